@@ -1,0 +1,26 @@
+// Number text: how a field's text becomes a number and a number becomes a
+// label's text. Locale-independent; "." is always the decimal separator.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zentavo {
+
+struct NumberRead {
+    double value = 0;  // meaningful only when errorPos is 0
+    int errorPos = 0;  // 0: accepted; otherwise the 1-based position of the fault
+};
+
+// Reads a field's text. Throws ArithmeticFault (Overflow) for an accepted text
+// whose value lies beyond the double range; a refused text never throws.
+NumberRead ReadNumber(std::string_view text);
+
+// Fixed notation with `decimals` decimals, padded on the left to `width`.
+std::string FormatFixed(double value, int width, int decimals);
+
+// Scaled by powers of 1000 with a prefix letter, ready for a unit name to be
+// appended: "25.366 ", "2.251 k", "3.183 M".
+std::string FormatWithPrefix(double value);
+
+} // namespace zentavo

@@ -1,0 +1,33 @@
+// The two calculation pages as pure functions of their field texts: each
+// returns exactly what the page shows after a recalculation.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zentavo {
+
+struct PageOutcome {
+    enum class State {
+        Cleared,  // unusable input: every result label becomes empty
+        Results,  // every result label gets its text
+        Fault,    // the first `written` labels got their text, then `fault` struck
+    };
+
+    State state = State::Cleared;
+    // Result texts in the page's writing order (Frequency: f0, B, G, Q;
+    // Components: R3, R1, R2); only the first `written` are meaningful.
+    std::array<std::string, 4> texts;
+    std::size_t written = 0;
+    std::string_view fault;  // the fault's text, when state is Fault
+};
+
+// Fields Edit1..Edit4: R1, R2, R3 (kohm), C (nF).
+PageOutcome CalculateFrequencyPage(const std::array<std::string_view, 4> &fields);
+
+// Fields Edit5..Edit9: lower and upper band edge (Hz), gain, C (nF), Q.
+PageOutcome CalculateComponentsPage(const std::array<std::string_view, 5> &fields);
+
+} // namespace zentavo
