@@ -1,13 +1,16 @@
 # make run   — install what is missing, build, start the window
 # make test  — install what is missing, build, run every test (also under ASan + UBSan)
 # make bench — build and run the benchmarks
+# make fuzz  — run each fuzz target for FUZZ_SECONDS
 
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
 ASAN   ?= build-asan
+FUZZ   ?= build-fuzz
+FUZZ_SECONDS ?= 600
 CMAKE_FLAGS ?=
 
-.PHONY: deps build test test-plain test-asan run bench
+.PHONY: deps build test test-plain test-asan test-fuzz run bench fuzz
 
 deps:
 	@sh scripts/install-deps.sh
@@ -27,6 +30,14 @@ test-asan: deps
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test: test-plain test-asan
+
+# Each fuzz target briefly on its corpus, so CI keeps them alive.
+test-fuzz: deps
+	sh scripts/fuzz.sh $(FUZZ) smoke
+
+# Each fuzz target for FUZZ_SECONDS.
+fuzz: deps
+	sh scripts/fuzz.sh $(FUZZ) $(FUZZ_SECONDS)
 
 run: build
 	@sh scripts/run-window.sh $(BUILD)
