@@ -1,0 +1,33 @@
+// What zentavo-calc knows about each calculation page: its command name, the
+// fields it takes and how its results are shown.
+#pragma once
+
+#include "calc/pages.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zentavo::cli {
+
+inline constexpr std::size_t kMaxFieldCount = 5;
+
+struct PageCommand {
+    std::string_view name;                         // as typed: "frequency"
+    std::span<const std::string_view> fieldNames;  // in reading order: "R1", ...
+    std::span<const std::string_view> captions;    // in writing order: "Frekvencia:", ...
+    std::string_view otherClearReason;             // when no field explains the clearing
+    PageOutcome (*calculate)(std::span<const std::string_view> fields);  // fieldNames.size() fields
+
+    std::size_t fieldCount() const { return fieldNames.size(); }
+};
+
+const PageCommand *FindPageCommand(std::string_view name);
+
+// "frequency R1 R2 R3 C" style synopses, one per line.
+std::string PageSynopses();
+
+// One plain sentence (no final newline) saying why the page cleared.
+std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields);
+
+} // namespace zentavo::cli
