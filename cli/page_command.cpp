@@ -24,12 +24,24 @@ constexpr std::array<std::string_view, 4> kFrequencyCaptions{
 constexpr std::array<std::string_view, 5> kComponentsFields{"FL", "FH", "GAIN", "C", "Q"};
 constexpr std::array<std::string_view, 3> kComponentsCaptions{"R3:", "R1:", "R2:"};
 
+std::string_view FrequencyClearReason(std::span<const double>)
+{
+    return "its fields give no result";
+}
+
+// The edges are compared as soon as both are read; the design check comes last.
+std::string_view ComponentsClearReason(std::span<const double> values)
+{
+    return values.size() >= 2 && values[0] == values[1]
+               ? "the band edges FL and FH are equal"
+               : "|GAIN| is at least 2*Q*Q, so no MFB design exists";
+}
+
 const std::array<PageCommand, 2> kPages{{
-    {"frequency", kFrequencyFields, kFrequencyCaptions,
-     "its fields give no result", CalculateFromSpan<4, CalculateFrequencyPage>},
-    {"components", kComponentsFields, kComponentsCaptions,
-     "the band edges FL and FH are equal, or |GAIN| is at least 2*Q*Q so no MFB design exists",
-     CalculateFromSpan<5, CalculateComponentsPage>},
+    {"frequency", kFrequencyFields, kFrequencyCaptions, CalculateFromSpan<4, CalculateFrequencyPage>,
+     FrequencyClearReason},
+    {"components", kComponentsFields, kComponentsCaptions, CalculateFromSpan<5, CalculateComponentsPage>,
+     ComponentsClearReason},
 }};
 
 } // namespace
@@ -56,6 +68,8 @@ std::string ClearReason(const PageCommand &page, std::span<const std::string_vie
 {
     // The first field that is refused or zero explains the clearing; a field
     // that overflows lies past the point where the page stopped reading.
+    std::array<double, kMaxFieldCount> values{};
+    std::size_t usable = 0;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         NumberRead read;
         try {
@@ -69,8 +83,10 @@ std::string ClearReason(const PageCommand &page, std::span<const std::string_vie
                    + std::to_string(read.errorPos) + ").";
         if (read.value == 0)
             return "The page clears because " + field + " reads as zero.";
+        values[usable++] = read.value;
     }
-    return "The page clears because " + std::string(page.otherClearReason) + ".";
+    return "The page clears because "
+           + std::string(page.clearReasonBeyondFields(std::span(values).first(usable))) + ".";
 }
 
 } // namespace zentavo::cli

@@ -16,8 +16,9 @@ struct PageCommand {
     std::string_view name;                         // as typed: "frequency"
     std::span<const std::string_view> fieldNames;  // in reading order: "R1", ...
     std::span<const std::string_view> captions;    // in writing order: "Frekvencia:", ...
-    std::string_view otherClearReason;             // when no field explains the clearing
     PageOutcome (*calculate)(std::span<const std::string_view> fields);  // fieldNames.size() fields
+    // Why the page cleared although every field it read (`values`) was usable.
+    std::string_view (*clearReasonBeyondFields)(std::span<const double> values);
 
     std::size_t fieldCount() const { return fieldNames.size(); }
 };

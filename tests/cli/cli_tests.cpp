@@ -154,6 +154,8 @@ const CallCase kCallCases[] = {
      HasSubstr("C \"1e-400\" reads as zero")},
     {"ComponentsEqualEdgesClear", {"components", "10", "10", "10", "1000", "100"}, 1, IsEmpty(),
      HasSubstr("FL and FH are equal")},
+    {"ComponentsEqualEdgesClearBeforeLaterFieldsAreRead", {"components", "10", "10", "10", "1000", "1e400"}, 1,
+     IsEmpty(), HasSubstr("FL and FH are equal")},
     {"ComponentsGainOfTwiceQSquaredClears", {"components", "9.95", "10.05", "-200", "1000", "10"}, 1,
      IsEmpty(), HasSubstr("no MFB design exists")},
     {"ComponentsZeroClears", {"components", "9.95", "10.05", "10", "0", "100"}, 1, IsEmpty(),
