@@ -1,0 +1,198 @@
+// Writing the settings file: new files byte for byte, existing files changed
+// only where a value changes, every text read back exactly, failures safe.
+#include "test_support.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace zentavo::settings::test {
+namespace {
+
+// "EditN=default" lines, CR LF ended, for fields `first` to 9.
+QByteArray defaultLines(int first)
+{
+    QByteArray lines;
+    for (int number = first; number <= 9; ++number)
+        lines += "Edit" + QByteArray::number(number) + '=' + Settings{}.edits.at(std::size_t(number - 1)).toUtf8() + "\r\n";
+    return lines;
+}
+
+TEST(Writing, NewFileIsWrittenAsWindowsWritesIt)
+{
+    const Folder folder;
+    save(folder.path(), Settings{});
+    EXPECT_EQ(readFile(folder.path()),
+              "[Edit]\r\nEdit1=75\r\nEdit2=2.49\r\nEdit3=150\r\nEdit4=330\r\nEdit5=9.95\r\nEdit6=10.05\r\n"
+              "Edit7=10\r\nEdit8=1000\r\nEdit9=100\r\nTab=0\r\n");
+}
+
+TEST(Writing, SavingWhatWasLoadedChangesNoByte)
+{
+    const Folder folder;
+    const QByteArray bytes = "\xEF\xBB\xBF; kept\n[other]\nA = 1\n\n[ edit ]\n Edit1 = \" 5\" \nEdit2='2.49'\r"
+                             "Edit3=150\r\nEdit4=330\nEdit5=9.95\nEdit6=10.05\nEdit7=10\nEdit8=1000\n"
+                             "Edit9=100\ntab=1";
+    writeFile(folder.path(), bytes);
+    save(folder.path(), load(folder.path()));
+    EXPECT_EQ(readFile(folder.path()), bytes);
+}
+
+struct UpdateCase {
+    const char *name;
+    QByteArray before;
+    Settings settings;
+    QByteArray after;
+};
+
+const UpdateCase kUpdateCases[] = {
+    {"foreign_sections_and_comments_kept",
+     "; Zentavo\r\n[Window]\r\nLeft=10\r\n\r\n[edit]\r\n  edit2 = 2.49\r\nEdit1=1\r\nUnknown=keep\r\n; note\r\n\r\n"
+     "[Other]\nX=1\n",
+     withEdits({{1, "7"}}, 1),
+     "; Zentavo\r\n[Window]\r\nLeft=10\r\n\r\n[edit]\r\n  edit2 = 2.49\r\nEdit1=7\r\nUnknown=keep\r\n; note\r\n"
+         + defaultLines(3) + "Tab=1\r\n\r\n[Other]\nX=1\n"},
+    {"missing_section_appended", "[Other]\nX=1", Settings{},
+     "[Other]\nX=1\r\n\r\n[Edit]\r\n" + defaultLines(1) + "Tab=0\r\n"},
+    {"byte_order_mark_and_line_ends_kept", "\xEF\xBB\xBF[Edit]\rEdit1=1\rTab=0\r", withEdits({{1, "2"}}, -1),
+     "\xEF\xBB\xBF[Edit]\rEdit1=2\rTab=-1\r" + defaultLines(2)},
+    {"first_copies_updated",
+     "[Edit]\nEdit1=a\nEdit1=b\n\n[Other]\n[Edit]\nEdit2=c\n", withEdits({{1, "x"}}),
+     "[Edit]\nEdit1=x\nEdit1=b\n" + defaultLines(2) + "Tab=0\r\n\n[Other]\n[Edit]\nEdit2=c\n"},
+    {"odd_values_quoted", "[Edit]\nEdit1=x\nEdit2=x\nEdit3=x\n",
+     withEdits({{1, " 5"}, {2, "75 "}, {3, "'a'"}, {4, "a=b"}, {5, "\""}, {6, ""}}),
+     "[Edit]\nEdit1=\" 5\"\nEdit2=\"75 \"\nEdit3=\"'a'\"\nEdit4=a=b\r\nEdit5=\"\r\nEdit6=\r\n" + defaultLines(7)
+         + "Tab=0\r\n"},
+    {"windows_1250_file_turns_utf8", "[Megjegyz\xE9s]\r\nA=\xF5\r\n[Edit]\r\nEdit1=1\r\n", withEdits({{1, "ű"}}),
+     "[Megjegyzés]\r\nA=ő\r\n[Edit]\r\nEdit1=ű\r\n" + defaultLines(2) + "Tab=0\r\n"},
+};
+
+class Updating : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(Updating, ChangesOnlyTheWrittenValues)
+{
+    const Folder folder;
+    writeFile(folder.path(), GetParam().before);
+    save(folder.path(), GetParam().settings);
+    EXPECT_EQ(readFile(folder.path()), GetParam().after);
+    EXPECT_EQ(load(folder.path()), GetParam().settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Updating, ::testing::ValuesIn(kUpdateCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+const QString kOddTexts[] = {
+    "2,49", "", " 5", "75 ", "\t7\t", "  ", "a=b", "=", "\"x\"", "'y'", "\"", "'", "\"\"", "\"a'",
+    "x\"", "; x", "[Edit]", "árvíztűrő tükörfúrógép ŐŰ", QString(5000, u'x'),
+};
+
+class RoundTrip : public ::testing::TestWithParam<QString> {};
+
+TEST_P(RoundTrip, TextReadsBackExactly)
+{
+    const Folder folder;
+    const Settings settings = withEdits({{2, GetParam()}, {9, GetParam()}}, -1);
+    save(folder.path(), settings);                 // a new file
+    EXPECT_EQ(load(folder.path()), settings);
+    save(folder.path(), withEdits({}));
+    save(folder.path(), settings);                 // an existing key
+    EXPECT_EQ(load(folder.path()), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RoundTrip, ::testing::ValuesIn(kOddTexts));
+
+// Failures
+
+const QByteArray kOldFile = "; kept\r\n[Edit]\r\nEdit1=old\r\n";
+
+class LineBreak : public ::testing::TestWithParam<QString> {};
+
+TEST_P(LineBreak, IsRefusedAndNothingIsWritten)
+{
+    const Folder folder;
+    writeFile(folder.path(), kOldFile);
+    EXPECT_EQ(saveError(folder.path(), withEdits({{5, GetParam()}})), "Unable to write to " + folder.path().toStdString());
+    EXPECT_EQ(readFile(folder.path()), kOldFile);
+
+    const QString newPath = folder.path("new.ini");
+    EXPECT_EQ(saveError(newPath, withEdits({{9, GetParam()}})), "Unable to write to " + newPath.toStdString());
+    EXPECT_FALSE(QFile::exists(newPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LineBreak, ::testing::Values("a\nb", "a\rb", "a\r\nb", "\n", "x\r"));
+
+TEST(Failure, FolderInPlaceOfTheFile)
+{
+    const Folder folder;
+    ASSERT_TRUE(QDir().mkdir(folder.path()));
+    EXPECT_EQ(saveError(folder.path(), Settings{}), "Unable to write to " + folder.path().toStdString());
+}
+
+TEST(Failure, FileInPlaceOfTheFolder)
+{
+    const Folder folder;
+    writeFile(folder.path("plain"), "not a folder");
+    const QString path = folder.path("plain/zentavo.ini");
+    EXPECT_EQ(saveError(path, Settings{}), "Unable to write to " + path.toStdString());
+    EXPECT_EQ(readFile(folder.path("plain")), "not a folder");
+}
+
+// Holds writes beyond a few bytes (as a full disk would), for root too.
+class FileSizeLimit {
+public:
+    FileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{16, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST(Failure, WriteFailingHalfWayLeavesTheOldFile)
+{
+    const Folder folder;
+    writeFile(folder.path(), kOldFile);
+    std::string error;
+    {
+        const FileSizeLimit fullDisk;
+        error = saveError(folder.path(), Settings{});
+    }
+    EXPECT_EQ(error, "Unable to write to " + folder.path().toStdString());
+    EXPECT_EQ(readFile(folder.path()), kOldFile);
+    EXPECT_EQ(QDir(folder.path(".")).entryList(QDir::Files | QDir::Hidden), QStringList{"zentavo.ini"});
+}
+
+TEST(Failure, RelativePathIsReportedInFull)
+{
+    const Folder folder;
+    ASSERT_TRUE(QDir().mkdir(folder.path()));
+    const QString relative = QDir::current().relativeFilePath(folder.path());
+    EXPECT_EQ(saveError(relative, Settings{}), "Unable to write to " + folder.path().toStdString());
+}
+
+TEST(Failure, StaleTemporaryFileDoesNoHarm)
+{
+    const Folder folder;
+    const QByteArray stale = "[Edit]\r\nEdit1=hal";  // cut short by a crash
+    for (const char *name : {"zentavo.ini.AbC123", "zentavo.ini.tmp", ".zentavo.ini.swp"})
+        writeFile(folder.path(name), stale);
+    writeFile(folder.path(), kOldFile);
+
+    EXPECT_EQ(load(folder.path()), withEdits({{1, "old"}}));
+    const Settings settings = withEdits({{1, "new"}}, 1);
+    save(folder.path(), settings);
+    EXPECT_EQ(load(folder.path()), settings);
+    EXPECT_EQ(readFile(folder.path("zentavo.ini.AbC123")), stale);
+}
+
+} // namespace
+} // namespace zentavo::settings::test
