@@ -17,7 +17,8 @@ struct PageOutcome {
     };
 
     State state = State::Cleared;
-    // Result texts in the page's writing order (Frequency: f0, B, G, Q;
+    // Each result label's whole text, unit included ("25.366 Hz", "1.000",
+    // "3.183 Mohm"), in the page's writing order (Frequency: f0, B, G, Q;
     // Components: R3, R1, R2); only the first `written` are meaningful.
     std::array<std::string, 4> texts;
     std::size_t written = 0;
