@@ -115,7 +115,8 @@ QString settingsPath(const QString &executablePath)
 {
     const qsizetype nameStart = executablePath.lastIndexOf(u'/') + 1;
     const qsizetype dot = executablePath.lastIndexOf(u'.');
-    const QString besideExecutable = (dot >= nameStart ? executablePath.first(dot) : executablePath) + QStringLiteral(".ini");
+    const QString besideExecutable =
+        (dot >= nameStart ? executablePath.first(dot) : executablePath) + QStringLiteral(".ini");
 
     const QFileInfo info(besideExecutable);
     const QFileInfo folder(info.absolutePath());

@@ -34,7 +34,8 @@ const ReadCase kReadCases[] = {
     {"one_pair_of_quotes_removed",
      "[Edit]\nEdit1=\" 5 \"\nEdit2='x'\nEdit3=\"\nEdit4=\"x'\nEdit5=\"\"\nEdit6=\"\"\"\n"
      "Edit7= \"a\"b\" \nEdit8=''x''\nEdit9=x\"\n",
-     withEdits({{1, " 5 "}, {2, "x"}, {3, "\""}, {4, "\"x'"}, {5, ""}, {6, "\""}, {7, "a\"b"}, {8, "'x'"}, {9, "x\""}})},
+     withEdits({{1, " 5 "}, {2, "x"}, {3, "\""}, {4, "\"x'"}, {5, ""}, {6, "\""}, {7, "a\"b"}, {8, "'x'"},
+                {9, "x\""}})},
     {"value_after_first_equals", "[Edit]\nEdit1=a=b\nEdit2 = = x\n", withEdits({{1, "a=b"}, {2, "= x"}})},
     {"comments",
      "; Zentavo\n[Edit]\n;Edit1=9\n  ; Edit2=9\n#Edit3=9\nEdit4=4 ; not a comment\n# [Other]\nEdit5=5\n",

@@ -13,7 +13,8 @@ QByteArray defaultLines(int first)
 {
     QByteArray lines;
     for (int number = first; number <= 9; ++number)
-        lines += "Edit" + QByteArray::number(number) + '=' + Settings{}.edits.at(std::size_t(number - 1)).toUtf8() + "\r\n";
+        lines += "Edit" + QByteArray::number(number) + '=' + Settings{}.edits.at(std::size_t(number - 1)).toUtf8()
+                 + "\r\n";
     return lines;
 }
 
@@ -110,7 +111,8 @@ TEST_P(LineBreak, IsRefusedAndNothingIsWritten)
 {
     const Folder folder;
     writeFile(folder.path(), kOldFile);
-    EXPECT_EQ(saveError(folder.path(), withEdits({{5, GetParam()}})), "Unable to write to " + folder.path().toStdString());
+    EXPECT_EQ(saveError(folder.path(), withEdits({{5, GetParam()}})),
+              "Unable to write to " + folder.path().toStdString());
     EXPECT_EQ(readFile(folder.path()), kOldFile);
 
     const QString newPath = folder.path("new.ini");
