@@ -1,0 +1,38 @@
+// Splits a fuzz input into "\n"-separated field texts, each in a buffer of
+// exactly its size, so that AddressSanitizer catches a read past a text's end.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zentavo::fuzz {
+
+class Lines {
+public:
+    Lines(const std::uint8_t *data, std::size_t size, std::size_t count) : buffers_(count)
+    {
+        const char *rest = reinterpret_cast<const char *>(data);
+        const char *end = rest + size;
+        for (std::vector<char> &buffer : buffers_) {
+            const char *stop = rest;
+            while (stop != end && *stop != '\n')
+                ++stop;
+            buffer.assign(rest, stop);
+            buffer.shrink_to_fit();
+            rest = stop == end ? end : stop + 1;
+        }
+    }
+
+    // A missing line is an empty text.
+    std::string_view operator[](std::size_t i) const
+    {
+        return {buffers_[i].data(), buffers_[i].size()};
+    }
+
+private:
+    std::vector<std::vector<char>> buffers_;
+};
+
+} // namespace zentavo::fuzz

@@ -1,0 +1,38 @@
+// The real program, copied into a folder of its own so that its settings file
+// lies beside it, started offscreen; tells when it has read that file.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <chrono>
+
+namespace zentavo::robustness {
+
+class Program {
+public:
+    // The settings file beside the copy holds `settings` (none when null).
+    explicit Program(const QByteArray &settings);
+    ~Program();
+
+    QString settingsFile() const { return dir_.filePath(QStringLiteral("zentavo.ini")); }
+    bool start();
+    // Waits until the program has opened and closed its settings file without
+    // writing, i.e. loaded it; false after `timeout`.
+    bool waitUntilLoaded(std::chrono::milliseconds timeout);
+    // How long the file stood open for that load.
+    std::chrono::milliseconds loadDuration() const { return loadDuration_; }
+    void signal(int number);
+    // Waits for the end; false when it does not come within `timeout`.
+    bool waitForEnd(std::chrono::milliseconds timeout);
+    QProcess &process() { return process_; }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    int watch_ = -1;  // inotify descriptor watching the folder
+    std::chrono::steady_clock::time_point opened_{};
+    std::chrono::milliseconds loadDuration_{};
+};
+
+} // namespace zentavo::robustness
