@@ -1,0 +1,54 @@
+// Each test gets its own settings file in a temporary folder, and a watcher
+// that answers modal windows: an error box is recorded and dismissed with OK,
+// so a test that did not expect it fails instead of hanging.
+#pragma once
+
+#include "Unit1.h"
+
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+struct ShownBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+class UiFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString settingsPath() const { return dir_.filePath(QStringLiteral("zentavo.ini")); }
+    void writeSettingsFile(const QByteArray &content) const;
+
+    // Builds the main window and shows it; returns once the first activation ran.
+    TForm1 &start();
+
+    // The error boxes shown so far (each dismissed with OK); forgets them.
+    std::vector<ShownBox> takeBoxes();
+
+    // The next modal window other than an error box goes to `handler` instead of
+    // being closed as unexpected.
+    void onNextModal(std::function<void(QWidget *)> handler) { modalHandler_ = std::move(handler); }
+
+    std::unique_ptr<TForm1> form_;
+
+private:
+    void answerModal();
+
+    QTemporaryDir dir_;
+    QTimer watcher_;
+    bool answering_ = false;
+    std::vector<ShownBox> boxes_;
+    std::vector<QString> unexpected_;
+    std::function<void(QWidget *)> modalHandler_;
+};
+
+// The texts of the labels, in the order given.
+std::vector<QString> texts(const std::vector<QLabel *> &labels);
