@@ -1,0 +1,72 @@
+// Speed of the calculation core: reading a field, writing a label, and a
+// whole page recalculation (read every field, compute, format every result).
+#include "calc/numtext.h"
+#include "calc/pages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+using namespace zentavo;
+
+void BM_ReadNumber(benchmark::State &state, std::string_view text) {
+    for (auto _ : state) {
+        std::string_view t = text;
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(ReadNumber(t));
+    }
+}
+BENCHMARK_CAPTURE(BM_ReadNumber, short_int, std::string_view("75"));
+BENCHMARK_CAPTURE(BM_ReadNumber, decimal, std::string_view("2.49"));
+BENCHMARK_CAPTURE(BM_ReadNumber, exponent, std::string_view("-1.2345e-67"));
+BENCHMARK_CAPTURE(BM_ReadNumber, twenty_digits, std::string_view("64227436928946262019"));
+BENCHMARK_CAPTURE(BM_ReadNumber, refused, std::string_view("2,49"));
+
+void BM_FormatWithPrefix(benchmark::State &state, double value) {
+    for (auto _ : state) {
+        double v = value;
+        benchmark::DoNotOptimize(v);
+        benchmark::DoNotOptimize(FormatWithPrefix(v));
+    }
+}
+BENCHMARK_CAPTURE(BM_FormatWithPrefix, hz, 25.366064);
+BENCHMARK_CAPTURE(BM_FormatWithPrefix, mega, 3183098.86);
+BENCHMARK_CAPTURE(BM_FormatWithPrefix, exponent_form, -1e300);
+
+void BM_FrequencyPage(benchmark::State &state) {
+    const std::array<std::string_view, 4> fields{"75", "2.49", "150", "330"};
+    for (auto _ : state) {
+        auto f = fields;
+        benchmark::DoNotOptimize(f);
+        benchmark::DoNotOptimize(CalculateFrequencyPage(f));
+    }
+}
+BENCHMARK(BM_FrequencyPage);
+
+void BM_ComponentsPage(benchmark::State &state) {
+    const std::array<std::string_view, 5> fields{"9.95", "10.05", "10", "1000", "100"};
+    for (auto _ : state) {
+        auto f = fields;
+        benchmark::DoNotOptimize(f);
+        benchmark::DoNotOptimize(CalculateComponentsPage(f));
+    }
+}
+BENCHMARK(BM_ComponentsPage);
+
+// A fault unwinds through an exception: the slow path, for scale.
+void BM_FrequencyPageFault(benchmark::State &state) {
+    const std::array<std::string_view, 4> fields{"-1", "2.49", "150", "330"};
+    for (auto _ : state) {
+        auto f = fields;
+        benchmark::DoNotOptimize(f);
+        benchmark::DoNotOptimize(CalculateFrequencyPage(f));
+    }
+}
+BENCHMARK(BM_FrequencyPageFault);
+
+} // namespace
+
+BENCHMARK_MAIN();
