@@ -8,7 +8,7 @@ PACKAGES="
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6svg6-dev qt6-svg-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core fonts-liberation2
+  xvfb xauth fonts-dejavu-core fonts-liberation2 desktop-file-utils
 "
 
 missing=""
