@@ -85,6 +85,8 @@ mean_seconds() {
 
 echo
 echo "== zentavo-calc --batch, $lines lines per page, mean of $runs runs"
+# Wall times suffer when the machine is busy; the load puts them in context.
+[ -r /proc/loadavg ] && echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for page in frequency components; do
     generate "$page"
     answered=$("$calc" "$page" --batch < "$work/$page.tsv" | wc -l)
