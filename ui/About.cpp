@@ -59,6 +59,7 @@ QLabel *makeLabel(TForm2 &form, const LabelRow &row)
     auto *label = new QLabel(QString::fromUtf8(row.text), form.GroupBox1);
     label->setObjectName(QLatin1String(row.name));
     label->setFont(lookFont(row.look));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the title's line runs into the next row
     // Grows to the right like a self-sizing label, never clipping its text.
     label->setGeometry(row.x, row.y, std::max(row.w, label->sizeHint().width()), row.h);
     form.*row.member = label;

@@ -201,6 +201,11 @@ struct FaultCase {
     const char *shown;
 };
 
+void PrintTo(const FaultCase &fault, std::ostream *out)
+{
+    *out << "Edit" << fault.field << "=" << fault.text;
+}
+
 class MainWindowFault : public MainWindow, public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(MainWindowFault, ShowsTheErrorBoxAndGoesOn)
@@ -248,6 +253,11 @@ std::vector<QString> defaultsWith(std::initializer_list<std::pair<int, QString>>
     for (const auto &[number, text] : changes)
         result[number - 1] = text;
     return result;
+}
+
+void PrintTo(const StoredCase &stored, std::ostream *out)
+{
+    *out << stored.name;
 }
 
 class MainWindowStored : public MainWindow, public testing::WithParamInterface<StoredCase> {};

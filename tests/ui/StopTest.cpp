@@ -24,7 +24,18 @@ bool catches(qint64 pid, int signal)
     return false;
 }
 
-class StopSignal : public testing::TestWithParam<int> {};
+// Named, so that the test's name says which signal it sends.
+struct Signal {
+    int number;
+    const char *name;
+};
+
+void PrintTo(const Signal &signal, std::ostream *out)
+{
+    *out << signal.name;
+}
+
+class StopSignal : public testing::TestWithParam<Signal> {};
 
 TEST_P(StopSignal, SavesTheFieldsAndEnds)
 {
@@ -49,8 +60,8 @@ TEST_P(StopSignal, SavesTheFieldsAndEnds)
     zentavo.start(program, {});
     ASSERT_TRUE(zentavo.waitForStarted());
     // The program takes the signal once its settings are loaded.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return catches(zentavo.processId(), GetParam()); }, 20000));
-    ::kill(static_cast<pid_t>(zentavo.processId()), GetParam());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return catches(zentavo.processId(), GetParam().number); }, 20000));
+    ::kill(static_cast<pid_t>(zentavo.processId()), GetParam().number);
     ASSERT_TRUE(zentavo.waitForFinished(20000));
     EXPECT_EQ(zentavo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(zentavo.exitCode(), 0) << zentavo.readAllStandardError().toStdString();
@@ -62,9 +73,8 @@ TEST_P(StopSignal, SavesTheFieldsAndEnds)
     EXPECT_EQ(zentavo::settings::load(file), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int> &info) {
-                             return info.param == SIGTERM ? std::string("Term") : std::string("Hangup");
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
+                         testing::Values(Signal{SIGTERM, "SIGTERM"}, Signal{SIGHUP, "SIGHUP"}),
+                         [](const testing::TestParamInfo<Signal> &info) { return std::string(info.param.name); });
 
 } // namespace
