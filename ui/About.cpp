@@ -54,7 +54,7 @@ QFont lookFont(Look look)
     return font;
 }
 
-QLabel *makeLabel(TForm2 &form, const LabelRow &row)
+void makeLabel(TForm2 &form, const LabelRow &row)
 {
     auto *label = new QLabel(QString::fromUtf8(row.text), form.GroupBox1);
     label->setObjectName(QLatin1String(row.name));
@@ -63,7 +63,6 @@ QLabel *makeLabel(TForm2 &form, const LabelRow &row)
     // Grows to the right like a self-sizing label, never clipping its text.
     label->setGeometry(row.x, row.y, std::max(row.w, label->sizeHint().width()), row.h);
     form.*row.member = label;
-    return label;
 }
 
 template <class Widget>
@@ -81,8 +80,6 @@ TForm2::TForm2(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    using zentavo::ui::ClickFilter;
-    using zentavo::ui::guard;
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Program információ"));
     setFont(zentavo::ui::windowFont());
@@ -99,12 +96,12 @@ TForm2::TForm2(QWidget *parent)
     linkColour.setColor(QPalette::WindowText, Qt::blue);
     Label9->setPalette(linkColour);
     asLink(Label9, "Email küldése");
-    connect(new ClickFilter(Label9), &ClickFilter::clicked, this, [this] { guard([this] { Label9Click(); }); });
+    onClick(Label9, &TForm2::Label9Click);
 
     Image2 = asLink(new QSvgWidget(QStringLiteral(":/logo.svg"), GroupBox1), "Weboldal");
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setGeometry(24, 49, 32, 46);
-    connect(new ClickFilter(Image2), &ClickFilter::clicked, this, [this] { guard([this] { Image2Click(); }); });
+    onClick(Image2, &TForm2::Image2Click);
 
     // Created after the frame so that it covers the frame's bottom line.
     Panel1 = new QLabel(QString::fromUtf8(zentavo::maker::notice), this);
@@ -113,12 +110,20 @@ TForm2::TForm2(QWidget *parent)
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setAutoFillBackground(true);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&OK"), this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                              QStringLiteral("&OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(92, 144, 75, 25);
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm2::onClick(QWidget *target, void (TForm2::*handler)())
+{
+    using zentavo::ui::ClickFilter;
+    connect(new ClickFilter(target), &ClickFilter::clicked, this,
+            [this, handler] { zentavo::ui::guard([this, handler] { (this->*handler)(); }); });
 }
 
 void TForm2::Label9Click()

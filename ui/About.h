@@ -29,5 +29,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void onClick(QWidget *target, void (TForm2::*handler)());
     void placeOnScreen();
 };

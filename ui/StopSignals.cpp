@@ -2,7 +2,7 @@
 
 #include <array>
 #include <csignal>
-#include <stdexcept>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -35,8 +35,11 @@ void setHandler(void (*handler)(int))
 
 StopSignals::StopSignals(QObject *parent) : QObject(parent)
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeEnds) != 0)
-        throw std::runtime_error("Unable to create the stop signal channel");
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipeEnds) != 0) {
+        // The program still runs; a stop signal then ends it without saving.
+        std::perror("zentavo: no stop signal handling");
+        return;
+    }
     notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &StopSignals::drain);
     setHandler(onStopSignal);
@@ -44,6 +47,8 @@ StopSignals::StopSignals(QObject *parent) : QObject(parent)
 
 StopSignals::~StopSignals()
 {
+    if (!notifier_)
+        return;
     setHandler(SIG_DFL);
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

@@ -9,7 +9,6 @@
 
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,8 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -160,7 +160,8 @@ template <std::size_t N>
 std::array<QByteArray, N> fieldTexts(const std::array<QLineEdit *, N> &edits)
 {
     std::array<QByteArray, N> texts;
-    std::ranges::transform(edits, texts.begin(), [](const QLineEdit *edit) { return edit->text().toUtf8(); });
+    std::ranges::transform(edits, texts.begin(),
+                           [](const QLineEdit *edit) { return edit->text().toUtf8(); });
     return texts;
 }
 
@@ -168,14 +169,16 @@ template <std::size_t N>
 std::array<std::string_view, N> views(const std::array<QByteArray, N> &texts)
 {
     std::array<std::string_view, N> result;
-    std::ranges::transform(texts, result.begin(), [](const QByteArray &text) { return std::string_view(text.data(), text.size()); });
+    std::ranges::transform(texts, result.begin(), [](const QByteArray &text) {
+        return std::string_view(text.constData(), static_cast<std::size_t>(text.size()));
+    });
     return result;
 }
 
 // Shows an outcome on its result labels (in the page's writing order).
 template <std::size_t N>
 void showOutcome(const PageOutcome &outcome, const std::array<QLabel *, N> &labels, TForm1 &form,
-          void (TForm1::*clear)())
+                 void (TForm1::*clear)())
 {
     if (outcome.state == PageOutcome::State::Cleared) {
         (form.*clear)();
@@ -278,7 +281,8 @@ void TForm1::showEvent(QShowEvent *event)
         // Here the platform window exists, and with it the frame's size.
         centreOnDesktop();
         // After the window has been shown, so that a fault's box has a window behind it.
-        QMetaObject::invokeMethod(this, &TForm1::FormActivate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { zentavo::ui::guard([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
 }
 
