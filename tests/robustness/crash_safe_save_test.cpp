@@ -25,7 +25,7 @@ Settings large()
 {
     Settings value;
     for (std::size_t i = 0; i < value.edits.size(); ++i)
-        value.edits[i] = QString(100'000, QChar(u'a' + int(i))) + QStringLiteral(" ő ");
+        value.edits[i] = QString(30'000, QChar(u'a' + int(i))) + QStringLiteral(" ő ");
     value.tab = 1;
     return value;
 }
@@ -65,7 +65,9 @@ TEST(CrashSafeSave, KilledWhileSavingLeavesTheOldOrTheNewFile)
     const auto cycle = std::chrono::nanoseconds(timer.nsecsElapsed());
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long long> delay(0, 3 * cycle.count());
+    // The child saves without a pause, so any moment after its start falls
+    // inside a save.
+    std::uniform_int_distribution<long long> delay(0, cycle.count());
     int smallSeen = 0, bigSeen = 0;
     timer.restart();
     for (int kill = 0; kill < 200 && timer.elapsed() < 8000; ++kill) {

@@ -23,6 +23,13 @@ using zentavo::settings::Settings;
 
 constexpr qsizetype kMegabytes = 4 << 20;
 
+// AddressSanitizer slows this code down about threefold.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 Settings known()
 {
     Settings value;
@@ -94,15 +101,16 @@ TEST_P(Hostile, LoadsQuicklyAndSavesASaneFile)
     QElapsedTimer timer;
     timer.start();
     const Settings loaded = zentavo::settings::load(path);
-    EXPECT_LT(timer.elapsed(), 1000) << "milliseconds to load";
-    if (GetParam().loads)
+    EXPECT_LT(timer.elapsed(), 1000 * kSlowdown) << "milliseconds to load";
+    if (GetParam().loads) {
         EXPECT_TRUE(loaded == *GetParam().loads);
+    }
     for (const QString &text : loaded.edits)
         EXPECT_FALSE(text.contains(u'\n') || text.contains(u'\r'));
 
     timer.restart();
     zentavo::settings::save(path, known());
-    EXPECT_LT(timer.elapsed(), 1000) << "milliseconds to save";
+    EXPECT_LT(timer.elapsed(), 1000 * kSlowdown) << "milliseconds to save";
     EXPECT_TRUE(zentavo::settings::load(path) == known());
 }
 
@@ -120,13 +128,14 @@ TEST_P(Hostile, TheProgramStartsWithItAndSavesASaneFile)
     zentavo::robustness::Program program(bytes);
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(program.waitUntilLoaded(20s));
-    // The stop request is answered once the loaded texts are in place.
     QElapsedTimer timer;
     timer.start();
+    ASSERT_TRUE(program.waitUntilCatching(SIGTERM, 20s));
+    // From reading the file to the texts in place and both pages calculated.
+    EXPECT_LT(timer.elapsed(), 1000 * kSlowdown) << "milliseconds to start with the file";
     program.signal(SIGTERM);
     ASSERT_TRUE(program.waitForEnd(10s));
     EXPECT_EQ(program.process().exitCode(), 0) << program.process().readAllStandardError().toStdString();
-    RecordProperty("milliseconds_from_read_to_saved_end", int(timer.elapsed()));
 
     const Settings saved = zentavo::settings::load(program.settingsFile());
     for (std::size_t i = 0; i < saved.edits.size(); ++i) {
@@ -142,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"BinaryGarbage", garbage, std::nullopt},
         HostileFile{"NulBytes", [] { return QByteArray(kMegabytes, '\0'); }, Settings{}},
         HostileFile{"OneEndlessLine", [] { return QByteArray(kMegabytes, 'x'); }, Settings{}},
-        HostileFile{"OneEndlessValue", [] { return "[Edit]\r\nEdit1=" + QByteArray(kMegabytes, '7'); },
-                    withEdit1(QString(kMegabytes, u'7'))},
+        HostileFile{"OneEndlessValue", [] { return "[Edit]\r\nEdit1=" + QByteArray(kMegabytes, 'v'); },
+                    withEdit1(QString(kMegabytes, u'v'))},
         HostileFile{"OneEndlessHeader", [] { return '[' + QByteArray(kMegabytes, 'E'); }, Settings{}},
         HostileFile{"ThousandsOfSectionsBeforeEdit", [] { return foreignSectionsThen(editSection(known())); }, known()},
         HostileFile{"ThousandsOfSectionsWithoutEdit", [] { return foreignSectionsThen({}); }, Settings{}},

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zentavo::robustness {
@@ -33,7 +34,7 @@ Program::Program(const QByteArray &settings)
     process_.setProgram(dir_.filePath(QStringLiteral("zentavo")));
 
     watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(watch_, QFile::encodeName(dir_.path()).constData(), IN_OPEN | IN_CLOSE_NOWRITE);
+    inotify_add_watch(watch_, QFile::encodeName(dir_.path()).constData(), IN_CLOSE_NOWRITE);
 }
 
 Program::~Program()
@@ -66,14 +67,25 @@ bool Program::waitUntilLoaded(std::chrono::milliseconds timeout)
             at += ssize_t(sizeof(inotify_event) + event->len);
             if (event->len == 0 || std::strcmp(event->name, "zentavo.ini") != 0)
                 continue;
-            if (event->mask & IN_OPEN)
-                opened_ = Clock::now();
-            if (event->mask & IN_CLOSE_NOWRITE) {
-                loadDuration_ = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - opened_);
+            if (event->mask & IN_CLOSE_NOWRITE)
                 return true;
-            }
         }
     }
+}
+
+bool Program::waitUntilCatching(int signal, std::chrono::milliseconds timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    QFile status(QStringLiteral("/proc/%1/status").arg(process_.processId()));
+    while (Clock::now() < deadline && status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1) & 1))
+                return true;
+        }
+        status.close();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
 }
 
 void Program::signal(int number) { ::kill(pid_t(process_.processId()), number); }

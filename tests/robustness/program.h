@@ -20,8 +20,9 @@ public:
     // Waits until the program has opened and closed its settings file without
     // writing, i.e. loaded it; false after `timeout`.
     bool waitUntilLoaded(std::chrono::milliseconds timeout);
-    // How long the file stood open for that load.
-    std::chrono::milliseconds loadDuration() const { return loadDuration_; }
+    // Waits until the program has its handler for `signal` in place, which it
+    // installs once the loaded texts are in the window.
+    bool waitUntilCatching(int signal, std::chrono::milliseconds timeout);
     void signal(int number);
     // Waits for the end; false when it does not come within `timeout`.
     bool waitForEnd(std::chrono::milliseconds timeout);
@@ -31,8 +32,6 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     int watch_ = -1;  // inotify descriptor watching the folder
-    std::chrono::steady_clock::time_point opened_{};
-    std::chrono::milliseconds loadDuration_{};
 };
 
 } // namespace zentavo::robustness

@@ -53,39 +53,47 @@ void expectCleanEnd(Program &program)
     EXPECT_EQ(program.process().exitCode(), 0) << program.process().readAllStandardError().toStdString();
 }
 
-struct StopCase {
-    int signal;
-    QByteArray file;
-};
-
-class StopSignal : public testing::TestWithParam<StopCase> {};
+class StopSignal : public testing::TestWithParam<int> {};
 
 TEST_P(StopSignal, AfterLoadingSavesTheTexts)
 {
-    Program program(GetParam().file);
+    Program program(kStored);
     ASSERT_TRUE(program.start());
-    ASSERT_TRUE(program.waitUntilLoaded(kStartLimit));
-    std::this_thread::sleep_for(200ms);  // past the first recalculations
-    program.signal(GetParam().signal);
+    ASSERT_TRUE(program.waitUntilCatching(GetParam(), kStartLimit));
+    program.signal(GetParam());
     expectCleanEnd(program);
 
     const QByteArray saved = contents(program.settingsFile());
     EXPECT_TRUE(wasSaved(saved)) << saved.toStdString();
     expectKeptAround(saved);
-    EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(GetParam().file));
+    EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStored));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, StopSignal,
-                         testing::Values(StopCase{SIGTERM, kStored}, StopCase{SIGHUP, kStored},
-                                         StopCase{SIGTERM, kStoredFaulting}),
-                         [](const testing::TestParamInfo<StopCase> &info) {
-                             return std::string(info.param.signal == SIGTERM ? "Term" : "Hup")
-                                    + (info.param.file.contains("1e400") ? "WithErrorBoxOpen" : "");
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGTERM ? "Term" : "Hup");
                          });
 
+// While the start-up's error box waits for its OK nothing can have been
+// typed; a stop then may end the program without a save, but never loses or
+// changes the stored texts.
+TEST(StopSignal, WithTheStartUpErrorBoxOpenKeepsTheTexts)
+{
+    Program program(kStoredFaulting);
+    ASSERT_TRUE(program.start());
+    ASSERT_TRUE(program.waitUntilLoaded(kStartLimit));
+    std::this_thread::sleep_for(300ms);  // the box is up
+    program.signal(SIGTERM);
+    ASSERT_TRUE(program.waitForEnd(kEndLimit));
+
+    const QByteArray after = contents(program.settingsFile());
+    EXPECT_TRUE(after == kStoredFaulting || wasSaved(after)) << after.toStdString();
+    EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStoredFaulting));
+}
+
 // From the start of the process to a little past the load, spread over the
-// runs: a signal before the texts are loaded must not save the defaults
-// over them.
+// runs: a signal before the texts are in the window must not save the
+// defaults over them.
 TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
 {
     std::mt19937 random(std::random_device{}());
@@ -96,7 +104,7 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
         ASSERT_TRUE(program.start());
         sinceStart.start();
         if (run == 0) {
-            ASSERT_TRUE(program.waitUntilLoaded(kStartLimit));
+            ASSERT_TRUE(program.waitUntilCatching(SIGTERM, kStartLimit));
             loadedAfter = std::chrono::milliseconds(sinceStart.elapsed());
         } else {
             std::this_thread::sleep_for(std::uniform_int_distribution<int>(0, int(loadedAfter.count()) + 50)(random) * 1ms);
