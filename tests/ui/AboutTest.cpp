@@ -128,6 +128,11 @@ TEST_F(InfoWindow, OpensModallyAndLeavesEverythingAsItWas)
     withInfoWindow([](TForm2 &info) {
         QTest::keyClick(info.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::Key_Space);
     });
+    withInfoWindow([](TForm2 &info) {
+        QTest::keyClick(info.windowHandle(), Qt::Key_O, Qt::AltModifier);
+        // A mnemonic clicks after a short flash of the button.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !info.isVisible(); }, 1000)) << "Alt+O";
+    });
     withInfoWindow([](TForm2 &info) { info.close(); });  // the title bar's close button
     EXPECT_EQ(allTexts(*form_), before);
     EXPECT_TRUE(desktop.urls.empty());
