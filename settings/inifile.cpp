@@ -8,7 +8,7 @@ namespace zentavo::settings {
 namespace {
 
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
-const QString kNewLine = QStringLiteral("\r\n");
+constexpr QStringView kNewLine = u"\r\n";
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -25,8 +25,10 @@ QStringView trimmed(QStringView text)
 std::optional<QStringView> sectionName(QStringView line)
 {
     line = trimmed(line);
+    if (!line.startsWith(u'['))
+        return std::nullopt;
     const qsizetype close = line.indexOf(u']');
-    if (!line.startsWith(u'[') || close < 0)
+    if (close < 0)
         return std::nullopt;
     return trimmed(line.sliced(1, close - 1));
 }
@@ -74,6 +76,18 @@ QString decoded(QByteArrayView bytes)
 
 bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
+// The line break that `rest` starts with, or an empty view.
+QStringView lineEnding(QStringView rest)
+{
+    if (rest.startsWith(kNewLine))
+        return kNewLine;
+    if (rest.startsWith(u'\n'))
+        return u"\n";
+    if (rest.startsWith(u'\r'))
+        return u"\r";
+    return {};
+}
+
 } // namespace
 
 IniFile::IniFile(const QByteArray &bytes) : byteOrderMark_(bytes.startsWith(kByteOrderMark))
@@ -82,9 +96,11 @@ IniFile::IniFile(const QByteArray &bytes) : byteOrderMark_(bytes.startsWith(kByt
     QStringView rest = text;
     while (!rest.isEmpty()) {
         const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();
-        const qsizetype endingSize = rest.sliced(end).startsWith(u"\r\n") ? 2 : end < rest.size() ? 1 : 0;
-        lines_.push_back({rest.first(end).toString(), rest.sliced(end, endingSize).toString()});
-        rest = rest.sliced(end + endingSize);
+        const QStringView ending = lineEnding(rest.sliced(end));
+        lines_.push_back({rest.first(end).toString(), ending});
+        if (sectionName(lines_.back().text))
+            headers_.push_back(qsizetype(lines_.size()) - 1);
+        rest = rest.sliced(end + ending.size());
     }
 }
 
@@ -130,22 +146,22 @@ bool IniFile::setValue(QStringView sectionName, QStringView key, const QString &
 QByteArray IniFile::toBytes() const
 {
     QString text;
-    for (const Line &line : lines_)
-        text += line.text + line.ending;
+    for (const Line &line : lines_) {
+        text += line.text;
+        text += line.ending;
+    }
     return (byteOrderMark_ ? kByteOrderMark.toByteArray() : QByteArray()) + text.toUtf8();
 }
 
 std::optional<IniFile::Section> IniFile::findSection(QStringView name) const
 {
-    const auto isHeader = [](const Line &line) { return sectionName(line.text).has_value(); };
-    const auto header = std::find_if(lines_.begin(), lines_.end(), [&](const Line &line) {
-        const std::optional<QStringView> found = sectionName(line.text);
-        return found && found->compare(name, Qt::CaseInsensitive) == 0;
+    const auto header = std::find_if(headers_.begin(), headers_.end(), [&](qsizetype index) {
+        return sectionName(lines_[index].text)->compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (header == lines_.end())
+    if (header == headers_.end())
         return std::nullopt;
-    const auto end = std::find_if(header + 1, lines_.end(), isHeader);
-    return Section{header - lines_.begin(), end - lines_.begin()};
+    const qsizetype end = header + 1 == headers_.end() ? qsizetype(lines_.size()) : *(header + 1);
+    return Section{*header, end};
 }
 
 std::optional<qsizetype> IniFile::findKey(const Section &section, QStringView key) const
@@ -165,6 +181,10 @@ void IniFile::insertLine(qsizetype index, const QString &text)
     if (index > 0 && lines_[index - 1].ending.isEmpty())
         lines_[index - 1].ending = kNewLine;
     lines_.insert(lines_.begin() + index, Line{text, kNewLine});
+    auto later = std::lower_bound(headers_.begin(), headers_.end(), index);
+    std::for_each(later, headers_.end(), [](qsizetype &header) { ++header; });
+    if (sectionName(text))
+        headers_.insert(later, index);
 }
 
 } // namespace zentavo::settings

@@ -29,7 +29,9 @@ public:
 private:
     struct Line {
         QString text;
-        QString ending;  // "\r\n", "\n", "\r", or empty on a last line without one
+        // "\r\n", "\n", "\r", or empty on a last line without one; always a
+        // literal, so that a file of millions of short lines stays cheap.
+        QStringView ending;
     };
     struct Section {
         qsizetype header;     // index of the "[...]" line
@@ -41,6 +43,7 @@ private:
     void insertLine(qsizetype index, const QString &text);
 
     std::vector<Line> lines_;
+    std::vector<qsizetype> headers_;  // indices of the "[...]" lines, ascending
     bool byteOrderMark_ = false;
 };
 
