@@ -106,7 +106,7 @@ NumberRead ReadNumber(std::string_view t) {
 
 namespace {
 
-// Step 2 of FormatFixed: the magnitude v as the integer digits N, read as
+// The digits FormatFixed rounds: the magnitude v as the integer N, read as
 // N * 10^(decade - 17).
 struct Digits {
     char text[20];  // N in decimal, no leading zeros; empty when N is 0
