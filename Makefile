@@ -29,7 +29,7 @@ test-asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-asan
+test: test-plain test-asan test-fuzz
 
 # Each fuzz target briefly on its corpus, so CI keeps them alive.
 test-fuzz: deps
