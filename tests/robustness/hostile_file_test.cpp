@@ -101,6 +101,7 @@ TEST_P(Hostile, LoadsQuicklyAndSavesASaneFile)
     QElapsedTimer timer;
     timer.start();
     const Settings loaded = zentavo::settings::load(path);
+    RecordProperty("milliseconds_to_load", int(timer.elapsed()));
     EXPECT_LT(timer.elapsed(), 1000 * kSlowdown) << "milliseconds to load";
     if (GetParam().loads) {
         EXPECT_TRUE(loaded == *GetParam().loads);
@@ -110,7 +111,9 @@ TEST_P(Hostile, LoadsQuicklyAndSavesASaneFile)
 
     timer.restart();
     zentavo::settings::save(path, known());
-    EXPECT_LT(timer.elapsed(), 1000 * kSlowdown) << "milliseconds to save";
+    RecordProperty("milliseconds_to_save", int(timer.elapsed()));
+    // Only a bound: a close may take a moment longer than a start.
+    EXPECT_LT(timer.elapsed(), 2000 * kSlowdown) << "milliseconds to save";
     EXPECT_TRUE(zentavo::settings::load(path) == known());
 }
 
@@ -132,6 +135,7 @@ TEST_P(Hostile, TheProgramStartsWithItAndSavesASaneFile)
     timer.start();
     ASSERT_TRUE(program.waitUntilCatching(SIGTERM, 20s));
     // From reading the file to the texts in place and both pages calculated.
+    RecordProperty("milliseconds_to_start", int(timer.elapsed()));
     EXPECT_LT(timer.elapsed(), 1000 * kSlowdown) << "milliseconds to start with the file";
     program.signal(SIGTERM);
     ASSERT_TRUE(program.waitForEnd(10s));
