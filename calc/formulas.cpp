@@ -22,11 +22,16 @@ double CentreFrequency(double r1, double r2, double r3, double c) {
     return ToDouble(Mul(root, inverse));
 }
 
-double Bandwidth(double r3, double c) {
-    Ext t = Mul(kPi, r3);
+namespace {
+// 1 / (pi * x * C): the bandwidth from R3, and R3 from the bandwidth.
+double OneOverPiTimes(double x, double c) {
+    Ext t = Mul(kPi, x);
     t = Mul(t, c);
     return ToDouble(Div(1, t));
 }
+} // namespace
+
+double Bandwidth(double r3, double c) { return OneOverPiTimes(r3, c); }
 
 double Gain(double r1, double r3) {
     const Ext twice = Mul(2, r1);
@@ -53,11 +58,7 @@ Ext Denominator(double g, double q) {
 
 bool DesignExists(double g, double q) { return Denominator(g, q) > 0; }
 
-double FeedbackResistor(double b, double c) {
-    Ext t = Mul(kPi, b);
-    t = Mul(t, c);
-    return ToDouble(Div(1, t));
-}
+double FeedbackResistor(double b, double c) { return OneOverPiTimes(b, c); }
 
 double InputResistor(double r3, double g) {
     const Ext twice = Mul(2, g);
