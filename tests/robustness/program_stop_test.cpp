@@ -98,6 +98,7 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
 {
     std::mt19937 random(std::random_device{}());
     std::chrono::milliseconds loadedAfter = 300ms;
+    int savedRuns = 0;
     for (int run = 0; run < 8; ++run) {
         Program program(kStored);
         QElapsedTimer sinceStart;
@@ -116,7 +117,9 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
         EXPECT_TRUE(after == kStored || wasSaved(after)) << "run " << run << ":\n" << after.toStdString();
         EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStored))
             << "run " << run << " after " << sinceStart.elapsed() << " ms:\n" << after.toStdString();
+        savedRuns += wasSaved(after);
     }
+    RecordProperty("runs_that_saved", savedRuns);
 }
 
 TEST(KillSignal, LeavesThePreviousFileWhole)
