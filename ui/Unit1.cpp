@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -243,6 +244,8 @@ void TForm1::buildPages()
     for (std::size_t i = 0; i < std::size(editRows); ++i) {
         QLineEdit *edit = place(*this, editRows[i]);
         edit->setValidator(new zentavo::ui::FieldValidator(edit));
+        // A stored text of any length comes back whole and is saved whole.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         edit->setText(defaults.edits[i]);
     }
     for (const auto &row : bevelRows)

@@ -117,8 +117,8 @@ TEST_P(Hostile, LoadsQuicklyAndSavesASaneFile)
     EXPECT_TRUE(zentavo::settings::load(path) == known());
 }
 
-// The window may cut a text at its field's length limit, and shows the
-// Frequency page for a page index it does not have.
+// Every text the window can read comes back whole; a page index it does not
+// have shows the Frequency page.
 TEST_P(Hostile, TheProgramStartsWithItAndSavesASaneFile)
 {
     using namespace std::chrono_literals;
@@ -142,10 +142,7 @@ TEST_P(Hostile, TheProgramStartsWithItAndSavesASaneFile)
     EXPECT_EQ(program.process().exitCode(), 0) << program.process().readAllStandardError().toStdString();
 
     const Settings saved = zentavo::settings::load(program.settingsFile());
-    for (std::size_t i = 0; i < saved.edits.size(); ++i) {
-        EXPECT_TRUE(readable.edits[i].startsWith(saved.edits[i])) << "Edit" << i + 1;
-        EXPECT_EQ(saved.edits[i].isEmpty(), readable.edits[i].isEmpty()) << "Edit" << i + 1;
-    }
+    EXPECT_TRUE(saved.edits == readable.edits);
     EXPECT_EQ(saved.tab, readable.tab == 1 ? 1 : 0);
 }
 
