@@ -22,7 +22,8 @@ build=$(cd "$build" && pwd)
 # The settings targets write a file per input: keep that off the disk.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-status=0
+passed=0
+failed=0
 for name in read_number pages ini_reader settings_roundtrip; do
     work="$build/fuzz-runs/$name"
     rm -rf "$work"
@@ -36,10 +37,12 @@ for name in read_number pages ini_reader settings_roundtrip; do
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
         rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/log")
         echo "fuzz_$name: ok, $runs runs in ${seconds} s ($rate/s), corpus $(ls "$work/corpus" | wc -l) inputs"
+        passed=$((passed + 1))
     else
         echo "fuzz_$name: FAILED; log $work/log, inputs $work/crash-* $work/timeout-* $work/leak-*" >&2
         tail -n 40 "$work/log" >&2
-        status=1
+        failed=$((failed + 1))
     fi
 done
-exit $status
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
