@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 
 namespace zentavo {
 
@@ -87,15 +86,12 @@ NumberRead ReadNumber(std::string_view t) {
     } else if (scale != 0) {
         const int s = static_cast<int>(scale < 0 ? -scale : scale);
         const int a = s % 32, b = (s / 32) % 16, c = s / 512;
-        if (scale > 0) {
-            m = ext::Mul(m, ext::kPow10[a]);
-            if (b != 0) m = ext::Mul(m, ext::kPow10[32 * b]);
-            if (c != 0) m = ext::Mul(m, ext::kPow10Big[c]);
-        } else {
-            m = ext::Div(m, ext::kPow10[a]);
-            if (b != 0) m = ext::Div(m, ext::kPow10[32 * b]);
-            if (c != 0) m = ext::Div(m, ext::kPow10Big[c]);
-        }
+        const auto step = [&m, up = scale > 0](Ext power) {
+            m = up ? ext::Mul(m, power) : ext::Div(m, power);
+        };
+        step(ext::kPow10[a]);
+        if (b != 0) step(ext::kPow10[32 * b]);
+        if (c != 0) step(ext::kPow10Big[c]);
     }
     if (negative) m = -m;
 
