@@ -36,36 +36,25 @@ BENCHMARK_CAPTURE(BM_FormatWithPrefix, hz, 25.366064);
 BENCHMARK_CAPTURE(BM_FormatWithPrefix, mega, 3183098.86);
 BENCHMARK_CAPTURE(BM_FormatWithPrefix, exponent_form, -1e300);
 
-void BM_FrequencyPage(benchmark::State &state) {
-    const std::array<std::string_view, 4> fields{"75", "2.49", "150", "330"};
+// A whole page: every field read, the results computed and formatted.
+template <std::size_t N>
+void BM_Page(benchmark::State &state, PageOutcome (*calculate)(const std::array<std::string_view, N> &),
+             std::array<std::string_view, N> fields) {
     for (auto _ : state) {
         auto f = fields;
         benchmark::DoNotOptimize(f);
-        benchmark::DoNotOptimize(CalculateFrequencyPage(f));
+        benchmark::DoNotOptimize(calculate(f));
     }
 }
-BENCHMARK(BM_FrequencyPage);
 
-void BM_ComponentsPage(benchmark::State &state) {
-    const std::array<std::string_view, 5> fields{"9.95", "10.05", "10", "1000", "100"};
-    for (auto _ : state) {
-        auto f = fields;
-        benchmark::DoNotOptimize(f);
-        benchmark::DoNotOptimize(CalculateComponentsPage(f));
-    }
-}
-BENCHMARK(BM_ComponentsPage);
+using FrequencyFields = std::array<std::string_view, 4>;
+using ComponentsFields = std::array<std::string_view, 5>;
 
+BENCHMARK_CAPTURE(BM_Page, frequency, CalculateFrequencyPage, FrequencyFields{"75", "2.49", "150", "330"});
+BENCHMARK_CAPTURE(BM_Page, components, CalculateComponentsPage,
+                  ComponentsFields{"9.95", "10.05", "10", "1000", "100"});
 // A fault unwinds through an exception: the slow path, for scale.
-void BM_FrequencyPageFault(benchmark::State &state) {
-    const std::array<std::string_view, 4> fields{"-1", "2.49", "150", "330"};
-    for (auto _ : state) {
-        auto f = fields;
-        benchmark::DoNotOptimize(f);
-        benchmark::DoNotOptimize(CalculateFrequencyPage(f));
-    }
-}
-BENCHMARK(BM_FrequencyPageFault);
+BENCHMARK_CAPTURE(BM_Page, frequency_fault, CalculateFrequencyPage, FrequencyFields{"-1", "2.49", "150", "330"});
 
 } // namespace
 
