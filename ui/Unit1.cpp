@@ -348,7 +348,7 @@ void TForm1::Hiba2()
 void TForm1::ReadIniFile()
 {
     const settings::Settings stored = settings::load(settingsPath_);
-    const std::array edits{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
+    const auto edits = settingsFields();
     for (std::size_t i = 0; i < edits.size(); ++i) {
         const QSignalBlocker noRecalculation(edits[i]);
         edits[i]->setText(stored.edits[i]);
@@ -357,10 +357,15 @@ void TForm1::ReadIniFile()
     PageControl1->setCurrentIndex(stored.tab == 1 ? 1 : 0);
 }
 
+std::array<QLineEdit *, 9> TForm1::settingsFields() const
+{
+    return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
+}
+
 void TForm1::WriteIniFile()
 {
     settings::Settings current;
-    const std::array edits{Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9};
+    const auto edits = settingsFields();
     for (std::size_t i = 0; i < edits.size(); ++i)
         current.edits[i] = edits[i]->text();
     current.tab = PageControl1->currentIndex();

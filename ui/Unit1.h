@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -62,6 +64,8 @@ private:
     void buildPages();
     void wire();
     void centreOnDesktop();
+    // Edit1..Edit9, in the order of the settings entries.
+    std::array<QLineEdit *, 9> settingsFields() const;
 
     QString settingsPath_;
     bool activated_ = false;
