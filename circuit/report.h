@@ -1,0 +1,31 @@
+// Everything shown about a built filter, in one call.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+#include "circuit/series.h"
+#include "circuit/standard_parts.h"
+#include "circuit/tolerance.h"
+
+#include <optional>
+
+namespace zentavo::circuit {
+
+struct Report {
+    Parts parts;
+    Figures realised;                     // ideal op-amp, the parts as built
+    std::optional<StandardChoice> choice; // only when standard parts were picked
+    Tolerance tolerance;
+    Deviations worstCase, spread;
+    OpAmp opamp;
+    Figures withOpAmp;
+    std::optional<double> gbwNeeded;
+};
+
+Report CheckBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp);
+
+// Precondition: IdealDesign(fl, fh, gain, c, q) exists.
+Report DesignWithStandardParts(Series series, double fl, double fh, double gain, double c, double q,
+                               const Tolerance &tolerance, const OpAmp &opamp);
+
+} // namespace zentavo::circuit

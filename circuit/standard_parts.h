@@ -1,0 +1,20 @@
+// The best combination of standard resistor values for a design.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/series.h"
+
+namespace zentavo::circuit {
+
+struct StandardChoice {
+    Parts ideal, chosen;
+    Figures target, realised;
+    Figures errorPercent;  // realised against target, signed percent
+};
+
+// Over every combination of the candidates of R1, R2 and R3 (capacitors as
+// given): the smallest largest relative error of f0, Q and G, ties to the
+// smaller sum of squares.
+StandardChoice ChooseStandardParts(Series series, const Parts &ideal, const Figures &target);
+
+} // namespace zentavo::circuit
