@@ -1,7 +1,7 @@
 // The program's entry: the application, the main window, and the saves that a
 // stop signal or the end of the session asks for.
 #include "StopSignals.h"
-#include "Unit1.h"
+#include "mainwindow.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -14,10 +14,10 @@
 namespace {
 
 // Outside the close path nobody can answer an error box: stderr it is.
-void saveOrReport(TForm1 &form)
+void saveOrReport(zentavo::ui::MainWindow &window)
 {
     try {
-        form.WriteIniFile();
+        window.saveSettings();
     } catch (const std::exception &fault) {
         std::fprintf(stderr, "%s\n", fault.what());
     }
@@ -31,21 +31,21 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("zentavo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zentavo.svg")));
 
-    TForm1 form(zentavo::settings::settingsPath(QCoreApplication::applicationFilePath()));
+    zentavo::ui::MainWindow window(zentavo::settings::settingsPath(QCoreApplication::applicationFilePath()));
 
     // Only once the settings are loaded is there anything to save: a stop
     // before that ends the program the default way, leaving the file alone.
     std::optional<zentavo::ui::StopSignals> stopSignals;
-    QObject::connect(&form, &TForm1::settingsLoaded, &app, [&] {
+    QObject::connect(&window, &zentavo::ui::MainWindow::settingsLoaded, &app, [&] {
         stopSignals.emplace();
-        QObject::connect(&*stopSignals, &zentavo::ui::StopSignals::stopRequested, &app, [&form] {
-            saveOrReport(form);
+        QObject::connect(&*stopSignals, &zentavo::ui::StopSignals::stopRequested, &app, [&window] {
+            saveOrReport(window);
             QCoreApplication::exit(0);
         });
         QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                         [&form](QSessionManager &) { saveOrReport(form); });
+                         [&window](QSessionManager &) { saveOrReport(window); });
     });
 
-    form.show();
+    window.show();
     return app.exec();
 }

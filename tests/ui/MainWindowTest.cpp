@@ -29,7 +29,7 @@ protected:
     template <class Widget = QWidget>
     Widget *child(const QString &name) const
     {
-        auto *widget = form_->findChild<Widget *>(name);
+        auto *widget = window_->findChild<Widget *>(name);
         EXPECT_NE(widget, nullptr) << name.toStdString();
         return widget;
     }
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(MainWindow, StartsWithoutSettingsFileShowingTheDefaults)
 {
-    form_ = std::make_unique<TForm1>(settingsPath());
+    window_ = std::make_unique<zentavo::ui::MainWindow>(settingsPath());
     EXPECT_EQ(frequencyResults(), std::vector<QString>(4)) << "results wait for the first activation";
     EXPECT_EQ(componentResults(), std::vector<QString>(3));
 
@@ -96,16 +96,16 @@ TEST_F(MainWindow, StartsWithoutSettingsFileShowingTheDefaults)
 TEST_F(MainWindow, IsAFixedCentredWindow)
 {
     start();
-    EXPECT_EQ(form_->windowTitle(), QStringLiteral("Zentavo méretezés"));
-    EXPECT_EQ(form_->size(), QSize(602, 290));
-    EXPECT_EQ(form_->minimumSize(), form_->maximumSize());
-    const Qt::WindowFlags flags = form_->windowFlags();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Zentavo méretezés"));
+    EXPECT_EQ(window_->size(), QSize(602, 290));
+    EXPECT_EQ(window_->minimumSize(), window_->maximumSize());
+    const Qt::WindowFlags flags = window_->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    const QRect desktop = form_->screen()->virtualGeometry();
-    EXPECT_LE((form_->frameGeometry().center() - desktop.center()).manhattanLength(), 2)
-        << form_->frameGeometry().x() << "," << form_->frameGeometry().y() << " " << form_->frameGeometry().width()
-        << "x" << form_->frameGeometry().height() << " in " << desktop.width() << "x" << desktop.height();
+    const QRect desktop = window_->screen()->virtualGeometry();
+    EXPECT_LE((window_->frameGeometry().center() - desktop.center()).manhattanLength(), 2)
+        << window_->frameGeometry().x() << "," << window_->frameGeometry().y() << " " << window_->frameGeometry().width()
+        << "x" << window_->frameGeometry().height() << " in " << desktop.width() << "x" << desktop.height();
 }
 
 struct Placement {
@@ -146,7 +146,7 @@ TEST_F(MainWindow, NoLabelClipsItsText)
     start();
     // The widest result a plain design produces: negative values are never prefixed.
     retype(edit(8), QStringLiteral("-1000"));
-    for (QLabel *label : form_->findChildren<QLabel *>()) {
+    for (QLabel *label : window_->findChildren<QLabel *>()) {
         EXPECT_LE(label->sizeHint().width(), label->width()) << label->objectName().toStdString();
         EXPECT_LE(label->fontMetrics().height(), label->height() + 1) << label->objectName().toStdString();
     }
@@ -230,7 +230,7 @@ TEST_P(MainWindowFault, ShowsTheErrorBoxAndGoesOn)
     retype(field, original);
     EXPECT_EQ(frequencyResults(), defaultFrequencyResults) << "the window works on";
     EXPECT_EQ(componentResults(), defaultComponentResults);
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,7 +271,7 @@ TEST_P(MainWindowStored, LoadsAtStartAndSavesOnClose)
     EXPECT_EQ(page(), stored.page);
     EXPECT_EQ(frequencyResults(), frequencyExpected());
 
-    ASSERT_TRUE(form_->close());
+    ASSERT_TRUE(window_->close());
     settings::Settings expected;
     std::ranges::copy(stored.fields, expected.edits.begin());
     expected.tab = stored.savedTab;
@@ -314,19 +314,19 @@ TEST_F(MainWindow, AFailedSaveKeepsTheWindowOpenUntilALaterCloseSaves)
     retype(edit(1), QStringLiteral("12"));
     ASSERT_TRUE(QDir().mkpath(settingsPath()));  // a folder where the file should go
 
-    EXPECT_FALSE(form_->close());
+    EXPECT_FALSE(window_->close());
     std::vector<ShownBox> boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to write to %1.").arg(settingsPath()));
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
 
     QTest::mouseClick(child<QPushButton>(QStringLiteral("Button1")), Qt::LeftButton);
     EXPECT_EQ(takeBoxes().size(), 1u) << "every close tries again";
-    EXPECT_TRUE(form_->isVisible());
+    EXPECT_TRUE(window_->isVisible());
 
     ASSERT_TRUE(QDir(settingsPath()).removeRecursively());
     QTest::mouseClick(child<QPushButton>(QStringLiteral("Button1")), Qt::LeftButton);
-    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(window_->isVisible());
     EXPECT_EQ(settings::load(settingsPath()).edits[0], QStringLiteral("12"));
 }
 
@@ -334,7 +334,7 @@ TEST_F(MainWindow, EnterOnVegeCloses)
 {
     start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_FALSE(form_->isVisible());
+    EXPECT_FALSE(window_->isVisible());
     EXPECT_TRUE(QFile::exists(settingsPath()));
 }
 

@@ -15,7 +15,7 @@ void UiFixture::SetUp()
 
 void UiFixture::TearDown()
 {
-    form_.reset();
+    window_.reset();
     watcher_.stop();
     for (const ShownBox &box : boxes_)
         ADD_FAILURE() << "error box not looked at: " << box.text.toStdString();
@@ -30,16 +30,16 @@ void UiFixture::writeSettingsFile(const QByteArray &content) const
     file.write(content);
 }
 
-TForm1 &UiFixture::start()
+zentavo::ui::MainWindow &UiFixture::start()
 {
-    form_ = std::make_unique<TForm1>(settingsPath());
-    form_->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    window_ = std::make_unique<zentavo::ui::MainWindow>(settingsPath());
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     QCoreApplication::processEvents();
     // A window manager gives the focus back after an error box; offscreen, we do.
-    form_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    return *form_;
+    window_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    return *window_;
 }
 
 std::vector<ShownBox> UiFixture::takeBoxes()

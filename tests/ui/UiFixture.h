@@ -3,7 +3,7 @@
 // so a test that did not expect it fails instead of hanging.
 #pragma once
 
-#include "Unit1.h"
+#include "mainwindow.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -28,7 +28,7 @@ protected:
     void writeSettingsFile(const QByteArray &content) const;
 
     // Builds the main window and shows it; returns once the first activation ran.
-    TForm1 &start();
+    zentavo::ui::MainWindow &start();
 
     // The error boxes shown so far (each dismissed with OK); forgets them.
     std::vector<ShownBox> takeBoxes();
@@ -37,7 +37,7 @@ protected:
     // being closed as unexpected.
     void onNextModal(std::function<void(QWidget *)> handler) { modalHandler_ = std::move(handler); }
 
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<zentavo::ui::MainWindow> window_;
 
 private:
     void answerModal();

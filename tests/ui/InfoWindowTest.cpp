@@ -1,6 +1,6 @@
 // The information window: modal, its texts and links, the click rules, how it
 // closes, and that the main window is as it was afterwards.
-#include "About.h"
+#include "infowindow.h"
 #include "Maker.h"
 #include "UiFixture.h"
 
@@ -45,16 +45,16 @@ public:
 
 class InfoWindow : public UiFixture {
 protected:
-    QPushButton *infoButton() const { return form_->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
+    QPushButton *infoButton() const { return window_->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
 
     // Clicks "Info" and runs `inside` while the information window is up; the
     // window must be closed by then.
-    void withInfoWindow(const std::function<void(TForm2 &)> &inside)
+    void withInfoWindow(const std::function<void(zentavo::ui::InfoWindow &)> &inside)
     {
         bool ran = false;
         onNextModal([&](QWidget *modal) {
             ran = true;
-            auto *window = qobject_cast<TForm2 *>(modal);
+            auto *window = qobject_cast<zentavo::ui::InfoWindow *>(modal);
             ASSERT_NE(window, nullptr) << modal->metaObject()->className();
             inside(*window);
             if (window->isVisible()) {
@@ -87,17 +87,17 @@ std::vector<QString> allTexts(const QWidget &window)
 TEST_F(InfoWindow, OpensModallyAndLeavesEverythingAsItWas)
 {
     start();
-    const std::vector<QString> before = allTexts(*form_);
+    const std::vector<QString> before = allTexts(*window_);
     // Were the file read again, Edit1 would change.
     writeSettingsFile("[Edit]\r\nEdit1=99\r\n");
 
-    withInfoWindow([&](TForm2 &info) {
+    withInfoWindow([&](zentavo::ui::InfoWindow &info) {
         EXPECT_TRUE(info.isModal());
         EXPECT_EQ(QApplication::activeModalWidget(), &info);
         // A click on "Vége" goes nowhere while the window is up.
-        const QWidget *vege = form_->findChild<QWidget *>(QStringLiteral("Button1"));
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, vege->mapTo(form_.get(), vege->rect().center()));
-        EXPECT_TRUE(form_->isVisible());
+        const QWidget *vege = window_->findChild<QWidget *>(QStringLiteral("Button1"));
+        QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, vege->mapTo(window_.get(), vege->rect().center()));
+        EXPECT_TRUE(window_->isVisible());
         EXPECT_TRUE(info.isVisible());
         EXPECT_EQ(info.windowTitle(), QStringLiteral("Program információ"));
         EXPECT_TRUE(info.windowFlags().testFlag(Qt::Tool));
@@ -122,26 +122,26 @@ TEST_F(InfoWindow, OpensModallyAndLeavesEverythingAsItWas)
         EXPECT_FALSE(info.isVisible());
         EXPECT_EQ(info.result(), QDialog::Rejected);
     });
-    EXPECT_EQ(form_->focusWidget(), infoButton()) << "focus back on Info";
-    EXPECT_EQ(allTexts(*form_), before);
+    EXPECT_EQ(window_->focusWidget(), infoButton()) << "focus back on Info";
+    EXPECT_EQ(allTexts(*window_), before);
 
-    withInfoWindow([](TForm2 &info) {
+    withInfoWindow([](zentavo::ui::InfoWindow &info) {
         QTest::keyClick(info.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::Key_Space);
     });
-    withInfoWindow([](TForm2 &info) {
+    withInfoWindow([](zentavo::ui::InfoWindow &info) {
         QTest::keyClick(info.windowHandle(), Qt::Key_O, Qt::AltModifier);
         // A mnemonic clicks after a short flash of the button.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !info.isVisible(); }, 1000)) << "Alt+O";
     });
-    withInfoWindow([](TForm2 &info) { info.close(); });  // the title bar's close button
-    EXPECT_EQ(allTexts(*form_), before);
+    withInfoWindow([](zentavo::ui::InfoWindow &info) { info.close(); });  // the title bar's close button
+    EXPECT_EQ(allTexts(*window_), before);
     EXPECT_TRUE(desktop.urls.empty());
 }
 
 TEST_F(InfoWindow, LinksFollowTheClickRules)
 {
     start();
-    withInfoWindow([&](TForm2 &info) {
+    withInfoWindow([&](zentavo::ui::InfoWindow &info) {
         auto *mail = info.findChild<QLabel *>(QStringLiteral("Label9"));
         auto *logo = info.findChild<QWidget *>(QStringLiteral("Image2"));
 
@@ -169,4 +169,4 @@ TEST_F(InfoWindow, LinksFollowTheClickRules)
 
 } // namespace
 
-#include "AboutTest.moc"
+#include "InfoWindowTest.moc"
