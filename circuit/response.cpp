@@ -1,0 +1,37 @@
+// Log-spaced response of the filter and its CSV text.
+#include "circuit/response.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace zentavo::circuit {
+
+SweepRange DefaultSweep(double f0) { return {f0 / 100, f0 * 100, 401}; }
+
+std::vector<ResponsePoint> Sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range) {
+    std::vector<ResponsePoint> points;
+    points.reserve(static_cast<std::size_t>(std::max(range.points, 0)));
+    const double lnFrom = std::log(range.from);
+    const double lnStep = range.points > 1 ? (std::log(range.to) - lnFrom) / (range.points - 1) : 0;
+    for (int i = 0; i < range.points; ++i) {
+        const double f = i == range.points - 1 && i > 0 ? range.to : std::exp(lnFrom + i * lnStep);
+        const std::complex<double> h = opamp ? Transfer(parts, *opamp, f) : Transfer(parts, f);
+        double phase = std::arg(h) * 180 / std::numbers::pi;
+        if (phase <= -180) phase += 360;
+        points.push_back({f, 20 * std::log10(std::abs(h)), phase});
+    }
+    return points;
+}
+
+std::string ResponseCsv(const std::vector<ResponsePoint> &points) {
+    std::string csv = "f_hz,gain_db,phase_deg\n";
+    char line[96];
+    for (const ResponsePoint &p : points) {
+        std::snprintf(line, sizeof line, "%.10g,%.10g,%.10g\n", p.frequency, p.gainDb, p.phaseDeg);
+        csv += line;
+    }
+    return csv;
+}
+
+} // namespace zentavo::circuit
