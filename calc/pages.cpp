@@ -11,12 +11,25 @@ namespace zentavo {
 
 namespace {
 
-// Reads a field into `value`; false when the page must clear (a refused text
-// or an exact zero, negative zero included). May throw the overflow fault.
-bool ReadField(std::string_view text, double &value) {
+using Cause = PageOutcome::Clearing::Cause;
+
+// Reads field `index` into `value`; false, with the cause noted in `outcome`,
+// when the page must clear (a refused text or an exact zero, negative zero
+// included). May throw the overflow fault.
+bool ReadField(std::string_view text, std::size_t index, double &value, PageOutcome &outcome) {
     const NumberRead read = ReadNumber(text);
     value = read.value;
-    return read.errorPos == 0 && read.value != 0;
+    if (read.errorPos != 0)
+        outcome.clearing = {Cause::NotANumber, index, read.errorPos};
+    else if (read.value == 0)
+        outcome.clearing = {Cause::Zero, index, 0};
+    return outcome.clearing.cause == Cause::None;
+}
+
+// False, with `cause` noted, when the page must clear for a reason beyond its fields.
+bool Holds(bool condition, Cause cause, PageOutcome &outcome) {
+    if (!condition) outcome.clearing.cause = cause;
+    return condition;
 }
 
 PageOutcome Faulted(PageOutcome &&outcome, const ArithmeticFault &fault) {
@@ -37,8 +50,8 @@ PageOutcome CalculateFrequencyPage(const std::array<std::string_view, 4> &fields
     auto write = [&outcome](std::string text) { outcome.texts[outcome.written++] = std::move(text); };
     try {
         double r1, r2, r3, c;
-        if (!ReadField(fields[0], r1) || !ReadField(fields[1], r2) || !ReadField(fields[2], r3) ||
-            !ReadField(fields[3], c))
+        if (!ReadField(fields[0], 0, r1, outcome) || !ReadField(fields[1], 1, r2, outcome) ||
+            !ReadField(fields[2], 2, r3, outcome) || !ReadField(fields[3], 3, c, outcome))
             return outcome;
         r1 = KiloToUnit(r1);
         r2 = KiloToUnit(r2);
@@ -66,12 +79,15 @@ PageOutcome CalculateComponentsPage(const std::array<std::string_view, 5> &field
     auto write = [&outcome](std::string text) { outcome.texts[outcome.written++] = std::move(text); };
     try {
         double fl, fh, g, c, q;
-        if (!ReadField(fields[0], fl) || !ReadField(fields[1], fh)) return outcome;
+        if (!ReadField(fields[0], 0, fl, outcome) || !ReadField(fields[1], 1, fh, outcome)) return outcome;
         const double b = BandWidthOfEdges(fl, fh);
-        if (b == 0 || !ReadField(fields[2], g) || !ReadField(fields[3], c)) return outcome;
+        if (!Holds(b != 0, Cause::EqualEdges, outcome) || !ReadField(fields[2], 2, g, outcome) ||
+            !ReadField(fields[3], 3, c, outcome))
+            return outcome;
         c = NanoToUnit(c);
         // Without 2 Q Q > |G| no such filter exists: cleared, like unusable input.
-        if (!ReadField(fields[4], q) || !DesignExists(g, q)) return outcome;
+        if (!ReadField(fields[4], 4, q, outcome) || !Holds(DesignExists(g, q), Cause::NoDesign, outcome))
+            return outcome;
 
         const double r3 = FeedbackResistor(b, c);
         write(FormatWithPrefix(r3) + "ohm");

@@ -23,6 +23,21 @@ struct PageOutcome {
     std::array<std::string, 4> texts;
     std::size_t written = 0;
     std::string_view fault;  // the fault's text, when state is Fault
+
+    // Why the page cleared, when state is Cleared.
+    struct Clearing {
+        enum class Cause {
+            None,
+            NotANumber,  // field `field` is refused at 1-based position `errorPos`
+            Zero,        // field `field` reads as zero (negative zero included)
+            EqualEdges,  // the band edges are equal: no bandwidth
+            NoDesign,    // 2 Q Q <= |G|: no MFB filter has these figures
+        };
+        Cause cause = Cause::None;
+        std::size_t field = 0;
+        int errorPos = 0;
+    };
+    Clearing clearing;
 };
 
 // Fields Edit1..Edit4: R1, R2, R3 (kohm), C (nF).

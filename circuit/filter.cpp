@@ -16,10 +16,11 @@ Figures IdealFigures(const Parts &p) {
 
 Parts EqualCapacitors(double r1, double r2, double r3, double c) { return {r1, r2, r3, c, c}; }
 
+// Q enters the design only as Q Q, so its sign does not matter.
 std::optional<Parts> IdealDesign(double fl, double fh, double gain, double c, double q) {
     const double b = std::abs(fh - fl);
     const double g = std::abs(gain);
-    if (!(b > 0) || !(g > 0) || !(c > 0) || !(q > 0) || !(2 * q * q > g)) return std::nullopt;
+    if (!(b > 0) || !(g > 0) || !(c > 0) || !(2 * q * q > g)) return std::nullopt;
     const double r3 = 1 / (std::numbers::pi * b * c);
     const double r1 = r3 / (2 * g);
     const double r2 = g * r1 / (2 * q * q - g);
@@ -28,7 +29,7 @@ std::optional<Parts> IdealDesign(double fl, double fh, double gain, double c, do
 
 Figures DesignTargets(double fl, double fh, double gain, double q) {
     const double b = std::abs(fh - fl);
-    return {q * b, b, std::abs(gain), q};
+    return {std::abs(q) * b, b, std::abs(gain), std::abs(q)};
 }
 
 } // namespace zentavo::circuit

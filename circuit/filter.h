@@ -22,10 +22,10 @@ Figures IdealFigures(const Parts &parts);
 Parts EqualCapacitors(double r1, double r2, double r3, double c);
 
 // The Components page's design in SI units (edges in Hz, C in farad); nullopt
-// when no such filter exists (2 Q Q <= |G|, equal edges, a zero field).
+// when no such filter exists (2 Q Q <= |G|, equal edges, zero gain, C <= 0).
 std::optional<Parts> IdealDesign(double fl, double fh, double gain, double c, double q);
 
-// What a design asks for: f0 = Q B, B = |FH - FL|, |G|, Q.
+// What a design asks for: f0 = |Q| B, B = |FH - FL|, |G|, |Q|.
 Figures DesignTargets(double fl, double fh, double gain, double q);
 
 } // namespace zentavo::circuit

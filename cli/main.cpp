@@ -1,6 +1,8 @@
-// zentavo-calc: the calculator's two pages from the command line, for
-// scripting and checking.
+// zentavo-calc: the calculator's two pages and the built filter from the
+// command line, for scripting and checking.
 #include "batch.h"
+#include "circuit_command.h"
+#include "exit_status.h"
 #include "page_command.h"
 
 #include <unistd.h>
@@ -15,13 +17,15 @@
 namespace {
 
 using zentavo::PageOutcome;
+using zentavo::cli::kCleared;
+using zentavo::cli::kFault;
+using zentavo::cli::kResults;
+using zentavo::cli::kUsage;
 using zentavo::cli::PageCommand;
-
-enum ExitStatus { kResults = 0, kCleared = 1, kFault = 2, kUsage = 64 };
 
 std::string Usage()
 {
-    return "Usage:\n" + zentavo::cli::PageSynopses()
+    return "Usage:\n" + zentavo::cli::PageSynopses() + zentavo::cli::CircuitSynopses()
            + "\n"
              "Calculates a page of the Zentavo filter calculator from its field texts\n"
              "(R1, R2, R3 in kohm and C in nF; band edges FL, FH in Hz, GAIN, C in nF, Q)\n"
@@ -30,8 +34,16 @@ std::string Usage()
              "and writes one line for each: \"cleared\", \"ok\" TAB text..., \"fault\" TAB\n"
              "fault-text TAB text written before the fault..., or \"error\" TAB problem.\n"
              "\n"
-             "Exit status: 0 results, 1 the page clears, 2 a fault, 64 a usage error;\n"
-             "with --batch, 0 once every line is answered, 74 when input or output fails.\n";
+             "The built filter: parts picks standard resistors (SERIES E6 ... E192) for the\n"
+             "Components page's design, check takes the parts as built; both give the\n"
+             "figures, the worst case and the spread over the tolerances (percent), and\n"
+             "what an op-amp of the given gain-bandwidth does (default 3 MHz). response\n"
+             "writes the response as CSV (ideal op-amp unless --gbw), netlist an ngspice\n"
+             "netlist.\n"
+             "\n"
+             "Exit status: 0 results, 1 the page clears (no such filter), 2 a fault,\n"
+             "64 a usage error; with --batch, 0 once every line is answered, 74 when\n"
+             "input or output fails.\n";
 }
 
 int UsageError(const std::string &problem)
@@ -52,7 +64,8 @@ int CalculateOnce(const PageCommand &page, std::span<const std::string_view> fie
     case PageOutcome::State::Results:
         return kResults;
     case PageOutcome::State::Cleared:
-        std::fprintf(stderr, "%s\n", zentavo::cli::ClearReason(page, fields).c_str());
+        std::fprintf(stderr, "The page clears because %s.\n",
+                     zentavo::cli::ClearReason(page, fields, outcome.clearing).c_str());
         return kCleared;
     case PageOutcome::State::Fault:
         std::fflush(stdout);
@@ -60,6 +73,16 @@ int CalculateOnce(const PageCommand &page, std::span<const std::string_view> fie
         return kFault;
     }
     return kFault;
+}
+
+int RunCircuit(std::string_view name, std::span<const std::string_view> args)
+{
+    const zentavo::cli::CommandOutput output = zentavo::cli::RunCircuitCommand(name, args);
+    if (output.status == kUsage)
+        return UsageError(output.err);
+    std::fputs(output.out.c_str(), stdout);
+    std::fputs(output.err.c_str(), stderr);
+    return output.status;
 }
 
 } // namespace
@@ -73,6 +96,8 @@ int main(int argc, char **argv)
     }
     if (args.empty())
         return UsageError("no page given");
+    if (zentavo::cli::IsCircuitCommand(args[0]))
+        return RunCircuit(args[0], std::span(args).subspan(1));
     const PageCommand *page = zentavo::cli::FindPageCommand(args[0]);
     if (page == nullptr)
         return UsageError("unknown page \"" + std::string(args[0]) + "\"");

@@ -1,8 +1,5 @@
 #include "page_command.h"
 
-#include "calc/fault.h"
-#include "calc/numtext.h"
-
 #include <algorithm>
 #include <array>
 
@@ -24,24 +21,9 @@ constexpr std::array<std::string_view, 4> kFrequencyCaptions{
 constexpr std::array<std::string_view, 5> kComponentsFields{"FL", "FH", "GAIN", "C", "Q"};
 constexpr std::array<std::string_view, 3> kComponentsCaptions{"R3:", "R1:", "R2:"};
 
-std::string_view FrequencyClearReason(std::span<const double>)
-{
-    return "its fields give no result";
-}
-
-// The edges are compared as soon as both are read; the design check comes last.
-std::string_view ComponentsClearReason(std::span<const double> values)
-{
-    return values.size() >= 2 && values[0] == values[1]
-               ? "the band edges FL and FH are equal"
-               : "|GAIN| is at least 2*Q*Q, so no MFB design exists";
-}
-
 const std::array<PageCommand, 2> kPages{{
-    {"frequency", kFrequencyFields, kFrequencyCaptions, CalculateFromSpan<4, CalculateFrequencyPage>,
-     FrequencyClearReason},
-    {"components", kComponentsFields, kComponentsCaptions, CalculateFromSpan<5, CalculateComponentsPage>,
-     ComponentsClearReason},
+    {"frequency", kFrequencyFields, kFrequencyCaptions, CalculateFromSpan<4, CalculateFrequencyPage>},
+    {"components", kComponentsFields, kComponentsCaptions, CalculateFromSpan<5, CalculateComponentsPage>},
 }};
 
 } // namespace
@@ -64,29 +46,26 @@ std::string PageSynopses()
     return synopses;
 }
 
-std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields)
+std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields,
+                        const PageOutcome::Clearing &clearing)
 {
-    // The first field that is refused or zero explains the clearing; a field
-    // that overflows lies past the point where the page stopped reading.
-    std::array<double, kMaxFieldCount> values{};
-    std::size_t usable = 0;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        NumberRead read;
-        try {
-            read = ReadNumber(fields[i]);
-        } catch (const ArithmeticFault &) {
-            break;
-        }
-        const std::string field = std::string(page.fieldNames[i]) + " \"" + std::string(fields[i]) + "\"";
-        if (read.errorPos != 0)
-            return "The page clears because " + field + " is not a number (it fails at character "
-                   + std::to_string(read.errorPos) + ").";
-        if (read.value == 0)
-            return "The page clears because " + field + " reads as zero.";
-        values[usable++] = read.value;
+    using Cause = PageOutcome::Clearing::Cause;
+    auto field = [&] {
+        return std::string(page.fieldNames[clearing.field]) + " \"" + std::string(fields[clearing.field]) + "\"";
+    };
+    switch (clearing.cause) {
+    case Cause::NotANumber:
+        return field() + " is not a number (it fails at character " + std::to_string(clearing.errorPos) + ")";
+    case Cause::Zero:
+        return field() + " reads as zero";
+    case Cause::EqualEdges:
+        return "the band edges FL and FH are equal";
+    case Cause::NoDesign:
+        return "|GAIN| is at least 2*Q*Q, so no MFB design exists";
+    case Cause::None:
+        break;
     }
-    return "The page clears because "
-           + std::string(page.clearReasonBeyondFields(std::span(values).first(usable))) + ".";
+    return "its fields give no result";
 }
 
 } // namespace zentavo::cli

@@ -17,8 +17,6 @@ struct PageCommand {
     std::span<const std::string_view> fieldNames;  // in reading order: "R1", ...
     std::span<const std::string_view> captions;    // in writing order: "Frekvencia:", ...
     PageOutcome (*calculate)(std::span<const std::string_view> fields);  // fieldNames.size() fields
-    // Why the page cleared although every field it read (`values`) was usable.
-    std::string_view (*clearReasonBeyondFields)(std::span<const double> values);
 
     std::size_t fieldCount() const { return fieldNames.size(); }
 };
@@ -28,7 +26,9 @@ const PageCommand *FindPageCommand(std::string_view name);
 // "frequency R1 R2 R3 C" style synopses, one per line.
 std::string PageSynopses();
 
-// One plain sentence (no final newline) saying why the page cleared.
-std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields);
+// Why the page cleared, as the end of a sentence: "R2 \"2,49\" is not a
+// number (it fails at character 2)".
+std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields,
+                        const PageOutcome::Clearing &clearing);
 
 } // namespace zentavo::cli

@@ -1,0 +1,25 @@
+// zentavo-calc's built-filter commands: parts, check, response and netlist.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zentavo::cli {
+
+// What a command writes and returns; with status kUsage, `err` holds the
+// problem and the caller adds the usage.
+struct CommandOutput {
+    int status = 0;
+    std::string out, err;
+};
+
+bool IsCircuitCommand(std::string_view name);
+
+// "parts SERIES FL FH ..." style synopses, one per line.
+std::string CircuitSynopses();
+
+// Runs command `name` on the arguments after it.
+CommandOutput RunCircuitCommand(std::string_view name, std::span<const std::string_view> args);
+
+} // namespace zentavo::cli
