@@ -43,6 +43,7 @@ std::string Netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &ra
            "r3 inm out " + Number(parts.r3) + "\n"
            "xu1 0 inm out opamp\n"
            ".ac dec " + std::to_string(PointsPerDecade(range)) + " " + Number(range.from) + " " + Number(range.to) + "\n"
+           ".print ac vdb(out) vp(out)\n"
            ".end\n";
 }
 

@@ -28,7 +28,7 @@ std::string ResponseCsv(const std::vector<ResponsePoint> &points) {
     std::string csv = "f_hz,gain_db,phase_deg\n";
     char line[96];
     for (const ResponsePoint &p : points) {
-        std::snprintf(line, sizeof line, "%.10g,%.10g,%.10g\n", p.frequency, p.gainDb, p.phaseDeg);
+        std::snprintf(line, sizeof line, "%.12g,%.12g,%.12g\n", p.frequency, p.gainDb, p.phaseDeg);
         csv += line;
     }
     return csv;
