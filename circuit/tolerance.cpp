@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <functional>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -37,20 +39,60 @@ Deviation DeviationPercent(const Figures &figures, const Figures &nominal) {
 // unlike std::uniform_real_distribution.
 double UnitUniform(std::mt19937_64 &generator) { return static_cast<double>(generator() >> 11) * 0x1.0p-53; }
 
-// The percentile of `values` by linear interpolation between order statistics.
-double Percentile(std::vector<double> &values, double fraction) {
-    const double rank = fraction * static_cast<double>(values.size() - 1);
-    const auto below = static_cast<std::size_t>(rank);
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(below), values.end());
-    const double low = values[below];
-    if (below + 1 == values.size()) return low;
-    const double high = *std::min_element(values.begin() + static_cast<std::ptrdiff_t>(below) + 1, values.end());
-    return low + (rank - static_cast<double>(below)) * (high - low);
-}
+// Collects the few smallest and largest of a stream of values, which is all
+// the 0.5th and 99.5th percentiles need; far cheaper than keeping and
+// partitioning all of them.
+class Tails {
+public:
+    explicit Tails(std::size_t total)
+        : total_(total), keep_(static_cast<std::size_t>(std::ceil(kLowPercentile * static_cast<double>(total))) + 2) {
+        lowest_.reserve(keep_);
+        highest_.reserve(keep_);
+    }
 
-Range PercentileRange(std::vector<double> &values) {
-    return {Percentile(values, kLowPercentile), Percentile(values, kHighPercentile)};
-}
+    void add(double value) {
+        Offer(lowest_, value, std::less<>{});
+        Offer(highest_, value, std::greater<>{});
+    }
+
+    // Linear interpolation between the order statistics around the rank.
+    Range percentiles() {
+        std::ranges::sort(lowest_);
+        std::ranges::sort(highest_);
+        return {Percentile(kLowPercentile), Percentile(kHighPercentile)};
+    }
+
+private:
+    // Keeps the `keep_` values that come first in `before` order, as a heap
+    // whose top is the last of them.
+    template <class Before>
+    void Offer(std::vector<double> &kept, double value, Before before) {
+        if (kept.size() < keep_) {
+            kept.push_back(value);
+            std::ranges::push_heap(kept, before);
+        } else if (before(value, kept.front())) {
+            std::ranges::pop_heap(kept, before);
+            kept.back() = value;
+            std::ranges::push_heap(kept, before);
+        }
+    }
+
+    // The order statistic `rank` (0-based, ascending) from whichever tail holds it.
+    double OrderStatistic(std::size_t rank) const {
+        return rank < keep_ ? lowest_[rank] : highest_[rank - (total_ - keep_)];
+    }
+
+    double Percentile(double fraction) const {
+        const double rank = fraction * static_cast<double>(total_ - 1);
+        const auto below = static_cast<std::size_t>(rank);
+        const double low = OrderStatistic(below);
+        if (below + 1 == total_) return low;
+        return low + (rank - static_cast<double>(below)) * (OrderStatistic(below + 1) - low);
+    }
+
+    std::size_t total_, keep_;
+    std::vector<double> lowest_, highest_;
+};
 
 } // namespace
 
@@ -77,16 +119,16 @@ Deviations Spread(const Parts &parts, const Tolerance &tolerance) {
     const Figures nominal = IdealFigures(parts);
     const std::array<double, 5> spread = Tolerances(tolerance);
     std::mt19937_64 generator(kSeed);
-    std::vector<double> f0(kSamples), q(kSamples), g(kSamples);
+    Tails f0(kSamples), q(kSamples), g(kSamples);
     for (int i = 0; i < kSamples; ++i) {
         std::array<double, 5> factor;
         for (std::size_t part = 0; part < 5; ++part) factor[part] = 1 + spread[part] * (2 * UnitUniform(generator) - 1);
         const Deviation d = DeviationPercent(IdealFigures(Scaled(parts, factor)), nominal);
-        f0[i] = d.f0;
-        q[i] = d.q;
-        g[i] = d.g;
+        f0.add(d.f0);
+        q.add(d.q);
+        g.add(d.g);
     }
-    return {PercentileRange(f0), PercentileRange(q), PercentileRange(g)};
+    return {f0.percentiles(), q.percentiles(), g.percentiles()};
 }
 
 } // namespace zentavo::circuit

@@ -1,0 +1,65 @@
+// Speed of what the response window redoes on every keystroke: the best
+// standard parts, 32 corners, 10,000 Monte Carlo samples, the figures with the
+// op-amp and the GBW it needs, and a 401-point response; and each step alone.
+#include "circuit/report.h"
+#include "circuit/response.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace zentavo::circuit;
+
+struct Design {
+    double fl, fh, gain, c, q;
+};
+
+// The textbook design (GBW found) and the page defaults at Q = 100 (no GBW is enough).
+constexpr Design kTextbook{950, 1050, -2, 100e-9, 10};
+constexpr Design kPageDefaults{9.95, 10.05, 10, 1e-6, 100};
+
+void BM_Keystroke(benchmark::State &state, Design d) {
+    for (auto _ : state) {
+        const Report report = DesignWithStandardParts(Series::E24, d.fl, d.fh, d.gain, d.c, d.q, {5, 5}, OpAmp{});
+        benchmark::DoNotOptimize(Sweep(report.parts, report.opamp, DefaultSweep(report.withOpAmp.f0)));
+    }
+}
+BENCHMARK_CAPTURE(BM_Keystroke, textbook, kTextbook)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Keystroke, page_defaults_q100, kPageDefaults)->Unit(benchmark::kMicrosecond);
+
+const Parts kParts = *IdealDesign(950, 1050, -2, 100e-9, 10);
+
+void BM_ChooseStandardParts(benchmark::State &state) {
+    const Figures target = DesignTargets(950, 1050, -2, 10);
+    for (auto _ : state) benchmark::DoNotOptimize(ChooseStandardParts(Series::E24, kParts, target));
+}
+BENCHMARK(BM_ChooseStandardParts)->Unit(benchmark::kMicrosecond);
+
+void BM_WorstCase(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(WorstCase(kParts, {5, 5}));
+}
+BENCHMARK(BM_WorstCase)->Unit(benchmark::kMicrosecond);
+
+void BM_Spread(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Spread(kParts, {5, 5}));
+}
+BENCHMARK(BM_Spread)->Unit(benchmark::kMicrosecond);
+
+void BM_RealisedFigures(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RealisedFigures(kParts, OpAmp{}));
+}
+BENCHMARK(BM_RealisedFigures)->Unit(benchmark::kMicrosecond);
+
+void BM_GbwNeeded(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(GbwNeeded(kParts, 2e5));
+}
+BENCHMARK(BM_GbwNeeded)->Unit(benchmark::kMicrosecond);
+
+void BM_Sweep401(benchmark::State &state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Sweep(kParts, OpAmp{}, DefaultSweep(1000)));
+}
+BENCHMARK(BM_Sweep401)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
