@@ -1,16 +1,17 @@
 #!/bin/sh
-# Runs the calculation micro-benchmarks, then measures zentavo-calc's batch
+# Runs the micro-benchmarks (calc_bench, circuit_bench), then measures zentavo-calc's batch
 # throughput (lines per second) on a generated 1,000,000-line input per page.
 # Usage: sh scripts/run-benchmarks.sh <builddir>
 set -eu
 
 build=${1:?usage: sh scripts/run-benchmarks.sh <builddir>}
 bench="$build/bench/calc_bench"
+circuit_bench="$build/bench/circuit_bench"
 calc="$build/cli/zentavo-calc"
 lines=1000000
 runs=5
 
-for program in "$bench" "$calc"; do
+for program in "$bench" "$circuit_bench" "$calc"; do
     if [ ! -x "$program" ]; then
         echo "run-benchmarks: $program is missing; build $build first" >&2
         exit 1
@@ -19,6 +20,8 @@ done
 
 echo "== calc_bench"
 "$bench"
+echo "== circuit_bench"
+"$circuit_bench"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
