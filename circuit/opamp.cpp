@@ -93,7 +93,7 @@ double HalfPowerPoint(const PowerGain &power, double peak, double level, double 
         step *= 2;
         outside = peak + direction * step;
     }
-    while (std::abs(outside - inside) > kEdgeTolerance) {
+    for (int i = 0; i < kMaxSteps && std::abs(outside - inside) > kEdgeTolerance; ++i) {
         const double middle = (inside + outside) / 2;
         (power(middle) > level ? inside : outside) = middle;
     }

@@ -1,6 +1,11 @@
 // Runs the real zentavo-calc binary and checks what it writes and returns.
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+#include "circuit/series.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,6 +29,7 @@ using testing::Eq;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Matcher;
+using zentavo::circuit::Figures;
 
 // A file under the temporary directory, removed again at the end of its scope.
 class TempFile {
@@ -201,6 +207,201 @@ TEST_P(CallTest, WritesResultsAndReturnsStatus)
 
 INSTANTIATE_TEST_SUITE_P(Cases, CallTest, testing::ValuesIn(kCallCases),
                          [](const auto &info) { return info.param.name; });
+
+// ---- the built filter -------------------------------------------------------
+
+const std::vector<std::string> kTextbookDesign{"950", "1050", "-2", "100", "10"};  // FL FH GAIN C Q
+const std::vector<std::string> kTextbookParts{"7.958", "0.080381", "31.831", "100"};  // R1 R2 R3 C
+const std::vector<std::string> kPageDefaultDesign{"9.95", "10.05", "10", "1000", "100"};
+
+std::vector<std::string> Command(std::string name, std::vector<std::string> fields, std::vector<std::string> options = {})
+{
+    std::vector<std::string> args{std::move(name)};
+    args.insert(args.end(), fields.begin(), fields.end());
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+std::vector<std::string> Parts(std::string series, std::vector<std::string> design, std::vector<std::string> options = {})
+{
+    design.insert(design.begin(), std::move(series));
+    return Command("parts", std::move(design), std::move(options));
+}
+
+const std::string kNoOpAmpFastEnough =
+    "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.\n";
+
+const CallCase kCircuitCases[] = {
+    // Results.
+    {"PartsTextbook", Parts("E24", kTextbookDesign), 0,
+     AllOf(HasSubstr("Ideális R1: 7.958 kohm\nIdeális R2: 80.381 ohm\nIdeális R3: 31.831 kohm\n"),
+           HasSubstr("C: 100.000 nF\nFrekvencia (cél): 1000 Hz\nSávszélesség (cél): 100 Hz\n"
+                     "Erősítés (cél): 2.000\nJósági tényező (cél): 10.000\n"),
+           HasSubstr("Ellenállások tűrése: 5.000 %\nKondenzátorok tűrése: 5.000 %\n"),
+           HasSubstr("Műveleti erősítő GBW: 3 MHz\nMűveleti erősítő nyílthurkú erősítése: 200000\n"),
+           HasSubstr("Szükséges GBW: "), testing::Not(HasSubstr("Nincs"))),
+     IsEmpty()},
+    {"PartsOptionsInAnyOrder",
+     {"parts", "--gbw", "10e6", "e96", "--rtol", "0.1", "950", "1050", "-2", "--ctol", "1", "100", "10"}, 0,
+     AllOf(HasSubstr("Ellenállások tűrése: 0.100 %\nKondenzátorok tűrése: 1.000 %\n"),
+           HasSubstr("Műveleti erősítő GBW: 10 MHz\n")),
+     IsEmpty()},
+    {"PartsNoOpAmpIsFastEnough", Parts("E96", kPageDefaultDesign), 0,
+     AllOf(testing::EndsWith(kNoOpAmpFastEnough), testing::Not(HasSubstr("Szükséges GBW"))), IsEmpty()},
+    {"CheckTextbookRunsAtOneKilohertz", Command("check", kTextbookParts), 0,
+     AllOf(HasSubstr("R1: 7.958 kohm\nR2: 80.381 ohm\nR3: 31.831 kohm\nC: 100.000 nF\nFrekvencia: 1 kHz\n"),
+           HasSubstr("Ellenállások tűrése: 1.000 %\n"), testing::Not(HasSubstr("Ideális"))),
+     IsEmpty()},
+    {"ResponseIdealByDefault", Command("response", {"10", "10", "10", "10"}, {"--points", "3"}), 0,
+     testing::ContainsRegex("^f_hz,gain_db,phase_deg\n22\\.5079[0-9]*,-43\\.01[0-9]*,-90\\.8[0-9]*\n"
+                            "2250\\.79[0-9]*,-6\\.0205999[0-9]*,-?180\n225079\\.079[0-9]*,-43\\.01[0-9]*,90\\.8[0-9]*\n$"),
+     IsEmpty()},
+    {"ResponseWithOpAmpAndRange",
+     Command("response", {"10", "10", "10", "10"}, {"--to", "1e4", "--points", "3", "--gbw", "1e4", "--from", "100"}), 0,
+     testing::ContainsRegex("^f_hz,gain_db,phase_deg\n100,[-0-9.]+,[-0-9.]+\n1000,[-0-9.]+,[-0-9.]+\n"
+                            "10000,[-0-9.]+,[-0-9.]+\n$"),
+     IsEmpty()},
+    {"NetlistDefaults", Command("netlist", {"10", "10", "10", "10"}), 0,
+     AllOf(HasSubstr("\nr1 in x 10000\nr2 x 0 10000\nc1 x out 1e-08\nc2 x inm 1e-08\nr3 inm out 10000\n"),
+           HasSubstr("\ngamp 0 pole inp inn 200000\n"), HasSubstr("\n.ac dec 100 22.5079079039 225079.079039\n"),
+           testing::EndsWith("\n.end\n")),
+     IsEmpty()},
+
+    // No such filter: the same reasons the pages give, on standard error.
+    {"PartsEqualEdges", Parts("E24", {"1000", "1000", "-2", "100", "10"}), 1, IsEmpty(),
+     HasSubstr("the band edges FL and FH are equal")},
+    {"PartsGainOfTwiceQSquared", Parts("E24", {"950", "1050", "-200", "100", "10"}), 1, IsEmpty(),
+     HasSubstr("no MFB design exists")},
+    {"PartsRefusedText", Parts("E24", {"950", "1,05e3", "-2", "100", "10"}), 1, IsEmpty(),
+     HasSubstr("FH \"1,05e3\" is not a number (it fails at character 2)")},
+    {"PartsNegativeCapacitor", Parts("E24", {"950", "1050", "-2", "-100", "10"}), 1, IsEmpty(),
+     HasSubstr("C \"-100\" is negative")},
+    {"CheckZeroField", Command("check", {"7.958", "0", "31.831", "100"}), 1, IsEmpty(),
+     HasSubstr("R2 \"0\" reads as zero")},
+    {"CheckNegativePart", Command("check", {"-75", "2.49", "150", "330"}), 1, IsEmpty(),
+     HasSubstr("R1 \"-75\" is negative")},
+    {"ResponseRefusedText", Command("response", {"75", "2.49", "150", "3 30"}), 1, IsEmpty(),
+     HasSubstr("C \"3 30\" is not a number")},
+
+    // Faults: the page's own, an overflowing text, doubles beyond their range.
+    {"CheckPageFault", Command("check", {"-1", "2.49", "150", "330"}), 2, IsEmpty(),
+     Eq("Invalid floating point operation\n")},
+    {"CheckOverflowingText", Command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"OverflowingOption", Command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"PartsBeyondDoubleRange", Command("check", {"1", "1", "1", "1e-200"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+
+    // Usage errors, reported before anything about the filter.
+    {"UnknownSeries", Parts("E25", kTextbookDesign), 64, IsEmpty(),
+     AllOf(HasSubstr("unknown series \"E25\""), kUsage)},
+    {"OptionOfAnotherCommand", Command("check", kTextbookParts, {"--from", "10"}), 64, IsEmpty(),
+     AllOf(HasSubstr("check has no option --from"), kUsage)},
+    {"OptionWithoutValue", Command("check", kTextbookParts, {"--gbw"}), 64, IsEmpty(),
+     HasSubstr("--gbw needs a value")},
+    {"RepeatedOption", Command("check", kTextbookParts, {"--json", "--json"}), 64, IsEmpty(),
+     HasSubstr("--json is given twice")},
+    {"TooFewPoints", Command("response", kTextbookParts, {"--points", "1"}), 64, IsEmpty(),
+     HasSubstr("--points \"1\" is not a count")},
+    {"PointsNotAWholeNumber", Command("response", kTextbookParts, {"--points", "40.5"}), 64, IsEmpty(),
+     HasSubstr("--points \"40.5\" is not a count")},
+    {"SweepRunsBackwards", Command("netlist", kTextbookParts, {"--from", "1000", "--to", "10"}), 64, IsEmpty(),
+     HasSubstr("the sweep must run from a lower to a higher frequency")},
+    {"ToleranceOf100Percent", Command("check", kTextbookParts, {"--ctol", "100"}), 64, IsEmpty(),
+     HasSubstr("a tolerance must stay below 100 %")},
+    {"ToleranceNotANumber", Command("check", kTextbookParts, {"--rtol", "abc"}), 64, IsEmpty(),
+     HasSubstr("--rtol \"abc\" is not a usable number")},
+    {"ZeroGbw", Parts("E24", {"1000", "1000", "-2", "100", "10"}, {"--gbw", "0"}), 64, IsEmpty(),
+     HasSubstr("--gbw \"0\" is not a usable number")},
+    {"WrongFieldCount", Command("check", {"1", "2", "3"}), 64, IsEmpty(),
+     AllOf(HasSubstr("check takes 4 field texts, got 3"),
+           HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--json]\n"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Circuit, CallTest, testing::ValuesIn(kCircuitCases),
+                         [](const auto &info) { return info.param.name; });
+
+using Json = nlohmann::json;
+
+Json RunJson(std::vector<std::string> args)
+{
+    const Finished run = RunCalc(std::move(args));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    return Json::parse(run.out);
+}
+
+void ExpectFigures(const Json &json, const Figures &expected, double relative)
+{
+    EXPECT_NEAR(json.at("f0").get<double>(), expected.f0, relative * expected.f0);
+    EXPECT_NEAR(json.at("b").get<double>(), expected.b, relative * expected.b);
+    EXPECT_NEAR(json.at("g").get<double>(), expected.g, relative * expected.g);
+    EXPECT_NEAR(json.at("q").get<double>(), expected.q, relative * expected.q);
+}
+
+void ExpectRanges(const Json &json)
+{
+    for (const char *figure : {"f0", "q", "g"}) {
+        const Json &range = json.at(figure);
+        ASSERT_EQ(range.size(), 2u) << figure;
+        EXPECT_LE(range[0].get<double>(), 0) << figure;
+        EXPECT_GE(range[1].get<double>(), 0) << figure;
+    }
+}
+
+TEST(CircuitJsonTest, PartsGivesTheDesignTheChoiceAndTheBuiltFilter)
+{
+    const Json json = RunJson(Parts("E24", kTextbookDesign, {"--json"}));
+    EXPECT_EQ(json.at("series"), "E24");
+    EXPECT_NEAR(json.at("ideal").at("r1").get<double>(), 7957.747, 1e-3);
+    EXPECT_NEAR(json.at("ideal").at("r2").get<double>(), 80.381, 1e-3);
+    EXPECT_NEAR(json.at("ideal").at("r3").get<double>(), 31830.989, 1e-3);
+    ExpectFigures(json.at("target"), {1000, 100, 2, 10}, 1e-12);
+
+    const Json &parts = json.at("parts");
+    const zentavo::circuit::Parts built{parts.at("r1"), parts.at("r2"), parts.at("r3"), parts.at("c"), parts.at("c")};
+    EXPECT_EQ(built.c1, 100e-9);
+    for (double r : {built.r1, built.r2, built.r3}) {
+        const std::vector<double> candidates = zentavo::circuit::Candidates(zentavo::circuit::Series::E24, r);
+        EXPECT_EQ(candidates.size(), 3u) << r << " is not an E24 value";
+    }
+    const Figures realised = zentavo::circuit::IdealFigures(built);
+    ExpectFigures(json.at("realised"), realised, 1e-12);
+    const Json &error = json.at("error_percent");
+    EXPECT_NEAR(error.at("f0").get<double>(), 100 * (realised.f0 / 1000 - 1), 1e-9);
+    EXPECT_NEAR(error.at("b").get<double>(), 100 * (realised.b / 100 - 1), 1e-9);
+
+    EXPECT_EQ(json.at("tolerance_percent"), (Json{{"r", 5.0}, {"c", 5.0}}));
+    ExpectRanges(json.at("worst_case_percent"));
+    ExpectRanges(json.at("spread_percent"));
+    const Json &opamp = json.at("opamp");
+    EXPECT_EQ(opamp.at("gbw"), 3e6);
+    EXPECT_EQ(opamp.at("a0"), 2e5);
+    ExpectFigures(opamp, zentavo::circuit::RealisedFigures(built, {3e6, 2e5}), 1e-12);
+    EXPECT_TRUE(opamp.at("gbw_needed").is_number());
+}
+
+TEST(CircuitJsonTest, CheckOfTheTextbookValuesRunsAtOneKilohertz)
+{
+    const Json json = RunJson(Command("check", kTextbookParts, {"--json", "--ctol", "2"}));
+    EXPECT_FALSE(json.contains("series"));
+    EXPECT_FALSE(json.contains("ideal"));
+    EXPECT_FALSE(json.contains("target"));
+    EXPECT_FALSE(json.contains("error_percent"));
+    EXPECT_EQ(json.at("parts"), (Json{{"r1", 7958.0}, {"r2", 80.381}, {"r3", 31831.0}, {"c", 100e-9}}));
+    ExpectFigures(json.at("realised"), {1000, 100, 2, 10}, 1e-4);
+    EXPECT_EQ(json.at("tolerance_percent"), (Json{{"r", 1.0}, {"c", 2.0}}));
+    ExpectRanges(json.at("worst_case_percent"));
+    ExpectRanges(json.at("spread_percent"));
+}
+
+TEST(CircuitJsonTest, NoGbwIsEnoughIsNull)
+{
+    const Json json = RunJson(Parts("E96", kPageDefaultDesign, {"--json"}));
+    EXPECT_TRUE(json.at("opamp").at("gbw_needed").is_null());
+    EXPECT_EQ(json.at("tolerance_percent").at("r"), 1.0);
+}
 
 // ---- batch ------------------------------------------------------------------
 
