@@ -1,7 +1,9 @@
-# make run   — install what is missing, build, start the window
-# make test  — install what is missing, build, run every test (also under ASan + UBSan)
-# make bench — build and run the benchmarks
-# make fuzz  — run each fuzz target for FUZZ_SECONDS
+# make run     — install what is missing, build, start the window (without a
+#                display: both pages' results through zentavo-calc)
+# make test    — install what is missing, build, run every test (also under ASan + UBSan)
+# make package — build a Debian package of both programs
+# make bench   — build and run the benchmarks
+# make fuzz    — run each fuzz target for FUZZ_SECONDS
 
 JOBS   ?= $(shell nproc)
 BUILD  ?= build
@@ -10,7 +12,7 @@ FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 600
 CMAKE_FLAGS ?=
 
-.PHONY: deps build test test-plain test-asan test-fuzz run bench fuzz
+.PHONY: deps build test test-plain test-asan test-fuzz run bench fuzz package
 
 deps:
 	@sh scripts/install-deps.sh
@@ -21,11 +23,14 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-test-plain: build
+# The project's own checks: here warnings are errors.
+test-plain: deps
+	cmake -S . -B $(BUILD) -DZENTAVO_WERROR=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN) -DZENTAVO_SANITIZE=ON -DZENTAVO_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN) -DZENTAVO_SANITIZE=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
@@ -41,6 +46,9 @@ fuzz: deps
 
 run: build
 	@sh scripts/run-window.sh $(BUILD)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	sh scripts/run-benchmarks.sh $(BUILD)
