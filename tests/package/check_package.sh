@@ -68,17 +68,20 @@ R2: 79.617 ohm" components 9.95 10.05 10 1000 100
 # the user's configuration folder. Root may write anywhere, so root runs it
 # as nobody; anyone else gets a program folder without write permission.
 config=$scratch/config
-mkdir "$config"
+runtime=$scratch/runtime
+mkdir "$config" "$runtime"
+chmod 700 "$runtime"
 if [ "$(id -u)" -eq 0 ]; then
     chmod 755 "$scratch"
-    chown nobody "$config"
+    chown nobody "$config" "$runtime"
     as_user="setpriv --reuid=nobody --regid=nogroup --clear-groups"
 else
     chmod a-w "$tree/usr/bin"
     as_user=""
 fi
 # shellcheck disable=SC2086
-env XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen $as_user "$tree/usr/bin/zentavo" &
+env -u DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME="$config" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
+    $as_user "$tree/usr/bin/zentavo" &
 window=$!
 # SIGTERM saves once the settings are loaded, which is when the window
 # starts catching it; a sanitizer build may take a while to get there.
