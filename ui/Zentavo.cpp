@@ -1,11 +1,11 @@
 // The program's entry: the application, the main window, and the saves that a
 // stop signal or the end of the session asks for.
+#include "Artwork.h"
 #include "StopSignals.h"
 #include "mainwindow.h"
 #include "settings/settings.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 
 #include <cstdio>
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("zentavo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zentavo.svg")));
+    QApplication::setWindowIcon(zentavo::ui::svgIcon(QStringLiteral(":/zentavo.svg")));
 
     zentavo::ui::MainWindow window(zentavo::settings::settingsPath(QCoreApplication::applicationFilePath()));
 

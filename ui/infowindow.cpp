@@ -1,5 +1,6 @@
 #include "infowindow.h"
 
+#include "Artwork.h"
 #include "ClickFilter.h"
 #include "ErrorBox.h"
 #include "Maker.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QSvgWidget>
 #include <QUrl>
 
 namespace zentavo::ui {
@@ -100,7 +100,7 @@ void InfoWindow::createUi()
     asLink(m_texts.email, "Email küldése");
     onClick(m_texts.email, &InfoWindow::sendMail);
 
-    m_logo = asLink(new QSvgWidget(QStringLiteral(":/logo.svg"), m_frame), "Weboldal");
+    m_logo = asLink(new SvgPicture(QStringLiteral(":/logo.svg"), m_frame), "Weboldal");
     m_logo->setObjectName(QStringLiteral("Image2"));
     m_logo->setGeometry(24, 49, 32, 46);
     onClick(m_logo, &InfoWindow::openWebPage);

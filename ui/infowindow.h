@@ -7,9 +7,10 @@
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSvgWidget;
 
 namespace zentavo::ui {
+
+class SvgPicture;
 
 class InfoWindow : public QDialog {
     Q_OBJECT
@@ -35,7 +36,7 @@ private:
 
     QGroupBox *m_frame = nullptr;
     Texts m_texts;
-    QSvgWidget *m_logo = nullptr;
+    SvgPicture *m_logo = nullptr;
     QLabel *m_notice = nullptr;
     QPushButton *m_ok = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "Artwork.h"
 #include "ErrorBox.h"
 #include "FieldValidator.h"
 #include "WindowFont.h"
@@ -7,15 +8,14 @@
 #include "infowindow.h"
 #include "settings/settings.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSvgWidget>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -141,10 +141,17 @@ MainWindow::MainWindow(const QString &settingsPath, QWidget *parent)
     setWindowTitle(QStringLiteral("Zentavo méretezés"));
     setFont(windowFont());
     setFixedSize(clientSize);
-    createUi();
-    createPages();
+    {
+        // A line field lays out its text in the default font before it takes
+        // the window's: with the window font as the default, start-up loads no
+        // font the window does not show.
+        const QFont systemFont = QApplication::font();
+        QApplication::setFont(font());
+        createUi();
+        createPages();
+        QApplication::setFont(systemFont);
+    }
     createConnections();
-    m_infoWindow = new InfoWindow(this);
     m_buttons.quit->setFocus();
 }
 
@@ -154,7 +161,7 @@ void MainWindow::createUi()
     schematicFrame->setObjectName(QStringLiteral("Panel1"));
     schematicFrame->setGeometry(8, 8, 401, 273);
     schematicFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_schematic = new QSvgWidget(QStringLiteral(":/schematic.svg"), schematicFrame);
+    m_schematic = new SvgPicture(QStringLiteral(":/schematic.svg"), schematicFrame);
     m_schematic->setObjectName(QStringLiteral("Image1"));
     m_schematic->setGeometry(15, 16, 370, 240);
     m_schematic->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -165,7 +172,7 @@ void MainWindow::createUi()
     };
     for (const auto &row : buttonRows)
         place(row)->setAutoDefault(true);
-    m_buttons.info->setIcon(QIcon(QStringLiteral(":/info.svg")));
+    m_buttons.info->setIcon(svgIcon(QStringLiteral(":/info.svg")));
     m_buttons.info->setIconSize(QSize(16, 16));
 
     m_pages = new QTabWidget(this);
@@ -309,6 +316,8 @@ void MainWindow::recalculateComponentsPage()
 
 void MainWindow::showInfoWindow()
 {
+    if (!m_infoWindow)
+        m_infoWindow = new InfoWindow(this);
     m_infoWindow->exec();
     m_buttons.info->setFocus();
 }

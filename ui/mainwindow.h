@@ -10,12 +10,12 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSvgWidget;
 class QTabWidget;
 
 namespace zentavo::ui {
 
 class InfoWindow;
+class SvgPicture;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -68,12 +68,12 @@ private:
     // The fields in the order of the settings entries.
     std::array<QLineEdit *, 9> settingsFields() const;
 
-    QSvgWidget *m_schematic = nullptr;
+    SvgPicture *m_schematic = nullptr;
     QTabWidget *m_pages = nullptr;
     FrequencyPage m_frequency;
     ComponentsPage m_components;
     Buttons m_buttons;
-    InfoWindow *m_infoWindow = nullptr;
+    InfoWindow *m_infoWindow = nullptr;  // built when first shown
 
     QString m_settingsPath;
     bool m_activated = false;

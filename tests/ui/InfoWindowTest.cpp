@@ -74,13 +74,16 @@ protected:
     UrlCatcher desktop;
 };
 
+// The texts the window itself shows, not those of windows it owns.
 std::vector<QString> allTexts(const QWidget &window)
 {
     std::vector<QString> result;
     for (const QLabel *label : window.findChildren<QLabel *>())
-        result.push_back(label->text());
+        if (label->window() == &window)
+            result.push_back(label->text());
     for (const QLineEdit *field : window.findChildren<QLineEdit *>())
-        result.push_back(field->text());
+        if (field->window() == &window)
+            result.push_back(field->text());
     return result;
 }
 

@@ -2,7 +2,7 @@
 #include "UiFixture.h"
 
 #include <QImage>
-#include <QSvgWidget>
+#include <QWidget>
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST_F(Schematic, ShowsItsKeyPixels)
         {"top rail", {200, 25, 20, 1}, black, 0},
     };
     start();
-    auto *image1 = window_->findChild<QSvgWidget *>(QStringLiteral("Image1"));
+    auto *image1 = window_->findChild<QWidget *>(QStringLiteral("Image1"));
     ASSERT_NE(image1, nullptr);
     const QImage picture = image1->grab().toImage();
     ASSERT_EQ(picture.size(), QSize(370, 240));
