@@ -1,6 +1,7 @@
 #include "settings/inifile.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace zentavo::settings {
@@ -8,11 +9,15 @@ namespace zentavo::settings {
 namespace {
 
 constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
-constexpr QStringView kNewLine = u"\r\n";
+constexpr QByteArrayView kNewLine = "\r\n";
+constexpr const char *kWindowsCodePage = "windows-1250";  // the older program's Central European one
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// Everything that shapes a line is ASCII, which in UTF-8 never occurs inside
+// another character: lines are split and trimmed in the bytes themselves.
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-QStringView trimmed(QStringView text)
+QByteArrayView trimmed(QByteArrayView text)
 {
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
@@ -22,36 +27,83 @@ QStringView trimmed(QStringView text)
 }
 
 // The name in a "[name]" header line; anything after the "]" is ignored.
-std::optional<QStringView> sectionName(QStringView line)
+std::optional<QByteArrayView> sectionName(QByteArrayView line)
 {
     line = trimmed(line);
-    if (!line.startsWith(u'['))
+    if (!line.startsWith('['))
         return std::nullopt;
-    const qsizetype close = line.indexOf(u']');
+    const qsizetype close = line.indexOf(']');
     if (close < 0)
         return std::nullopt;
     return trimmed(line.sliced(1, close - 1));
 }
 
-struct Entry {
-    QStringView key;
-    QStringView value;  // as stored, quotes included
+// A key line: "key=value", the value everything after the first "=", or a
+// key alone, which Windows reads as a key without a value.
+struct KeyLine {
+    QByteArrayView key;
+    std::optional<QByteArrayView> value;  // as stored, quotes included
 };
 
-// A "key=value" line; the value is everything after the first "=".
-std::optional<Entry> entry(QStringView line)
+std::optional<KeyLine> keyLine(QByteArrayView line)
 {
     line = trimmed(line);
-    const qsizetype equals = line.indexOf(u'=');
-    if (line.startsWith(u';') || equals < 0)
+    if (line.isEmpty() || line.startsWith(';'))
         return std::nullopt;
-    return Entry{trimmed(line.first(equals)), trimmed(line.sliced(equals + 1))};
+    const qsizetype equals = line.indexOf('=');
+    if (equals < 0)
+        return KeyLine{line, std::nullopt};
+    return KeyLine{trimmed(line.first(equals)), trimmed(line.sliced(equals + 1))};
+}
+
+QString decoded(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless
+                                                       | QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
+
+// Names that Qt compares as equal ignoring case hash alike: each UTF-16 unit
+// folded as Qt folds it, and surrogates, which only ever equal surrogates,
+// all the same.
+class NameHash {
+public:
+    void add(char32_t unit) { value_ = (value_ ^ unit) * 16777619u; }
+    quint32 value() const { return value_; }
+
+private:
+    quint32 value_ = 2166136261u;
+};
+
+quint32 nameHash(QStringView name)
+{
+    NameHash hash;
+    for (const QChar c : name)
+        hash.add(c.isSurrogate() ? 0xD800 : QChar::toCaseFolded(c.unicode()));
+    return hash.value();
+}
+
+quint32 nameHash(QByteArrayView utf8)
+{
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!ascii)
+        return nameHash(decoded(utf8));
+    NameHash hash;
+    for (const char c : utf8)
+        hash.add(char32_t(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c));
+    return hash.value();
+}
+
+bool sameName(QByteArrayView utf8, QStringView name)
+{
+    return decoded(utf8).compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // A stored value as it reads: one pair of matching quotes around it dropped.
-QStringView unquoted(QStringView value)
+template <typename View>
+View unquoted(View value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
                         && value.back() == value.front();
     return quoted ? value.sliced(1, value.size() - 2) : value;
 }
@@ -59,132 +111,271 @@ QStringView unquoted(QStringView value)
 // A value as stored: in double quotes when it would not read back unchanged.
 QString stored(const QString &value)
 {
-    return unquoted(trimmed(value)) == value ? value : u'"' + value + u'"';
+    QStringView trimmedValue = value;
+    while (!trimmedValue.isEmpty() && (trimmedValue.front() == u' ' || trimmedValue.front() == u'\t'))
+        trimmedValue = trimmedValue.sliced(1);
+    while (!trimmedValue.isEmpty() && (trimmedValue.back() == u' ' || trimmedValue.back() == u'\t'))
+        trimmedValue.chop(1);
+    return unquoted(trimmedValue) == value ? value : u'"' + value + u'"';
 }
 
-QString decoded(QByteArrayView bytes)
+// Whether the UTF-8 `bytes` read as `text`. A text of n UTF-16 units takes
+// n to 3n bytes, which spares decoding a long value to compare it with a
+// short one.
+bool readsAs(QByteArrayView bytes, const QString &text)
 {
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless
-                                                    | QStringConverter::Flag::ConvertInitialBom);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    // Written by the older Windows program in its Central European code page.
-    QStringDecoder windows1250("windows-1250");
-    return windows1250.decode(bytes);
+    if (bytes.size() < text.size() || bytes.size() > 3 * text.size())
+        return false;
+    return decoded(bytes) == text;
 }
 
-bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-
-// The line break that `rest` starts with, or an empty view.
-QStringView lineEnding(QStringView rest)
+// The length of the line break that `rest` starts with.
+qsizetype endingLength(QByteArrayView rest)
 {
-    if (rest.startsWith(kNewLine))
-        return kNewLine;
-    if (rest.startsWith(u'\n'))
-        return u"\n";
-    if (rest.startsWith(u'\r'))
-        return u"\r";
-    return {};
+    if (rest.isEmpty() || !isLineBreak(rest[0]))
+        return 0;
+    return rest[0] == '\r' && rest.size() > 1 && rest[1] == '\n' ? 2 : 1;
+}
+
+// Where the line holding `from` ends, its line break not included.
+qsizetype lineEnd(QByteArrayView text, qsizetype from)
+{
+    return std::find_if(text.begin() + from, text.end(), [](char c) { return isLineBreak(c); }) - text.begin();
+}
+
+// The last line of `text`, without its line break.
+QByteArrayView lastLine(QByteArrayView text)
+{
+    if (text.endsWith(kNewLine))
+        text.chop(kNewLine.size());
+    else if (!text.isEmpty() && isLineBreak(text.back()))
+        text.chop(1);
+    const auto start = std::find_if(text.rbegin(), text.rend(), isLineBreak).base();
+    return text.sliced(start - text.begin());
 }
 
 } // namespace
 
 IniFile::IniFile(const QByteArray &bytes) : byteOrderMark_(bytes.startsWith(kByteOrderMark))
 {
-    const QString text = decoded(QByteArrayView(bytes).sliced(byteOrderMark_ ? kByteOrderMark.size() : 0));
-    QStringView rest = text;
-    while (!rest.isEmpty()) {
-        const qsizetype end = std::find_if(rest.begin(), rest.end(), isLineBreak) - rest.begin();
-        const QStringView ending = lineEnding(rest.sliced(end));
-        lines_.push_back({rest.first(end).toString(), ending});
-        if (sectionName(lines_.back().text))
-            headers_.push_back(qsizetype(lines_.size()) - 1);
-        rest = rest.sliced(end + ending.size());
+    const QByteArray content = byteOrderMark_ ? bytes.sliced(kByteOrderMark.size()) : bytes;
+    windows1250_ = !QByteArrayView(content).isValidUtf8();
+    if (windows1250_) {
+        // Written by the older Windows program in its code page.
+        QStringDecoder windows(kWindowsCodePage);
+        text_ = QString(windows.decode(content)).toUtf8();
+    } else {
+        text_ = content;
+    }
+    // Room for as many lines as the bytes can hold ("k\n", "[]\n"), so that
+    // the lists never move while they grow; untouched room costs nothing.
+    const std::size_t lines = std::size_t(text_.size() / 2 + 1);
+    for (std::vector<qsizetype> *starts : {&keys_.starts, &headers_.starts})
+        starts->reserve(lines);
+    for (std::vector<quint32> *hashes : {&keys_.hashes, &headers_.hashes})
+        hashes->reserve(lines);
+    index(0);
+}
+
+// Finds the header and key lines from `from`, a line's start, to the end.
+void IniFile::index(qsizetype from)
+{
+    const QByteArrayView text = text_;
+    for (qsizetype start = from; start < text.size();) {
+        const qsizetype end = lineEnd(text, start);
+        const QByteArrayView line = text.sliced(start, end - start);
+        if (trimmed(line).isEmpty()) {
+            // nothing to find in a blank line, the commonest filler
+        } else if (const std::optional<QByteArrayView> name = sectionName(line)) {
+            headers_.starts.push_back(start);
+            headers_.hashes.push_back(nameHash(*name));
+        } else if (const std::optional<KeyLine> key = headers_.starts.empty() ? std::nullopt : keyLine(line)) {
+            keys_.starts.push_back(start);
+            keys_.hashes.push_back(nameHash(key->key));
+        }
+        start = end + endingLength(text.sliced(end));
     }
 }
 
 std::optional<QString> IniFile::value(QStringView section, QStringView key) const
 {
-    const std::optional<Section> found = findSection(section);
-    const std::optional<qsizetype> line = found ? findKey(*found, key) : std::nullopt;
+    const std::optional<qsizetype> found = findSection(section);
+    const std::optional<Place> line = found ? findKey(*found, key) : std::nullopt;
     if (!line)
         return std::nullopt;
-    return unquoted(entry(lines_[*line].text)->value).toString();
+    const std::optional<QByteArrayView> value = keyLine(lineText(*line))->value;
+    return value ? std::optional(decoded(unquoted(*value))) : std::nullopt;
 }
 
 bool IniFile::setValue(QStringView sectionName, QStringView key, const QString &value)
 {
-    if (std::any_of(value.begin(), value.end(), isLineBreak))
+    if (value.contains(u'\r') || value.contains(u'\n'))
         return false;
 
-    std::optional<Section> section = findSection(sectionName);
-    if (!section) {
-        if (!lines_.empty() && !trimmed(lines_.back().text).isEmpty())
-            insertLine(qsizetype(lines_.size()), QString());
-        insertLine(qsizetype(lines_.size()), u'[' + sectionName.toString() + u']');
-        section = Section{qsizetype(lines_.size()) - 1, qsizetype(lines_.size())};
-    }
-
-    if (const std::optional<qsizetype> index = findKey(*section, key)) {
-        Line &line = lines_[*index];
-        const Entry current = *entry(line.text);
-        if (unquoted(current.value) != value)
-            line.text = current.key.toString() + u'=' + stored(value);
+    const std::optional<qsizetype> found = findSection(sectionName);
+    const qsizetype section = found ? *found : appendSection(sectionName);
+    const std::optional<Place> place = findKey(section, key);
+    if (!place) {
+        insertLine(section, key.toUtf8() + '=' + stored(value).toUtf8());
         return true;
     }
-
-    // After the section's last non-blank line, so that blank lines keep
-    // separating it from the next section.
-    qsizetype after = section->end;
-    while (after > section->header + 1 && trimmed(lines_[after - 1].text).isEmpty())
-        --after;
-    insertLine(after, key.toString() + u'=' + stored(value));
+    const KeyLine current = *keyLine(lineText(*place));
+    if (current.value && readsAs(unquoted(*current.value), value))
+        return true;
+    QByteArray line = current.key.toByteArray() + '=' + stored(value).toUtf8();
+    if (place->added >= 0)
+        added_[place->start][std::size_t(place->added)] = std::move(line);
+    else
+        replaced_[place->start] = std::move(line);
     return true;
 }
 
 QByteArray IniFile::toBytes() const
 {
-    QString text;
-    for (const Line &line : lines_) {
-        text += line.text;
-        text += line.ending;
+    QByteArray bytes = utf8();
+    if (windows1250_) {
+        QStringEncoder windows(kWindowsCodePage);
+        QByteArray inCodePage = windows.encode(decoded(bytes));
+        // Bytes that are valid UTF-8 would be read as UTF-8.
+        if (!windows.hasError() && !QByteArrayView(inCodePage).isValidUtf8())
+            bytes = std::move(inCodePage);
     }
-    return (byteOrderMark_ ? kByteOrderMark.toByteArray() : QByteArray()) + text.toUtf8();
+    return byteOrderMark_ ? kByteOrderMark.toByteArray() + bytes : bytes;
 }
 
-std::optional<IniFile::Section> IniFile::findSection(QStringView name) const
+// The text as it now reads: text_ with the replaced and added lines in place.
+QByteArray IniFile::utf8() const
 {
-    const auto header = std::find_if(headers_.begin(), headers_.end(), [&](qsizetype index) {
-        return sectionName(lines_[index].text)->compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (header == headers_.end())
-        return std::nullopt;
-    const qsizetype end = header + 1 == headers_.end() ? qsizetype(lines_.size()) : *(header + 1);
-    return Section{*header, end};
+    if (replaced_.empty() && added_.empty())
+        return text_;
+    QByteArray text;
+    text.reserve(text_.size() + 4096);
+    qsizetype copied = 0;
+    const auto copyUpTo = [&](qsizetype offset) {
+        text += QByteArrayView(text_).sliced(copied, offset - copied);
+        copied = offset;
+    };
+    auto replaced = replaced_.begin();
+    auto added = added_.begin();
+    while (replaced != replaced_.end() || added != added_.end()) {
+        if (replaced == replaced_.end() || (added != added_.end() && added->first < replaced->first)) {
+            copyUpTo(added->first);
+            for (const QByteArray &line : added->second) {
+                text += line;
+                text += kNewLine;
+            }
+            ++added;
+        } else {
+            copyUpTo(replaced->first);
+            text += replaced->second;
+            copied = lineEnd(text_, replaced->first);
+            ++replaced;
+        }
+    }
+    copyUpTo(text_.size());
+    return text;
 }
 
-std::optional<qsizetype> IniFile::findKey(const Section &section, QStringView key) const
+std::optional<qsizetype> IniFile::findSection(QStringView name) const
 {
-    for (qsizetype i = section.header + 1; i < section.end; ++i) {
-        const std::optional<Entry> found = entry(lines_[i].text);
-        if (found && found->key.compare(key, Qt::CaseInsensitive) == 0)
-            return i;
+    const quint32 hash = nameHash(name);
+    const auto &hashes = headers_.hashes;
+    for (auto found = hashes.begin(); (found = std::find(found, hashes.end(), hash)) != hashes.end(); ++found) {
+        const qsizetype section = found - hashes.begin();
+        const qsizetype start = headers_.starts[std::size_t(section)];
+        if (sameName(*sectionName(QByteArrayView(text_).sliced(start, lineEnd(text_, start) - start)), name))
+            return section;
     }
     return std::nullopt;
 }
 
-// A line without an ending can only be the last; it gets one before another
-// line follows it.
-void IniFile::insertLine(qsizetype index, const QString &text)
+qsizetype IniFile::sectionEnd(qsizetype section) const
 {
-    if (index > 0 && lines_[index - 1].ending.isEmpty())
-        lines_[index - 1].ending = kNewLine;
-    lines_.insert(lines_.begin() + index, Line{text, kNewLine});
-    auto later = std::lower_bound(headers_.begin(), headers_.end(), index);
-    std::for_each(later, headers_.end(), [](qsizetype &header) { ++header; });
-    if (sectionName(text))
-        headers_.insert(later, index);
+    const std::size_t next = std::size_t(section) + 1;
+    return next < headers_.starts.size() ? headers_.starts[next] : text_.size();
+}
+
+// The lines read from the file first, then those added to the section.
+std::optional<IniFile::Place> IniFile::findKey(qsizetype section, QStringView key) const
+{
+    const qsizetype begin = headers_.starts[std::size_t(section)];
+    const qsizetype end = sectionEnd(section);
+    const auto matches = [&](const Place &place) {
+        const std::optional<KeyLine> line = keyLine(lineText(place));
+        return line && sameName(line->key, key);
+    };
+
+    const quint32 hash = nameHash(key);
+    const auto &starts = keys_.starts;
+    const auto first = std::lower_bound(starts.begin(), starts.end(), begin) - starts.begin();
+    const auto last = std::lower_bound(starts.begin(), starts.end(), end) - starts.begin();
+    const auto hashes = keys_.hashes.begin();
+    for (auto found = hashes + first; (found = std::find(found, hashes + last, hash)) != hashes + last; ++found) {
+        const Place place{starts[std::size_t(found - hashes)]};
+        if (matches(place))
+            return place;
+    }
+
+    const auto added = added_.upper_bound(begin);
+    if (added == added_.end() || added->first > end)
+        return std::nullopt;
+    for (qsizetype i = 0; i < qsizetype(added->second.size()); ++i) {
+        if (matches(Place{added->first, i}))
+            return Place{added->first, i};
+    }
+    return std::nullopt;
+}
+
+QByteArrayView IniFile::lineText(const Place &place) const
+{
+    if (place.added >= 0)
+        return added_.at(place.start)[std::size_t(place.added)];
+    if (const auto replaced = replaced_.find(place.start); replaced != replaced_.end())
+        return replaced->second;
+    return QByteArrayView(text_).sliced(place.start, lineEnd(text_, place.start) - place.start);
+}
+
+// After the section's last non-blank line, so that blank lines keep
+// separating it from the next section; after lines added there before.
+qsizetype IniFile::insertionPoint(qsizetype section) const
+{
+    const qsizetype begin = headers_.starts[std::size_t(section)];
+    const qsizetype end = sectionEnd(section);
+    if (const auto added = added_.upper_bound(begin); added != added_.end() && added->first <= end)
+        return added->first;
+    // The header itself is not blank, so this stops in the section.
+    qsizetype last = end;
+    while (isBlank(text_[last - 1]) || isLineBreak(text_[last - 1]))
+        --last;
+    const qsizetype lineStop = lineEnd(text_, last);
+    return lineStop + endingLength(QByteArrayView(text_).sliced(lineStop));
+}
+
+void IniFile::insertLine(qsizetype section, const QByteArray &line)
+{
+    const qsizetype at = insertionPoint(section);
+    if (at == text_.size())
+        append(line + kNewLine.toByteArray());
+    else
+        added_[at].push_back(line);
+}
+
+// A new section at the end, a blank line apart from what comes before it.
+qsizetype IniFile::appendSection(QStringView name)
+{
+    const bool apart = !trimmed(lastLine(text_)).isEmpty();
+    append((apart ? kNewLine.toByteArray() : QByteArray()) + '[' + name.toUtf8() + ']' + kNewLine.toByteArray());
+    return qsizetype(headers_.starts.size()) - 1;
+}
+
+// Adds whole lines at the end, giving the last line a line break first.
+void IniFile::append(QByteArrayView lines)
+{
+    const qsizetype from = text_.size();
+    if (!text_.isEmpty() && !isLineBreak(text_.back()))
+        text_ += kNewLine;
+    text_ += lines;
+    index(from);
 }
 
 } // namespace zentavo::settings

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,34 +19,54 @@ public:
     // Windows-1250 when they are not valid UTF-8.
     explicit IniFile(const QByteArray &bytes = {});
 
-    // The value of the first `key` in the first section named `section`.
+    // The value of the first `key` in the first section named `section`;
+    // none for a key line without "=", as Windows reads its default then.
     std::optional<QString> value(QStringView section, QStringView key) const;
 
-    // False, changing nothing, for a value holding a line break.
+    // False, changing nothing, for a value holding a line break. `key` is a
+    // name as a key line holds one: no "=", not starting with ";" or "[".
     bool setValue(QStringView section, QStringView key, const QString &value);
 
-    // UTF-8, with the byte-order mark the file had.
+    // In the encoding the file was read in when every character fits and the
+    // bytes read back the same, otherwise UTF-8; with the byte-order mark the
+    // file had.
     QByteArray toBytes() const;
 
 private:
-    struct Line {
-        QString text;
-        // "\r\n", "\n", "\r", or empty on a last line without one; always a
-        // literal, so that a file of millions of short lines stays cheap.
-        QStringView ending;
+    // A line of the file as read (by where it starts in text_), or one added
+    // by setValue (its index among the lines added at that point).
+    struct Place {
+        qsizetype start;
+        qsizetype added = -1;
     };
-    struct Section {
-        qsizetype header;     // index of the "[...]" line
-        qsizetype end;        // index of the next section's header, or the line count
+    // Where header or key lines start in text_, and hashes of their names: a
+    // search compares only names whose hash matches.
+    struct Names {
+        std::vector<qsizetype> starts;
+        std::vector<quint32> hashes;
     };
 
-    std::optional<Section> findSection(QStringView name) const;
-    std::optional<qsizetype> findKey(const Section &section, QStringView key) const;
-    void insertLine(qsizetype index, const QString &text);
+    void index(qsizetype from);
+    std::optional<qsizetype> findSection(QStringView name) const;
+    std::optional<Place> findKey(qsizetype section, QStringView key) const;
+    QByteArrayView lineText(const Place &place) const;
+    qsizetype sectionEnd(qsizetype section) const;
+    qsizetype insertionPoint(qsizetype section) const;
+    qsizetype appendSection(QStringView name);
+    void insertLine(qsizetype section, const QByteArray &line);
+    void append(QByteArrayView lines);
+    QByteArray utf8() const;
 
-    std::vector<Line> lines_;
-    std::vector<qsizetype> headers_;  // indices of the "[...]" lines, ascending
+    // The file as read, in UTF-8, and sections added at its end. Lines are
+    // found and split in these bytes; only names and values are decoded, so
+    // that a file of megabytes is not turned into text as a whole.
+    QByteArray text_;
+    Names headers_;
+    Names keys_;       // only those after the first header
+    std::map<qsizetype, QByteArray> replaced_;             // new key lines, by start
+    std::map<qsizetype, std::vector<QByteArray>> added_;   // lines added before that point of text_
     bool byteOrderMark_ = false;
+    bool windows1250_ = false;
 };
 
 } // namespace zentavo::settings

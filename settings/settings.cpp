@@ -49,10 +49,13 @@ std::optional<quint32> magnitude(std::string_view text, bool negative)
     return quint32(*value);
 }
 
-QByteArray readAll(const QString &path)
+// The bytes of an open file, mapped rather than copied when it can be: a copy
+// of megabytes costs more than all the reading. Valid while `file` is open.
+QByteArray contents(QFile &file)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
+    return file.readAll();
 }
 
 } // namespace
@@ -64,7 +67,8 @@ WriteError::WriteError(const QString &path)
 
 Settings load(const QString &path)
 {
-    const IniFile file(readAll(path));
+    QFile source(path);
+    const IniFile file(source.open(QIODevice::ReadOnly) ? contents(source) : QByteArray());
     Settings settings;
     for (std::size_t i = 0; i < kEditKeys.size(); ++i)
         settings.edits[i] = file.value(kSection, kEditKeys[i]).value_or(settings.edits[i]);
@@ -79,7 +83,7 @@ void save(const QString &path, const Settings &value)
     if (existing.exists() && !existing.open(QIODevice::ReadOnly))
         throw WriteError(fullPath);  // rewriting it would lose what it holds
 
-    IniFile file(existing.isOpen() ? existing.readAll() : QByteArray());
+    IniFile file(existing.isOpen() ? contents(existing) : QByteArray());
     for (std::size_t i = 0; i < kEditKeys.size(); ++i) {
         if (!file.setValue(kSection, kEditKeys[i], value.edits[i]))
             throw WriteError(fullPath);

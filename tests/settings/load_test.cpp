@@ -48,6 +48,9 @@ const ReadCase kReadCases[] = {
     {"lines_before_any_section", "Edit1=5\n[Edit]\nEdit2=6\n", withEdits({{2, "6"}})},
     {"missing_keys", "[Edit]\r\nEdit3=33\r\n", withEdits({{3, "33"}})},
     {"keys_without_equals", "[Edit]\nEdit1\nEdit2 x\n", Settings{}},
+    // Windows reads such a line as the key without a value: its default.
+    {"key_without_equals_hides_later_copies", "[Edit]\nEdit1\nEdit1=5\n Edit2 \t\nedit2=6\nEdit3=7\n",
+     withEdits({{3, "7"}})},
     {"unknown_keys_and_sections", "[Edit]\nEdit10=x\nTabs=1\n[Edit2]\nEdit2=x\n", Settings{}},
     {"empty_file", "", Settings{}},
     {"binary_file", everyByteValue(), Settings{}},

@@ -27,16 +27,25 @@ TEST(Writing, NewFileIsWrittenAsWindowsWritesIt)
               "Edit7=10\r\nEdit8=1000\r\nEdit9=100\r\nTab=0\r\n");
 }
 
-TEST(Writing, SavingWhatWasLoadedChangesNoByte)
+const QByteArray kUnchangedFiles[] = {
+    "\xEF\xBB\xBF; kept\n[other]\nA = 1\n\n[ edit ]\n Edit1 = \" 5\" \nEdit2='2.49'\rEdit3=150\r\nEdit4=330\n"
+    "Edit5=9.95\nEdit6=10.05\nEdit7=10\nEdit8=1000\nEdit9=100\ntab=1",
+    // Windows-1250, as the older program writes Hungarian texts.
+    "; \xE1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p\r\n[Edit]\r\nEdit1=\xD5\xDB\r\nEdit2=2.49\r\nEdit3=150\r\n"
+    "Edit4=330\r\nEdit5=9.95\r\nEdit6=10.05\r\nEdit7=10\r\nEdit8=1000\r\nEdit9=100\r\nTab=0\r\n",
+};
+
+class Unchanged : public ::testing::TestWithParam<QByteArray> {};
+
+TEST_P(Unchanged, SavingWhatWasLoadedChangesNoByte)
 {
     const Folder folder;
-    const QByteArray bytes = "\xEF\xBB\xBF; kept\n[other]\nA = 1\n\n[ edit ]\n Edit1 = \" 5\" \nEdit2='2.49'\r"
-                             "Edit3=150\r\nEdit4=330\nEdit5=9.95\nEdit6=10.05\nEdit7=10\nEdit8=1000\n"
-                             "Edit9=100\ntab=1";
-    writeFile(folder.path(), bytes);
+    writeFile(folder.path(), GetParam());
     save(folder.path(), load(folder.path()));
-    EXPECT_EQ(readFile(folder.path()), bytes);
+    EXPECT_EQ(readFile(folder.path()), GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, Unchanged, ::testing::ValuesIn(kUnchangedFiles));
 
 struct UpdateCase {
     const char *name;
@@ -63,8 +72,16 @@ const UpdateCase kUpdateCases[] = {
      withEdits({{1, " 5"}, {2, "75 "}, {3, "'a'"}, {4, "a=b"}, {5, "\""}, {6, ""}}),
      "[Edit]\nEdit1=\" 5\"\nEdit2=\"75 \"\nEdit3=\"'a'\"\nEdit4=a=b\r\nEdit5=\"\r\nEdit6=\r\n" + defaultLines(7)
          + "Tab=0\r\n"},
-    {"windows_1250_file_turns_utf8", "[Megjegyz\xE9s]\r\nA=\xF5\r\n[Edit]\r\nEdit1=1\r\n", withEdits({{1, "ű"}}),
-     "[Megjegyzés]\r\nA=ő\r\n[Edit]\r\nEdit1=ű\r\n" + defaultLines(2) + "Tab=0\r\n"},
+    {"windows_1250_file_stays_windows_1250", "[Megjegyz\xE9s]\r\nA=\xF5\r\n[Edit]\r\nEdit1=1\r\n",
+     withEdits({{1, "ű"}}), "[Megjegyz\xE9s]\r\nA=\xF5\r\n[Edit]\r\nEdit1=\xFB\r\n" + defaultLines(2) + "Tab=0\r\n"},
+    {"windows_1250_file_without_the_letter_turns_utf8", "[Megjegyz\xE9s]\r\nA=\xF5\r\n[Edit]\r\nEdit1=1\r\n",
+     withEdits({{1, "Ж"}}), "[Megjegyzés]\r\nA=ő\r\n[Edit]\r\nEdit1=Ж\r\n" + defaultLines(2) + "Tab=0\r\n"},
+    // "Ăˇ" in Windows-1250 is "\xC3\xA1", which would read as UTF-8 "á".
+    {"windows_1250_bytes_that_read_as_utf8_turn_utf8", "[Edit]\r\nEdit1=\xF5\r\n", withEdits({{1, "Ăˇ"}}),
+     "[Edit]\r\nEdit1=Ăˇ\r\n" + defaultLines(2) + "Tab=0\r\n"},
+    {"key_without_equals_is_the_key", "[Edit]\r\nEdit1\r\n  edit2 \t\r\nEdit3 x\r\nEdit1=later\r\n",
+     withEdits({{1, ""}, {2, "8"}}),
+     "[Edit]\r\nEdit1=\r\nedit2=8\r\nEdit3 x\r\nEdit1=later\r\n" + defaultLines(3) + "Tab=0\r\n"},
 };
 
 class Updating : public ::testing::TestWithParam<UpdateCase> {};
