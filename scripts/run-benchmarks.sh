@@ -22,6 +22,8 @@ echo "== calc_bench"
 "$bench"
 echo "== circuit_bench"
 "$circuit_bench"
+echo "== settings_bench: hostile settings files, medians in ms"
+"$build/bench/settings_bench"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
