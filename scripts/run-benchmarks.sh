@@ -1,17 +1,19 @@
 #!/bin/sh
-# Runs the micro-benchmarks (calc_bench, circuit_bench), then measures zentavo-calc's batch
-# throughput (lines per second) on a generated 1,000,000-line input per page.
+# Runs the micro-benchmarks (calc_bench, circuit_bench, ui_bench), then measures zentavo-calc's batch
+# throughput (lines per second) on a generated 1,000,000-line input per page, then the
+# window's start-up against a bare Qt window (scripts/startup-bench.sh).
 # Usage: sh scripts/run-benchmarks.sh <builddir>
 set -eu
 
 build=${1:?usage: sh scripts/run-benchmarks.sh <builddir>}
 bench="$build/bench/calc_bench"
 circuit_bench="$build/bench/circuit_bench"
+ui_bench="$build/bench/ui_bench"
 calc="$build/cli/zentavo-calc"
 lines=1000000
 runs=5
 
-for program in "$bench" "$circuit_bench" "$calc"; do
+for program in "$bench" "$circuit_bench" "$ui_bench" "$calc"; do
     if [ ! -x "$program" ]; then
         echo "run-benchmarks: $program is missing; build $build first" >&2
         exit 1
@@ -24,6 +26,8 @@ echo "== circuit_bench"
 "$circuit_bench"
 echo "== settings_bench: hostile settings files, medians in ms"
 "$build/bench/settings_bench"
+echo "== ui_bench: one keystroke per page, offscreen"
+"$ui_bench"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -104,3 +108,7 @@ for page in frequency components; do
     awk -v page="$page" -v n="$lines" -v s="$seconds" -v kinds="$kinds" 'BEGIN {
         printf "%-10s --batch: %d lines in %.3f s = %.0f lines/s (%s)\n", page, n, s, n / s, kinds }'
 done
+
+echo
+echo "== start-up against the bare reference window"
+sh "$(dirname "$0")/startup-bench.sh" "$build"
