@@ -4,17 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace zentavo::circuit {
 namespace {
-
-std::string Number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
-    return text;
-}
 
 // .ac dec takes points per decade; enough of them to give at least range.points.
 int PointsPerDecade(const SweepRange &range) {
@@ -30,19 +23,19 @@ std::string Netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &ra
     const double poleCapacitance = opamp.a0 / (2 * std::numbers::pi * opamp.gbw);
     return "* Zentavo: inverting MFB band-pass as built\n"
            ".subckt opamp inp inn out\n"
-           "gamp 0 pole inp inn " + Number(opamp.a0) + "\n"
+           "gamp 0 pole inp inn " + Decimal(opamp.a0) + "\n"
            "rpole pole 0 1\n"
-           "cpole pole 0 " + Number(poleCapacitance) + "\n"
+           "cpole pole 0 " + Decimal(poleCapacitance) + "\n"
            "ebuffer out 0 pole 0 1\n"
            ".ends opamp\n"
            "vin in 0 dc 0 ac 1\n"
-           "r1 in x " + Number(parts.r1) + "\n"
-           "r2 x 0 " + Number(parts.r2) + "\n"
-           "c1 x out " + Number(parts.c1) + "\n"
-           "c2 x inm " + Number(parts.c2) + "\n"
-           "r3 inm out " + Number(parts.r3) + "\n"
+           "r1 in x " + Decimal(parts.r1) + "\n"
+           "r2 x 0 " + Decimal(parts.r2) + "\n"
+           "c1 x out " + Decimal(parts.c1) + "\n"
+           "c2 x inm " + Decimal(parts.c2) + "\n"
+           "r3 inm out " + Decimal(parts.r3) + "\n"
            "xu1 0 inm out opamp\n"
-           ".ac dec " + std::to_string(PointsPerDecade(range)) + " " + Number(range.from) + " " + Number(range.to) + "\n"
+           ".ac dec " + std::to_string(PointsPerDecade(range)) + " " + Decimal(range.from) + " " + Decimal(range.to) + "\n"
            ".print ac vdb(out) vp(out)\n"
            ".end\n";
 }

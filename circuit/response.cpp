@@ -1,11 +1,17 @@
 // Log-spaced response of the filter and its CSV text.
 #include "circuit/response.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 namespace zentavo::circuit {
+
+std::string Decimal(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12).ptr;
+    return {text, end};
+}
 
 SweepRange DefaultSweep(double f0) { return {f0 / 100, f0 * 100, 401}; }
 
@@ -24,12 +30,16 @@ std::vector<ResponsePoint> Sweep(const Parts &parts, const std::optional<OpAmp> 
     return points;
 }
 
+// to_chars, unlike printf, ignores the locale a window may have set ("1,5").
 std::string ResponseCsv(const std::vector<ResponsePoint> &points) {
     std::string csv = "f_hz,gain_db,phase_deg\n";
-    char line[96];
     for (const ResponsePoint &p : points) {
-        std::snprintf(line, sizeof line, "%.12g,%.12g,%.12g\n", p.frequency, p.gainDb, p.phaseDeg);
-        csv += line;
+        csv += Decimal(p.frequency);
+        csv += ',';
+        csv += Decimal(p.gainDb);
+        csv += ',';
+        csv += Decimal(p.phaseDeg);
+        csv += '\n';
     }
     return csv;
 }

@@ -29,4 +29,7 @@ std::vector<ResponsePoint> Sweep(const Parts &parts, const std::optional<OpAmp> 
 // Header f_hz,gain_db,phase_deg, one line per point.
 std::string ResponseCsv(const std::vector<ResponsePoint> &points);
 
+// 12 significant digits with a decimal point whatever the locale: "22.5079079039".
+std::string Decimal(double value);
+
 } // namespace zentavo::circuit
