@@ -6,6 +6,8 @@
 #include "WindowFont.h"
 #include "calc/pages.h"
 #include "infowindow.h"
+#include "responsepagevalues.h"
+#include "responsewindowhost.h"
 #include "settings/settings.h"
 
 #include <QApplication>
@@ -167,8 +169,9 @@ void MainWindow::createUi()
     m_schematic->setAttribute(Qt::WA_OpaquePaintEvent);
 
     const Row<QPushButton> buttonRows[] = {
-        {&m_buttons.quit, "Button1", this, 488, 256, 105, 25, "Vége"},
-        {&m_buttons.info, "BitBtn1", this, 416, 256, 65, 25, "Info"},
+        {&m_buttons.quit, "Button1", this, 538, 256, 55, 25, "Vége"},
+        {&m_buttons.info, "BitBtn1", this, 416, 256, 55, 25, "Info"},
+        {&m_buttons.graph, "GraphButton", this, 477, 256, 55, 25, "&Grafikon"},
     };
     for (const auto &row : buttonRows)
         place(row)->setAutoDefault(true);
@@ -257,10 +260,18 @@ void MainWindow::createConnections()
         connect(field, &QLineEdit::textChanged, this, [this] { guard([this] { recalculateComponentsPage(); }); });
     connect(m_buttons.quit, &QPushButton::clicked, this, [this] { close(); });
     connect(m_buttons.info, &QPushButton::clicked, this, [this] { guard([this] { showInfoWindow(); }); });
+    connect(m_buttons.graph, &QPushButton::clicked, this, [this] { guard([this] { showResponseWindow(); }); });
+
+    m_response = new ResponseWindowHost(m_settingsPath, this);
+    connect(this, &MainWindow::pageRecalculated, m_response, &ResponseWindowHost::recordPage);
+    connect(m_pages, &QTabWidget::currentChanged, m_response, [this](int index) {
+        m_response->selectPage(index == 1 ? PageValues::Page::Components : PageValues::Page::Frequency);
+    });
+    connect(m_response, &ResponseWindowHost::frequencyFieldsRequested, this, &MainWindow::typeFrequencyFields);
 
     QWidget *const order[] = {m_buttons.quit, m_pages,      f.r1,         f.r2,
                               f.r3,           f.capacitance, c.lowerEdge, c.upperEdge,
-                              c.gain,         c.quality,     c.capacitance, m_buttons.info};
+                              c.gain,         c.quality,     c.capacitance, m_buttons.info, m_buttons.graph};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -296,6 +307,8 @@ void MainWindow::loadSettingsAndCalculate()
     loadSettings();
     guard([this] { recalculateFrequencyPage(); });
     guard([this] { recalculateComponentsPage(); });
+    m_response->selectPage(m_pages->currentIndex() == 1 ? PageValues::Page::Components : PageValues::Page::Frequency);
+    m_response->restore();
     emit settingsLoaded();
 }
 
@@ -303,15 +316,18 @@ void MainWindow::recalculateFrequencyPage()
 {
     const FrequencyPage &f = m_frequency;
     const auto texts = fieldTexts(std::array{f.r1, f.r2, f.r3, f.capacitance});
-    showOutcome(CalculateFrequencyPage(views(texts)),
-                std::array{f.centreFrequency, f.bandwidth, f.gain, f.quality});
+    const PageOutcome outcome = CalculateFrequencyPage(views(texts));
+    emit pageRecalculated(FrequencyPageValues(views(texts), outcome));
+    showOutcome(outcome, std::array{f.centreFrequency, f.bandwidth, f.gain, f.quality});
 }
 
 void MainWindow::recalculateComponentsPage()
 {
     const ComponentsPage &c = m_components;
     const auto texts = fieldTexts(std::array{c.lowerEdge, c.upperEdge, c.gain, c.capacitance, c.quality});
-    showOutcome(CalculateComponentsPage(views(texts)), std::array{c.r3, c.r1, c.r2});
+    const PageOutcome outcome = CalculateComponentsPage(views(texts));
+    emit pageRecalculated(ComponentsPageValues(views(texts), outcome));
+    showOutcome(outcome, std::array{c.r3, c.r1, c.r2});
 }
 
 void MainWindow::showInfoWindow()
@@ -320,6 +336,21 @@ void MainWindow::showInfoWindow()
         m_infoWindow = new InfoWindow(this);
     m_infoWindow->exec();
     m_buttons.info->setFocus();
+}
+
+void MainWindow::showResponseWindow()
+{
+    m_response->show();
+}
+
+// The response window's standard parts, typed into the Frequency page for its exact analysis.
+void MainWindow::typeFrequencyFields(const QStringList &texts)
+{
+    const FrequencyPage &f = m_frequency;
+    const std::array fields{f.r1, f.r2, f.r3, f.capacitance};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(texts.value(qsizetype(i)));
+    m_pages->setCurrentWidget(f.page);
 }
 
 void MainWindow::loadSettings()
@@ -349,6 +380,7 @@ void MainWindow::saveSettings()
         current.edits[i] = fields[i]->text();
     current.tab = m_pages->currentIndex();
     settings::save(m_settingsPath, current);
+    m_response->saveSettings();
 }
 
 } // namespace zentavo::ui

@@ -2,6 +2,8 @@
 // and "Vége". Loads the settings at its first showing, saves them on close.
 #pragma once
 
+#include "responsewindowinterface.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +17,7 @@ class QTabWidget;
 namespace zentavo::ui {
 
 class InfoWindow;
+class ResponseWindowHost;
 class SvgPicture;
 
 class MainWindow : public QWidget {
@@ -29,6 +32,8 @@ public:
 signals:
     // The first activation has loaded the settings file.
     void settingsLoaded();
+    // A page recalculated: what the response window shows of it.
+    void pageRecalculated(const zentavo::ui::PageValues &values);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,6 +55,7 @@ private:
     };
     struct Buttons {
         QPushButton *info = nullptr;
+        QPushButton *graph = nullptr;
         QPushButton *quit = nullptr;
     };
 
@@ -63,6 +69,8 @@ private:
     void recalculateFrequencyPage();
     void recalculateComponentsPage();
     void showInfoWindow();
+    void showResponseWindow();
+    void typeFrequencyFields(const QStringList &texts);
     void loadSettings();
 
     // The fields in the order of the settings entries.
@@ -73,6 +81,7 @@ private:
     FrequencyPage m_frequency;
     ComponentsPage m_components;
     Buttons m_buttons;
+    ResponseWindowHost *m_response = nullptr;
     InfoWindow *m_infoWindow = nullptr;  // built when first shown
 
     QString m_settingsPath;

@@ -117,8 +117,9 @@ TEST_F(MainWindow, PlacesTheControlsAsDesigned)
 {
     const Placement placements[] = {
         {"Panel1", {8, 8, 401, 273}},      {"Image1", {15, 16, 370, 240}},
-        {"Button1", {488, 256, 105, 25}},  {"PageControl1", {416, 8, 177, 241}},
-        {"BitBtn1", {416, 256, 65, 25}},   {"Edit1", {112, 8, 41, 21}},
+        {"Button1", {538, 256, 55, 25}},   {"PageControl1", {416, 8, 177, 241}},
+        {"BitBtn1", {416, 256, 55, 25}},   {"GraphButton", {477, 256, 55, 25}},
+        {"Edit1", {112, 8, 41, 21}},
         {"Edit4", {112, 80, 41, 21}},      {"Edit5", {116, 8, 41, 21}},
         {"Edit9", {116, 104, 41, 21}},     {"Bevel1", {4, 104, 161, 9}},
         {"Bevel2", {4, 128, 161, 9}},      {"Label5", {8, 120, 56, 13}},
@@ -362,10 +363,10 @@ TEST_F(MainWindow, TabVisitsTheControlsInOrder)
     start();
     QWidget *vege = child(QStringLiteral("Button1"));
     EXPECT_EQ(tabCycle(vege), (std::vector<QString>{"Button1", "PageControl1", "Edit1", "Edit2", "Edit3",
-                                                    "Edit4", "BitBtn1"}));
+                                                    "Edit4", "BitBtn1", "GraphButton"}));
     child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
     EXPECT_EQ(tabCycle(vege), (std::vector<QString>{"Button1", "PageControl1", "Edit5", "Edit6", "Edit7",
-                                                    "Edit9", "Edit8", "BitBtn1"}));
+                                                    "Edit9", "Edit8", "BitBtn1", "GraphButton"}));
 }
 
 struct PasteCase {

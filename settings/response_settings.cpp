@@ -1,0 +1,113 @@
+#include "settings/response_settings.h"
+
+#include "settings/inifile.h"
+#include "settings/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cmath>
+
+namespace zentavo::settings {
+
+namespace {
+
+constexpr QStringView kSection = u"Grafikon";
+constexpr QStringView kSeries = u"Series";
+constexpr QStringView kResistorTolerance = u"ResistorTolerance";
+constexpr QStringView kCapacitorTolerance = u"CapacitorTolerance";
+constexpr QStringView kGbw = u"GBW";
+constexpr QStringView kLeft = u"Left";
+constexpr QStringView kTop = u"Top";
+constexpr QStringView kWidth = u"Width";
+constexpr QStringView kHeight = u"Height";
+constexpr QStringView kScreen = u"Screen";
+constexpr QStringView kOpen = u"Open";
+
+std::optional<double> number(const IniFile &file, QStringView key, double low, double high)
+{
+    bool ok = false;
+    const double value = file.value(kSection, key).value_or(QString()).toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> integer(const IniFile &file, QStringView key)
+{
+    bool ok = false;
+    const int value = file.value(kSection, key).value_or(QString()).toInt(&ok);
+    return ok ? std::optional(value) : std::nullopt;
+}
+
+std::optional<QRect> geometry(const IniFile &file)
+{
+    const auto left = integer(file, kLeft), top = integer(file, kTop);
+    const auto width = integer(file, kWidth), height = integer(file, kHeight);
+    if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
+        return std::nullopt;
+    return QRect(*left, *top, *width, *height);
+}
+
+QString numberText(double value)
+{
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+} // namespace
+
+ResponseSettings loadResponseSettings(const QString &path)
+{
+    QFile source(path);
+    const IniFile file(source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray());
+    ResponseSettings settings;
+    const QString series = file.value(kSection, kSeries).value_or(QString()).trimmed();
+    if (!series.isEmpty())
+        settings.series = series;
+    settings.resistorTolerancePercent = number(file, kResistorTolerance, 0, kMaxTolerancePercent);
+    settings.capacitorTolerancePercent = number(file, kCapacitorTolerance, 0, kMaxTolerancePercent)
+                                             .value_or(settings.capacitorTolerancePercent);
+    settings.gbwHz = number(file, kGbw, kMinGbwHz, kMaxGbwHz).value_or(settings.gbwHz);
+    settings.geometry = geometry(file);
+    settings.screen = file.value(kSection, kScreen).value_or(QString());
+    settings.open = integer(file, kOpen).value_or(0) == 1;
+    return settings;
+}
+
+void saveResponseSettings(const QString &path, const ResponseSettings &value)
+{
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    QFile existing(fullPath);
+    if (existing.exists() && !existing.open(QIODevice::ReadOnly))
+        throw WriteError(fullPath);  // rewriting it would lose what it holds
+
+    IniFile file(existing.isOpen() ? existing.readAll() : QByteArray());
+    const auto set = [&](QStringView key, const QString &text) {
+        if (!file.setValue(kSection, key, text))
+            throw WriteError(fullPath);
+    };
+    set(kSeries, value.series);
+    if (value.resistorTolerancePercent)
+        set(kResistorTolerance, numberText(*value.resistorTolerancePercent));
+    set(kCapacitorTolerance, numberText(value.capacitorTolerancePercent));
+    set(kGbw, numberText(value.gbwHz));
+    if (value.geometry) {
+        set(kLeft, QString::number(value.geometry->x()));
+        set(kTop, QString::number(value.geometry->y()));
+        set(kWidth, QString::number(value.geometry->width()));
+        set(kHeight, QString::number(value.geometry->height()));
+    }
+    set(kScreen, value.screen);
+    set(kOpen, QString::number(value.open ? 1 : 0));
+
+    QDir().mkpath(QFileInfo(fullPath).absolutePath());
+    const QByteArray bytes = file.toBytes();
+    QSaveFile target(fullPath);
+    // As the main settings' save: the flush is checked before the rename.
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush()
+        || !target.commit())
+        throw WriteError(fullPath);
+}
+
+} // namespace zentavo::settings

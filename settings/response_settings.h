@@ -1,0 +1,37 @@
+// The response window's state between runs: its inputs, where it stood and
+// whether it was open, kept in section "Grafikon" of the settings file beside
+// the main window's "Edit" section.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <optional>
+
+namespace zentavo::settings {
+
+// What a stored value may hold; anything outside reads as the default.
+inline constexpr double kMaxTolerancePercent = 50;
+inline constexpr double kMinGbwHz = 1e3;
+inline constexpr double kMaxGbwHz = 1e10;
+
+struct ResponseSettings {
+    QString series = QStringLiteral("E24");
+    std::optional<double> resistorTolerancePercent;  // none: the series' usual one
+    double capacitorTolerancePercent = 5;
+    double gbwHz = 3e6;
+    std::optional<QRect> geometry;  // the window's frame-less geometry on the desktop
+    QString screen;                 // the name of the monitor it was on
+    bool open = false;
+
+    bool operator==(const ResponseSettings &) const = default;
+};
+
+// A missing file or section gives the defaults; a damaged entry gives its own
+// default and nothing else. Never throws.
+ResponseSettings loadResponseSettings(const QString &path);
+
+// Writes the section atomically, keeping every other line of the file.
+// Throws WriteError, leaving the previous file untouched.
+void saveResponseSettings(const QString &path, const ResponseSettings &value);
+
+} // namespace zentavo::settings

@@ -1,0 +1,154 @@
+#include "figures.h"
+
+#include "calc/numtext.h"
+
+namespace zentavo::response {
+
+namespace {
+
+using circuit::Figures;
+
+QString fixed(double value)
+{
+    return QString::fromStdString(FormatFixed(value, 0, 3));
+}
+
+QString percent(double value)
+{
+    return QString::asprintf("%+.2f %%", value);
+}
+
+QString range(const circuit::Range &range)
+{
+    return QString::asprintf("%+.2f … %+.2f %%", range.low, range.high);
+}
+
+// One figure of a filter, in the words and units of the Frequency page.
+struct FigureKind {
+    const char *key;
+    const char *caption;
+    double Figures::*member;
+    QString (*text)(double);
+};
+
+QString hertz(double value) { return UnitText(value, "Hz"); }
+
+const FigureKind kFigures[] = {
+    {"f0", "Frekvencia:", &Figures::f0, hertz},
+    {"b", "Sávszélesség:", &Figures::b, hertz},
+    {"g", "Erősítés:", &Figures::g, fixed},
+    {"q", "Jósági tényező:", &Figures::q, fixed},
+};
+
+QString ohm(double value) { return UnitText(value, "ohm"); }
+
+// In nF as the pages take it; the prefixes only scale upwards.
+QString nanofarad(double value) { return fixed(value * 1e9) + QStringLiteral(" nF"); }
+
+struct PartKind {
+    const char *key;
+    const char *caption;
+    double circuit::Parts::*member;
+    QString (*text)(double);
+};
+
+const PartKind kParts[] = {
+    {"r1", "R1:", &circuit::Parts::r1, ohm},
+    {"r2", "R2:", &circuit::Parts::r2, ohm},
+    {"r3", "R3:", &circuit::Parts::r3, ohm},
+    {"c", "C:", &circuit::Parts::c1, nanofarad},
+};
+
+QString partText(const circuit::Parts &parts, const PartKind &kind)
+{
+    return kind.text(parts.*kind.member);
+}
+
+QString opAmpHeader(const Analysis &analysis)
+{
+    return QStringLiteral("GBW = ") + UnitText(analysis.report.opamp.gbw, "Hz");
+}
+
+FigureBlock partsBlock(const Analysis &analysis)
+{
+    const auto &choice = analysis.report.choice;
+    FigureBlock block;
+    block.header = choice ? QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Ideális"),
+                                        QStringLiteral("Szabványos")}
+                          : QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Beírt")};
+    for (const PartKind &kind : kParts) {
+        QStringList cells;
+        if (choice)
+            cells << partText(choice->ideal, kind);
+        cells << partText(analysis.report.parts, kind);
+        block.rows.push_back({QLatin1String(kind.key), QString::fromUtf8(kind.caption), cells});
+    }
+    return block;
+}
+
+FigureBlock figuresBlock(const Analysis &analysis)
+{
+    const circuit::Report &report = analysis.report;
+    FigureBlock block;
+    block.header << QStringLiteral("Jellemzők");
+    if (report.choice)
+        block.header << QStringLiteral("Cél");
+    block.header << QStringLiteral("Ideális erősítővel");
+    if (report.choice)
+        block.header << QStringLiteral("Eltérés");
+    block.header << opAmpHeader(analysis);
+    for (const FigureKind &kind : kFigures) {
+        QStringList cells;
+        if (report.choice)
+            cells << kind.text(report.choice->target.*kind.member);
+        cells << kind.text(report.realised.*kind.member);
+        if (report.choice)
+            cells << percent(report.choice->errorPercent.*kind.member);
+        cells << kind.text(report.withOpAmp.*kind.member);
+        block.rows.push_back({QLatin1String(kind.key), QString::fromUtf8(kind.caption), cells});
+    }
+    return block;
+}
+
+FigureBlock toleranceBlock(const Analysis &analysis)
+{
+    const circuit::Report &report = analysis.report;
+    struct Deviation {
+        const char *key;
+        const char *caption;
+        circuit::Range circuit::Deviations::*member;
+    };
+    const Deviation deviations[] = {
+        {"worst.f0", "Frekvencia:", &circuit::Deviations::f0},
+        {"worst.q", "Jósági tényező:", &circuit::Deviations::q},
+        {"worst.g", "Erősítés:", &circuit::Deviations::g},
+    };
+    FigureBlock block{{QStringLiteral("Tűrés hatása"), QStringLiteral("Legrosszabb eset"),
+                       QStringLiteral("Szórás (99 %)")},
+                      {}};
+    for (const Deviation &d : deviations)
+        block.rows.push_back({QLatin1String(d.key), QString::fromUtf8(d.caption),
+                              {range(report.worstCase.*d.member), range(report.spread.*d.member)}});
+    return block;
+}
+
+} // namespace
+
+QString UnitText(double value, const char *unit)
+{
+    return QString::fromStdString(FormatWithPrefix(value)) + QLatin1String(unit);
+}
+
+std::vector<FigureBlock> FigureBlocks(const Analysis &analysis)
+{
+    return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
+}
+
+QString GbwNeededText(const std::optional<double> &gbwNeeded)
+{
+    if (!gbwNeeded)
+        return QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+    return QStringLiteral("Szükséges GBW: ") + UnitText(*gbwNeeded, "Hz");
+}
+
+} // namespace zentavo::response

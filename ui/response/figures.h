@@ -1,0 +1,32 @@
+// The response window's figures as texts: the parts, the realised figures and
+// their errors, the tolerance ranges and the GBW the filter needs.
+#pragma once
+
+#include "analysis.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace zentavo::response {
+
+struct FigureRow {
+    QString key;      // names the row's cells: "f0" gives "f0/1", "f0/2", ...
+    QString caption;
+    QStringList cells;
+};
+
+struct FigureBlock {
+    QStringList header;  // over the cells, caption column first
+    std::vector<FigureRow> rows;
+};
+
+std::vector<FigureBlock> FigureBlocks(const Analysis &analysis);
+
+// The GBW the filter needs, or the sentence saying no op-amp is fast enough.
+QString GbwNeededText(const std::optional<double> &gbwNeeded);
+
+// "1.002 kHz", "31.6 kohm": calc's prefixes and a unit.
+QString UnitText(double value, const char *unit);
+
+} // namespace zentavo::response
