@@ -28,6 +28,10 @@ trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 cp "$build/ui/zentavo" "$work/zentavo"
 
+# As root, both programs and their X server run at a higher priority, so that
+# other work on the machine disturbs the comparison less.
+priority=""
+[ "$(id -u)" -eq 0 ] && priority="nice -n -10"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-"$probe/ratio.sh" -r "${STARTUP_ROUNDS:-6}" \
+$priority "$probe/ratio.sh" -r "${STARTUP_ROUNDS:-6}" \
     "Zentavo méretezés" "$work/zentavo" -- "Bare méretezés" "$build/bare-reference/bare"
