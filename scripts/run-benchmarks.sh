@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the micro-benchmarks (calc_bench, circuit_bench, ui_bench), then measures zentavo-calc's batch
+# Runs the micro-benchmarks (calc_bench, circuit_bench, ui_bench, response_bench), then measures zentavo-calc's batch
 # throughput (lines per second) on a generated 1,000,000-line input per page, then the
 # window's start-up against a bare Qt window (scripts/startup-bench.sh).
 # Usage: sh scripts/run-benchmarks.sh <builddir>
@@ -9,11 +9,13 @@ build=${1:?usage: sh scripts/run-benchmarks.sh <builddir>}
 bench="$build/bench/calc_bench"
 circuit_bench="$build/bench/circuit_bench"
 ui_bench="$build/bench/ui_bench"
+# Beside the program, where the main window finds the response window's module.
+response_bench="$build/ui/response_bench"
 calc="$build/cli/zentavo-calc"
 lines=1000000
 runs=5
 
-for program in "$bench" "$circuit_bench" "$ui_bench" "$calc"; do
+for program in "$bench" "$circuit_bench" "$ui_bench" "$response_bench" "$calc"; do
     if [ ! -x "$program" ]; then
         echo "run-benchmarks: $program is missing; build $build first" >&2
         exit 1
@@ -28,6 +30,8 @@ echo "== settings_bench: hostile settings files, medians in ms"
 "$build/bench/settings_bench"
 echo "== ui_bench: one keystroke per page, offscreen"
 "$ui_bench"
+echo "== response_bench: one keystroke per page with the response window open, offscreen"
+"$response_bench"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

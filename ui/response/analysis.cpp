@@ -44,11 +44,17 @@ bool finite(const circuit::Figures &f)
 }
 
 // Wide enough to show the skirts of a broad filter, narrow enough that a sharp
-// one's band is more than a line: a factor from 1.5 to 100 either side of f0.
-Band viewAround(const circuit::Figures &figures)
+// one's band is more than a line: about 4/Q decades either side of f0, at most
+// two; and the target band with a margin.
+Band viewAround(const circuit::Figures &figures, const std::optional<Band> &target)
 {
-    const double span = std::clamp(std::pow(10.0, 2 / std::sqrt(figures.q)), 1.5, 100.0);
-    return {figures.f0 / span, figures.f0 * span};
+    const double span = std::pow(10.0, std::clamp(4 / figures.q, 0.002, 2.0));
+    Band view{figures.f0 / span, figures.f0 * span};
+    if (target) {
+        view.low = std::min(view.low, target->low / 1.02);
+        view.high = std::max(view.high, target->high * 1.02);
+    }
+    return view;
 }
 
 // Evenly on the log axis over the view, and densely across the band, so that a
@@ -56,10 +62,10 @@ Band viewAround(const circuit::Figures &figures)
 std::vector<ResponsePoint> curve(const Parts &parts, const std::optional<circuit::OpAmp> &opamp,
                                  const Band &view, const circuit::Figures &figures)
 {
-    const std::vector<ResponsePoint> wide = circuit::Sweep(parts, opamp, {view.low, view.high, 401});
+    const std::vector<ResponsePoint> wide = circuit::Sweep(parts, opamp, {view.low, view.high, 201});
     const double bandSpan = 1 + 2 / figures.q;
     const std::vector<ResponsePoint> band =
-        circuit::Sweep(parts, opamp, {figures.f0 / bandSpan, figures.f0 * bandSpan, 201});
+        circuit::Sweep(parts, opamp, {figures.f0 / bandSpan, figures.f0 * bandSpan, 101});
     std::vector<ResponsePoint> merged;
     merged.reserve(wide.size() + band.size());
     const auto byFrequency = [](const ResponsePoint &a, const ResponsePoint &b) { return a.frequency < b.frequency; };
@@ -89,7 +95,7 @@ Outcome withCurves(Analysis analysis, const std::vector<CurveSpec> &curves, cons
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
         return {std::nullopt, kOutOfRange};
-    analysis.view = viewAround(figures);
+    analysis.view = viewAround(figures, analysis.targetBand);
     for (const CurveSpec &spec : curves) {
         const auto model = spec.withOpAmp ? std::optional(opamp) : std::nullopt;
         Curve drawn{spec.name, curve(spec.parts, model, analysis.view, figures)};
@@ -102,7 +108,7 @@ Outcome withCurves(Analysis analysis, const std::vector<CurveSpec> &curves, cons
 
 QString opAmpCurveName(const QString &prefix, const circuit::OpAmp &opamp)
 {
-    return prefix + QStringLiteral("GBW = ") + UnitText(opamp.gbw, "Hz");
+    return prefix + UnitText(opamp.gbw, "Hz");
 }
 
 Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
@@ -115,7 +121,7 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
                       std::nullopt, {}, {}, texts};
     return withCurves(std::move(analysis),
                       {{QStringLiteral("Ideális erősítővel"), *parts, false},
-                       {opAmpCurveName(QString(), inputs.opamp), *parts, true}},
+                       {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), *parts, true}},
                       inputs.opamp);
 }
 

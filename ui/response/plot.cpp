@@ -122,12 +122,14 @@ ResponsePlot::ResponsePlot(QWidget *parent) : QChartView(parent)
     }
     m_centre = addSeries(new QLineSeries, m_gain, pen(QColor(0xb0, 0x20, 0x20), 1.5, Qt::DashLine));
     m_band = addSeries(new QLineSeries, m_gain, pen(QColor(0xe0, 0x80, 0x10), 1.5));
+    m_band->setName(QStringLiteral("−3 dB sáv"));
 
     m_targetTop = new QLineSeries(this);
     m_targetBottom = new QLineSeries(this);
     m_target = new QAreaSeries(m_targetTop, m_targetBottom);
     m_target->setPen(Qt::NoPen);
     m_target->setBrush(QColor(0xf0, 0xd0, 0x40, 0x50));
+    m_target->setName(QStringLiteral("Cél: FL … FH"));
     chart()->addSeries(m_target);
     m_target->attachAxis(m_frequency);
     m_target->attachAxis(m_gain);
@@ -142,7 +144,7 @@ void ResponsePlot::createAxes()
     m_gain->setTickCount(kGridLines);
     m_gain->setLabelFormat(QStringLiteral("%.0f"));
     m_phase = new QValueAxis;
-    m_phase->setTitleText(QStringLiteral("Fázis (°), szaggatott vonal"));
+    m_phase->setTitleText(QStringLiteral("Fázis (°), halvány vonal"));
     m_phase->setTickCount(kGridLines);
     m_phase->setLabelFormat(QStringLiteral("%.0f"));
     m_phase->setRange(-kPhaseLimit, kPhaseLimit);
@@ -195,7 +197,8 @@ void ResponsePlot::showCurves(const Analysis &analysis)
         const Curve &curve = analysis.curves[i];
         const QColor colour = curveColour(i, count);
         series.gain->setPen(pen(colour, i + 1 == count ? 2.5 : 1.5));
-        series.phase->setPen(pen(colour, 1, Qt::DashLine));
+        // Pale rather than dashed: dashes cost more to draw than the rest of the plot.
+        series.phase->setPen(pen(colour.lighter(170), 1.5));
         series.gain->setName(curve.name);
         series.gain->replace(gainPoints(curve.points, m_unit));
         series.phase->replace(phasePoints(curve.points, m_unit));
@@ -216,7 +219,7 @@ void ResponsePlot::showMarks(const Analysis &analysis)
     const double bottom = m_gain->min();
     const double peak = 20 * std::log10(built.g);
     const double f0 = built.f0 / m_unit;
-    m_centre->setName(QStringLiteral("f0 = ") + UnitText(built.f0, "Hz"));
+    m_centre->setName(QStringLiteral("f0"));
     m_centre->replace({{f0, bottom}, {f0, peak}});
 
     // Half the power: the band's edges lie 10 log10(2) dB under the peak.
@@ -224,7 +227,6 @@ void ResponsePlot::showMarks(const Analysis &analysis)
     const std::optional<Band> band = Crossings(analysis.curves.back().points, level);
     m_band->setVisible(band.has_value());
     if (band) {
-        m_band->setName(QStringLiteral("−3 dB: %1 … %2").arg(UnitText(band->low, "Hz"), UnitText(band->high, "Hz")));
         const double low = band->low / m_unit, high = band->high / m_unit;
         m_band->replace({{low, bottom}, {low, level}, {high, level}, {high, bottom}});
     }
@@ -232,7 +234,6 @@ void ResponsePlot::showMarks(const Analysis &analysis)
     const auto &target = analysis.targetBand;
     m_target->setVisible(target.has_value());
     if (target) {
-        m_target->setName(QStringLiteral("Cél: %1 … %2").arg(UnitText(target->low, "Hz"), UnitText(target->high, "Hz")));
         const double low = target->low / m_unit, high = target->high / m_unit;
         m_targetTop->replace({{low, m_gain->max()}, {high, m_gain->max()}});
         m_targetBottom->replace({{low, bottom}, {high, bottom}});
