@@ -159,14 +159,15 @@ QByteArrayView lastLine(QByteArrayView text)
 IniFile::IniFile(const QByteArray &bytes) : byteOrderMark_(bytes.startsWith(kByteOrderMark))
 {
     const QByteArray content = byteOrderMark_ ? bytes.sliced(kByteOrderMark.size()) : bytes;
-    windows1250_ = !QByteArrayView(content).isValidUtf8();
-    if (windows1250_) {
+    if (QByteArrayView(content).isValidUtf8()) {
+        text_ = content;
+    } else {
         // Written by the older Windows program in its code page.
+        windowsBytes_ = content;
         QStringDecoder windows(kWindowsCodePage);
         text_ = QString(windows.decode(content)).toUtf8();
-    } else {
-        text_ = content;
     }
+    readEnd_ = text_.size();
     // Room for as many lines as the bytes can hold ("k\n", "[]\n"), so that
     // the lists never move while they grow; untouched room costs nothing.
     const std::size_t lines = std::size_t(text_.size() / 2 + 1);
@@ -232,27 +233,22 @@ bool IniFile::setValue(QStringView sectionName, QStringView key, const QString &
 
 QByteArray IniFile::toBytes() const
 {
-    QByteArray bytes = utf8();
-    if (windows1250_) {
-        QStringEncoder windows(kWindowsCodePage);
-        QByteArray inCodePage = windows.encode(decoded(bytes));
-        // Bytes that are valid UTF-8 would be read as UTF-8.
-        if (!windows.hasError() && !QByteArrayView(inCodePage).isValidUtf8())
-            bytes = std::move(inCodePage);
-    }
-    return byteOrderMark_ ? kByteOrderMark.toByteArray() + bytes : bytes;
+    std::optional<QByteArray> bytes = windowsBytes_.isEmpty() ? std::nullopt : inCodePage();
+    // Bytes that are valid UTF-8 would be read as UTF-8.
+    if (!bytes || QByteArrayView(*bytes).isValidUtf8())
+        bytes = utf8();
+    return byteOrderMark_ ? kByteOrderMark.toByteArray() + *bytes : *bytes;
 }
 
-// The text as it now reads: text_ with the replaced and added lines in place.
-QByteArray IniFile::utf8() const
+// Calls `visit(piece, start)` with the text as it now reads, in order:
+// stretches of text_ with where they start, replaced and added lines with -1.
+template <typename Visit>
+void IniFile::forEachPiece(Visit visit) const
 {
-    if (replaced_.empty() && added_.empty())
-        return text_;
-    QByteArray text;
-    text.reserve(text_.size() + 4096);
     qsizetype copied = 0;
     const auto copyUpTo = [&](qsizetype offset) {
-        text += QByteArrayView(text_).sliced(copied, offset - copied);
+        if (offset > copied)
+            visit(QByteArrayView(text_).sliced(copied, offset - copied), copied);
         copied = offset;
     };
     auto replaced = replaced_.begin();
@@ -261,19 +257,63 @@ QByteArray IniFile::utf8() const
         if (replaced == replaced_.end() || (added != added_.end() && added->first < replaced->first)) {
             copyUpTo(added->first);
             for (const QByteArray &line : added->second) {
-                text += line;
-                text += kNewLine;
+                visit(QByteArrayView(line), -1);
+                visit(kNewLine, -1);
             }
             ++added;
         } else {
             copyUpTo(replaced->first);
-            text += replaced->second;
+            visit(QByteArrayView(replaced->second), -1);
             copied = lineEnd(text_, replaced->first);
             ++replaced;
         }
     }
     copyUpTo(text_.size());
+}
+
+QByteArray IniFile::utf8() const
+{
+    if (replaced_.empty() && added_.empty())
+        return text_;
+    QByteArray text;
+    text.reserve(text_.size() + 4096);
+    forEachPiece([&](QByteArrayView piece, qsizetype) { text += piece; });
     return text;
+}
+
+// The stretches read from the file as they were, one byte a character there
+// and one UTF-8 sequence here; the rest encoded. None when a character does
+// not fit.
+std::optional<QByteArray> IniFile::inCodePage() const
+{
+    QStringEncoder windows(kWindowsCodePage);
+    QByteArray bytes;
+    bytes.reserve(windowsBytes_.size() + 4096);
+    qsizetype counted = 0;
+    qsizetype characters = 0;  // in text_ before `counted`
+    const auto charactersUpTo = [&](qsizetype offset) {
+        characters += std::count_if(text_.begin() + counted, text_.begin() + offset,
+                                    [](char c) { return (uchar(c) & 0xC0) != 0x80; });
+        counted = offset;
+        return characters;
+    };
+    const auto add = [&](QByteArrayView piece, qsizetype start) {
+        if (start < 0 || start >= readEnd_) {
+            bytes += QByteArray(windows.encode(decoded(piece)));
+            return;
+        }
+        const qsizetype first = charactersUpTo(start);
+        bytes += QByteArrayView(windowsBytes_).sliced(first, charactersUpTo(start + piece.size()) - first);
+    };
+    forEachPiece([&](QByteArrayView piece, qsizetype start) {
+        if (start >= 0 && start < readEnd_ && start + piece.size() > readEnd_) {
+            add(piece.first(readEnd_ - start), start);
+            add(piece.sliced(readEnd_ - start), readEnd_);
+        } else {
+            add(piece, start);
+        }
+    });
+    return windows.hasError() ? std::nullopt : std::optional(bytes);
 }
 
 std::optional<qsizetype> IniFile::findSection(QStringView name) const

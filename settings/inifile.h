@@ -55,7 +55,10 @@ private:
     qsizetype appendSection(QStringView name);
     void insertLine(qsizetype section, const QByteArray &line);
     void append(QByteArrayView lines);
+    template <typename Visit>
+    void forEachPiece(Visit visit) const;
     QByteArray utf8() const;
+    std::optional<QByteArray> inCodePage() const;
 
     // The file as read, in UTF-8, and sections added at its end. Lines are
     // found and split in these bytes; only names and values are decoded, so
@@ -65,8 +68,9 @@ private:
     Names keys_;       // only those after the first header
     std::map<qsizetype, QByteArray> replaced_;             // new key lines, by start
     std::map<qsizetype, std::vector<QByteArray>> added_;   // lines added before that point of text_
+    QByteArray windowsBytes_;  // a Windows-1250 file as read; empty for UTF-8
+    qsizetype readEnd_ = 0;    // where what was read ends in text_
     bool byteOrderMark_ = false;
-    bool windows1250_ = false;
 };
 
 } // namespace zentavo::settings
