@@ -5,9 +5,11 @@
 #include "circuit/report.h"
 #include "figures.h"
 #include "figurespanel.h"
+#include "plot.h"
 #include "settings/response_settings.h"
 #include "window.h"
 
+#include <QChart>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
@@ -282,6 +284,29 @@ TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
     EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
     EXPECT_EQ(inputs.tolerance.capacitorPercent, 5);
     EXPECT_EQ(inputs.opamp.gbw, 3e6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
+{
+    Window &window = open(frequencyPage(75, 2.49, 150, 330));
+    auto *plot = window.findChild<zentavo::response::ResponsePlot *>();
+    ASSERT_NE(plot, nullptr);
+    QChart *chart = plot->chart();
+    const circuit::Figures &built = window.analysis()->report.withOpAmp;
+    // Over the peak: f0 and the peak gain, as the figures give them.
+    const QPointF peak = chart->mapToPosition(QPointF(built.f0, 0), chart->series().front());
+    QTest::mouseMove(plot->viewport(), plot->mapFromScene(chart->mapToScene(peak)));
+    const QString readout = child<QLabel>("Readout")->text();
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("Frekvencia: 25.3"))) << readout.toStdString();
+    EXPECT_TRUE(readout.endsWith(QStringLiteral("erősítés: -0.00 dB")) || readout.endsWith("erősítés: 0.00 dB"))
+        << readout.toStdString();
+    // Outside the plot area nothing is read out.
+    QTest::mouseMove(plot->viewport(), QPoint(1, 1));
+    EXPECT_EQ(child<QLabel>("Readout")->text(), QString());
 }
 
 } // namespace
