@@ -168,9 +168,10 @@ IniFile::IniFile(const QByteArray &bytes) : byteOrderMark_(bytes.startsWith(kByt
         text_ = QString(windows.decode(content)).toUtf8();
     }
     readEnd_ = text_.size();
-    // Room for as many lines as the bytes can hold ("k\n", "[]\n"), so that
-    // the lists never move while they grow; untouched room costs nothing.
-    const std::size_t lines = std::size_t(text_.size() / 2 + 1);
+    // Room for as many lines as the bytes can hold ("k\n", "[]\n") and the
+    // few a save adds, so that the lists never move while they grow;
+    // untouched room costs nothing.
+    const std::size_t lines = std::size_t(text_.size() / 2 + 1) + 64;
     for (std::vector<qsizetype> *starts : {&keys_.starts, &headers_.starts})
         starts->reserve(lines);
     for (std::vector<quint32> *hashes : {&keys_.hashes, &headers_.hashes})
