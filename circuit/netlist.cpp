@@ -35,7 +35,8 @@ std::string Netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &ra
            "c2 x inm " + Decimal(parts.c2) + "\n"
            "r3 inm out " + Decimal(parts.r3) + "\n"
            "xu1 0 inm out opamp\n"
-           ".ac dec " + std::to_string(PointsPerDecade(range)) + " " + Decimal(range.from) + " " + Decimal(range.to) + "\n"
+           ".ac dec " + std::to_string(PointsPerDecade(range)) + " " + Decimal(range.from) + " " +
+               Decimal(range.to) + "\n"
            ".print ac vdb(out) vp(out)\n"
            ".end\n";
 }

@@ -92,6 +92,7 @@ double DefaultResistorTolerancePercent(Series series) { return RowOf(series).res
 std::span<const double> DecadeValues(Series series) { return RowOf(series).decade; }
 
 std::vector<double> Candidates(Series series, double x) {
+    if (!(x > 0) || !std::isfinite(x)) return {};
     const std::span<const double> decade = DecadeValues(series);
     const int exponent = static_cast<int>(std::floor(std::log10(x)));
     // Index of the largest value <= x (within kSameValue) counted from 10^exponent;

@@ -25,8 +25,9 @@ double DefaultResistorTolerancePercent(Series series);
 // One decade of the series as the standard lists it, 1.0 up to below 10.
 std::span<const double> DecadeValues(Series series);
 
-// The standard values next to x (> 0), ascending: the nearest below and
-// above (one value when x is standard) and one more on each side.
+// The standard values next to x, ascending: the nearest below and above (one
+// value when x is standard, within 1e-9) and one more on each side; none when
+// x is not a positive finite number.
 std::vector<double> Candidates(Series series, double x);
 
 } // namespace zentavo::circuit

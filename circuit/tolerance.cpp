@@ -106,7 +106,8 @@ Deviations WorstCase(const Parts &parts, const Tolerance &tolerance) {
     };
     for (unsigned corner = 0; corner < 32; ++corner) {
         std::array<double, 5> factor;
-        for (unsigned part = 0; part < 5; ++part) factor[part] = 1 + ((corner >> part) & 1 ? spread[part] : -spread[part]);
+        for (unsigned part = 0; part < 5; ++part)
+            factor[part] = 1 + ((corner >> part) & 1 ? spread[part] : -spread[part]);
         const Deviation d = DeviationPercent(IdealFigures(Scaled(parts, factor)), nominal);
         widen(extremes.f0, d.f0);
         widen(extremes.q, d.q);

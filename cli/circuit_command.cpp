@@ -98,7 +98,8 @@ double OptionNumber(const Arguments &args, Option option, double fallback, bool 
     if (!text)
         return fallback;
     const NumberRead read = ReadNumber(*text);
-    const bool usable = read.errorPos == 0 && std::isfinite(read.value) && (read.value > 0 || (zeroAllowed && read.value == 0));
+    const bool inRange = read.value > 0 || (zeroAllowed && read.value == 0);
+    const bool usable = read.errorPos == 0 && std::isfinite(read.value) && inRange;
     if (!usable)
         throw UsageProblem{std::string(SpecOf(option).flag) + " " + Quoted(*text) + " is not a usable number"};
     return read.value;
@@ -183,7 +184,8 @@ double NanoToUnit(double nano)
 void RequirePositive(std::string_view name, std::string_view text, double value)
 {
     if (value < 0)
-        throw NoFilter{std::string(name) + " " + Quoted(text) + " is negative, and a built filter needs positive parts"};
+        throw NoFilter{std::string(name) + " " + Quoted(text)
+                       + " is negative, and a built filter needs positive parts"};
 }
 
 constexpr std::array<std::string_view, 4> kBuiltFields{"R1", "R2", "R3", "C"};

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -124,6 +126,12 @@ TEST_P(CandidatesTest, AreTheNeighboursInTheSeries) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CandidatesTest, testing::ValuesIn(kCandidateCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CandidatesTest, NoneForValuesNoPartHas) {
+    const double noValues[] = {0.0, -4700.0, std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()};
+    for (double x : noValues) EXPECT_TRUE(Candidates(Series::E12, x).empty()) << x;
+}
 
 TEST(CandidatesTest, StandardValuesAreWholeHundredthsOfTheirDecade) {
     // 4.7 kohm must be 4700 exactly, not 4700.000000000001, so it prints and compares cleanly.

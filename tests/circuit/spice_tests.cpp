@@ -70,7 +70,8 @@ std::vector<Sample> Simulate(const Scratch &scratch, const std::string &netlist)
     std::istringstream lines(ReadAll(scratch.file("response.txt")));
     for (std::string line; std::getline(lines, line);) {
         double f, magnitude;
-        if (std::sscanf(line.c_str(), "%lf %lf", &f, &magnitude) == 2) samples.push_back({std::log(f), 20 * std::log10(magnitude)});
+        if (std::sscanf(line.c_str(), "%lf %lf", &f, &magnitude) == 2)
+            samples.push_back({std::log(f), 20 * std::log10(magnitude)});
     }
     return samples;
 }

@@ -214,7 +214,8 @@ const std::vector<std::string> kTextbookDesign{"950", "1050", "-2", "100", "10"}
 const std::vector<std::string> kTextbookParts{"7.958", "0.080381", "31.831", "100"};  // R1 R2 R3 C
 const std::vector<std::string> kPageDefaultDesign{"9.95", "10.05", "10", "1000", "100"};
 
-std::vector<std::string> Command(std::string name, std::vector<std::string> fields, std::vector<std::string> options = {})
+std::vector<std::string> Command(std::string name, std::vector<std::string> fields,
+                                 std::vector<std::string> options = {})
 {
     std::vector<std::string> args{std::move(name)};
     args.insert(args.end(), fields.begin(), fields.end());
@@ -222,7 +223,8 @@ std::vector<std::string> Command(std::string name, std::vector<std::string> fiel
     return args;
 }
 
-std::vector<std::string> Parts(std::string series, std::vector<std::string> design, std::vector<std::string> options = {})
+std::vector<std::string> Parts(std::string series, std::vector<std::string> design,
+                               std::vector<std::string> options = {})
 {
     design.insert(design.begin(), std::move(series));
     return Command("parts", std::move(design), std::move(options));
@@ -254,10 +256,13 @@ const CallCase kCircuitCases[] = {
      IsEmpty()},
     {"ResponseIdealByDefault", Command("response", {"10", "10", "10", "10"}, {"--points", "3"}), 0,
      testing::ContainsRegex("^f_hz,gain_db,phase_deg\n22\\.5079[0-9]*,-43\\.01[0-9]*,-90\\.8[0-9]*\n"
-                            "2250\\.79[0-9]*,-6\\.0205999[0-9]*,-?180\n225079\\.079[0-9]*,-43\\.01[0-9]*,90\\.8[0-9]*\n$"),
+                            "2250\\.79[0-9]*,-6\\.0205999[0-9]*,-?180\n"
+                            "225079\\.079[0-9]*,-43\\.01[0-9]*,90\\.8[0-9]*\n$"),
      IsEmpty()},
     {"ResponseWithOpAmpAndRange",
-     Command("response", {"10", "10", "10", "10"}, {"--to", "1e4", "--points", "3", "--gbw", "1e4", "--from", "100"}), 0,
+     Command("response", {"10", "10", "10", "10"},
+             {"--to", "1e4", "--points", "3", "--gbw", "1e4", "--from", "100"}),
+     0,
      testing::ContainsRegex("^f_hz,gain_db,phase_deg\n100,[-0-9.]+,[-0-9.]+\n1000,[-0-9.]+,[-0-9.]+\n"
                             "10000,[-0-9.]+,[-0-9.]+\n$"),
      IsEmpty()},
