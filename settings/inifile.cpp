@@ -15,9 +15,11 @@ constexpr const char *kWindowsCodePage = "windows-1250";  // the older program's
 // Everything that shapes a line is ASCII, which in UTF-8 never occurs inside
 // another character: lines are split and trimmed in the bytes themselves.
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
-QByteArrayView trimmed(QByteArrayView text)
+template <typename View>
+View trimmed(View text)
 {
     while (!text.isEmpty() && isBlank(text.front()))
         text = text.sliced(1);
@@ -111,12 +113,7 @@ View unquoted(View value)
 // A value as stored: in double quotes when it would not read back unchanged.
 QString stored(const QString &value)
 {
-    QStringView trimmedValue = value;
-    while (!trimmedValue.isEmpty() && (trimmedValue.front() == u' ' || trimmedValue.front() == u'\t'))
-        trimmedValue = trimmedValue.sliced(1);
-    while (!trimmedValue.isEmpty() && (trimmedValue.back() == u' ' || trimmedValue.back() == u'\t'))
-        trimmedValue.chop(1);
-    return unquoted(trimmedValue) == value ? value : u'"' + value + u'"';
+    return unquoted(trimmed(QStringView(value))) == value ? value : u'"' + value + u'"';
 }
 
 // Whether the UTF-8 `bytes` read as `text`. A text of n UTF-16 units takes
