@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -38,6 +38,21 @@ Deviation DeviationPercent(const Figures &figures, const Figures &nominal) {
 // Uniform in [0, 1) from the top 53 bits: the same on every standard library,
 // unlike std::uniform_real_distribution.
 double UnitUniform(std::mt19937_64 &generator) { return static_cast<double>(generator() >> 11) * 0x1.0p-53; }
+
+// Each sample's five draws in [-1, 1), part by part. The seed is fixed, so
+// they are the same for every call: drawn once, they cost nothing afterwards.
+using Draws = std::array<double, 5>;
+
+const std::vector<Draws> &SampleDraws() {
+    static const std::vector<Draws> draws = [] {
+        std::mt19937_64 generator(kSeed);
+        std::vector<Draws> samples(kSamples);
+        for (Draws &sample : samples)
+            for (double &draw : sample) draw = 2 * UnitUniform(generator) - 1;
+        return samples;
+    }();
+    return draws;
+}
 
 // Collects the few smallest and largest of a stream of values, which is all
 // the 0.5th and 99.5th percentiles need; far cheaper than keeping and
@@ -119,11 +134,10 @@ Deviations WorstCase(const Parts &parts, const Tolerance &tolerance) {
 Deviations Spread(const Parts &parts, const Tolerance &tolerance) {
     const Figures nominal = IdealFigures(parts);
     const std::array<double, 5> spread = Tolerances(tolerance);
-    std::mt19937_64 generator(kSeed);
     Tails f0(kSamples), q(kSamples), g(kSamples);
-    for (int i = 0; i < kSamples; ++i) {
+    for (const Draws &draws : SampleDraws()) {
         std::array<double, 5> factor;
-        for (std::size_t part = 0; part < 5; ++part) factor[part] = 1 + spread[part] * (2 * UnitUniform(generator) - 1);
+        for (std::size_t part = 0; part < 5; ++part) factor[part] = 1 + spread[part] * draws[part];
         const Deviation d = DeviationPercent(IdealFigures(Scaled(parts, factor)), nominal);
         f0.add(d.f0);
         q.add(d.q);
