@@ -16,7 +16,8 @@ namespace zentavo::settings {
 class IniFile {
 public:
     // Takes the file's bytes: UTF-8 (a byte-order mark is kept aside), or
-    // Windows-1250 when they are not valid UTF-8.
+    // Windows-1250 when they are not valid UTF-8. Shares them rather than
+    // copying: bytes from QByteArray::fromRawData must outlive the object.
     explicit IniFile(const QByteArray &bytes = {});
 
     // The value of the first `key` in the first section named `section`;
