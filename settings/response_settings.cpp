@@ -2,11 +2,9 @@
 
 #include "settings/inifile.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cmath>
 
 namespace zentavo::settings {
@@ -59,8 +57,7 @@ QString numberText(double value)
 
 ResponseSettings loadResponseSettings(const QString &path)
 {
-    QFile source(path);
-    const IniFile file(source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray());
+    const IniFile file = readSettingsFile(path);
     ResponseSettings settings;
     const QString series = file.value(kSection, kSeries).value_or(QString()).trimmed();
     if (!series.isEmpty())
@@ -78,11 +75,7 @@ ResponseSettings loadResponseSettings(const QString &path)
 void saveResponseSettings(const QString &path, const ResponseSettings &value)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    QFile existing(fullPath);
-    if (existing.exists() && !existing.open(QIODevice::ReadOnly))
-        throw WriteError(fullPath);  // rewriting it would lose what it holds
-
-    IniFile file(existing.isOpen() ? existing.readAll() : QByteArray());
+    IniFile file = readSettingsFileForUpdate(fullPath);
     const auto set = [&](QStringView key, const QString &text) {
         if (!file.setValue(kSection, key, text))
             throw WriteError(fullPath);
@@ -100,14 +93,7 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     }
     set(kScreen, value.screen);
     set(kOpen, QString::number(value.open ? 1 : 0));
-
-    QDir().mkpath(QFileInfo(fullPath).absolutePath());
-    const QByteArray bytes = file.toBytes();
-    QSaveFile target(fullPath);
-    // As the main settings' save: the flush is checked before the rename.
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush()
-        || !target.commit())
-        throw WriteError(fullPath);
+    writeSettingsFile(fullPath, file);
 }
 
 } // namespace zentavo::settings

@@ -1,11 +1,9 @@
 #include "settings/settings.h"
 
 #include "settings/inifile.h"
+#include "settings/settings_file.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <charconv>
 #include <limits>
@@ -49,15 +47,6 @@ std::optional<quint32> magnitude(std::string_view text, bool negative)
     return quint32(*value);
 }
 
-// The bytes of an open file, mapped rather than copied when it can be: a copy
-// of megabytes costs more than all the reading. Valid while `file` is open.
-QByteArray contents(QFile &file)
-{
-    if (const uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr)
-        return QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), file.size());
-    return file.readAll();
-}
-
 } // namespace
 
 WriteError::WriteError(const QString &path)
@@ -67,8 +56,7 @@ WriteError::WriteError(const QString &path)
 
 Settings load(const QString &path)
 {
-    QFile source(path);
-    const IniFile file(source.open(QIODevice::ReadOnly) ? contents(source) : QByteArray());
+    const IniFile file = readSettingsFile(path);
     Settings settings;
     for (std::size_t i = 0; i < kEditKeys.size(); ++i)
         settings.edits[i] = file.value(kSection, kEditKeys[i]).value_or(settings.edits[i]);
@@ -79,25 +67,13 @@ Settings load(const QString &path)
 void save(const QString &path, const Settings &value)
 {
     const QString fullPath = QFileInfo(path).absoluteFilePath();
-    QFile existing(fullPath);
-    if (existing.exists() && !existing.open(QIODevice::ReadOnly))
-        throw WriteError(fullPath);  // rewriting it would lose what it holds
-
-    IniFile file(existing.isOpen() ? contents(existing) : QByteArray());
+    IniFile file = readSettingsFileForUpdate(fullPath);
     for (std::size_t i = 0; i < kEditKeys.size(); ++i) {
         if (!file.setValue(kSection, kEditKeys[i], value.edits[i]))
             throw WriteError(fullPath);
     }
     file.setValue(kSection, kTabKey, QString::number(value.tab));
-
-    QDir().mkpath(QFileInfo(fullPath).absolutePath());
-    const QByteArray bytes = file.toBytes();
-    QSaveFile target(fullPath);
-    // commit() would rename the file over the target even when flushing its
-    // buffer failed, so the flush is checked here; a failure discards it.
-    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.flush()
-        || !target.commit())
-        throw WriteError(fullPath);
+    writeSettingsFile(fullPath, file);
 }
 
 int tabIndexFromText(const QString &text)

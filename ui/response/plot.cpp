@@ -80,21 +80,14 @@ std::pair<double, double> gainRange(double peak, double lowest)
     return {top - step * (kGridLines - 1), top};
 }
 
-QList<QPointF> gainPoints(const std::vector<circuit::ResponsePoint> &points, double unit)
+// One coordinate of the points (gain or phase) against frequency in `unit`.
+QList<QPointF> curvePoints(const std::vector<circuit::ResponsePoint> &points, double circuit::ResponsePoint::*value,
+                           double unit)
 {
     QList<QPointF> result;
     result.reserve(qsizetype(points.size()));
     for (const circuit::ResponsePoint &p : points)
-        result.append({p.frequency / unit, p.gainDb});
-    return result;
-}
-
-QList<QPointF> phasePoints(const std::vector<circuit::ResponsePoint> &points, double unit)
-{
-    QList<QPointF> result;
-    result.reserve(qsizetype(points.size()));
-    for (const circuit::ResponsePoint &p : points)
-        result.append({p.frequency / unit, p.phaseDeg});
+        result.append({p.frequency / unit, p.*value});
     return result;
 }
 
@@ -200,8 +193,8 @@ void ResponsePlot::showCurves(const Analysis &analysis)
         // Pale rather than dashed: dashes cost more to draw than the rest of the plot.
         series.phase->setPen(pen(colour.lighter(170), 1.5));
         series.gain->setName(curve.name);
-        series.gain->replace(gainPoints(curve.points, m_unit));
-        series.phase->replace(phasePoints(curve.points, m_unit));
+        series.gain->replace(curvePoints(curve.points, &circuit::ResponsePoint::gainDb, m_unit));
+        series.phase->replace(curvePoints(curve.points, &circuit::ResponsePoint::phaseDeg, m_unit));
     }
     double peak = -1e300, lowest = 1e300;
     for (const Curve &curve : analysis.curves) {
