@@ -29,13 +29,13 @@ using namespace zentavo::circuit;
 
 enum class Option { ResistorTolerance, CapacitorTolerance, Gbw, From, To, Points, Json, Count };
 
-struct OptionSpec {
+struct OptionForm {
     Option option;
     std::string_view flag;
     std::string_view valueName;  // empty for a flag without a value
 };
 
-constexpr std::array<OptionSpec, 7> kOptionSpecs{{
+constexpr std::array<OptionForm, 7> kOptionForms{{
     {Option::ResistorTolerance, "--rtol", "PCT"},
     {Option::CapacitorTolerance, "--ctol", "PCT"},
     {Option::Gbw, "--gbw", "HZ"},
@@ -45,9 +45,9 @@ constexpr std::array<OptionSpec, 7> kOptionSpecs{{
     {Option::Json, "--json", ""},
 }};
 
-const OptionSpec &SpecOf(Option option)
+const OptionForm &FormOf(Option option)
 {
-    return kOptionSpecs[static_cast<std::size_t>(option)];
+    return kOptionForms[static_cast<std::size_t>(option)];
 }
 
 constexpr double kDefaultCheckResistorTolerance = 1;  // percent
@@ -101,7 +101,7 @@ double OptionNumber(const Arguments &args, Option option, double fallback, bool 
     const bool inRange = read.value > 0 || (zeroAllowed && read.value == 0);
     const bool usable = read.errorPos == 0 && std::isfinite(read.value) && inRange;
     if (!usable)
-        throw UsageProblem{std::string(SpecOf(option).flag) + " " + Quoted(*text) + " is not a usable number"};
+        throw UsageProblem{std::string(FormOf(option).flag) + " " + Quoted(*text) + " is not a usable number"};
     return read.value;
 }
 
@@ -393,7 +393,7 @@ std::string RunNetlist(const Arguments &args)
     return Netlist(parts, opamp, sweep.For(IdealFigures(parts).f0));
 }
 
-struct CommandSpec {
+struct CommandForm {
     std::string_view name;
     std::span<const std::string_view> fields;
     std::span<const Option> options;
@@ -406,14 +406,14 @@ constexpr std::array<Option, 4> kReportOptions{Option::ResistorTolerance, Option
 constexpr std::array<Option, 4> kResponseOptions{Option::Gbw, Option::From, Option::To, Option::Points};
 constexpr std::array<Option, 3> kNetlistOptions{Option::Gbw, Option::From, Option::To};
 
-constexpr std::array<CommandSpec, 4> kCommands{{
+constexpr std::array<CommandForm, 4> kCommands{{
     {"parts", kDesignFields, kReportOptions, RunParts},
     {"check", kBuiltFields, kReportOptions, RunCheck},
     {"response", kBuiltFields, kResponseOptions, RunResponse},
     {"netlist", kBuiltFields, kNetlistOptions, RunNetlist},
 }};
 
-Arguments SortArguments(const CommandSpec &command, std::span<const std::string_view> args)
+Arguments SortArguments(const CommandForm &command, std::span<const std::string_view> args)
 {
     Arguments sorted;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -421,18 +421,18 @@ Arguments SortArguments(const CommandSpec &command, std::span<const std::string_
             sorted.fields.push_back(args[i]);
             continue;
         }
-        const auto spec = std::ranges::find(kOptionSpecs, args[i], &OptionSpec::flag);
-        if (spec == kOptionSpecs.end() || std::ranges::find(command.options, spec->option) == command.options.end())
+        const auto form = std::ranges::find(kOptionForms, args[i], &OptionForm::flag);
+        if (form == kOptionForms.end() || std::ranges::find(command.options, form->option) == command.options.end())
             throw UsageProblem{std::string(command.name) + " has no option " + std::string(args[i])};
-        std::optional<std::string_view> &slot = sorted.options[static_cast<std::size_t>(spec->option)];
+        std::optional<std::string_view> &slot = sorted.options[static_cast<std::size_t>(form->option)];
         if (slot)
-            throw UsageProblem{std::string(spec->flag) + " is given twice"};
-        if (spec->valueName.empty())
+            throw UsageProblem{std::string(form->flag) + " is given twice"};
+        if (form->valueName.empty())
             slot = "";
         else if (i + 1 < args.size())
             slot = args[++i];
         else
-            throw UsageProblem{std::string(spec->flag) + " needs a value"};
+            throw UsageProblem{std::string(form->flag) + " needs a value"};
     }
     if (sorted.fields.size() != command.fields.size())
         throw UsageProblem{std::string(command.name) + " takes " + std::to_string(command.fields.size())
@@ -444,21 +444,21 @@ Arguments SortArguments(const CommandSpec &command, std::span<const std::string_
 
 bool IsCircuitCommand(std::string_view name)
 {
-    return std::ranges::find(kCommands, name, &CommandSpec::name) != kCommands.end();
+    return std::ranges::find(kCommands, name, &CommandForm::name) != kCommands.end();
 }
 
 std::string CircuitSynopses()
 {
     std::string synopses;
-    for (const CommandSpec &command : kCommands) {
+    for (const CommandForm &command : kCommands) {
         synopses.append("  zentavo-calc ").append(command.name);
         for (std::string_view field : command.fields)
             synopses.append(" ").append(field);
         for (Option option : command.options) {
-            const OptionSpec &spec = SpecOf(option);
-            synopses.append(" [").append(spec.flag);
-            if (!spec.valueName.empty())
-                synopses.append(" ").append(spec.valueName);
+            const OptionForm &form = FormOf(option);
+            synopses.append(" [").append(form.flag);
+            if (!form.valueName.empty())
+                synopses.append(" ").append(form.valueName);
             synopses.append("]");
         }
         synopses.append("\n");
@@ -468,7 +468,7 @@ std::string CircuitSynopses()
 
 CommandOutput RunCircuitCommand(std::string_view name, std::span<const std::string_view> args)
 {
-    const CommandSpec &command = *std::ranges::find(kCommands, name, &CommandSpec::name);
+    const CommandForm &command = *std::ranges::find(kCommands, name, &CommandForm::name);
     try {
         return {kResults, command.run(SortArguments(command, args)), {}};
     } catch (const UsageProblem &problem) {
