@@ -18,48 +18,61 @@ struct Design {
 constexpr Design kTextbook{950, 1050, -2, 100e-9, 10};
 constexpr Design kPageDefaults{9.95, 10.05, 10, 1e-6, 100};
 
-void BM_Keystroke(benchmark::State &state, Design d) {
+void BM_Keystroke(benchmark::State &state, Design d)
+{
     for (auto _ : state) {
-        const Report report = DesignWithStandardParts(Series::E24, d.fl, d.fh, d.gain, d.c, d.q, {5, 5}, OpAmp{});
-        benchmark::DoNotOptimize(Sweep(report.parts, report.opamp, DefaultSweep(report.withOpAmp.f0)));
+        const Report report = designWithStandardParts(Series::E24, d.fl, d.fh, d.gain, d.c, d.q, {5, 5}, OpAmp{});
+        benchmark::DoNotOptimize(sweep(report.parts, report.opamp, defaultSweep(report.withOpAmp.f0)));
     }
 }
 BENCHMARK_CAPTURE(BM_Keystroke, textbook, kTextbook)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Keystroke, page_defaults_q100, kPageDefaults)->Unit(benchmark::kMicrosecond);
 
-const Parts kParts = *IdealDesign(950, 1050, -2, 100e-9, 10);
+const Parts kParts = *idealDesign(950, 1050, -2, 100e-9, 10);
 
-void BM_ChooseStandardParts(benchmark::State &state) {
-    const Figures target = DesignTargets(950, 1050, -2, 10);
-    for (auto _ : state) benchmark::DoNotOptimize(ChooseStandardParts(Series::E24, kParts, target));
+void BM_ChooseStandardParts(benchmark::State &state)
+{
+    const Figures target = designTargets(950, 1050, -2, 10);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chooseStandardParts(Series::E24, kParts, target));
 }
 BENCHMARK(BM_ChooseStandardParts)->Unit(benchmark::kMicrosecond);
 
-void BM_WorstCase(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(WorstCase(kParts, {5, 5}));
+void BM_WorstCase(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(worstCase(kParts, {5, 5}));
 }
 BENCHMARK(BM_WorstCase)->Unit(benchmark::kMicrosecond);
 
-void BM_Spread(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Spread(kParts, {5, 5}));
+void BM_Spread(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(spread(kParts, {5, 5}));
 }
 BENCHMARK(BM_Spread)->Unit(benchmark::kMicrosecond);
 
-void BM_RealisedFigures(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(RealisedFigures(kParts, OpAmp{}));
+void BM_RealisedFigures(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(realisedFigures(kParts, OpAmp{}));
 }
 BENCHMARK(BM_RealisedFigures)->Unit(benchmark::kMicrosecond);
 
-void BM_GbwNeeded(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(GbwNeeded(kParts, 2e5));
+void BM_GbwNeeded(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gbwNeeded(kParts, 2e5));
 }
 BENCHMARK(BM_GbwNeeded)->Unit(benchmark::kMicrosecond);
 
-void BM_Sweep401(benchmark::State &state) {
-    for (auto _ : state) benchmark::DoNotOptimize(Sweep(kParts, OpAmp{}, DefaultSweep(1000)));
+void BM_Sweep401(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sweep(kParts, OpAmp{}, defaultSweep(1000)));
 }
 BENCHMARK(BM_Sweep401)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

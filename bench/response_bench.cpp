@@ -3,7 +3,7 @@
 // window's engine work (standard parts, 32 corners, 10,000 samples, the
 // op-amp's figures and the GBW it needs, the curves) to the redrawn windows.
 // The keys alternate between adding a digit and taking it away again.
-#include "mainwindow.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ void typeKey(QLineEdit *field, Qt::Key key, const QString &text)
     QCoreApplication::processEvents();
 }
 
-void Keystroke(benchmark::State &state, const Page &page)
+void keystroke(benchmark::State &state, const Page &page)
 {
     QTemporaryDir dir;
     zentavo::ui::MainWindow main(dir.filePath(QStringLiteral("zentavo.ini")));
@@ -75,17 +75,23 @@ void Keystroke(benchmark::State &state, const Page &page)
     window->close();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::RegisterBenchmark("ResponseKeystroke/frequency", Keystroke, frequencyPage)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->Repetitions(5);
-    benchmark::RegisterBenchmark("ResponseKeystroke/components", Keystroke, componentsPage)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)->Repetitions(5);
+    benchmark::RegisterBenchmark("ResponseKeystroke/frequency", keystroke, frequencyPage)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("ResponseKeystroke/components", keystroke, componentsPage)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2)
+        ->Repetitions(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,10 +2,10 @@
 // real program (offscreen) to be ready with one, i.e. from its start to the
 // texts in the window, both pages calculated and its stop handlers in place.
 // Prints one table row per file; the medians of a few runs each.
-#include "files.h"
-#include "hostile_files.h"
-#include "program.h"
 #include "settings/settings.h"
+#include "tests/robustness/files.h"
+#include "tests/robustness/hostile_files.h"
+#include "tests/robustness/program.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -34,7 +34,10 @@ double median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-double millisecondsSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+double millisecondsSince(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
 
 // The median of `kRuns` timed calls of `measured`; `prepare` runs before each, untimed.
 double medianMilliseconds(const std::function<void()> &prepare, const std::function<void()> &measured)
@@ -72,17 +75,17 @@ void measure(const char *name, const QByteArray &bytes)
     writeHostile();
 
     const double load = medianMilliseconds([] {}, [&] { zentavo::settings::load(path); });
-    const double save = medianMilliseconds(writeHostile, [&] {
-        zentavo::settings::save(path, zentavo::robustness::knownSettings());
-    });
+    const double save =
+        medianMilliseconds(writeHostile, [&] { zentavo::settings::save(path, zentavo::robustness::knownSettings()); });
     // What the save cannot avoid: writing its result safely (QSaveFile syncs it to disk).
     const QByteArray result = zentavo::robustness::contents(path);
-    const double write = medianMilliseconds([] {}, [&] {
-        QSaveFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(result);
-        file.commit();
-    });
+    const double write = medianMilliseconds([] {},
+                                            [&] {
+                                                QSaveFile file(path);
+                                                file.open(QIODevice::WriteOnly);
+                                                file.write(result);
+                                                file.commit();
+                                            });
     std::vector<double> ready;
     for (int run = 0; run < kProgramRuns; ++run)
         ready.push_back(millisecondsToReady(bytes));
@@ -91,7 +94,7 @@ void measure(const char *name, const QByteArray &bytes)
     std::fflush(stdout);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

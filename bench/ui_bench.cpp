@@ -2,7 +2,7 @@
 // from the key event to every result label of the page holding its new text.
 // Each iteration types one key; the keys alternate between adding a digit and
 // taking it away again, so every keystroke changes the page's results.
-#include "mainwindow.h"
+#include "ui/main_window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,8 +19,8 @@
 namespace {
 
 struct Page {
-    const char *field;                 // the field typed into
-    std::vector<const char *> results; // the page's result labels
+    const char *field;                  // the field typed into
+    std::vector<const char *> results;  // the page's result labels
 };
 
 const Page frequencyPage{"Edit1", {"Label6", "Label10", "Label11", "Label12"}};
@@ -29,14 +29,18 @@ const Page componentsPage{"Edit8", {"Label18", "Label22", "Label23"}};
 // The main window with the default settings, shown and loaded.
 class Window {
 public:
-    Window() : m_window(std::make_unique<zentavo::ui::MainWindow>(m_dir.filePath(QStringLiteral("zentavo.ini"))))
+    Window()
+        : m_window(std::make_unique<zentavo::ui::MainWindow>(m_dir.filePath(QStringLiteral("zentavo.ini"))))
     {
         QSignalSpy loaded(m_window.get(), &zentavo::ui::MainWindow::settingsLoaded);
         m_window->show();
         loaded.wait(10000);
     }
     template <class Widget>
-    Widget *child(const char *name) const { return m_window->findChild<Widget *>(QLatin1String(name)); }
+    Widget *child(const char *name) const
+    {
+        return m_window->findChild<Widget *>(QLatin1String(name));
+    }
 
 private:
     QTemporaryDir m_dir;
@@ -59,7 +63,7 @@ QStringList texts(const std::vector<QLabel *> &labels)
     return result;
 }
 
-void Keystroke(benchmark::State &state, const Page &page)
+void keystroke(benchmark::State &state, const Page &page)
 {
     Window window;
     auto *field = window.child<QLineEdit>(page.field);
@@ -90,10 +94,10 @@ void Keystroke(benchmark::State &state, const Page &page)
         state.SkipWithError("the results do not follow the keystrokes");
 }
 
-BENCHMARK_CAPTURE(Keystroke, FrequencyPage, frequencyPage)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(Keystroke, ComponentsPage, componentsPage)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(keystroke, FrequencyPage, frequencyPage)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(keystroke, ComponentsPage, componentsPage)->Repetitions(15)->ReportAggregatesOnly(true);
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -2,9 +2,13 @@
 
 namespace zentavo {
 
-ArithmeticFault::ArithmeticFault(Kind kind) : std::runtime_error(text(kind)), kind_(kind) {}
+ArithmeticFault::ArithmeticFault(Kind kind)
+    : std::runtime_error(text(kind))
+    , m_kind(kind)
+{}
 
-const char *ArithmeticFault::text(Kind kind) noexcept {
+const char *ArithmeticFault::text(Kind kind) noexcept
+{
     switch (kind) {
     case Kind::InvalidOperation: return "Invalid floating point operation";
     case Kind::DivisionByZero: return "Floating point division by zero";
@@ -13,4 +17,4 @@ const char *ArithmeticFault::text(Kind kind) noexcept {
     return "Floating point overflow";  // unreachable: every Kind is listed above
 }
 
-} // namespace zentavo
+}  // namespace zentavo

@@ -11,14 +11,14 @@ public:
     enum class Kind { InvalidOperation, DivisionByZero, Overflow };
 
     explicit ArithmeticFault(Kind kind);
-    Kind kind() const noexcept { return kind_; }
+    Kind kind() const noexcept { return m_kind; }
 
     // "Invalid floating point operation", "Floating point division by zero",
     // "Floating point overflow".
     static const char *text(Kind kind) noexcept;
 
 private:
-    Kind kind_;
+    Kind m_kind;
 };
 
-} // namespace zentavo
+}  // namespace zentavo

@@ -9,66 +9,91 @@ using namespace ext;
 // One statement per operation: C++ leaves the order of evaluating operands
 // open; the first fault in the written order is the one reported.
 
-double KiloToUnit(double kilo) { return ToDouble(Mul(kilo, kThousand)); }
+double kiloToUnit(double kilo)
+{
+    return toDouble(mul(kilo, kThousand));
+}
 
-double NanoToUnit(double nano) { return ToDouble(Mul(nano, kNano)); }
+double nanoToUnit(double nano)
+{
+    return toDouble(mul(nano, kNano));
+}
 
-double CentreFrequency(double r1, double r2, double r3, double c) {
-    const Ext sum = Add(r1, r2);
-    Ext product = Mul(r1, r2);
-    product = Mul(product, r3);
-    const Ext root = Sqrt(Div(sum, product));
-    const Ext inverse = Div(1, Mul(kTwoPi, c));
-    return ToDouble(Mul(root, inverse));
+double centreFrequency(double r1, double r2, double r3, double c)
+{
+    const Ext sum = add(r1, r2);
+    Ext product = mul(r1, r2);
+    product = mul(product, r3);
+    const Ext root = sqrt(div(sum, product));
+    const Ext inverse = div(1, mul(kTwoPi, c));
+    return toDouble(mul(root, inverse));
 }
 
 namespace {
 // 1 / (pi * x * C): the bandwidth from R3, and R3 from the bandwidth.
-double OneOverPiTimes(double x, double c) {
-    Ext t = Mul(kPi, x);
-    t = Mul(t, c);
-    return ToDouble(Div(1, t));
+double oneOverPiTimes(double x, double c)
+{
+    Ext t = mul(kPi, x);
+    t = mul(t, c);
+    return toDouble(div(1, t));
 }
-} // namespace
+}  // namespace
 
-double Bandwidth(double r3, double c) { return OneOverPiTimes(r3, c); }
-
-double Gain(double r1, double r3) {
-    const Ext twice = Mul(2, r1);
-    return ToDouble(Div(r3, twice));
-}
-
-double QualityFactor(double r3, double c, double f0) {
-    Ext t = Mul(kPi, r3);
-    t = Mul(t, c);
-    t = Mul(t, f0);
-    return ToDouble(t);
+double bandwidth(double r3, double c)
+{
+    return oneOverPiTimes(r3, c);
 }
 
-double BandWidthOfEdges(double fl, double fh) { return ToDouble(Abs(Sub(fl, fh))); }
+double gain(double r1, double r3)
+{
+    const Ext twice = mul(2, r1);
+    return toDouble(div(r3, twice));
+}
+
+double qualityFactor(double r3, double c, double f0)
+{
+    Ext t = mul(kPi, r3);
+    t = mul(t, c);
+    t = mul(t, f0);
+    return toDouble(t);
+}
+
+double bandWidthOfEdges(double fl, double fh)
+{
+    return toDouble(abs(sub(fl, fh)));
+}
 
 namespace {
 // 2 * Q * Q - |G|, left to right.
-Ext Denominator(double g, double q) {
-    Ext t = Mul(2, q);
-    t = Mul(t, q);
-    return Sub(t, Abs(g));
+Ext denominator(double g, double q)
+{
+    Ext t = mul(2, q);
+    t = mul(t, q);
+    return sub(t, abs(g));
 }
-} // namespace
+}  // namespace
 
-bool DesignExists(double g, double q) { return Denominator(g, q) > 0; }
-
-double FeedbackResistor(double b, double c) { return OneOverPiTimes(b, c); }
-
-double InputResistor(double r3, double g) {
-    const Ext twice = Mul(2, g);
-    return ToDouble(Abs(Div(r3, twice)));
+bool designExists(double g, double q)
+{
+    return denominator(g, q) > 0;
 }
 
-double ShuntResistor(double g, double r1, double q) {
-    const Ext numerator = Mul(Abs(g), r1);
-    const Ext denominator = Denominator(g, q);
-    return ToDouble(Div(numerator, denominator));
+double feedbackResistor(double b, double c)
+{
+    return oneOverPiTimes(b, c);
 }
 
-} // namespace zentavo::formulas
+double inputResistor(double r3, double g)
+{
+    const Ext twice = mul(2, g);
+    return toDouble(abs(div(r3, twice)));
+}
+
+double shuntResistor(double g, double r1, double q)
+{
+    const Ext numerator = mul(abs(g), r1);
+    const Ext divisor = denominator(g, q);
+    return toDouble(div(numerator, divisor));
+}
+
+}  // namespace zentavo::formulas

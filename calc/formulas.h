@@ -6,20 +6,20 @@
 namespace zentavo::formulas {
 
 // Scalings of a field's value, each product stored as a double.
-double KiloToUnit(double kilo);  // x * 1000
-double NanoToUnit(double nano);  // x * 10^-9 (extended factor)
+double kiloToUnit(double kilo);  // x * 1000
+double nanoToUnit(double nano);  // x * 10^-9 (extended factor)
 
 // Frequency page (analysis), SI units (ohm, farad).
-double CentreFrequency(double r1, double r2, double r3, double c);  // sqrt((R1+R2)/(R1*R2*R3)) * (1/(2pi*C))
-double Bandwidth(double r3, double c);                              // 1/(pi*R3*C)
-double Gain(double r1, double r3);                                  // R3/(2*R1)
-double QualityFactor(double r3, double c, double f0);               // pi*R3*C*f0
+double centreFrequency(double r1, double r2, double r3, double c);  // sqrt((R1+R2)/(R1*R2*R3)) * (1/(2pi*C))
+double bandwidth(double r3, double c);                              // 1/(pi*R3*C)
+double gain(double r1, double r3);                                  // R3/(2*R1)
+double qualityFactor(double r3, double c, double f0);               // pi*R3*C*f0
 
 // Components page (design), SI units.
-double BandWidthOfEdges(double fl, double fh);                   // |fL - fH|
-bool DesignExists(double g, double q);                           // 2*Q*Q - |G| > 0
-double FeedbackResistor(double b, double c);                     // R3 := 1/(pi*B*C)
-double InputResistor(double r3, double g);                       // R1 := |R3/(2*G)|
-double ShuntResistor(double g, double r1, double q);             // R2 := (|G|*R1)/(2*Q*Q-|G|)
+double bandWidthOfEdges(double fl, double fh);        // |fL - fH|
+bool designExists(double g, double q);                // 2*Q*Q - |G| > 0
+double feedbackResistor(double b, double c);          // R3 := 1/(pi*B*C)
+double inputResistor(double r3, double g);            // R1 := |R3/(2*G)|
+double shuntResistor(double g, double r1, double q);  // R2 := (|G|*R1)/(2*Q*Q-|G|)
 
-} // namespace zentavo::formulas
+}  // namespace zentavo::formulas

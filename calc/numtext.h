@@ -14,13 +14,13 @@ struct NumberRead {
 
 // Reads a field's text. Throws ArithmeticFault (Overflow) for an accepted text
 // whose value lies beyond the double range; a refused text never throws.
-NumberRead ReadNumber(std::string_view text);
+NumberRead readNumber(std::string_view text);
 
 // Fixed notation with `decimals` decimals, padded on the left to `width`.
-std::string FormatFixed(double value, int width, int decimals);
+std::string formatFixed(double value, int width, int decimals);
 
 // Scaled by powers of 1000 with a prefix letter, ready for a unit name to be
 // appended: "25.366 ", "2.251 k", "3.183 M".
-std::string FormatWithPrefix(double value);
+std::string formatWithPrefix(double value);
 
-} // namespace zentavo
+}  // namespace zentavo

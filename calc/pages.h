@@ -41,9 +41,9 @@ struct PageOutcome {
 };
 
 // Fields Edit1..Edit4: R1, R2, R3 (kohm), C (nF).
-PageOutcome CalculateFrequencyPage(const std::array<std::string_view, 4> &fields);
+PageOutcome calculateFrequencyPage(const std::array<std::string_view, 4> &fields);
 
 // Fields Edit5..Edit9: lower and upper band edge (Hz), gain, C (nF), Q.
-PageOutcome CalculateComponentsPage(const std::array<std::string_view, 5> &fields);
+PageOutcome calculateComponentsPage(const std::array<std::string_view, 5> &fields);
 
-} // namespace zentavo
+}  // namespace zentavo

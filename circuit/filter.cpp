@@ -6,7 +6,8 @@
 
 namespace zentavo::circuit {
 
-Figures IdealFigures(const Parts &p) {
+Figures idealFigures(const Parts &p)
+{
     const double twoPi = 2 * std::numbers::pi;
     const double f0 = std::sqrt((p.r1 + p.r2) / (p.r1 * p.r2 * p.r3 * p.c1 * p.c2)) / twoPi;
     const double b = (p.c1 + p.c2) / (twoPi * p.r3 * p.c1 * p.c2);
@@ -14,22 +15,28 @@ Figures IdealFigures(const Parts &p) {
     return {f0, b, g, f0 / b};
 }
 
-Parts EqualCapacitors(double r1, double r2, double r3, double c) { return {r1, r2, r3, c, c}; }
+Parts equalCapacitors(double r1, double r2, double r3, double c)
+{
+    return {r1, r2, r3, c, c};
+}
 
 // Q enters the design only as Q Q, so its sign does not matter.
-std::optional<Parts> IdealDesign(double fl, double fh, double gain, double c, double q) {
+std::optional<Parts> idealDesign(double fl, double fh, double gain, double c, double q)
+{
     const double b = std::abs(fh - fl);
     const double g = std::abs(gain);
-    if (!(b > 0) || !(g > 0) || !(c > 0) || !(2 * q * q > g)) return std::nullopt;
+    if (!(b > 0) || !(g > 0) || !(c > 0) || !(2 * q * q > g))
+        return std::nullopt;
     const double r3 = 1 / (std::numbers::pi * b * c);
     const double r1 = r3 / (2 * g);
     const double r2 = g * r1 / (2 * q * q - g);
-    return EqualCapacitors(r1, r2, r3, c);
+    return equalCapacitors(r1, r2, r3, c);
 }
 
-Figures DesignTargets(double fl, double fh, double gain, double q) {
+Figures designTargets(double fl, double fh, double gain, double q)
+{
     const double b = std::abs(fh - fl);
     return {std::abs(q) * b, b, std::abs(gain), std::abs(q)};
 }
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

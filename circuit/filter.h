@@ -17,15 +17,15 @@ struct Figures {
     double f0, b, g, q;
 };
 
-Figures IdealFigures(const Parts &parts);
+Figures idealFigures(const Parts &parts);
 
-Parts EqualCapacitors(double r1, double r2, double r3, double c);
+Parts equalCapacitors(double r1, double r2, double r3, double c);
 
 // The Components page's design in SI units (edges in Hz, C in farad); nullopt
 // when no such filter exists (2 Q Q <= |G|, equal edges, zero gain, C <= 0).
-std::optional<Parts> IdealDesign(double fl, double fh, double gain, double c, double q);
+std::optional<Parts> idealDesign(double fl, double fh, double gain, double c, double q);
 
 // What a design asks for: f0 = |Q| B, B = |FH - FL|, |G|, |Q|.
-Figures DesignTargets(double fl, double fh, double gain, double q);
+Figures designTargets(double fl, double fh, double gain, double q);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

@@ -11,6 +11,6 @@ namespace zentavo::circuit {
 
 // A 1 V AC source at the input, the op-amp as a subcircuit of the single-pole
 // model, and an .ac dec sweep over the range.
-std::string Netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range);
+std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

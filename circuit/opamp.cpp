@@ -16,13 +16,17 @@ struct Polynomials {
     double n1, d2, d1, e1, d0;
 
     explicit Polynomials(const Parts &p)
-        : n1(p.c2 * p.r2 * p.r3), d2(p.c1 * p.c2 * p.r1 * p.r2 * p.r3), d1((p.c1 + p.c2) * p.r1 * p.r2),
-          e1(p.c1 * p.r1 * p.r2 + p.c2 * p.r1 * p.r2 + p.c2 * p.r1 * p.r3 + p.c2 * p.r2 * p.r3),
-          d0(p.r1 + p.r2) {}
+        : n1(p.c2 * p.r2 * p.r3)
+        , d2(p.c1 * p.c2 * p.r1 * p.r2 * p.r3)
+        , d1((p.c1 + p.c2) * p.r1 * p.r2)
+        , e1(p.c1 * p.r1 * p.r2 + p.c2 * p.r1 * p.r2 + p.c2 * p.r1 * p.r3 + p.c2 * p.r2 * p.r3)
+        , d0(p.r1 + p.r2)
+    {}
 
     std::complex<double> ideal(double w) const { return -std::complex(0.0, n1 * w) / d(w); }
 
-    std::complex<double> withOpAmp(const OpAmp &opamp, double w) const {
+    std::complex<double> withOpAmp(const OpAmp &opamp, double w) const
+    {
         const std::complex<double> a = opamp.a0 / std::complex(1.0, w * opamp.a0 / (kTwoPi * opamp.gbw));
         return -a * std::complex(0.0, n1 * w) / (a * d(w) + std::complex(d0 - d2 * w * w, e1 * w));
     }
@@ -33,12 +37,15 @@ struct Polynomials {
 // |H|^2 as a function of ln f, the variable every search below works in.
 class PowerGain {
 public:
-    PowerGain(const Parts &parts, const OpAmp &opamp) : poly_(parts), opamp_(opamp) {}
-    double operator()(double lnF) const { return std::norm(poly_.withOpAmp(opamp_, kTwoPi * std::exp(lnF))); }
+    PowerGain(const Parts &parts, const OpAmp &opamp)
+        : m_poly(parts)
+        , m_opamp(opamp)
+    {}
+    double operator()(double lnF) const { return std::norm(m_poly.withOpAmp(m_opamp, kTwoPi * std::exp(lnF))); }
 
 private:
-    Polynomials poly_;
-    OpAmp opamp_;
+    Polynomials m_poly;
+    OpAmp m_opamp;
 };
 
 constexpr double kInvPhi = 0.6180339887498949;  // 1 / golden ratio
@@ -52,16 +59,20 @@ struct Interval {
 
 // Walks uphill from `start` in steps that double until |H| falls again; the
 // peak then lies between the last two points before the fall.
-Interval BracketPeak(const PowerGain &power, double start, double step) {
+Interval bracketPeak(const PowerGain &power, double start, double step)
+{
     double middle = start;
     double value = power(middle);
-    if (power(middle - step) > value) step = -step;
-    else if (power(middle + step) <= value) return {middle - step, middle + step};
+    if (power(middle - step) > value)
+        step = -step;
+    else if (power(middle + step) <= value)
+        return {middle - step, middle + step};
     double previous = middle - step;
     for (int i = 0; i < kMaxSteps; ++i, step *= 2) {
         const double next = middle + step;
         const double nextValue = power(next);
-        if (nextValue <= value) return {std::min(previous, next), std::max(previous, next)};
+        if (nextValue <= value)
+            return {std::min(previous, next), std::max(previous, next)};
         previous = middle;
         middle = next;
         value = nextValue;
@@ -69,7 +80,8 @@ Interval BracketPeak(const PowerGain &power, double start, double step) {
     return {middle, middle};
 }
 
-double GoldenSectionMaximum(const PowerGain &power, Interval span) {
+double goldenSectionMaximum(const PowerGain &power, Interval span)
+{
     double a = span.low, b = span.high;
     double x1 = b - kInvPhi * (b - a), x2 = a + kInvPhi * (b - a);
     double f1 = power(x1), f2 = power(x2);
@@ -86,7 +98,8 @@ double GoldenSectionMaximum(const PowerGain &power, Interval span) {
 }
 
 // Where |H|^2 falls to `level` on one side of the peak (direction +1 or -1).
-double HalfPowerPoint(const PowerGain &power, double peak, double level, double step, double direction) {
+double halfPowerPoint(const PowerGain &power, double peak, double level, double step, double direction)
+{
     double inside = peak, outside = peak + direction * step;
     for (int i = 0; i < kMaxSteps && power(outside) > level; ++i) {
         inside = outside;
@@ -100,40 +113,45 @@ double HalfPowerPoint(const PowerGain &power, double peak, double level, double 
     return (inside + outside) / 2;
 }
 
-} // namespace
+}  // namespace
 
-std::complex<double> Transfer(const Parts &parts, double frequency) {
+std::complex<double> transfer(const Parts &parts, double frequency)
+{
     return Polynomials(parts).ideal(kTwoPi * frequency);
 }
 
-std::complex<double> Transfer(const Parts &parts, const OpAmp &opamp, double frequency) {
+std::complex<double> transfer(const Parts &parts, const OpAmp &opamp, double frequency)
+{
     return Polynomials(parts).withOpAmp(opamp, kTwoPi * frequency);
 }
 
-Figures RealisedFigures(const Parts &parts, const OpAmp &opamp) {
-    const Figures ideal = IdealFigures(parts);
+Figures realisedFigures(const Parts &parts, const OpAmp &opamp)
+{
+    const Figures ideal = idealFigures(parts);
     const PowerGain power(parts, opamp);
     // A step well inside the ideal peak's half-power width.
     const double step = 0.1 / std::max(1.0, ideal.q);
-    const double peak = GoldenSectionMaximum(power, BracketPeak(power, std::log(ideal.f0), step));
+    const double peak = goldenSectionMaximum(power, bracketPeak(power, std::log(ideal.f0), step));
     const double peakPower = power(peak);
-    const double low = HalfPowerPoint(power, peak, peakPower / 2, step, -1);
-    const double high = HalfPowerPoint(power, peak, peakPower / 2, step, +1);
+    const double low = halfPowerPoint(power, peak, peakPower / 2, step, -1);
+    const double high = halfPowerPoint(power, peak, peakPower / 2, step, +1);
     const double f0 = std::exp(peak);
     const double b = std::exp(high) - std::exp(low);
     return {f0, b, std::sqrt(peakPower), f0 / b};
 }
 
-std::optional<double> GbwNeeded(const Parts &parts, double a0) {
+std::optional<double> gbwNeeded(const Parts &parts, double a0)
+{
     constexpr double kAllowed = 0.01;
     constexpr double kStep = 4;
-    const Figures ideal = IdealFigures(parts);
+    const Figures ideal = idealFigures(parts);
     auto closeEnough = [&](double gbw) {
-        const Figures real = RealisedFigures(parts, {gbw, a0});
-        return std::abs(real.f0 / ideal.f0 - 1) <= kAllowed && std::abs(real.q / ideal.q - 1) <= kAllowed &&
-               std::abs(real.g / ideal.g - 1) <= kAllowed;
+        const Figures real = realisedFigures(parts, {gbw, a0});
+        return std::abs(real.f0 / ideal.f0 - 1) <= kAllowed && std::abs(real.q / ideal.q - 1) <= kAllowed
+               && std::abs(real.g / ideal.g - 1) <= kAllowed;
     };
-    if (!closeEnough(INFINITY)) return std::nullopt;
+    if (!closeEnough(INFINITY))
+        return std::nullopt;
 
     // Bracket the threshold between a GBW that is too slow and one that is
     // enough, starting near where an MFB stage usually needs it, then halve
@@ -141,13 +159,16 @@ std::optional<double> GbwNeeded(const Parts &parts, double a0) {
     double enough = 100 * ideal.f0 * std::max(1.0, 2 * ideal.q * ideal.q);
     double tooSlow = enough;
     if (closeEnough(enough)) {
-        do tooSlow /= kStep;
+        do
+            tooSlow /= kStep;
         while (closeEnough(tooSlow) && tooSlow > ideal.f0 * 1e-6);
         enough = tooSlow * kStep;
     } else {
-        do enough *= kStep;
+        do
+            enough *= kStep;
         while (!closeEnough(enough) && std::isfinite(enough));
-        if (!std::isfinite(enough)) return std::nullopt;
+        if (!std::isfinite(enough))
+            return std::nullopt;
         tooSlow = enough / kStep;
     }
     while (enough > tooSlow * (1 + kAllowed)) {
@@ -157,4 +178,4 @@ std::optional<double> GbwNeeded(const Parts &parts, double a0) {
     return enough;
 }
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

@@ -15,15 +15,15 @@ struct OpAmp {
     double a0 = 200000;
 };
 
-std::complex<double> Transfer(const Parts &parts, double frequency);
-std::complex<double> Transfer(const Parts &parts, const OpAmp &opamp, double frequency);
+std::complex<double> transfer(const Parts &parts, double frequency);
+std::complex<double> transfer(const Parts &parts, const OpAmp &opamp, double frequency);
 
 // f0 at the peak of |H|, G the peak, B between the two -3 dB points, Q = f0/B;
 // 1e-6 relative.
-Figures RealisedFigures(const Parts &parts, const OpAmp &opamp);
+Figures realisedFigures(const Parts &parts, const OpAmp &opamp);
 
 // The smallest GBW (within 1 %) keeping f0, Q and G within 1 % of the ideal
 // op-amp's; nullopt when no GBW is enough with this a0.
-std::optional<double> GbwNeeded(const Parts &parts, double a0);
+std::optional<double> gbwNeeded(const Parts &parts, double a0);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

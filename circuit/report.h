@@ -13,8 +13,8 @@ namespace zentavo::circuit {
 
 struct Report {
     Parts parts;
-    Figures realised;                     // ideal op-amp, the parts as built
-    std::optional<StandardChoice> choice; // only when standard parts were picked
+    Figures realised;                      // ideal op-amp, the parts as built
+    std::optional<StandardChoice> choice;  // only when standard parts were picked
     Tolerance tolerance;
     Deviations worstCase, spread;
     OpAmp opamp;
@@ -22,10 +22,10 @@ struct Report {
     std::optional<double> gbwNeeded;
 };
 
-Report CheckBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp);
+Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp);
 
-// Precondition: IdealDesign(fl, fh, gain, c, q) exists.
-Report DesignWithStandardParts(Series series, double fl, double fh, double gain, double c, double q,
+// Precondition: idealDesign(fl, fh, gain, c, q) exists.
+Report designWithStandardParts(Series series, double fl, double fh, double gain, double c, double q,
                                const Tolerance &tolerance, const OpAmp &opamp);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

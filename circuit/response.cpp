@@ -7,41 +7,48 @@
 
 namespace zentavo::circuit {
 
-std::string Decimal(double value) {
+std::string decimal(double value)
+{
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 12).ptr;
     return {text, end};
 }
 
-SweepRange DefaultSweep(double f0) { return {f0 / 100, f0 * 100, 401}; }
+SweepRange defaultSweep(double f0)
+{
+    return {f0 / 100, f0 * 100, 401};
+}
 
-std::vector<ResponsePoint> Sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range) {
+std::vector<ResponsePoint> sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range)
+{
     std::vector<ResponsePoint> points;
     points.reserve(static_cast<std::size_t>(std::max(range.points, 0)));
     const double lnFrom = std::log(range.from);
     const double lnStep = range.points > 1 ? (std::log(range.to) - lnFrom) / (range.points - 1) : 0;
     for (int i = 0; i < range.points; ++i) {
         const double f = i == range.points - 1 && i > 0 ? range.to : std::exp(lnFrom + i * lnStep);
-        const std::complex<double> h = opamp ? Transfer(parts, *opamp, f) : Transfer(parts, f);
+        const std::complex<double> h = opamp ? transfer(parts, *opamp, f) : transfer(parts, f);
         double phase = std::arg(h) * 180 / std::numbers::pi;
-        if (phase <= -180) phase += 360;
+        if (phase <= -180)
+            phase += 360;
         points.push_back({f, 20 * std::log10(std::abs(h)), phase});
     }
     return points;
 }
 
 // to_chars, unlike printf, ignores the locale a window may have set ("1,5").
-std::string ResponseCsv(const std::vector<ResponsePoint> &points) {
+std::string responseCsv(const std::vector<ResponsePoint> &points)
+{
     std::string csv = "f_hz,gain_db,phase_deg\n";
     for (const ResponsePoint &p : points) {
-        csv += Decimal(p.frequency);
+        csv += decimal(p.frequency);
         csv += ',';
-        csv += Decimal(p.gainDb);
+        csv += decimal(p.gainDb);
         csv += ',';
-        csv += Decimal(p.phaseDeg);
+        csv += decimal(p.phaseDeg);
         csv += '\n';
     }
     return csv;
 }
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

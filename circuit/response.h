@@ -20,16 +20,15 @@ struct SweepRange {
 };
 
 // f0 / 100 to 100 f0, 401 points.
-SweepRange DefaultSweep(double f0);
+SweepRange defaultSweep(double f0);
 
 // With the op-amp when one is given, otherwise ideal.
-std::vector<ResponsePoint> Sweep(const Parts &parts, const std::optional<OpAmp> &opamp,
-                                 const SweepRange &range);
+std::vector<ResponsePoint> sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range);
 
 // Header f_hz,gain_db,phase_deg, one line per point.
-std::string ResponseCsv(const std::vector<ResponsePoint> &points);
+std::string responseCsv(const std::vector<ResponsePoint> &points);
 
 // 12 significant digits with a decimal point whatever the locale: "22.5079079039".
-std::string Decimal(double value);
+std::string decimal(double value);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

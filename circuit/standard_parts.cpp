@@ -8,32 +8,35 @@
 namespace zentavo::circuit {
 namespace {
 
-Figures ErrorPercent(const Figures &realised, const Figures &target) {
+Figures errorPercent(const Figures &realised, const Figures &target)
+{
     auto percent = [](double value, double wanted) { return 100 * (value / wanted - 1); };
     return {percent(realised.f0, target.f0), percent(realised.b, target.b), percent(realised.g, target.g),
             percent(realised.q, target.q)};
 }
 
 // Ordered by the largest error of f0, Q and G, then their sum of squares.
-std::pair<double, double> Badness(const Figures &error) {
+std::pair<double, double> badness(const Figures &error)
+{
     const double worst = std::max({std::abs(error.f0), std::abs(error.q), std::abs(error.g)});
     return {worst, error.f0 * error.f0 + error.q * error.q + error.g * error.g};
 }
 
-} // namespace
+}  // namespace
 
-StandardChoice ChooseStandardParts(Series series, const Parts &ideal, const Figures &target) {
+StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target)
+{
     StandardChoice best{ideal, ideal, target, {}, {}};
     std::pair<double, double> bestBadness{INFINITY, INFINITY};
-    for (double r1 : Candidates(series, ideal.r1))
-        for (double r2 : Candidates(series, ideal.r2))
-            for (double r3 : Candidates(series, ideal.r3)) {
+    for (double r1 : candidates(series, ideal.r1))
+        for (double r2 : candidates(series, ideal.r2))
+            for (double r3 : candidates(series, ideal.r3)) {
                 const Parts parts{r1, r2, r3, ideal.c1, ideal.c2};
-                const Figures realised = IdealFigures(parts);
-                const Figures error = ErrorPercent(realised, target);
-                const auto badness = Badness(error);
-                if (badness < bestBadness) {
-                    bestBadness = badness;
+                const Figures realised = idealFigures(parts);
+                const Figures error = errorPercent(realised, target);
+                const auto score = badness(error);
+                if (score < bestBadness) {
+                    bestBadness = score;
                     best.chosen = parts;
                     best.realised = realised;
                     best.errorPercent = error;
@@ -42,4 +45,4 @@ StandardChoice ChooseStandardParts(Series series, const Parts &ideal, const Figu
     return best;
 }
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

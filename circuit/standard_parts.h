@@ -15,6 +15,6 @@ struct StandardChoice {
 // Over every combination of the candidates of R1, R2 and R3 (capacitors as
 // given): the smallest largest relative error of f0, Q and G, ties to the
 // smaller sum of squares.
-StandardChoice ChooseStandardParts(Series series, const Parts &ideal, const Figures &target);
+StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

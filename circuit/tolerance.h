@@ -19,10 +19,10 @@ struct Deviations {
 };
 
 // Extremes over the 32 corners of the five parts at plus or minus tolerance.
-Deviations WorstCase(const Parts &parts, const Tolerance &tolerance);
+Deviations worstCase(const Parts &parts, const Tolerance &tolerance);
 
 // 0.5th and 99.5th percentiles over 10,000 samples, each part uniform within
 // its tolerance; a fixed seed, so the same inputs give the same figures.
-Deviations Spread(const Parts &parts, const Tolerance &tolerance);
+Deviations spread(const Parts &parts, const Tolerance &tolerance);
 
-} // namespace zentavo::circuit
+}  // namespace zentavo::circuit

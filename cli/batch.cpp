@@ -1,4 +1,4 @@
-#include "batch.h"
+#include "cli/batch.h"
 
 #include <unistd.h>
 
@@ -24,23 +24,24 @@ constexpr std::size_t kWriteThreshold = 1 << 16;
 class LineReader {
 public:
     LineReader(int fd, std::function<void()> beforeRead)
-        : fd_(fd), beforeRead_(std::move(beforeRead)), buffer_(kReadChunk)
-    {
-    }
+        : m_fd(fd)
+        , m_beforeRead(std::move(beforeRead))
+        , m_buffer(kReadChunk)
+    {}
 
     // The next line without "\n" or "\r\n", valid until the next call; a last
     // line without a line end counts too.
     std::optional<std::string_view> next()
     {
         for (;;) {
-            const std::string_view pending(buffer_.data() + begin_, end_ - begin_);
+            const std::string_view pending(m_buffer.data() + m_begin, m_end - m_begin);
             const std::size_t newline = pending.find('\n');
             if (newline != std::string_view::npos) {
-                begin_ += newline + 1;
+                m_begin += newline + 1;
                 return withoutCarriageReturn(pending.substr(0, newline));
             }
-            if (atEnd_) {
-                begin_ = end_;
+            if (m_atEnd) {
+                m_begin = m_end;
                 return pending.empty() ? std::nullopt : std::optional(withoutCarriageReturn(pending));
             }
             readMore();
@@ -57,31 +58,31 @@ private:
 
     void readMore()
     {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-        if (buffer_.size() - end_ < kReadChunk / 2)
-            buffer_.resize(buffer_.size() * 2);
-        beforeRead_();
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+        if (m_buffer.size() - m_end < kReadChunk / 2)
+            m_buffer.resize(m_buffer.size() * 2);
+        m_beforeRead();
         ssize_t got;
         do
-            got = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+            got = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
         while (got < 0 && errno == EINTR);
         if (got < 0)
             throw std::system_error(errno, std::generic_category(), "cannot read standard input");
-        atEnd_ = got == 0;
-        end_ += static_cast<std::size_t>(got);
+        m_atEnd = got == 0;
+        m_end += static_cast<std::size_t>(got);
     }
 
-    int fd_;
-    std::function<void()> beforeRead_;
-    std::vector<char> buffer_;
-    std::size_t begin_ = 0;
-    std::size_t end_ = 0;
-    bool atEnd_ = false;
+    int m_fd;
+    std::function<void()> m_beforeRead;
+    std::vector<char> m_buffer;
+    std::size_t m_begin = 0;
+    std::size_t m_end = 0;
+    bool m_atEnd = false;
 };
 
-void WriteAll(int fd, std::string &out)
+void writeAll(int fd, std::string &out)
 {
     std::size_t done = 0;
     while (done < out.size()) {
@@ -96,7 +97,7 @@ void WriteAll(int fd, std::string &out)
 }
 
 // Splits at TABs into `fields` (as many as fit) and returns the count of all fields.
-std::size_t SplitFields(std::string_view line, std::array<std::string_view, kMaxFieldCount> &fields)
+std::size_t splitFields(std::string_view line, std::array<std::string_view, kMaxFieldCount> &fields)
 {
     std::size_t count = 0;
     for (;;) {
@@ -110,28 +111,28 @@ std::size_t SplitFields(std::string_view line, std::array<std::string_view, kMax
     }
 }
 
-void AppendNumber(std::size_t number, std::string &out)
+void appendNumber(std::size_t number, std::string &out)
 {
     std::array<char, 24> digits;
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
     out.append(digits.data(), result.ptr);
 }
 
-void AppendTexts(const PageOutcome &outcome, std::string &out)
+void appendTexts(const PageOutcome &outcome, std::string &out)
 {
     for (std::size_t i = 0; i < outcome.written; ++i)
         out.append("\t").append(outcome.texts[i]);
 }
 
-void AppendBatchLine(const PageCommand &page, std::string_view line, std::string &out)
+void appendBatchLine(const PageCommand &page, std::string_view line, std::string &out)
 {
     std::array<std::string_view, kMaxFieldCount> fields;
-    const std::size_t count = SplitFields(line, fields);
+    const std::size_t count = splitFields(line, fields);
     if (count != page.fieldCount()) {
         out.append("error\texpected ");
-        AppendNumber(page.fieldCount(), out);
+        appendNumber(page.fieldCount(), out);
         out.append(" fields, got ");
-        AppendNumber(count, out);
+        appendNumber(count, out);
         out.push_back('\n');
         return;
     }
@@ -141,24 +142,24 @@ void AppendBatchLine(const PageCommand &page, std::string_view line, std::string
     case PageOutcome::State::Results: out.append("ok"); break;
     case PageOutcome::State::Fault: out.append("fault\t").append(outcome.fault); break;
     }
-    AppendTexts(outcome, out);
+    appendTexts(outcome, out);
     out.push_back('\n');
 }
 
-} // namespace
+}  // namespace
 
-int RunBatch(const PageCommand &page, int inputFd, int outputFd)
+int runBatch(const PageCommand &page, int inputFd, int outputFd)
 {
     std::string out;
     out.reserve(2 * kWriteThreshold);
     try {
-        LineReader reader(inputFd, [&] { WriteAll(outputFd, out); });
+        LineReader reader(inputFd, [&] { writeAll(outputFd, out); });
         while (const auto line = reader.next()) {
-            AppendBatchLine(page, *line, out);
+            appendBatchLine(page, *line, out);
             if (out.size() >= kWriteThreshold)
-                WriteAll(outputFd, out);
+                writeAll(outputFd, out);
         }
-        WriteAll(outputFd, out);
+        writeAll(outputFd, out);
     } catch (const std::system_error &error) {
         std::fprintf(stderr, "zentavo-calc: %s\n", error.what());
         return 74;
@@ -166,4 +167,4 @@ int RunBatch(const PageCommand &page, int inputFd, int outputFd)
     return 0;
 }
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

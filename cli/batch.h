@@ -2,7 +2,7 @@
 // input line.
 #pragma once
 
-#include "page_command.h"
+#include "cli/page_command.h"
 
 namespace zentavo::cli {
 
@@ -10,6 +10,6 @@ namespace zentavo::cli {
 // each to `outputFd`: "cleared", "ok" TAB text..., "fault" TAB fault-text
 // TAB text..., or "error" TAB problem. Returns the exit status: 0, or 74
 // when reading or writing fails.
-int RunBatch(const PageCommand &page, int inputFd, int outputFd);
+int runBatch(const PageCommand &page, int inputFd, int outputFd);
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

@@ -1,9 +1,9 @@
 // The built-filter commands: arguments read with the pages' number rules,
 // then the circuit engine, then text, JSON, CSV or a netlist.
-#include "circuit_command.h"
+#include "cli/circuit_command.h"
 
-#include "exit_status.h"
-#include "page_command.h"
+#include "cli/exit_status.h"
+#include "cli/page_command.h"
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
@@ -45,7 +45,7 @@ constexpr std::array<OptionForm, 7> kOptionForms{{
     {Option::Json, "--json", ""},
 }};
 
-const OptionForm &FormOf(Option option)
+const OptionForm &formOf(Option option)
 {
     return kOptionForms[static_cast<std::size_t>(option)];
 }
@@ -80,44 +80,44 @@ struct Faulted {
     std::string_view text;
 };
 
-[[noreturn]] void Overflow()
+[[noreturn]] void overflow()
 {
     throw Faulted{ArithmeticFault::text(ArithmeticFault::Kind::Overflow)};
 }
 
-std::string Quoted(std::string_view text)
+std::string quoted(std::string_view text)
 {
     return "\"" + std::string(text) + "\"";
 }
 
 // An option's number, read like a field: above zero, or at least zero when
 // `zeroAllowed`. An overflowing text throws the page's fault.
-double OptionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false)
+double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false)
 {
     const std::optional<std::string_view> &text = args[option];
     if (!text)
         return fallback;
-    const NumberRead read = ReadNumber(*text);
+    const NumberRead read = readNumber(*text);
     const bool inRange = read.value > 0 || (zeroAllowed && read.value == 0);
     const bool usable = read.errorPos == 0 && std::isfinite(read.value) && inRange;
     if (!usable)
-        throw UsageProblem{std::string(FormOf(option).flag) + " " + Quoted(*text) + " is not a usable number"};
+        throw UsageProblem{std::string(formOf(option).flag) + " " + quoted(*text) + " is not a usable number"};
     return read.value;
 }
 
-Tolerance ReadTolerance(const Arguments &args, double defaultResistorPercent)
+Tolerance readTolerance(const Arguments &args, double defaultResistorPercent)
 {
-    const Tolerance tolerance{OptionNumber(args, Option::ResistorTolerance, defaultResistorPercent, true),
-                              OptionNumber(args, Option::CapacitorTolerance, kDefaultCapacitorTolerance, true)};
+    const Tolerance tolerance{optionNumber(args, Option::ResistorTolerance, defaultResistorPercent, true),
+                              optionNumber(args, Option::CapacitorTolerance, kDefaultCapacitorTolerance, true)};
     if (tolerance.resistorPercent >= 100 || tolerance.capacitorPercent >= 100)
         throw UsageProblem{"a tolerance must stay below 100 %"};
     return tolerance;
 }
 
-OpAmp ReadOpAmp(const Arguments &args)
+OpAmp readOpAmp(const Arguments &args)
 {
     OpAmp opamp;
-    opamp.gbw = OptionNumber(args, Option::Gbw, opamp.gbw);
+    opamp.gbw = optionNumber(args, Option::Gbw, opamp.gbw);
     return opamp;
 }
 
@@ -126,9 +126,9 @@ struct SweepOptions {
     std::optional<double> from, to;
     int points;
 
-    SweepRange For(double f0) const
+    SweepRange around(double f0) const
     {
-        const SweepRange fallback = DefaultSweep(f0);
+        const SweepRange fallback = defaultSweep(f0);
         const SweepRange range{from.value_or(fallback.from), to.value_or(fallback.to), points};
         if (!(range.from < range.to))
             throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
@@ -136,91 +136,91 @@ struct SweepOptions {
     }
 };
 
-std::optional<double> OptionalNumber(const Arguments &args, Option option)
+std::optional<double> optionalNumber(const Arguments &args, Option option)
 {
-    return args[option] ? std::optional(OptionNumber(args, option, 0)) : std::nullopt;
+    return args[option] ? std::optional(optionNumber(args, option, 0)) : std::nullopt;
 }
 
-SweepOptions ReadSweep(const Arguments &args)
+SweepOptions readSweep(const Arguments &args)
 {
-    SweepOptions sweep{OptionalNumber(args, Option::From), OptionalNumber(args, Option::To), DefaultSweep(1).points};
+    SweepOptions sweep{optionalNumber(args, Option::From), optionalNumber(args, Option::To), defaultSweep(1).points};
     if (const auto &text = args[Option::Points]) {
         const char *end = text->data() + text->size();
         const auto [stop, error] = std::from_chars(text->data(), end, sweep.points);
         if (error != std::errc{} || stop != end || sweep.points < 2 || sweep.points > kMaxPoints)
-            throw UsageProblem{"--points " + Quoted(*text) + " is not a count from 2 to 1000000"};
+            throw UsageProblem{"--points " + quoted(*text) + " is not a count from 2 to 1000000"};
     }
     return sweep;
 }
 
 // The page's own answer first: a page that clears means no filter, a page
 // fault is the command's fault. Then every value as read.
-std::vector<double> ReadFields(std::string_view pageName, std::span<const std::string_view> fields)
+std::vector<double> readFields(std::string_view pageName, std::span<const std::string_view> fields)
 {
-    const PageCommand &page = *FindPageCommand(pageName);
+    const PageCommand &page = *findPageCommand(pageName);
     const PageOutcome outcome = page.calculate(fields);
     if (outcome.state == PageOutcome::State::Cleared)
-        throw NoFilter{ClearReason(page, fields, outcome.clearing)};
+        throw NoFilter{clearReason(page, fields, outcome.clearing)};
     if (outcome.state == PageOutcome::State::Fault)
         throw Faulted{outcome.fault};
     std::vector<double> values;
     for (std::string_view field : fields)
-        values.push_back(ReadNumber(field).value);
+        values.push_back(readNumber(field).value);
     return values;
 }
 
 // Field units to SI; dividing by the exact 1e9 keeps 100 nF at the double nearest 1e-7.
-double KiloToUnit(double kilo)
+double kiloToUnit(double kilo)
 {
     return kilo * 1e3;
 }
 
-double NanoToUnit(double nano)
+double nanoToUnit(double nano)
 {
     return nano / 1e9;
 }
 
 // The pages accept negative parts; a filter on the bench cannot have them.
-void RequirePositive(std::string_view name, std::string_view text, double value)
+void requirePositive(std::string_view name, std::string_view text, double value)
 {
     if (value < 0)
-        throw NoFilter{std::string(name) + " " + Quoted(text)
+        throw NoFilter{std::string(name) + " " + quoted(text)
                        + " is negative, and a built filter needs positive parts"};
 }
 
 constexpr std::array<std::string_view, 4> kBuiltFields{"R1", "R2", "R3", "C"};
 
-Parts ReadBuiltParts(std::span<const std::string_view> fields)
+Parts readBuiltParts(std::span<const std::string_view> fields)
 {
-    const std::vector<double> values = ReadFields("frequency", fields);
+    const std::vector<double> values = readFields("frequency", fields);
     for (std::size_t i = 0; i < values.size(); ++i)
-        RequirePositive(kBuiltFields[i], fields[i], values[i]);
-    return EqualCapacitors(KiloToUnit(values[0]), KiloToUnit(values[1]), KiloToUnit(values[2]), NanoToUnit(values[3]));
+        requirePositive(kBuiltFields[i], fields[i], values[i]);
+    return equalCapacitors(kiloToUnit(values[0]), kiloToUnit(values[1]), kiloToUnit(values[2]), nanoToUnit(values[3]));
 }
 
 // ---- text output ------------------------------------------------------------
 
-std::string Fixed(double value)
+std::string fixed(double value)
 {
-    return FormatFixed(value, 0, 3);
+    return formatFixed(value, 0, 3);
 }
 
 std::string Signed(double value)
 {
-    return (value >= 0 ? "+" : "") + Fixed(value);
+    return (value >= 0 ? "+" : "") + fixed(value);
 }
 
-std::string Ohm(double value)
+std::string ohm(double value)
 {
-    return FormatWithPrefix(value) + "ohm";
+    return formatWithPrefix(value) + "ohm";
 }
 
-std::string Hertz(double value)
+std::string hertz(double value)
 {
-    return FormatWithPrefix(value) + "Hz";
+    return formatWithPrefix(value) + "Hz";
 }
 
-std::string PercentRange(const Range &range)
+std::string percentRange(const Range &range)
 {
     return Signed(range.low) + " % … " + Signed(range.high) + " %";
 }
@@ -230,13 +230,13 @@ class Lines {
 public:
     void add(const std::string &caption, const std::string &text)
     {
-        text_.append(caption).append(": ").append(text).append("\n");
+        m_text.append(caption).append(": ").append(text).append("\n");
     }
 
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
     void addFigures(const std::string &qualifier, const Figures &figures, const Figures *errorPercent = nullptr)
     {
-        const std::array<std::string, 4> texts{Hertz(figures.f0), Hertz(figures.b), Fixed(figures.g), Fixed(figures.q)};
+        const std::array<std::string, 4> texts{hertz(figures.f0), hertz(figures.b), fixed(figures.g), fixed(figures.q)};
         const std::array<double, 4> errors =
             errorPercent ? std::array{errorPercent->f0, errorPercent->b, errorPercent->g, errorPercent->q}
                          : std::array<double, 4>{};
@@ -246,47 +246,47 @@ public:
 
     void addDeviations(const std::string &qualifier, const Deviations &deviations)
     {
-        add("Frekvencia" + qualifier, PercentRange(deviations.f0));
-        add("Jósági tényező" + qualifier, PercentRange(deviations.q));
-        add("Erősítés" + qualifier, PercentRange(deviations.g));
+        add("Frekvencia" + qualifier, percentRange(deviations.f0));
+        add("Jósági tényező" + qualifier, percentRange(deviations.q));
+        add("Erősítés" + qualifier, percentRange(deviations.g));
     }
 
-    const std::string &text() const { return text_; }
+    const std::string &text() const { return m_text; }
 
 private:
     static constexpr std::array<const char *, 4> kFigureCaptions{"Frekvencia", "Sávszélesség", "Erősítés",
                                                                  "Jósági tényező"};
-    std::string text_;
+    std::string m_text;
 };
 
 constexpr std::string_view kNoOpAmpFastEnough =
     "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.\n";
 
-std::string ReportText(const Report &report)
+std::string reportText(const Report &report)
 {
     Lines lines;
     if (report.choice) {
-        lines.add("Ideális R1", Ohm(report.choice->ideal.r1));
-        lines.add("Ideális R2", Ohm(report.choice->ideal.r2));
-        lines.add("Ideális R3", Ohm(report.choice->ideal.r3));
+        lines.add("Ideális R1", ohm(report.choice->ideal.r1));
+        lines.add("Ideális R2", ohm(report.choice->ideal.r2));
+        lines.add("Ideális R3", ohm(report.choice->ideal.r3));
     }
-    lines.add("R1", Ohm(report.parts.r1));
-    lines.add("R2", Ohm(report.parts.r2));
-    lines.add("R3", Ohm(report.parts.r3));
-    lines.add("C", Fixed(report.parts.c1 * 1e9) + " nF");
+    lines.add("R1", ohm(report.parts.r1));
+    lines.add("R2", ohm(report.parts.r2));
+    lines.add("R3", ohm(report.parts.r3));
+    lines.add("C", fixed(report.parts.c1 * 1e9) + " nF");
     if (report.choice)
         lines.addFigures(" (cél)", report.choice->target);
     lines.addFigures("", report.realised, report.choice ? &report.choice->errorPercent : nullptr);
-    lines.add("Ellenállások tűrése", Fixed(report.tolerance.resistorPercent) + " %");
-    lines.add("Kondenzátorok tűrése", Fixed(report.tolerance.capacitorPercent) + " %");
+    lines.add("Ellenállások tűrése", fixed(report.tolerance.resistorPercent) + " %");
+    lines.add("Kondenzátorok tűrése", fixed(report.tolerance.capacitorPercent) + " %");
     lines.addDeviations(" a legrosszabb esetben", report.worstCase);
     lines.addDeviations(" szórása (99 %)", report.spread);
-    lines.add("Műveleti erősítő GBW", Hertz(report.opamp.gbw));
-    lines.add("Műveleti erősítő nyílthurkú erősítése", FormatFixed(report.opamp.a0, 0, 0));
+    lines.add("Műveleti erősítő GBW", hertz(report.opamp.gbw));
+    lines.add("Műveleti erősítő nyílthurkú erősítése", formatFixed(report.opamp.a0, 0, 0));
     lines.addFigures(" a műveleti erősítővel", report.withOpAmp);
     if (!report.gbwNeeded)
         return lines.text() + std::string(kNoOpAmpFastEnough);
-    lines.add("Szükséges GBW", Hertz(*report.gbwNeeded));
+    lines.add("Szükséges GBW", hertz(*report.gbwNeeded));
     return lines.text();
 }
 
@@ -294,55 +294,55 @@ std::string ReportText(const Report &report)
 
 using Json = nlohmann::ordered_json;
 
-Json FiguresJson(const Figures &f)
+Json figuresJson(const Figures &f)
 {
     return {{"f0", f.f0}, {"b", f.b}, {"g", f.g}, {"q", f.q}};
 }
 
-Json DeviationsJson(const Deviations &d)
+Json deviationsJson(const Deviations &d)
 {
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
 }
 
-Json ReportJson(const Report &report, std::optional<Series> series)
+Json reportJson(const Report &report, std::optional<Series> series)
 {
     Json json;
     if (series)
-        json["series"] = std::string(SeriesName(*series));
+        json["series"] = std::string(seriesName(*series));
     if (report.choice) {
         const Parts &ideal = report.choice->ideal;
         json["ideal"] = {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}};
-        json["target"] = FiguresJson(report.choice->target);
-        json["error_percent"] = FiguresJson(report.choice->errorPercent);
+        json["target"] = figuresJson(report.choice->target);
+        json["error_percent"] = figuresJson(report.choice->errorPercent);
     }
     const Parts &p = report.parts;
     json["parts"] = {{"r1", p.r1}, {"r2", p.r2}, {"r3", p.r3}, {"c", p.c1}};
-    json["realised"] = FiguresJson(report.realised);
+    json["realised"] = figuresJson(report.realised);
     json["tolerance_percent"] = {{"r", report.tolerance.resistorPercent}, {"c", report.tolerance.capacitorPercent}};
-    json["worst_case_percent"] = DeviationsJson(report.worstCase);
-    json["spread_percent"] = DeviationsJson(report.spread);
+    json["worst_case_percent"] = deviationsJson(report.worstCase);
+    json["spread_percent"] = deviationsJson(report.spread);
     Json opamp{{"gbw", report.opamp.gbw}, {"a0", report.opamp.a0}};
-    opamp.update(FiguresJson(report.withOpAmp));
+    opamp.update(figuresJson(report.withOpAmp));
     opamp["gbw_needed"] = report.gbwNeeded ? Json(*report.gbwNeeded) : Json(nullptr);
     json["opamp"] = std::move(opamp);
     return json;
 }
 
 // A figure that is not finite means the doubles overflowed.
-bool AllFinite(const Json &value)
+bool allFinite(const Json &value)
 {
     if (value.is_number())
         return std::isfinite(value.get<double>());
-    return !value.is_structured() ||
-           std::all_of(value.begin(), value.end(), [](const Json &inner) { return AllFinite(inner); });
+    return !value.is_structured()
+           || std::all_of(value.begin(), value.end(), [](const Json &inner) { return allFinite(inner); });
 }
 
-std::string ReportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
+std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
 {
-    const Json json = ReportJson(report, series);
-    if (!AllFinite(json))
-        Overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : ReportText(report);
+    const Json json = reportJson(report, series);
+    if (!allFinite(json))
+        overflow();
+    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report);
 }
 
 // ---- the commands -------------------------------------------------------------
@@ -350,47 +350,47 @@ std::string ReportOutput(const Report &report, const Arguments &args, std::optio
 // Options are read before fields, so a bad argument is reported as such even
 // when the fields describe no filter.
 
-std::string RunParts(const Arguments &args)
+std::string runParts(const Arguments &args)
 {
-    const std::optional<Series> series = SeriesFromName(args.fields[0]);
+    const std::optional<Series> series = seriesFromName(args.fields[0]);
     if (!series)
-        throw UsageProblem{"unknown series " + Quoted(args.fields[0]) + " (E6, E12, E24, E48, E96 or E192)"};
-    const Tolerance tolerance = ReadTolerance(args, DefaultResistorTolerancePercent(*series));
-    const OpAmp opamp = ReadOpAmp(args);
+        throw UsageProblem{"unknown series " + quoted(args.fields[0]) + " (E6, E12, E24, E48, E96 or E192)"};
+    const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(*series));
+    const OpAmp opamp = readOpAmp(args);
     const std::span<const std::string_view> pageFields = std::span(args.fields).subspan(1);
-    const std::vector<double> v = ReadFields("components", pageFields);
-    RequirePositive("C", pageFields[3], v[3]);
-    const Report report = DesignWithStandardParts(*series, v[0], v[1], v[2], NanoToUnit(v[3]), v[4], tolerance, opamp);
-    return ReportOutput(report, args, series);
+    const std::vector<double> v = readFields("components", pageFields);
+    requirePositive("C", pageFields[3], v[3]);
+    const Report report = designWithStandardParts(*series, v[0], v[1], v[2], nanoToUnit(v[3]), v[4], tolerance, opamp);
+    return reportOutput(report, args, series);
 }
 
-std::string RunCheck(const Arguments &args)
+std::string runCheck(const Arguments &args)
 {
-    const Tolerance tolerance = ReadTolerance(args, kDefaultCheckResistorTolerance);
-    const OpAmp opamp = ReadOpAmp(args);
-    return ReportOutput(CheckBuilt(ReadBuiltParts(args.fields), tolerance, opamp), args, std::nullopt);
+    const Tolerance tolerance = readTolerance(args, kDefaultCheckResistorTolerance);
+    const OpAmp opamp = readOpAmp(args);
+    return reportOutput(checkBuilt(readBuiltParts(args.fields), tolerance, opamp), args, std::nullopt);
 }
 
-std::string RunResponse(const Arguments &args)
+std::string runResponse(const Arguments &args)
 {
-    const std::optional<OpAmp> opamp = args[Option::Gbw] ? std::optional(ReadOpAmp(args)) : std::nullopt;
-    const SweepOptions sweep = ReadSweep(args);
-    const Parts parts = ReadBuiltParts(args.fields);
-    const std::vector<ResponsePoint> points = Sweep(parts, opamp, sweep.For(IdealFigures(parts).f0));
+    const std::optional<OpAmp> opamp = args[Option::Gbw] ? std::optional(readOpAmp(args)) : std::nullopt;
+    const SweepOptions sweepOptions = readSweep(args);
+    const Parts parts = readBuiltParts(args.fields);
+    const std::vector<ResponsePoint> points = sweep(parts, opamp, sweepOptions.around(idealFigures(parts).f0));
     const bool finite = std::ranges::all_of(points, [](const ResponsePoint &p) {
         return std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg);
     });
     if (!finite)
-        Overflow();
-    return ResponseCsv(points);
+        overflow();
+    return responseCsv(points);
 }
 
-std::string RunNetlist(const Arguments &args)
+std::string runNetlist(const Arguments &args)
 {
-    const OpAmp opamp = ReadOpAmp(args);
-    const SweepOptions sweep = ReadSweep(args);
-    const Parts parts = ReadBuiltParts(args.fields);
-    return Netlist(parts, opamp, sweep.For(IdealFigures(parts).f0));
+    const OpAmp opamp = readOpAmp(args);
+    const SweepOptions sweep = readSweep(args);
+    const Parts parts = readBuiltParts(args.fields);
+    return netlist(parts, opamp, sweep.around(idealFigures(parts).f0));
 }
 
 struct CommandForm {
@@ -407,13 +407,13 @@ constexpr std::array<Option, 4> kResponseOptions{Option::Gbw, Option::From, Opti
 constexpr std::array<Option, 3> kNetlistOptions{Option::Gbw, Option::From, Option::To};
 
 constexpr std::array<CommandForm, 4> kCommands{{
-    {"parts", kDesignFields, kReportOptions, RunParts},
-    {"check", kBuiltFields, kReportOptions, RunCheck},
-    {"response", kBuiltFields, kResponseOptions, RunResponse},
-    {"netlist", kBuiltFields, kNetlistOptions, RunNetlist},
+    {"parts", kDesignFields, kReportOptions, runParts},
+    {"check", kBuiltFields, kReportOptions, runCheck},
+    {"response", kBuiltFields, kResponseOptions, runResponse},
+    {"netlist", kBuiltFields, kNetlistOptions, runNetlist},
 }};
 
-Arguments SortArguments(const CommandForm &command, std::span<const std::string_view> args)
+Arguments sortArguments(const CommandForm &command, std::span<const std::string_view> args)
 {
     Arguments sorted;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -440,14 +440,14 @@ Arguments SortArguments(const CommandForm &command, std::span<const std::string_
     return sorted;
 }
 
-} // namespace
+}  // namespace
 
-bool IsCircuitCommand(std::string_view name)
+bool isCircuitCommand(std::string_view name)
 {
     return std::ranges::find(kCommands, name, &CommandForm::name) != kCommands.end();
 }
 
-std::string CircuitSynopses()
+std::string circuitSynopses()
 {
     std::string synopses;
     for (const CommandForm &command : kCommands) {
@@ -455,7 +455,7 @@ std::string CircuitSynopses()
         for (std::string_view field : command.fields)
             synopses.append(" ").append(field);
         for (Option option : command.options) {
-            const OptionForm &form = FormOf(option);
+            const OptionForm &form = formOf(option);
             synopses.append(" [").append(form.flag);
             if (!form.valueName.empty())
                 synopses.append(" ").append(form.valueName);
@@ -466,11 +466,11 @@ std::string CircuitSynopses()
     return synopses;
 }
 
-CommandOutput RunCircuitCommand(std::string_view name, std::span<const std::string_view> args)
+CommandOutput runCircuitCommand(std::string_view name, std::span<const std::string_view> args)
 {
     const CommandForm &command = *std::ranges::find(kCommands, name, &CommandForm::name);
     try {
-        return {kResults, command.run(SortArguments(command, args)), {}};
+        return {kResults, command.run(sortArguments(command, args)), {}};
     } catch (const UsageProblem &problem) {
         return {kUsage, {}, problem.text};
     } catch (const NoFilter &noFilter) {
@@ -482,4 +482,4 @@ CommandOutput RunCircuitCommand(std::string_view name, std::span<const std::stri
     }
 }
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

@@ -14,12 +14,12 @@ struct CommandOutput {
     std::string out, err;
 };
 
-bool IsCircuitCommand(std::string_view name);
+bool isCircuitCommand(std::string_view name);
 
 // "parts SERIES FL FH ..." style synopses, one per line.
-std::string CircuitSynopses();
+std::string circuitSynopses();
 
 // Runs command `name` on the arguments after it.
-CommandOutput RunCircuitCommand(std::string_view name, std::span<const std::string_view> args);
+CommandOutput runCircuitCommand(std::string_view name, std::span<const std::string_view> args);
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

@@ -5,4 +5,4 @@ namespace zentavo::cli {
 
 enum ExitStatus { kResults = 0, kCleared = 1, kFault = 2, kUsage = 64 };
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

@@ -1,9 +1,9 @@
 // zentavo-calc: the calculator's two pages and the built filter from the
 // command line, for scripting and checking.
-#include "batch.h"
-#include "circuit_command.h"
-#include "exit_status.h"
-#include "page_command.h"
+#include "cli/batch.h"
+#include "cli/circuit_command.h"
+#include "cli/exit_status.h"
+#include "cli/page_command.h"
 
 #include <unistd.h>
 
@@ -23,9 +23,9 @@ using zentavo::cli::kResults;
 using zentavo::cli::kUsage;
 using zentavo::cli::PageCommand;
 
-std::string Usage()
+std::string usage()
 {
-    return "Usage:\n" + zentavo::cli::PageSynopses() + zentavo::cli::CircuitSynopses()
+    return "Usage:\n" + zentavo::cli::pageSynopses() + zentavo::cli::circuitSynopses()
            + "\n"
              "Calculates a page of the Zentavo filter calculator from its field texts\n"
              "(R1, R2, R3 in kohm and C in nF; band edges FL, FH in Hz, GAIN, C in nF, Q)\n"
@@ -46,13 +46,13 @@ std::string Usage()
              "input or output fails.\n";
 }
 
-int UsageError(const std::string &problem)
+int usageError(const std::string &problem)
 {
-    std::fprintf(stderr, "zentavo-calc: %s\n%s", problem.c_str(), Usage().c_str());
+    std::fprintf(stderr, "zentavo-calc: %s\n%s", problem.c_str(), usage().c_str());
     return kUsage;
 }
 
-int CalculateOnce(const PageCommand &page, std::span<const std::string_view> fields)
+int calculateOnce(const PageCommand &page, std::span<const std::string_view> fields)
 {
     const PageOutcome outcome = page.calculate(fields);
     std::string lines;
@@ -61,11 +61,10 @@ int CalculateOnce(const PageCommand &page, std::span<const std::string_view> fie
     std::fputs(lines.c_str(), stdout);
 
     switch (outcome.state) {
-    case PageOutcome::State::Results:
-        return kResults;
+    case PageOutcome::State::Results: return kResults;
     case PageOutcome::State::Cleared:
         std::fprintf(stderr, "The page clears because %s.\n",
-                     zentavo::cli::ClearReason(page, fields, outcome.clearing).c_str());
+                     zentavo::cli::clearReason(page, fields, outcome.clearing).c_str());
         return kCleared;
     case PageOutcome::State::Fault:
         std::fflush(stdout);
@@ -75,40 +74,40 @@ int CalculateOnce(const PageCommand &page, std::span<const std::string_view> fie
     return kFault;
 }
 
-int RunCircuit(std::string_view name, std::span<const std::string_view> args)
+int runCircuit(std::string_view name, std::span<const std::string_view> args)
 {
-    const zentavo::cli::CommandOutput output = zentavo::cli::RunCircuitCommand(name, args);
+    const zentavo::cli::CommandOutput output = zentavo::cli::runCircuitCommand(name, args);
     if (output.status == kUsage)
-        return UsageError(output.err);
+        return usageError(output.err);
     std::fputs(output.out.c_str(), stdout);
     std::fputs(output.err.c_str(), stderr);
     return output.status;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(Usage().c_str(), stdout);
+        std::fputs(usage().c_str(), stdout);
         return kResults;
     }
     if (args.empty())
-        return UsageError("no page given");
-    if (zentavo::cli::IsCircuitCommand(args[0]))
-        return RunCircuit(args[0], std::span(args).subspan(1));
-    const PageCommand *page = zentavo::cli::FindPageCommand(args[0]);
+        return usageError("no page given");
+    if (zentavo::cli::isCircuitCommand(args[0]))
+        return runCircuit(args[0], std::span(args).subspan(1));
+    const PageCommand *page = zentavo::cli::findPageCommand(args[0]);
     if (page == nullptr)
-        return UsageError("unknown page \"" + std::string(args[0]) + "\"");
+        return usageError("unknown page \"" + std::string(args[0]) + "\"");
 
     const auto rest = std::span(args).subspan(1);
     if (rest.size() == 1 && rest[0] == "--batch")
-        return zentavo::cli::RunBatch(*page, STDIN_FILENO, STDOUT_FILENO);
+        return zentavo::cli::runBatch(*page, STDIN_FILENO, STDOUT_FILENO);
     if (std::ranges::find(rest, "--batch") != rest.end())
-        return UsageError("--batch takes no field texts");
+        return usageError("--batch takes no field texts");
     if (rest.size() != page->fieldCount())
-        return UsageError(std::string(page->name) + " takes " + std::to_string(page->fieldCount())
+        return usageError(std::string(page->name) + " takes " + std::to_string(page->fieldCount())
                           + " field texts, got " + std::to_string(rest.size()));
-    return CalculateOnce(*page, rest);
+    return calculateOnce(*page, rest);
 }

@@ -1,4 +1,4 @@
-#include "page_command.h"
+#include "cli/page_command.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@ namespace zentavo::cli {
 namespace {
 
 template <std::size_t N, PageOutcome (*Calculate)(const std::array<std::string_view, N> &)>
-PageOutcome CalculateFromSpan(std::span<const std::string_view> fields)
+PageOutcome calculateFromSpan(std::span<const std::string_view> fields)
 {
     std::array<std::string_view, N> texts;
     std::copy_n(fields.begin(), N, texts.begin());
@@ -22,19 +22,19 @@ constexpr std::array<std::string_view, 5> kComponentsFields{"FL", "FH", "GAIN", 
 constexpr std::array<std::string_view, 3> kComponentsCaptions{"R3:", "R1:", "R2:"};
 
 const std::array<PageCommand, 2> kPages{{
-    {"frequency", kFrequencyFields, kFrequencyCaptions, CalculateFromSpan<4, CalculateFrequencyPage>},
-    {"components", kComponentsFields, kComponentsCaptions, CalculateFromSpan<5, CalculateComponentsPage>},
+    {"frequency", kFrequencyFields, kFrequencyCaptions, calculateFromSpan<4, calculateFrequencyPage>},
+    {"components", kComponentsFields, kComponentsCaptions, calculateFromSpan<5, calculateComponentsPage>},
 }};
 
-} // namespace
+}  // namespace
 
-const PageCommand *FindPageCommand(std::string_view name)
+const PageCommand *findPageCommand(std::string_view name)
 {
     const auto found = std::ranges::find(kPages, name, &PageCommand::name);
     return found == kPages.end() ? nullptr : &*found;
 }
 
-std::string PageSynopses()
+std::string pageSynopses()
 {
     std::string synopses;
     for (const PageCommand &page : kPages) {
@@ -46,7 +46,7 @@ std::string PageSynopses()
     return synopses;
 }
 
-std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields,
+std::string clearReason(const PageCommand &page, std::span<const std::string_view> fields,
                         const PageOutcome::Clearing &clearing)
 {
     using Cause = PageOutcome::Clearing::Cause;
@@ -56,16 +56,12 @@ std::string ClearReason(const PageCommand &page, std::span<const std::string_vie
     switch (clearing.cause) {
     case Cause::NotANumber:
         return field() + " is not a number (it fails at character " + std::to_string(clearing.errorPos) + ")";
-    case Cause::Zero:
-        return field() + " reads as zero";
-    case Cause::EqualEdges:
-        return "the band edges FL and FH are equal";
-    case Cause::NoDesign:
-        return "|GAIN| is at least 2*Q*Q, so no MFB design exists";
-    case Cause::None:
-        break;
+    case Cause::Zero: return field() + " reads as zero";
+    case Cause::EqualEdges: return "the band edges FL and FH are equal";
+    case Cause::NoDesign: return "|GAIN| is at least 2*Q*Q, so no MFB design exists";
+    case Cause::None: break;
     }
     return "its fields give no result";
 }
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

@@ -13,22 +13,22 @@ namespace zentavo::cli {
 inline constexpr std::size_t kMaxFieldCount = 5;
 
 struct PageCommand {
-    std::string_view name;                         // as typed: "frequency"
-    std::span<const std::string_view> fieldNames;  // in reading order: "R1", ...
-    std::span<const std::string_view> captions;    // in writing order: "Frekvencia:", ...
+    std::string_view name;                                               // as typed: "frequency"
+    std::span<const std::string_view> fieldNames;                        // in reading order: "R1", ...
+    std::span<const std::string_view> captions;                          // in writing order: "Frekvencia:", ...
     PageOutcome (*calculate)(std::span<const std::string_view> fields);  // fieldNames.size() fields
 
     std::size_t fieldCount() const { return fieldNames.size(); }
 };
 
-const PageCommand *FindPageCommand(std::string_view name);
+const PageCommand *findPageCommand(std::string_view name);
 
 // "frequency R1 R2 R3 C" style synopses, one per line.
-std::string PageSynopses();
+std::string pageSynopses();
 
 // Why the page cleared, as the end of a sentence: "R2 \"2,49\" is not a
 // number (it fails at character 2)".
-std::string ClearReason(const PageCommand &page, std::span<const std::string_view> fields,
+std::string clearReason(const PageCommand &page, std::span<const std::string_view> fields,
                         const PageOutcome::Clearing &clearing);
 
-} // namespace zentavo::cli
+}  // namespace zentavo::cli

@@ -2,7 +2,7 @@
 // is valid UTF-8 comes back byte for byte; values never hold a line break;
 // after the ten entries are written, they read back as written and every
 // other entry reads as before.
-#include "settings/inifile.h"
+#include "settings/ini_file.h"
 #include "settings/settings.h"
 
 #include <QByteArray>
@@ -30,13 +30,23 @@ constexpr std::array<const char16_t *, 10> kKeys{u"Edit1", u"Edit2", u"Edit3", u
 
 // Entries the writer must leave alone: near misses of the real ones.
 constexpr std::array<std::array<const char16_t *, 2>, 6> kOthers{{
-    {u"Edit", u"Edit10"}, {u"Edit", u"Other"}, {u"Edit2", u"Edit1"},
-    {u"", u"Edit1"}, {u"Misc", u"Tab"}, {u"EDIT", u"Edit0"},
+    {u"Edit", u"Edit10"},
+    {u"Edit", u"Other"},
+    {u"Edit2", u"Edit1"},
+    {u"", u"Edit1"},
+    {u"Misc", u"Tab"},
+    {u"EDIT", u"Edit0"},
 }};
 
-bool isValidUtf8(const QByteArray &bytes) { return QString::fromUtf8(bytes).toUtf8() == bytes; }
+bool isValidUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
 
-bool hasLineBreak(const QString &text) { return text.contains(u'\r') || text.contains(u'\n'); }
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
+}
 
 std::array<std::optional<QString>, kOthers.size()> others(const IniFile &file)
 {
@@ -46,7 +56,7 @@ std::array<std::optional<QString>, kOthers.size()> others(const IniFile &file)
     return values;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

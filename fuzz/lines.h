@@ -11,11 +11,12 @@ namespace zentavo::fuzz {
 
 class Lines {
 public:
-    Lines(const std::uint8_t *data, std::size_t size, std::size_t count) : buffers_(count)
+    Lines(const std::uint8_t *data, std::size_t size, std::size_t count)
+        : m_buffers(count)
     {
         const char *rest = reinterpret_cast<const char *>(data);
         const char *end = rest + size;
-        for (std::vector<char> &buffer : buffers_) {
+        for (std::vector<char> &buffer : m_buffers) {
             const char *stop = rest;
             while (stop != end && *stop != '\n')
                 ++stop;
@@ -26,13 +27,10 @@ public:
     }
 
     // A missing line is an empty text.
-    std::string_view operator[](std::size_t i) const
-    {
-        return {buffers_[i].data(), buffers_[i].size()};
-    }
+    std::string_view operator[](std::size_t i) const { return {m_buffers[i].data(), m_buffers[i].size()}; }
 
 private:
-    std::vector<std::vector<char>> buffers_;
+    std::vector<std::vector<char>> m_buffers;
 };
 
-} // namespace zentavo::fuzz
+}  // namespace zentavo::fuzz

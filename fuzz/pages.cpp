@@ -2,10 +2,10 @@
 // Edit5..Edit9): every outcome is cleared, results, or one of the three
 // faults; result texts are numbers, never NaN or infinity; the first field
 // that cannot be used decides the outcome; a second run gives the same.
+#include "calc/pages.h"
 #include "calc/fault.h"
 #include "calc/numtext.h"
-#include "calc/pages.h"
-#include "lines.h"
+#include "fuzz/lines.h"
 
 #include <algorithm>
 #include <array>
@@ -68,7 +68,7 @@ enum class Verdict { Usable, Clears, Overflows };
 Verdict readField(std::string_view text, double &value)
 {
     try {
-        const zentavo::NumberRead read = zentavo::ReadNumber(text);
+        const zentavo::NumberRead read = zentavo::readNumber(text);
         value = read.value;
         return read.errorPos != 0 || read.value == 0 ? Verdict::Clears : Verdict::Usable;
     } catch (const ArithmeticFault &) {
@@ -89,8 +89,8 @@ std::optional<State> forcedByFields(std::span<const std::string_view> fields, st
     return std::nullopt;
 }
 
-void checkOutcome(const PageOutcome &outcome, std::optional<State> forced,
-                  std::span<const std::string_view> units, std::span<const std::string_view> fields)
+void checkOutcome(const PageOutcome &outcome, std::optional<State> forced, std::span<const std::string_view> units,
+                  std::span<const std::string_view> fields)
 {
     check(outcome.state == State::Cleared || outcome.state == State::Results || outcome.state == State::Fault,
           "a known outcome", fields);
@@ -101,12 +101,8 @@ void checkOutcome(const PageOutcome &outcome, std::optional<State> forced,
                   "a field beyond the double range overflows before any label", fields);
     }
     switch (outcome.state) {
-    case State::Cleared:
-        check(outcome.written == 0, "a cleared page writes nothing", fields);
-        break;
-    case State::Results:
-        check(outcome.written == units.size(), "every label written", fields);
-        break;
+    case State::Cleared: check(outcome.written == 0, "a cleared page writes nothing", fields); break;
+    case State::Results: check(outcome.written == units.size(), "every label written", fields); break;
     case State::Fault:
         check(outcome.written < units.size(), "a fault before the last label", fields);
         check(isFaultText(outcome.fault), "one of the three fault texts", fields);
@@ -126,9 +122,9 @@ void frequencyPage(const std::array<std::string_view, 4> &fields)
 {
     static constexpr std::array<std::string_view, 4> units{"Hz", "Hz", "", ""};
     std::array<double, 4> values{};
-    const PageOutcome outcome = zentavo::CalculateFrequencyPage(fields);
+    const PageOutcome outcome = zentavo::calculateFrequencyPage(fields);
     checkOutcome(outcome, forcedByFields(fields, values), units, fields);
-    check(same(outcome, zentavo::CalculateFrequencyPage(fields)), "the same again", fields);
+    check(same(outcome, zentavo::calculateFrequencyPage(fields)), "the same again", fields);
 }
 
 // Fields fL, fH; then, unless the edges are equal, G, C and Q; then the
@@ -154,12 +150,12 @@ std::optional<State> forcedComponents(const std::array<std::string_view, 5> &fie
 void componentsPage(const std::array<std::string_view, 5> &fields)
 {
     static constexpr std::array<std::string_view, 3> units{"ohm", "ohm", "ohm"};
-    const PageOutcome outcome = zentavo::CalculateComponentsPage(fields);
+    const PageOutcome outcome = zentavo::calculateComponentsPage(fields);
     checkOutcome(outcome, forcedComponents(fields), units, fields);
-    check(same(outcome, zentavo::CalculateComponentsPage(fields)), "the same again", fields);
+    check(same(outcome, zentavo::calculateComponentsPage(fields)), "the same again", fields);
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

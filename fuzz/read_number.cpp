@@ -1,4 +1,4 @@
-// ReadNumber on arbitrary bytes: no crash, no read past the text, the error
+// readNumber on arbitrary bytes: no crash, no read past the text, the error
 // position the number syntax gives, and the value the C library's correctly
 // rounded reading gives.
 //
@@ -30,8 +30,8 @@ void check(bool condition, const char *what, std::string_view text)
 {
     if (condition)
         return;
-    std::fprintf(stderr, "ReadNumber property broken: %s\ntext (%zu bytes): \"%.*s\"\n", what,
-                 text.size(), int(std::min<std::size_t>(text.size(), 200)), text.data());
+    std::fprintf(stderr, "readNumber property broken: %s\ntext (%zu bytes): \"%.*s\"\n", what, text.size(),
+                 int(std::min<std::size_t>(text.size(), 200)), text.data());
     std::abort();
 }
 
@@ -43,13 +43,19 @@ struct Syntax {
     long long scale = 0;                // exponent (saturated) minus fraction digits
 };
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 Syntax scan(std::string_view t)
 {
     Syntax s;
     std::size_t i = 0;
-    const auto failAt = [&](std::size_t position) { s.errorPos = int(position); return s; };
+    const auto failAt = [&](std::size_t position) {
+        s.errorPos = int(position);
+        return s;
+    };
     if (t.empty())
         return failAt(1);
     while (i < t.size() && t[i] == ' ')
@@ -92,7 +98,10 @@ Syntax scan(std::string_view t)
     return s;
 }
 
-std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t bits(double v)
+{
+    return std::bit_cast<std::uint64_t>(v);
+}
 
 void checkAgainstStrtold(std::string_view text, const Syntax &syntax)
 {
@@ -107,7 +116,7 @@ void checkAgainstStrtold(std::string_view text, const Syntax &syntax)
     const long double tolerance = std::ldexp(1.0L, -52) + (syntax.significantDigits + 8) * std::ldexp(1.0L, -62);
     const long double magnitude = std::fabs(exact);
     try {
-        const zentavo::NumberRead read = zentavo::ReadNumber(text);
+        const zentavo::NumberRead read = zentavo::readNumber(text);
         check(read.errorPos == 0, "an accepted text reads", text);
         if (exactSubset) {
             check(bits(read.value) == bits(double(exact)), "bit-exact with strtold stored to double", text);
@@ -123,7 +132,7 @@ void checkAgainstStrtold(std::string_view text, const Syntax &syntax)
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -132,13 +141,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     if (syntax.errorPos != 0) {
         // A refused text is never evaluated, so it never faults.
-        const zentavo::NumberRead read = zentavo::ReadNumber(text);
+        const zentavo::NumberRead read = zentavo::readNumber(text);
         check(read.errorPos == syntax.errorPos, "the error position", text);
         return 0;
     }
     if (syntax.scale >= 5120) {
         try {
-            zentavo::ReadNumber(text);
+            zentavo::readNumber(text);
             check(false, "a scale of 5120 or more overflows", text);
         } catch (const ArithmeticFault &fault) {
             check(fault.kind() == ArithmeticFault::Kind::Overflow, "only the overflow fault", text);
@@ -146,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     if (syntax.significantDigits == 0 || syntax.scale <= -5120) {
-        const zentavo::NumberRead read = zentavo::ReadNumber(text);
+        const zentavo::NumberRead read = zentavo::readNumber(text);
         check(read.errorPos == 0 && read.value == 0, "no digits, or a vanishing scale, read as zero", text);
         check(std::signbit(read.value) == syntax.negative, "the sign of zero", text);
         return 0;
@@ -154,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (syntax.significantDigits > 4900) {
         // Digits alone beyond the extended range overflow, whatever the scale.
         try {
-            zentavo::ReadNumber(text);
+            zentavo::readNumber(text);
         } catch (const ArithmeticFault &fault) {
             check(fault.kind() == ArithmeticFault::Kind::Overflow, "only the overflow fault", text);
         }

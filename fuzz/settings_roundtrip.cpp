@@ -2,7 +2,7 @@
 // (the tenth line, in decimal) through a temporary folder, then loading:
 // what is loaded is what was saved. A field holds any Unicode text without
 // a line break; a text with one is refused and leaves the file as it was.
-#include "lines.h"
+#include "fuzz/lines.h"
 #include "settings/settings.h"
 
 #include <QByteArray>
@@ -55,7 +55,8 @@ bool hasLineBreak(const Settings &value)
 bool isBare(const QString &text)
 {
     const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    const bool quoted = text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front();
+    const bool quoted =
+        text.size() >= 2 && (text.front() == u'"' || text.front() == u'\'') && text.back() == text.front();
     return text.isEmpty() || (!blank(text.front()) && !blank(text.back()) && !quoted);
 }
 
@@ -81,7 +82,7 @@ void refused(const QString &path, const Settings &value)
     check(contents(path) == before, "a refused save leaves the file as it was");
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,6 +1,6 @@
 #include "settings/response_settings.h"
 
-#include "settings/inifile.h"
+#include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -53,7 +53,7 @@ QString numberText(double value)
     return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
-} // namespace
+}  // namespace
 
 ResponseSettings loadResponseSettings(const QString &path)
 {
@@ -63,8 +63,8 @@ ResponseSettings loadResponseSettings(const QString &path)
     if (!series.isEmpty())
         settings.series = series;
     settings.resistorTolerancePercent = number(file, kResistorTolerance, 0, kMaxTolerancePercent);
-    settings.capacitorTolerancePercent = number(file, kCapacitorTolerance, 0, kMaxTolerancePercent)
-                                             .value_or(settings.capacitorTolerancePercent);
+    settings.capacitorTolerancePercent =
+        number(file, kCapacitorTolerance, 0, kMaxTolerancePercent).value_or(settings.capacitorTolerancePercent);
     settings.gbwHz = number(file, kGbw, kMinGbwHz, kMaxGbwHz).value_or(settings.gbwHz);
     settings.geometry = geometry(file);
     settings.screen = file.value(kSection, kScreen).value_or(QString());
@@ -96,4 +96,4 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     writeSettingsFile(fullPath, file);
 }
 
-} // namespace zentavo::settings
+}  // namespace zentavo::settings

@@ -34,4 +34,4 @@ ResponseSettings loadResponseSettings(const QString &path);
 // Throws WriteError, leaving the previous file untouched.
 void saveResponseSettings(const QString &path, const ResponseSettings &value);
 
-} // namespace zentavo::settings
+}  // namespace zentavo::settings

@@ -1,6 +1,6 @@
 #include "settings/settings.h"
 
-#include "settings/inifile.h"
+#include "settings/ini_file.h"
 #include "settings/settings_file.h"
 
 #include <QFileInfo>
@@ -47,12 +47,11 @@ std::optional<quint32> magnitude(std::string_view text, bool negative)
     return quint32(*value);
 }
 
-} // namespace
+}  // namespace
 
 WriteError::WriteError(const QString &path)
     : std::runtime_error(("Unable to write to " + path).toStdString())
-{
-}
+{}
 
 Settings load(const QString &path)
 {
@@ -105,4 +104,4 @@ QString settingsPath(const QString &executablePath)
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/' + info.fileName();
 }
 
-} // namespace zentavo::settings
+}  // namespace zentavo::settings

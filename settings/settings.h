@@ -39,4 +39,4 @@ int tabIndexFromText(const QString &text);
 // otherwise the same file name in the user's configuration folder.
 QString settingsPath(const QString &executablePath);
 
-} // namespace zentavo::settings
+}  // namespace zentavo::settings

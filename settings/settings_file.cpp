@@ -37,4 +37,4 @@ void writeSettingsFile(const QString &fullPath, const IniFile &file)
         throw WriteError(fullPath);
 }
 
-} // namespace zentavo::settings
+}  // namespace zentavo::settings

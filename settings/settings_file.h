@@ -2,7 +2,7 @@
 // it never throws, writing replaces it atomically or not at all.
 #pragma once
 
-#include "settings/inifile.h"
+#include "settings/ini_file.h"
 
 #include <QString>
 
@@ -19,4 +19,4 @@ IniFile readSettingsFileForUpdate(const QString &fullPath);
 // previous file untouched.
 void writeSettingsFile(const QString &fullPath, const IniFile &file);
 
-} // namespace zentavo::settings
+}  // namespace zentavo::settings

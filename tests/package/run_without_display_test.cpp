@@ -57,8 +57,7 @@ TEST(RunWithoutDisplay, ShowsBothPagesForTheDefaultTextsThenHowToSeeTheWindow)
         const QString results = defaultResults(page);
         ASSERT_FALSE(results.isEmpty()) << page.command;
         const qsizetype at = output.indexOf(results);
-        EXPECT_GT(at, previousPage) << page.command << " results missing or out of order in:\n"
-                                    << output.toStdString();
+        EXPECT_GT(at, previousPage) << page.command << " results missing or out of order in:\n" << output.toStdString();
         previousPage = at;
     }
     const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
@@ -66,4 +65,4 @@ TEST(RunWithoutDisplay, ShowsBothPagesForTheDefaultTextsThenHowToSeeTheWindow)
     EXPECT_TRUE(lines.last().contains("Xvfb :9 & DISPLAY=:9 make run")) << lines.last().toStdString();
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,7 @@
 
 namespace {
 
-QImage render(const QString& path, QSize size)
+QImage render(const QString &path, QSize size)
 {
     QSvgRenderer renderer(path);
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -25,29 +25,27 @@ QImage render(const QString& path, QSize size)
 bool near(QColor a, QColor b, int tolerance = 6)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance && a.alpha() == 255;
+           && std::abs(a.blue() - b.blue()) <= tolerance && a.alpha() == 255;
 }
 
 std::string describe(QColor c)
 {
-    return "(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + ","
-        + std::to_string(c.blue()) + "," + std::to_string(c.alpha()) + ")";
+    return "(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + ","
+           + std::to_string(c.alpha()) + ")";
 }
 
 // Pixels at least half covered by ink of `ink` over `paper`: near the blend
 // line between the two and past its middle. Anti-aliased text counts, other
 // colours do not, whatever font drew it.
-int inkPixels(const QImage& image, QRect box, QColor ink, QColor paper)
+int inkPixels(const QImage &image, QRect box, QColor ink, QColor paper)
 {
-    const double dr = ink.red() - paper.red(), dg = ink.green() - paper.green(),
-                 db = ink.blue() - paper.blue();
+    const double dr = ink.red() - paper.red(), dg = ink.green() - paper.green(), db = ink.blue() - paper.blue();
     const double span = dr * dr + dg * dg + db * db;
     int count = 0;
     for (int y = box.top(); y <= box.bottom(); ++y)
         for (int x = box.left(); x <= box.right(); ++x) {
             const QColor p = image.pixelColor(x, y);
-            const double pr = p.red() - paper.red(), pg = p.green() - paper.green(),
-                         pb = p.blue() - paper.blue();
+            const double pr = p.red() - paper.red(), pg = p.green() - paper.green(), pb = p.blue() - paper.blue();
             const double t = (pr * dr + pg * dg + pb * db) / span;
             const double er = pr - t * dr, eg = pg - t * dg, eb = pb - t * db;
             if (t >= 0.5 && er * er + eg * eg + eb * eb <= 24.0 * 24.0)
@@ -64,19 +62,19 @@ const QColor red(252, 2, 4);
 const QColor blue(4, 2, 252);
 const QColor darkRed(132, 2, 4);
 
-} // namespace
+}  // namespace
 
 TEST(Artwork, EveryPictureLoadsAtItsSize)
 {
     const struct {
-        const char* path;
+        const char *path;
         QSize size;
     } pictures[] = {
         {":/schematic.svg", {370, 240}},
         {":/info.svg", {16, 16}},
         {":/logo.svg", {32, 46}},
     };
-    for (const auto& picture : pictures) {
+    for (const auto &picture : pictures) {
         SCOPED_TRACE(picture.path);
         QSvgRenderer renderer(QString::fromLatin1(picture.path));
         EXPECT_TRUE(renderer.isValid());
@@ -94,7 +92,7 @@ protected:
 TEST_F(Schematic, KeyPixels)
 {
     const struct {
-        const char* what;
+        const char *what;
         int x, y;
         QColor colour;
     } pixels[] = {
@@ -141,18 +139,17 @@ TEST_F(Schematic, KeyPixels)
         {"-12V square centre", 288, 172, blue},
         {"-12V square", 290, 174, blue},
     };
-    for (const auto& p : pixels) {
+    for (const auto &p : pixels) {
         const QColor actual = image.pixelColor(p.x, p.y);
-        EXPECT_TRUE(near(actual, p.colour))
-            << p.what << " at " << p.x << "," << p.y << ": " << describe(actual) << " instead of "
-            << describe(p.colour);
+        EXPECT_TRUE(near(actual, p.colour)) << p.what << " at " << p.x << "," << p.y << ": " << describe(actual)
+                                            << " instead of " << describe(p.colour);
     }
 }
 
 TEST_F(Schematic, JunctionDotsAreSolidBlack)
 {
     const struct {
-        const char* what;
+        const char *what;
         QRect dot;
     } dots[] = {
         {"A", QRect(124, 109, 8, 8)},
@@ -160,14 +157,13 @@ TEST_F(Schematic, JunctionDotsAreSolidBlack)
         {"C", QRect(324, 53, 8, 8)},
         {"D", QRect(324, 117, 8, 8)},
     };
-    for (const auto& d : dots) {
+    for (const auto &d : dots) {
         // The inner 4 x 4: the rim is anti-aliased.
         const QRect interior = d.dot.adjusted(2, 2, -2, -2);
         for (int y = interior.top(); y <= interior.bottom(); ++y)
             for (int x = interior.left(); x <= interior.right(); ++x)
                 EXPECT_TRUE(near(image.pixelColor(x, y), black))
-                    << "dot " << d.what << " at " << x << "," << y << ": "
-                    << describe(image.pixelColor(x, y));
+                    << "dot " << d.what << " at " << x << "," << y << ": " << describe(image.pixelColor(x, y));
         // Round, not square: its corners show the background.
         EXPECT_TRUE(near(image.pixelColor(d.dot.topLeft()), paper, 40)) << "dot " << d.what;
     }
@@ -176,7 +172,7 @@ TEST_F(Schematic, JunctionDotsAreSolidBlack)
 TEST_F(Schematic, LabelsStandInTheirBoxesInTheirColours)
 {
     const struct {
-        const char* what;
+        const char *what;
         QRect box;
         QColor colour;
     } labels[] = {
@@ -191,7 +187,7 @@ TEST_F(Schematic, LabelsStandInTheirBoxesInTheirColours)
         {"upper C", QRect(QPoint(142, 7), QPoint(151, 16)), darkRed},
         {"lower C", QRect(QPoint(138, 95), QPoint(147, 104)), darkRed},
     };
-    for (const auto& label : labels) {
+    for (const auto &label : labels) {
         // A glyph's strokes cover well over a tenth of its box; stray
         // anti-aliasing of another colour never reaches that.
         const int area = label.box.width() * label.box.height();
@@ -208,9 +204,7 @@ TEST(InfoGlyph, YellowLetterOnABlueDiscWithTransparentCorners)
     const auto isYellow = [](QColor c) {
         return c.alpha() == 255 && c.red() > 200 && c.green() > 200 && c.blue() < 80;
     };
-    const auto isBlue = [](QColor c) {
-        return c.alpha() == 255 && c.blue() > 150 && c.red() < 60 && c.green() < 60;
-    };
+    const auto isBlue = [](QColor c) { return c.alpha() == 255 && c.blue() > 150 && c.red() < 60 && c.green() < 60; };
     EXPECT_TRUE(isYellow(glyph.pixelColor(7, 8))) << "stem";
     EXPECT_TRUE(isYellow(glyph.pixelColor(8, 4))) << "dot";
     EXPECT_TRUE(isBlue(glyph.pixelColor(4, 8))) << "left of the letter";
@@ -229,7 +223,7 @@ TEST(AppIcon, IsSquareAndReadableAtSmallSizes)
         const QImage icon = render(":/zentavo.svg", {side, side});
         EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << "rounded corner";
         int opaque = 0;
-        int curve = 0; // the warm band-pass curve against the blue tile
+        int curve = 0;  // the warm band-pass curve against the blue tile
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
                 const QColor c = icon.pixelColor(x, y);

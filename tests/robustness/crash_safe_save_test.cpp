@@ -1,7 +1,7 @@
 // A save killed at any moment leaves the settings file whole: the old ten
 // values or the new ones, never a mixture or a torn file.
-#include "files.h"
 #include "settings/settings.h"
+#include "tests/robustness/files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -102,8 +102,8 @@ TEST(CrashSafeSave, KilledWhileSavingLeavesTheOldOrTheNewFile)
         QElapsedTimer oneSave;
         oneSave.start();
         const bool savedAgain = saved && awaitSaves(progress[0], 1);
-        std::this_thread::sleep_for(std::chrono::nanoseconds(
-            std::uniform_int_distribution<qint64>(0, oneSave.nsecsElapsed())(random)));
+        std::this_thread::sleep_for(
+            std::chrono::nanoseconds(std::uniform_int_distribution<qint64>(0, oneSave.nsecsElapsed())(random)));
         ::kill(child, SIGKILL);
         ::close(progress[0]);
         int status = 0;
@@ -112,7 +112,8 @@ TEST(CrashSafeSave, KilledWhileSavingLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
 
         const QByteArray now = contents(path);
-        ASSERT_TRUE(now == smallBytes || now == bigBytes) << "kill " << kill << ": a file of " << now.size() << " bytes";
+        ASSERT_TRUE(now == smallBytes || now == bigBytes)
+            << "kill " << kill << ": a file of " << now.size() << " bytes";
         const Settings loaded = zentavo::settings::load(path);
         ASSERT_TRUE(loaded == small || loaded == big) << "kill " << kill;
         (loaded == small ? smallSeen : bigSeen) += 1;
@@ -126,4 +127,4 @@ TEST(CrashSafeSave, KilledWhileSavingLeavesTheOldOrTheNewFile)
     RecordProperty("stale_files", int(QDir(dir.path()).entryList(QDir::Files).size()) - 1);
 }
 
-} // namespace
+}  // namespace

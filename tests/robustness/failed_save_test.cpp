@@ -1,7 +1,7 @@
 // A save that cannot happen says "Unable to write to <full path>" and leaves
 // whatever was there byte for byte.
-#include "files.h"
 #include "settings/settings.h"
+#include "tests/robustness/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,10 +41,10 @@ protected:
     void SetUp() override
     {
         // Readable by the unprivileged user of the read-only case.
-        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther);
+        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ReadOther | QFile::ExeOther);
     }
-    QString at(const QString &name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
+    QString at(const QString &name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
 };
 
 TEST_F(FailedSave, UnderARegularFile)
@@ -79,8 +79,8 @@ bool holdsUnprivileged(const std::function<bool()> &body)
     const pid_t child = fork();
     if (child == 0) {
         const passwd *nobody = getpwnam("nobody");
-        if (geteuid() == 0 && (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0
-                               || setuid(nobody->pw_uid) != 0))
+        if (geteuid() == 0
+            && (!nobody || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0))
             _exit(2);
         _exit(body() ? 0 : 1);
     }
@@ -99,4 +99,4 @@ TEST_F(FailedSave, AFolderThatCannotBeWritten)
     EXPECT_EQ(QDir(at("readonly")).entryList(QDir::Files | QDir::Hidden), QStringList{"zentavo.ini"});
 }
 
-} // namespace
+}  // namespace

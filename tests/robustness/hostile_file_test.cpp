@@ -3,10 +3,10 @@
 // can be read; a save over such a file writes one that loads back exactly;
 // the program starts with one and keeps every text it read. How long each
 // takes is measured by bench/settings_bench, not judged here.
-#include "files.h"
-#include "hostile_files.h"
-#include "program.h"
 #include "settings/settings.h"
+#include "tests/robustness/files.h"
+#include "tests/robustness/hostile_files.h"
+#include "tests/robustness/program.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,8 +16,11 @@
 #include <ostream>
 
 namespace zentavo::robustness {
-void PrintTo(const HostileFile &file, std::ostream *out) { *out << file.name; }
-} // namespace zentavo::robustness
+void PrintTo(const HostileFile &file, std::ostream *out)
+{
+    *out << file.name;
+}
+}  // namespace zentavo::robustness
 
 namespace {
 
@@ -84,4 +87,4 @@ TEST_P(Hostile, TheProgramStartsWithItAndKeepsEveryText)
 INSTANTIATE_TEST_SUITE_P(Files, Hostile, testing::ValuesIn(zentavo::robustness::hostileFiles()),
                          [](const testing::TestParamInfo<HostileFile> &info) { return std::string(info.param.name); });
 
-} // namespace
+}  // namespace

@@ -95,7 +95,11 @@ inline std::vector<HostileFile> hostileFiles()
         {"ManyMegabytesOfLineBreaks", [] { return QByteArray(kHostileSize, '\n'); }, Settings{}},
         {"EditThenMegabytesOfBlankLines", [] { return repeated("[Edit]\r\nEdit1=1\r\n", " \r\n"); }, withEdit1("1")},
         {"MillionsOfOtherKeysInEdit", [] { return repeated("[Edit]\r\n", "Edit0=x\r\n", "Edit9=9\r\n"); },
-         [] { Settings value; value.edits[8] = "9"; return value; }()},
+         [] {
+             Settings value;
+             value.edits[8] = "9";
+             return value;
+         }()},
         {"MillionsOfKeysWithoutValue", [] { return repeated("[Edit]\r\n", "k\n"); }, Settings{}},
         {"MillionsOfTinySections", [] { return repeated({}, "[a]\n", editSection(knownSettings())); }, knownSettings()},
         {"Windows1250Text",
@@ -104,4 +108,4 @@ inline std::vector<HostileFile> hostileFiles()
     };
 }
 
-} // namespace zentavo::robustness
+}  // namespace zentavo::robustness

@@ -15,7 +15,7 @@ public:
     explicit Program(const QByteArray &settings);
     ~Program();
 
-    QString settingsFile() const { return dir_.filePath(QStringLiteral("zentavo.ini")); }
+    QString settingsFile() const { return m_dir.filePath(QStringLiteral("zentavo.ini")); }
     bool start();
     // Waits until the program has opened and closed its settings file without
     // writing, i.e. loaded it; false after `timeout`.
@@ -26,12 +26,12 @@ public:
     void signal(int number);
     // Waits for the end; false when it does not come within `timeout`.
     bool waitForEnd(std::chrono::milliseconds timeout);
-    QProcess &process() { return process_; }
+    QProcess &process() { return m_process; }
 
 private:
-    QTemporaryDir dir_;
-    QProcess process_;
-    int watch_ = -1;  // inotify descriptor watching the folder
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_watch = -1;  // inotify descriptor watching the folder
 };
 
-} // namespace zentavo::robustness
+}  // namespace zentavo::robustness

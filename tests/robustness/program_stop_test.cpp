@@ -1,9 +1,9 @@
 // The real program told to stop by a signal keeps the user's texts: SIGTERM
 // or SIGHUP saves them like a close, at whatever moment it comes; SIGKILL,
 // even in the middle of that save, leaves the previous file whole.
-#include "files.h"
-#include "program.h"
 #include "settings/settings.h"
+#include "tests/robustness/files.h"
+#include "tests/robustness/program.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -39,7 +39,10 @@ Settings storedSettings(const QByteArray &file)
     return value;
 }
 
-bool wasSaved(const QByteArray &file) { return file.contains("\r\nEdit9=100\r\n") && file.contains("\r\nTab=0\r\n"); }
+bool wasSaved(const QByteArray &file)
+{
+    return file.contains("\r\nEdit9=100\r\n") && file.contains("\r\nTab=0\r\n");
+}
 
 void expectKeptAround(const QByteArray &file)
 {
@@ -108,7 +111,8 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
             ASSERT_TRUE(program.waitUntilCatching(SIGTERM, kStartLimit));
             loadedAfter = std::chrono::milliseconds(sinceStart.elapsed());
         } else {
-            std::this_thread::sleep_for(std::uniform_int_distribution<int>(0, int(loadedAfter.count()) + 50)(random) * 1ms);
+            std::this_thread::sleep_for(std::uniform_int_distribution<int>(0, int(loadedAfter.count()) + 50)(random)
+                                        * 1ms);
         }
         program.signal(SIGTERM);
         ASSERT_TRUE(program.waitForEnd(kEndLimit));
@@ -116,7 +120,8 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
         const QByteArray after = contents(program.settingsFile());
         EXPECT_TRUE(after == kStored || wasSaved(after)) << "run " << run << ":\n" << after.toStdString();
         EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStored))
-            << "run " << run << " after " << sinceStart.elapsed() << " ms:\n" << after.toStdString();
+            << "run " << run << " after " << sinceStart.elapsed() << " ms:\n"
+            << after.toStdString();
         savedRuns += wasSaved(after);
     }
     RecordProperty("runs_that_saved", savedRuns);
@@ -148,4 +153,4 @@ TEST(KillSignal, LeavesThePreviousFileWhole)
     }
 }
 
-} // namespace
+}  // namespace

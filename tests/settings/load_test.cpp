@@ -1,5 +1,5 @@
 // Reading the settings file: exact file bytes in, the ten values out.
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 #include <limits>
 
@@ -28,17 +28,15 @@ const ReadCase kReadCases[] = {
      withEdits({{1, "1"}, {2, "2,49"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "9"}}, 1)},
     {"byte_order_mark_and_lf", "\xEF\xBB\xBF[Edit]\nEdit1=11\nTab=1\n", withEdits({{1, "11"}}, 1)},
     {"cr_only_and_no_final_break", "[Edit]\rEdit1=11\rEdit9=99", withEdits({{1, "11"}, {9, "99"}})},
-    {"blanks_trimmed_inner_kept",
-     " \t[ \tEdit ] anything ] after\r\n \tEdit1 \t= \t7 5 \t\r\nEdit2=\r\n",
+    {"blanks_trimmed_inner_kept", " \t[ \tEdit ] anything ] after\r\n \tEdit1 \t= \t7 5 \t\r\nEdit2=\r\n",
      withEdits({{1, "7 5"}, {2, ""}})},
     {"one_pair_of_quotes_removed",
      "[Edit]\nEdit1=\" 5 \"\nEdit2='x'\nEdit3=\"\nEdit4=\"x'\nEdit5=\"\"\nEdit6=\"\"\"\n"
      "Edit7= \"a\"b\" \nEdit8=''x''\nEdit9=x\"\n",
-     withEdits({{1, " 5 "}, {2, "x"}, {3, "\""}, {4, "\"x'"}, {5, ""}, {6, "\""}, {7, "a\"b"}, {8, "'x'"},
-                {9, "x\""}})},
+     withEdits(
+         {{1, " 5 "}, {2, "x"}, {3, "\""}, {4, "\"x'"}, {5, ""}, {6, "\""}, {7, "a\"b"}, {8, "'x'"}, {9, "x\""}})},
     {"value_after_first_equals", "[Edit]\nEdit1=a=b\nEdit2 = = x\n", withEdits({{1, "a=b"}, {2, "= x"}})},
-    {"comments",
-     "; Zentavo\n[Edit]\n;Edit1=9\n  ; Edit2=9\n#Edit3=9\nEdit4=4 ; not a comment\n# [Other]\nEdit5=5\n",
+    {"comments", "; Zentavo\n[Edit]\n;Edit1=9\n  ; Edit2=9\n#Edit3=9\nEdit4=4 ; not a comment\n# [Other]\nEdit5=5\n",
      withEdits({{4, "4 ; not a comment"}, {5, "5"}})},
     {"names_in_any_case", "[eDIT]\nedit1=a\nEDIT2=b\ntAb=1\n", withEdits({{1, "a"}, {2, "b"}}, 1)},
     {"first_duplicate_and_first_section_copy",
@@ -102,15 +100,50 @@ constexpr int kMin = std::numeric_limits<qint32>::min();
 constexpr int kMax = std::numeric_limits<qint32>::max();
 
 const TabCase kTabCases[] = {
-    {"1", 1},           {"0", 0},           {"7", 7},           {"-1", -1},          {"+3", 3},
-    {"0x1", 1},         {"0X1f", 31},       {"$1F", 31},        {"x10", 16},         {"X10", 16},
-    {"$FFFFFFFF", -1},  {"$80000000", kMin}, {"$000000001", 1}, {"$100000000", 0},   {"-$1", -1},
-    {"-0x10", -16},     {"+$10", 16},       {"-$FFFFFFFF", 1},  {"2147483647", kMax}, {"-2147483648", kMin},
-    {"2147483648", 0},  {"-2147483649", 0}, {"99999999999999999999999", 0},           {"0002", 2},
-    {" 1", 1},          {"   -5", -5},      {"1 ", 0},          {"\t1", 0},          {"- 1", 0},
-    {"", 0},            {" ", 0},           {"abc", 0},         {"1.5", 0},          {"1,5", 0},
-    {"1e3", 0},         {"-", 0},           {"+", 0},           {"$", 0},            {"0x", 0},
-    {"00x1", 0},        {"--1", 0},         {"0x-1", 0},        {"$G", 0},           {"\u0663", 0},
+    {"1", 1},
+    {"0", 0},
+    {"7", 7},
+    {"-1", -1},
+    {"+3", 3},
+    {"0x1", 1},
+    {"0X1f", 31},
+    {"$1F", 31},
+    {"x10", 16},
+    {"X10", 16},
+    {"$FFFFFFFF", -1},
+    {"$80000000", kMin},
+    {"$000000001", 1},
+    {"$100000000", 0},
+    {"-$1", -1},
+    {"-0x10", -16},
+    {"+$10", 16},
+    {"-$FFFFFFFF", 1},
+    {"2147483647", kMax},
+    {"-2147483648", kMin},
+    {"2147483648", 0},
+    {"-2147483649", 0},
+    {"99999999999999999999999", 0},
+    {"0002", 2},
+    {" 1", 1},
+    {"   -5", -5},
+    {"1 ", 0},
+    {"\t1", 0},
+    {"- 1", 0},
+    {"", 0},
+    {" ", 0},
+    {"abc", 0},
+    {"1.5", 0},
+    {"1,5", 0},
+    {"1e3", 0},
+    {"-", 0},
+    {"+", 0},
+    {"$", 0},
+    {"0x", 0},
+    {"00x1", 0},
+    {"--1", 0},
+    {"0x-1", 0},
+    {"$G", 0},
+    {"\u0663", 0},
 };
 
 class TabConversion : public ::testing::TestWithParam<TabCase> {};
@@ -122,5 +155,5 @@ TEST_P(TabConversion, FollowsTheIntegerRules)
 
 INSTANTIATE_TEST_SUITE_P(Texts, TabConversion, ::testing::ValuesIn(kTabCases));
 
-} // namespace
-} // namespace zentavo::settings::test
+}  // namespace
+}  // namespace zentavo::settings::test

@@ -1,6 +1,6 @@
 // Where the settings file lives: beside the executable, or in the user's
 // configuration folder when that folder cannot be written.
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -35,45 +35,45 @@ INSTANTIATE_TEST_SUITE_P(Names, BesideTheExecutable, ::testing::ValuesIn(kNameCa
 // Points the user's configuration folder at a folder of the test's own.
 class ConfigurationFolder : public ::testing::Test {
 protected:
-    ConfigurationFolder() { qputenv("XDG_CONFIG_HOME", home.path("config").toUtf8()); }
+    ConfigurationFolder() { qputenv("XDG_CONFIG_HOME", m_home.path("config").toUtf8()); }
     ~ConfigurationFolder() override
     {
-        if (saved.isNull())
+        if (m_saved.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else
-            qputenv("XDG_CONFIG_HOME", saved);
+            qputenv("XDG_CONFIG_HOME", m_saved);
         QCoreApplication::setApplicationName(QString());
     }
 
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    const Folder home;
-    const Folder program;
+    const QByteArray m_saved = qgetenv("XDG_CONFIG_HOME");
+    const Folder m_home;
+    const Folder m_program;
 };
 
 TEST_F(ConfigurationFolder, UsedWhenTheExecutablesFolderIsMissing)
 {
-    const QString path = settingsPath(program.path("missing/zentavo"));
+    const QString path = settingsPath(m_program.path("missing/zentavo"));
     EXPECT_EQ(path, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + "/zentavo.ini");
-    EXPECT_TRUE(path.startsWith(home.path("config") + '/')) << path.toStdString();
+    EXPECT_TRUE(path.startsWith(m_home.path("config") + '/')) << path.toStdString();
 }
 
 TEST_F(ConfigurationFolder, UsedWhenTheExecutablesFolderIsAFile)
 {
-    writeFile(program.path("bin"), "a file");
-    const QString path = settingsPath(program.path("bin/zentavo.exe"));
-    EXPECT_TRUE(path.startsWith(home.path("config") + '/')) << path.toStdString();
+    writeFile(m_program.path("bin"), "a file");
+    const QString path = settingsPath(m_program.path("bin/zentavo.exe"));
+    EXPECT_TRUE(path.startsWith(m_home.path("config") + '/')) << path.toStdString();
     EXPECT_TRUE(path.endsWith("/zentavo.ini")) << path.toStdString();
 }
 
 TEST_F(ConfigurationFolder, IsCreatedBySavingAndReadBack)
 {
     QCoreApplication::setApplicationName("zentavo");
-    const QString path = settingsPath(program.path("missing/zentavo"));
-    ASSERT_EQ(path, home.path("config/zentavo/zentavo.ini"));
+    const QString path = settingsPath(m_program.path("missing/zentavo"));
+    ASSERT_EQ(path, m_home.path("config/zentavo/zentavo.ini"));
     const Settings settings = withEdits({{3, "ő"}}, 1);
     save(path, settings);
-    EXPECT_EQ(load(settingsPath(program.path("missing/zentavo"))), settings);
+    EXPECT_EQ(load(settingsPath(m_program.path("missing/zentavo"))), settings);
 }
 
-} // namespace
-} // namespace zentavo::settings::test
+}  // namespace
+}  // namespace zentavo::settings::test

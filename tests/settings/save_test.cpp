@@ -1,6 +1,6 @@
 // Writing the settings file: new files byte for byte, existing files changed
 // only where a value changes, every text read back exactly, failures safe.
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -13,8 +13,8 @@ QByteArray defaultLines(int first)
 {
     QByteArray lines;
     for (int number = first; number <= 9; ++number)
-        lines += "Edit" + QByteArray::number(number) + '=' + Settings{}.edits.at(std::size_t(number - 1)).toUtf8()
-                 + "\r\n";
+        lines +=
+            "Edit" + QByteArray::number(number) + '=' + Settings{}.edits.at(std::size_t(number - 1)).toUtf8() + "\r\n";
     return lines;
 }
 
@@ -65,8 +65,7 @@ const UpdateCase kUpdateCases[] = {
      "[Other]\nX=1\r\n\r\n[Edit]\r\n" + defaultLines(1) + "Tab=0\r\n"},
     {"byte_order_mark_and_line_ends_kept", "\xEF\xBB\xBF[Edit]\rEdit1=1\rTab=0\r", withEdits({{1, "2"}}, -1),
      "\xEF\xBB\xBF[Edit]\rEdit1=2\rTab=-1\r" + defaultLines(2)},
-    {"first_copies_updated",
-     "[Edit]\nEdit1=a\nEdit1=b\n\n[Other]\n[Edit]\nEdit2=c\n", withEdits({{1, "x"}}),
+    {"first_copies_updated", "[Edit]\nEdit1=a\nEdit1=b\n\n[Other]\n[Edit]\nEdit2=c\n", withEdits({{1, "x"}}),
      "[Edit]\nEdit1=x\nEdit1=b\n" + defaultLines(2) + "Tab=0\r\n\n[Other]\n[Edit]\nEdit2=c\n"},
     {"odd_values_quoted", "[Edit]\nEdit1=x\nEdit2=x\nEdit3=x\n",
      withEdits({{1, " 5"}, {2, "75 "}, {3, "'a'"}, {4, "a=b"}, {5, "\""}, {6, ""}}),
@@ -99,8 +98,25 @@ INSTANTIATE_TEST_SUITE_P(Files, Updating, ::testing::ValuesIn(kUpdateCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 const QString kOddTexts[] = {
-    "2,49", "", " 5", "75 ", "\t7\t", "  ", "a=b", "=", "\"x\"", "'y'", "\"", "'", "\"\"", "\"a'",
-    "x\"", "; x", "[Edit]", "árvíztűrő tükörfúrógép ŐŰ", QString(5000, u'x'),
+    "2,49",
+    "",
+    " 5",
+    "75 ",
+    "\t7\t",
+    "  ",
+    "a=b",
+    "=",
+    "\"x\"",
+    "'y'",
+    "\"",
+    "'",
+    "\"\"",
+    "\"a'",
+    "x\"",
+    "; x",
+    "[Edit]",
+    "árvíztűrő tükörfúrógép ŐŰ",
+    QString(5000, u'x'),
 };
 
 class RoundTrip : public ::testing::TestWithParam<QString> {};
@@ -109,10 +125,10 @@ TEST_P(RoundTrip, TextReadsBackExactly)
 {
     const Folder folder;
     const Settings settings = withEdits({{2, GetParam()}, {9, GetParam()}}, -1);
-    save(folder.path(), settings);                 // a new file
+    save(folder.path(), settings);  // a new file
     EXPECT_EQ(load(folder.path()), settings);
     save(folder.path(), withEdits({}));
-    save(folder.path(), settings);                 // an existing key
+    save(folder.path(), settings);  // an existing key
     EXPECT_EQ(load(folder.path()), settings);
 }
 
@@ -160,20 +176,20 @@ class FileSizeLimit {
 public:
     FileSizeLimit()
     {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        const rlimit limit{16, saved_.rlim_max};
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit limit{16, m_saved.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     }
     ~FileSizeLimit()
     {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previousHandler);
     }
 
 private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
+    rlimit m_saved{};
+    void (*m_previousHandler)(int) = nullptr;
 };
 
 TEST(Failure, WriteFailingHalfWayLeavesTheOldFile)
@@ -213,5 +229,5 @@ TEST(Failure, StaleTemporaryFileDoesNoHarm)
     EXPECT_EQ(readFile(folder.path("zentavo.ini.AbC123")), stale);
 }
 
-} // namespace
-} // namespace zentavo::settings::test
+}  // namespace
+}  // namespace zentavo::settings::test

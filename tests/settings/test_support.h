@@ -34,11 +34,11 @@ namespace test {
 // Removed with everything in it when the test ends.
 class Folder {
 public:
-    Folder() { EXPECT_TRUE(dir_.isValid()); }
-    QString path(const QString &name = QStringLiteral("zentavo.ini")) const { return dir_.filePath(name); }
+    Folder() { EXPECT_TRUE(m_dir.isValid()); }
+    QString path(const QString &name = QStringLiteral("zentavo.ini")) const { return m_dir.filePath(name); }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 };
 
 // The defaults with the fields numbered 1 to 9 replaced.
@@ -75,5 +75,5 @@ inline std::string saveError(const QString &path, const Settings &settings)
     return "no error";
 }
 
-} // namespace test
-} // namespace zentavo::settings
+}  // namespace test
+}  // namespace zentavo::settings

@@ -1,8 +1,8 @@
-#include "analysis.h"
+#include "ui/response/analysis.h"
 
 #include "calc/numtext.h"
-#include "figures.h"
 #include "circuit/filter.h"
+#include "ui/response/figures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,13 +59,13 @@ Band viewAround(const circuit::Figures &figures, const std::optional<Band> &targ
 
 // Evenly on the log axis over the view, and densely across the band, so that a
 // sharp peak is drawn with its true height and width.
-std::vector<ResponsePoint> curve(const Parts &parts, const std::optional<circuit::OpAmp> &opamp,
-                                 const Band &view, const circuit::Figures &figures)
+std::vector<ResponsePoint> curve(const Parts &parts, const std::optional<circuit::OpAmp> &opamp, const Band &view,
+                                 const circuit::Figures &figures)
 {
-    const std::vector<ResponsePoint> wide = circuit::Sweep(parts, opamp, {view.low, view.high, 201});
+    const std::vector<ResponsePoint> wide = circuit::sweep(parts, opamp, {view.low, view.high, 201});
     const double bandSpan = 1 + 2 / figures.q;
     const std::vector<ResponsePoint> band =
-        circuit::Sweep(parts, opamp, {figures.f0 / bandSpan, figures.f0 * bandSpan, 101});
+        circuit::sweep(parts, opamp, {figures.f0 / bandSpan, figures.f0 * bandSpan, 101});
     std::vector<ResponsePoint> merged;
     merged.reserve(wide.size() + band.size());
     const auto byFrequency = [](const ResponsePoint &a, const ResponsePoint &b) { return a.frequency < b.frequency; };
@@ -108,17 +108,21 @@ Outcome withCurves(Analysis analysis, const std::vector<CurveSpec> &curves, cons
 
 QString opAmpCurveName(const QString &prefix, const circuit::OpAmp &opamp)
 {
-    return prefix + UnitText(opamp.gbw, "Hz");
+    return prefix + unitText(opamp.gbw, "Hz");
 }
 
 Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
 {
     const QStringList texts{exactText(fields[0]), exactText(fields[1]), exactText(fields[2]), exactText(fields[3])};
-    const std::optional<Parts> parts = PartsFromFieldTexts(texts);
+    const std::optional<Parts> parts = partsFromFieldTexts(texts);
     if (!parts || !usable(*parts))
         return {std::nullopt, QStringLiteral("Az átvitel csak pozitív alkatrészértékekkel számolható.")};
-    Analysis analysis{ui::PageValues::Page::Frequency, circuit::CheckBuilt(*parts, inputs.tolerance, inputs.opamp),
-                      std::nullopt, {}, {}, texts};
+    Analysis analysis{ui::PageValues::Page::Frequency,
+                      circuit::checkBuilt(*parts, inputs.tolerance, inputs.opamp),
+                      std::nullopt,
+                      {},
+                      {},
+                      texts};
     return withCurves(std::move(analysis),
                       {{QStringLiteral("Ideális erősítővel"), *parts, false},
                        {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), *parts, true}},
@@ -129,16 +133,16 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
 {
     const auto [fl, fh, gain, capacitanceNf, q] = fields;
     const double capacitance = capacitanceNf * kFaradPerNf;
-    const std::optional<Parts> ideal = circuit::IdealDesign(fl, fh, gain, capacitance, q);
+    const std::optional<Parts> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
     if (!ideal || !usable(*ideal))
         return {std::nullopt, QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")};
     circuit::Report report =
-        circuit::DesignWithStandardParts(inputs.series, fl, fh, gain, capacitance, q, inputs.tolerance, inputs.opamp);
+        circuit::designWithStandardParts(inputs.series, fl, fh, gain, capacitance, q, inputs.tolerance, inputs.opamp);
     const Parts chosen = report.parts;
-    const QString series = QString::fromLatin1(circuit::SeriesName(inputs.series));
+    const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
     const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), exactText(capacitanceNf)};
-    Analysis analysis{ui::PageValues::Page::Components, std::move(report), Band{std::min(fl, fh), std::max(fl, fh)},
-                      {}, {}, texts};
+    Analysis analysis{
+        ui::PageValues::Page::Components, std::move(report), Band{std::min(fl, fh), std::max(fl, fh)}, {}, {}, texts};
     return withCurves(std::move(analysis),
                       {{QStringLiteral("Ideális terv"), *ideal, false},
                        {series, chosen, false},
@@ -152,31 +156,31 @@ double interpolate(const ResponsePoint &a, const ResponsePoint &b, double level)
     return std::exp(std::log(a.frequency) + t * (std::log(b.frequency) - std::log(a.frequency)));
 }
 
-} // namespace
+}  // namespace
 
-Outcome Analyse(const ui::PageValues &values, const Inputs &inputs)
+Outcome analyse(const ui::PageValues &values, const Inputs &inputs)
 {
     return values.page == ui::PageValues::Page::Frequency ? analyseBuilt(values.fields, inputs)
-                                                         : analyseDesign(values.fields, inputs);
+                                                          : analyseDesign(values.fields, inputs);
 }
 
-std::optional<Parts> PartsFromFieldTexts(const QStringList &fieldTexts)
+std::optional<Parts> partsFromFieldTexts(const QStringList &fieldTexts)
 {
     if (fieldTexts.size() != 4)
         return std::nullopt;
     std::array<double, 4> values{};
     for (int i = 0; i < 4; ++i) {
         const QByteArray text = fieldTexts[i].toUtf8();
-        const NumberRead read = ReadNumber(std::string_view(text.constData(), std::size_t(text.size())));
+        const NumberRead read = readNumber(std::string_view(text.constData(), std::size_t(text.size())));
         if (read.errorPos != 0)
             return std::nullopt;
         values[std::size_t(i)] = read.value;
     }
-    return circuit::EqualCapacitors(values[0] * kOhmPerKohm, values[1] * kOhmPerKohm, values[2] * kOhmPerKohm,
+    return circuit::equalCapacitors(values[0] * kOhmPerKohm, values[1] * kOhmPerKohm, values[2] * kOhmPerKohm,
                                     values[3] * kFaradPerNf);
 }
 
-std::optional<Band> Crossings(const std::vector<ResponsePoint> &curve, double level)
+std::optional<Band> crossings(const std::vector<ResponsePoint> &curve, double level)
 {
     const auto peak = std::ranges::max_element(curve, {}, &ResponsePoint::gainDb);
     if (peak == curve.end() || peak->gainDb < level)
@@ -189,7 +193,7 @@ std::optional<Band> Crossings(const std::vector<ResponsePoint> &curve, double le
     return Band{interpolate(*left, *left.base(), level), interpolate(*std::prev(right), *right, level)};
 }
 
-std::optional<double> GainAt(const std::vector<ResponsePoint> &curve, double frequency)
+std::optional<double> gainAt(const std::vector<ResponsePoint> &curve, double frequency)
 {
     const auto after = std::ranges::lower_bound(curve, frequency, {}, &ResponsePoint::frequency);
     if (after == curve.end() || (after == curve.begin() && after->frequency != frequency))
@@ -201,4 +205,4 @@ std::optional<double> GainAt(const std::vector<ResponsePoint> &curve, double fre
     return a.gainDb + t * (b.gainDb - a.gainDb);
 }
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

@@ -4,7 +4,7 @@
 
 #include "circuit/report.h"
 #include "circuit/response.h"
-#include "responsewindowinterface.h"
+#include "ui/response_window_interface.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +37,7 @@ struct Analysis {
     // The last one is the built filter with the op-amp model: what is marked
     // and read out.
     std::vector<Curve> curves;
-    Band view;   // the frequencies plotted
+    Band view;  // the frequencies plotted
     // The built filter as the Frequency page would hold it: R1, R2, R3 in kohm,
     // C in nF; the export writes what these texts read as.
     QStringList fieldTexts;
@@ -50,17 +50,17 @@ struct Outcome {
 };
 
 // Precondition: the page has results.
-Outcome Analyse(const ui::PageValues &values, const Inputs &inputs);
+Outcome analyse(const ui::PageValues &values, const Inputs &inputs);
 
 // The parts that `fieldTexts` (R1, R2, R3 in kohm, C in nF) read as, the way
 // the command line reads them; nullopt when a text is not a usable number.
-std::optional<circuit::Parts> PartsFromFieldTexts(const QStringList &fieldTexts);
+std::optional<circuit::Parts> partsFromFieldTexts(const QStringList &fieldTexts);
 
 // Where the curve crosses `level` dB on either side of its peak; nullopt when
 // it does not within the curve.
-std::optional<Band> Crossings(const std::vector<circuit::ResponsePoint> &curve, double level);
+std::optional<Band> crossings(const std::vector<circuit::ResponsePoint> &curve, double level);
 
 // The curve's gain at `frequency`, interpolated on the log axis.
-std::optional<double> GainAt(const std::vector<circuit::ResponsePoint> &curve, double frequency);
+std::optional<double> gainAt(const std::vector<circuit::ResponsePoint> &curve, double frequency);
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

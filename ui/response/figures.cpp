@@ -1,4 +1,4 @@
-#include "figures.h"
+#include "ui/response/figures.h"
 
 #include "calc/numtext.h"
 
@@ -10,7 +10,7 @@ using circuit::Figures;
 
 QString fixed(double value)
 {
-    return QString::fromStdString(FormatFixed(value, 0, 3));
+    return QString::fromStdString(formatFixed(value, 0, 3));
 }
 
 QString percent(double value)
@@ -31,7 +31,10 @@ struct FigureKind {
     QString (*text)(double);
 };
 
-QString hertz(double value) { return UnitText(value, "Hz"); }
+QString hertz(double value)
+{
+    return unitText(value, "Hz");
+}
 
 const FigureKind kFigures[] = {
     {"f0", "Frekvencia:", &Figures::f0, hertz},
@@ -40,10 +43,16 @@ const FigureKind kFigures[] = {
     {"q", "Jósági tényező:", &Figures::q, fixed},
 };
 
-QString ohm(double value) { return UnitText(value, "ohm"); }
+QString ohm(double value)
+{
+    return unitText(value, "ohm");
+}
 
 // In nF as the pages take it; the prefixes only scale upwards.
-QString nanofarad(double value) { return fixed(value * 1e9) + QStringLiteral(" nF"); }
+QString nanofarad(double value)
+{
+    return fixed(value * 1e9) + QStringLiteral(" nF");
+}
 
 struct PartKind {
     const char *key;
@@ -66,16 +75,16 @@ QString partText(const circuit::Parts &parts, const PartKind &kind)
 
 QString opAmpHeader(const Analysis &analysis)
 {
-    return QStringLiteral("GBW = ") + UnitText(analysis.report.opamp.gbw, "Hz");
+    return QStringLiteral("GBW = ") + unitText(analysis.report.opamp.gbw, "Hz");
 }
 
 FigureBlock partsBlock(const Analysis &analysis)
 {
     const auto &choice = analysis.report.choice;
     FigureBlock block;
-    block.header = choice ? QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Ideális"),
-                                        QStringLiteral("Szabványos")}
-                          : QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Beírt")};
+    block.header =
+        choice ? QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Ideális"), QStringLiteral("Szabványos")}
+               : QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Beírt")};
     for (const PartKind &kind : kParts) {
         QStringList cells;
         if (choice)
@@ -123,32 +132,32 @@ FigureBlock toleranceBlock(const Analysis &analysis)
         {"worst.q", "Jósági tényező:", &circuit::Deviations::q},
         {"worst.g", "Erősítés:", &circuit::Deviations::g},
     };
-    FigureBlock block{{QStringLiteral("Tűrés hatása"), QStringLiteral("Legrosszabb eset"),
-                       QStringLiteral("Szórás (99 %)")},
-                      {}};
+    FigureBlock block{
+        {QStringLiteral("Tűrés hatása"), QStringLiteral("Legrosszabb eset"), QStringLiteral("Szórás (99 %)")}, {}};
     for (const Deviation &d : deviations)
-        block.rows.push_back({QLatin1String(d.key), QString::fromUtf8(d.caption),
+        block.rows.push_back({QLatin1String(d.key),
+                              QString::fromUtf8(d.caption),
                               {range(report.worstCase.*d.member), range(report.spread.*d.member)}});
     return block;
 }
 
-} // namespace
+}  // namespace
 
-QString UnitText(double value, const char *unit)
+QString unitText(double value, const char *unit)
 {
-    return QString::fromStdString(FormatWithPrefix(value)) + QLatin1String(unit);
+    return QString::fromStdString(formatWithPrefix(value)) + QLatin1String(unit);
 }
 
-std::vector<FigureBlock> FigureBlocks(const Analysis &analysis)
+std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 {
     return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
 }
 
-QString GbwNeededText(const std::optional<double> &gbwNeeded)
+QString gbwNeededText(const std::optional<double> &gbwNeeded)
 {
     if (!gbwNeeded)
         return QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
-    return QStringLiteral("Szükséges GBW: ") + UnitText(*gbwNeeded, "Hz");
+    return QStringLiteral("Szükséges GBW: ") + unitText(*gbwNeeded, "Hz");
 }
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

@@ -2,7 +2,7 @@
 // their errors, the tolerance ranges and the GBW the filter needs.
 #pragma once
 
-#include "analysis.h"
+#include "ui/response/analysis.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@
 namespace zentavo::response {
 
 struct FigureRow {
-    QString key;      // names the row's cells: "f0" gives "f0/1", "f0/2", ...
+    QString key;  // names the row's cells: "f0" gives "f0/1", "f0/2", ...
     QString caption;
     QStringList cells;
 };
@@ -21,12 +21,12 @@ struct FigureBlock {
     std::vector<FigureRow> rows;
 };
 
-std::vector<FigureBlock> FigureBlocks(const Analysis &analysis);
+std::vector<FigureBlock> figureBlocks(const Analysis &analysis);
 
 // The GBW the filter needs, or the sentence saying no op-amp is fast enough.
-QString GbwNeededText(const std::optional<double> &gbwNeeded);
+QString gbwNeededText(const std::optional<double> &gbwNeeded);
 
 // "1.002 kHz", "31.6 kohm": calc's prefixes and a unit.
-QString UnitText(double value, const char *unit);
+QString unitText(double value, const char *unit);
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

@@ -1,6 +1,6 @@
-#include "plot.h"
+#include "ui/response/plot.h"
 
-#include "figures.h"
+#include "ui/response/figures.h"
 
 #include <QAreaSeries>
 #include <QLegendMarker>
@@ -96,9 +96,10 @@ QString decibels(double value)
     return QString::number(value, 'f', 2) + QStringLiteral(" dB");
 }
 
-} // namespace
+}  // namespace
 
-ResponsePlot::ResponsePlot(QWidget *parent) : QChartView(parent)
+ResponsePlot::ResponsePlot(QWidget *parent)
+    : QChartView(parent)
 {
     setObjectName(QStringLiteral("ResponsePlot"));
     setRenderHint(QPainter::Antialiasing);
@@ -217,7 +218,7 @@ void ResponsePlot::showMarks(const Analysis &analysis)
 
     // Half the power: the band's edges lie 10 log10(2) dB under the peak.
     const double level = peak - 10 * std::log10(2.0);
-    const std::optional<Band> band = Crossings(analysis.curves.back().points, level);
+    const std::optional<Band> band = crossings(analysis.curves.back().points, level);
     m_band->setVisible(band.has_value());
     if (band) {
         const double low = band->low / m_unit, high = band->high / m_unit;
@@ -240,10 +241,10 @@ QString ResponsePlot::readoutAt(const QPointF &position) const
     if (m_readoutCurve.empty() || !chart()->plotArea().contains(chartPosition))
         return {};
     const double frequency = chart()->mapToValue(chartPosition, m_curves.front().gain).x() * m_unit;
-    const std::optional<double> gain = GainAt(m_readoutCurve, frequency);
+    const std::optional<double> gain = gainAt(m_readoutCurve, frequency);
     if (!gain)
         return {};
-    return QStringLiteral("Frekvencia: %1, erősítés: %2").arg(UnitText(frequency, "Hz"), decibels(*gain));
+    return QStringLiteral("Frekvencia: %1, erősítés: %2").arg(unitText(frequency, "Hz"), decibels(*gain));
 }
 
 void ResponsePlot::mouseMoveEvent(QMouseEvent *event)
@@ -277,4 +278,4 @@ bool ResponsePlot::savePng(const QString &path)
     return grab().save(path, "PNG");
 }
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

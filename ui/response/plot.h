@@ -3,7 +3,7 @@
 // and a readout of the built filter's gain under the pointer.
 #pragma once
 
-#include "analysis.h"
+#include "ui/response/analysis.h"
 
 #include <QChartView>
 #include <array>
@@ -51,15 +51,15 @@ private:
     void setFrequencyRange(const Band &view, double f0);
 
     std::array<CurveSeries, 3> m_curves;
-    QLineSeries *m_centre = nullptr;   // f0: a line up to the peak
-    QLineSeries *m_band = nullptr;     // the -3 dB band as a bracket at its level
+    QLineSeries *m_centre = nullptr;  // f0: a line up to the peak
+    QLineSeries *m_band = nullptr;    // the -3 dB band as a bracket at its level
     QLineSeries *m_targetTop = nullptr, *m_targetBottom = nullptr;
-    QAreaSeries *m_target = nullptr;   // FL..FH shaded
+    QAreaSeries *m_target = nullptr;  // FL..FH shaded
     QLogValueAxis *m_frequency = nullptr;
     QValueAxis *m_gain = nullptr;
     QValueAxis *m_phase = nullptr;
-    double m_unit = 1;                 // Hz per unit of the frequency axis
+    double m_unit = 1;  // Hz per unit of the frequency axis
     std::vector<circuit::ResponsePoint> m_readoutCurve;
 };
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

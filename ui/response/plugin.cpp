@@ -1,7 +1,7 @@
 // The module's root object: what the main window finds when it opens the
 // response window's module.
-#include "responsewindowinterface.h"
-#include "window.h"
+#include "ui/response/window.h"
+#include "ui/response_window_interface.h"
 
 #include <QObject>
 
@@ -16,6 +16,6 @@ public:
     ui::ResponseWindow *create(const QString &settingsPath) override { return new Window(settingsPath); }
 };
 
-} // namespace zentavo::response
+}  // namespace zentavo::response
 
 #include "plugin.moc"

@@ -1,10 +1,10 @@
-#include "window.h"
+#include "ui/response/window.h"
 
 #include "circuit/netlist.h"
 #include "circuit/series.h"
-#include "figurespanel.h"
-#include "plot.h"
 #include "settings/response_settings.h"
+#include "ui/response/figures_panel.h"
+#include "ui/response/plot.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -46,14 +46,15 @@ QDoubleSpinBox *percentBox(const char *name)
 bool writeFile(const QString &path, const std::string &text)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly)
-           && file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.flush();
+    return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size())
+           && file.flush();
 }
 
-} // namespace
+}  // namespace
 
 Window::Window(const QString &settingsPath)
-    : QWidget(nullptr, Qt::Window), m_settingsPath(settingsPath)
+    : QWidget(nullptr, Qt::Window)
+    , m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("ResponseWindow"));
     setWindowTitle(QStringLiteral("Átvitel"));
@@ -72,7 +73,7 @@ QWidget *Window::createInputs()
     m_inputs.series = new QComboBox;
     m_inputs.series->setObjectName(QStringLiteral("Series"));
     for (const circuit::Series series : circuit::kAllSeries)
-        m_inputs.series->addItem(QString::fromLatin1(circuit::SeriesName(series)));
+        m_inputs.series->addItem(QString::fromLatin1(circuit::seriesName(series)));
     m_inputs.resistorTolerance = percentBox("ResistorTolerance");
     m_inputs.capacitorTolerance = percentBox("CapacitorTolerance");
     m_inputs.gbw = new QDoubleSpinBox;
@@ -120,9 +121,8 @@ QWidget *Window::createButtons()
     };
     for (const auto &kind : exports) {
         const QString caption = QString::fromUtf8(kind.caption), filter = QString::fromUtf8(kind.filter);
-        menu->addAction(caption, this, [this, caption, filter, save = kind.save] {
-            exportWithDialog(caption, filter, save);
-        });
+        menu->addAction(caption, this,
+                        [this, caption, filter, save = kind.save] { exportWithDialog(caption, filter, save); });
     }
     m_buttons.save->setMenu(menu);
     layout->addStretch();
@@ -169,13 +169,12 @@ void Window::createLayout()
 
 void Window::applySettings(const settings::ResponseSettings &stored)
 {
-    const circuit::Series series =
-        circuit::SeriesFromName(stored.series.toStdString()).value_or(circuit::Series::E24);
+    const circuit::Series series = circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::Series::E24);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
         d(m_inputs.gbw);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
     m_inputs.resistorTolerance->setValue(
-        stored.resistorTolerancePercent.value_or(circuit::DefaultResistorTolerancePercent(series)));
+        stored.resistorTolerancePercent.value_or(circuit::defaultResistorTolerancePercent(series)));
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
 }
@@ -220,7 +219,7 @@ Inputs Window::inputs() const
 void Window::selectSeries()
 {
     const QSignalBlocker oneRefresh(m_inputs.resistorTolerance);
-    m_inputs.resistorTolerance->setValue(circuit::DefaultResistorTolerancePercent(inputs().series));
+    m_inputs.resistorTolerance->setValue(circuit::defaultResistorTolerancePercent(inputs().series));
     refresh();
 }
 
@@ -247,13 +246,13 @@ void Window::refresh()
     m_stale = false;
     if (m_values.cleared)
         return showProblem(m_values.clearedBecause);
-    Outcome outcome = Analyse(m_values, inputs());
+    Outcome outcome = analyse(m_values, inputs());
     if (!outcome.analysis)
         return showProblem(outcome.problem);
     m_analysis = std::move(outcome.analysis);
     m_plot->showAnalysis(*m_analysis);
-    m_figures->showBlocks(FigureBlocks(*m_analysis));
-    m_gbwNeeded->setText(GbwNeededText(m_analysis->report.gbwNeeded));
+    m_figures->showBlocks(figureBlocks(*m_analysis));
+    m_gbwNeeded->setText(gbwNeededText(m_analysis->report.gbwNeeded));
     m_content->setCurrentWidget(m_plot);
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);
@@ -297,19 +296,19 @@ bool Window::saveCsv(const QString &path) const
 {
     if (!m_analysis)
         return false;
-    const circuit::Parts parts = *PartsFromFieldTexts(m_analysis->fieldTexts);
-    const auto points = circuit::Sweep(parts, m_analysis->report.opamp,
-                                       circuit::DefaultSweep(circuit::IdealFigures(parts).f0));
-    return writeFile(path, circuit::ResponseCsv(points));
+    const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
+    const auto points =
+        circuit::sweep(parts, m_analysis->report.opamp, circuit::defaultSweep(circuit::idealFigures(parts).f0));
+    return writeFile(path, circuit::responseCsv(points));
 }
 
 bool Window::saveNetlist(const QString &path) const
 {
     if (!m_analysis)
         return false;
-    const circuit::Parts parts = *PartsFromFieldTexts(m_analysis->fieldTexts);
-    return writeFile(path, circuit::Netlist(parts, m_analysis->report.opamp,
-                                            circuit::DefaultSweep(circuit::IdealFigures(parts).f0)));
+    const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
+    return writeFile(path, circuit::netlist(parts, m_analysis->report.opamp,
+                                            circuit::defaultSweep(circuit::idealFigures(parts).f0)));
 }
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

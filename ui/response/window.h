@@ -2,8 +2,8 @@
 // figures, with standard parts, tolerance and the op-amp as inputs.
 #pragma once
 
-#include "analysis.h"
-#include "responsewindowinterface.h"
+#include "ui/response/analysis.h"
+#include "ui/response_window_interface.h"
 
 #include <QWidget>
 #include <functional>
@@ -89,4 +89,4 @@ private:
     QLabel *m_gbwNeeded = nullptr;
 };
 
-} // namespace zentavo::response
+}  // namespace zentavo::response

@@ -1,0 +1,161 @@
+// The op-amp model: transfer function against the circuit's nodal equations,
+// realised figures, and the GBW a filter needs.
+#include "circuit/opamp.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using namespace zentavo::circuit;
+using Complex = std::complex<double>;
+
+// Solves the nodal equations of the circuit directly (Gaussian elimination on
+// the unknowns X, V-, Vout with Vout = -A V-), for a 1 V input.
+Complex nodalTransfer(const Parts &p, Complex a, double f)
+{
+    const Complex s(0, 2 * std::numbers::pi * f);
+    const Complex g1 = 1 / p.r1, g2 = 1 / p.r2, g3 = 1 / p.r3, y1 = s * p.c1, y2 = s * p.c2;
+    // Rows: KCL at X, KCL at V-, op-amp. Columns X, V-, Vout | right side.
+    std::array<std::array<Complex, 4>, 3> m{{
+        {g1 + g2 + y1 + y2, -y2, -y1, g1},
+        {-y2, y2 + g3, -g3, 0.0},
+        {0.0, a, 1.0, 0.0},
+    }};
+    for (std::size_t col = 0; col < 3; ++col) {
+        std::size_t pivot = col;
+        for (std::size_t row = col + 1; row < 3; ++row)
+            if (std::abs(m[row][col]) > std::abs(m[pivot][col]))
+                pivot = row;
+        std::swap(m[col], m[pivot]);
+        for (std::size_t row = 0; row < 3; ++row) {
+            if (row == col)
+                continue;
+            const Complex factor = m[row][col] / m[col][col];
+            for (std::size_t k = col; k < 4; ++k)
+                m[row][k] -= factor * m[col][k];
+        }
+    }
+    return m[2][3] / m[2][2];
+}
+
+Complex openLoopGain(const OpAmp &opamp, double f)
+{
+    return opamp.a0 / (1.0 + Complex(0, f * opamp.a0 / opamp.gbw));
+}
+
+const Parts kParts[] = {
+    equalCapacitors(7957.747, 80.381, 31830.989, 100e-9),
+    {8.2e3, 82, 33e3, 220e-9, 47e-9},
+    {10e3, 10e3, 10e3, 10e-9, 22e-9},
+    equalCapacitors(159.155e3, 79.617, 3.183e6, 1e-6),
+};
+
+const OpAmp kOpAmps[] = {{3e6, 2e5}, {10e3, 1e5}, {100e6, 1e6}, {1e6, 50}};
+
+TEST(TransferTest, SolvesTheNodalEquations)
+{
+    for (const Parts &p : kParts) {
+        const double f0 = idealFigures(p).f0;
+        for (double f : {f0 / 30, f0 / 1.1, f0, f0 * 1.01, f0 * 70}) {
+            const Complex ideal = nodalTransfer(p, 1e30, f);
+            EXPECT_LT(std::abs(transfer(p, f) - ideal), 1e-9 * std::abs(ideal)) << f;
+            for (const OpAmp &opamp : kOpAmps) {
+                const Complex expected = nodalTransfer(p, openLoopGain(opamp, f), f);
+                EXPECT_LT(std::abs(transfer(p, opamp, f) - expected), 1e-9 * std::abs(expected))
+                    << "gbw " << opamp.gbw << " a0 " << opamp.a0 << " f " << f;
+            }
+        }
+    }
+}
+
+TEST(TransferTest, TendsToTheIdealAsTheOpAmpImproves)
+{
+    for (const Parts &p : kParts) {
+        const double f0 = idealFigures(p).f0;
+        for (double f : {f0 / 10, f0, f0 * 10}) {
+            const Complex ideal = transfer(p, f);
+            double previous = INFINITY;
+            for (double scale : {1.0, 1e2, 1e4, 1e6}) {
+                const double gap = std::abs(transfer(p, {3e6 * scale, 2e5 * scale}, f) - ideal) / std::abs(ideal);
+                EXPECT_LT(gap, previous) << "scale " << scale;
+                previous = gap;
+            }
+            EXPECT_LT(previous, 1e-6);
+        }
+    }
+}
+
+TEST(RealisedFiguresTest, NearPerfectOpAmpGivesTheClosedForms)
+{
+    for (const Parts &p : kParts) {
+        const Figures ideal = idealFigures(p);
+        const Figures got = realisedFigures(p, {1e15, 1e12});
+        EXPECT_NEAR(got.f0, ideal.f0, 1e-6 * ideal.f0);
+        EXPECT_NEAR(got.b, ideal.b, 1e-6 * ideal.b);
+        EXPECT_NEAR(got.g, ideal.g, 1e-6 * ideal.g);
+        EXPECT_NEAR(got.q, ideal.q, 1e-6 * ideal.q);
+    }
+}
+
+// f0 is where |H| peaks at G, and B is the distance between the two points
+// where |H| = G / sqrt 2, found here by plain bisection on |H|.
+TEST(RealisedFiguresTest, PeakAndHalfPowerPointsAreWhereTheNameSays)
+{
+    for (const Parts &p : kParts)
+        for (const OpAmp &opamp : kOpAmps) {
+            const Figures got = realisedFigures(p, opamp);
+            auto gain = [&](double f) { return std::abs(transfer(p, opamp, f)); };
+            EXPECT_NEAR(gain(got.f0), got.g, 1e-12 * got.g);
+            EXPECT_LE(gain(got.f0 * (1 + 1e-5)), got.g);
+            EXPECT_LE(gain(got.f0 * (1 - 1e-5)), got.g);
+            auto halfPower = [&](double inside, double outside) {
+                for (int i = 0; i < 200; ++i) {
+                    const double middle = (inside + outside) / 2;
+                    (gain(middle) > got.g / std::numbers::sqrt2 ? inside : outside) = middle;
+                }
+                return inside;
+            };
+            const double b = halfPower(got.f0, got.f0 * 1e3) - halfPower(got.f0, got.f0 / 1e3);
+            EXPECT_NEAR(got.b, b, 1e-6 * b) << "gbw " << opamp.gbw << " a0 " << opamp.a0;
+            EXPECT_NEAR(got.q, got.f0 / got.b, 1e-12 * got.q);
+        }
+}
+
+bool withinOnePercent(const Parts &p, double gbw, double a0)
+{
+    const Figures ideal = idealFigures(p), real = realisedFigures(p, {gbw, a0});
+    return std::abs(real.f0 / ideal.f0 - 1) <= 0.01 && std::abs(real.q / ideal.q - 1) <= 0.01
+           && std::abs(real.g / ideal.g - 1) <= 0.01;
+}
+
+TEST(GbwNeededTest, IsTheSmallestGbwWithinOnePercent)
+{
+    for (const Parts &p : kParts) {
+        const std::optional<double> gbw = gbwNeeded(p, 2e5);
+        if (!gbw) {
+            EXPECT_FALSE(withinOnePercent(p, INFINITY, 2e5));
+            continue;
+        }
+        EXPECT_TRUE(withinOnePercent(p, *gbw, 2e5));
+        EXPECT_TRUE(withinOnePercent(p, *gbw * 10, 2e5));
+        EXPECT_FALSE(withinOnePercent(p, *gbw / 1.0101, 2e5)) << *gbw;
+        EXPECT_FALSE(withinOnePercent(p, *gbw / 10, 2e5)) << *gbw;
+    }
+}
+
+// The page defaults (Q = 100) miss by more than 1 % with A0 = 200,000 however
+// fast the op-amp; a far larger open-loop gain makes a GBW enough again.
+TEST(GbwNeededTest, NoneIsEnoughForAHighQDesignWithTheTL071Gain)
+{
+    const Parts pageDefaults = *idealDesign(9.95, 10.05, 10, 1e-6, 100);
+    EXPECT_FALSE(gbwNeeded(pageDefaults, 2e5));
+    const std::optional<double> withMoreGain = gbwNeeded(pageDefaults, 1e9);
+    ASSERT_TRUE(withMoreGain);
+    EXPECT_TRUE(withinOnePercent(pageDefaults, *withMoreGain, 1e9));
+}
+
+}  // namespace

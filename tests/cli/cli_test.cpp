@@ -1,0 +1,633 @@
+// Runs the real zentavo-calc binary and checks what it writes and returns.
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+#include "circuit/series.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+using testing::AllOf;
+using testing::Eq;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Matcher;
+using zentavo::circuit::Figures;
+
+// A file under the temporary directory, removed again at the end of its scope.
+class TempFile {
+public:
+    explicit TempFile(const std::string &content = {})
+    {
+        const char *dir = std::getenv("TMPDIR");
+        m_path = std::string(dir != nullptr ? dir : "/tmp") + "/zentavo-cli-XXXXXX";
+        const int fd = ::mkstemp(m_path.data());
+        EXPECT_GE(fd, 0) << "cannot create " << m_path;
+        ::close(fd);
+        std::ofstream(m_path, std::ios::binary) << content;
+    }
+    ~TempFile() { ::unlink(m_path.c_str()); }
+    TempFile(const TempFile &) = delete;
+    TempFile &operator=(const TempFile &) = delete;
+
+    const std::string &path() const { return m_path; }
+    std::string content() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    std::string m_path;
+};
+
+struct Finished {
+    int status = -1;  // the exit status, or -1 when the program did not exit
+    std::string out;
+    std::string err;
+};
+
+std::vector<char *> argumentVector(std::vector<std::string> &args)
+{
+    std::vector<char *> argv{const_cast<char *>(ZENTAVO_CALC_PATH)};
+    for (std::string &arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+Finished runCalc(std::vector<std::string> args, const std::string &input = {})
+{
+    TempFile in(input), out, err;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
+    std::vector<char *> argv = argumentVector(args);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << ZENTAVO_CALC_PATH;
+        return {};
+    }
+    int wait = 0;
+    ::waitpid(pid, &wait, 0);
+    return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, out.content(), err.content()};
+}
+
+// ---- one page per call ----------------------------------------------------
+
+struct CallCase {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    Matcher<std::string> out;
+    Matcher<std::string> err;
+};
+
+std::ostream &operator<<(std::ostream &os, const CallCase &c)
+{
+    return os << c.name;
+}
+
+std::string frequencyLines(const std::string &f0, const std::string &b, const std::string &g, const std::string &q)
+{
+    return "Frekvencia: " + f0 + "\nSávszélesség: " + b + "\nErősítés: " + g + "\nJósági tényező: " + q + "\n";
+}
+
+std::string componentsLines(const std::string &r3, const std::string &r1, const std::string &r2)
+{
+    return "R3: " + r3 + "\nR1: " + r1 + "\nR2: " + r2 + "\n";
+}
+
+const Matcher<std::string> kUsage = HasSubstr("Usage:\n  zentavo-calc frequency R1 R2 R3 C\n");
+
+const CallCase kCallCases[] = {
+    // Results.
+    {"FrequencyDefaults",
+     {"frequency", "75", "2.49", "150", "330"},
+     0,
+     Eq(frequencyLines("25.366 Hz", "6.431 Hz", "1.000", "3.945")),
+     IsEmpty()},
+    {"FrequencyKilohertz",
+     {"frequency", "10", "10", "10", "10"},
+     0,
+     Eq(frequencyLines("2.251 kHz", "3.183 kHz", "0.500", "0.707")),
+     IsEmpty()},
+    {"FrequencyMegahertz",
+     {"frequency", "0.1", "0.1", "0.1", "0.1"},
+     0,
+     Eq(frequencyLines("22.508 MHz", "31.831 MHz", "0.500", "0.707")),
+     IsEmpty()},
+    {"FrequencyNegativeFieldIsNoOption",
+     {"frequency", "-75", "2.49", "150", "330"},
+     0,
+     Eq(frequencyLines("24.537 Hz", "6.431 Hz", "-1.000", "3.816")),
+     IsEmpty()},
+    {"FrequencyNegativeCapacitor",
+     {"frequency", "75", "2.49", "150", "-330"},
+     0,
+     Eq(frequencyLines("-25.366 Hz", "-6.431 Hz", "1.000", "3.945")),
+     IsEmpty()},
+    {"FrequencyExponentFormKeepsItsSpace",
+     {"frequency", "1e-30", "2.49", "1e10", "330"},
+     0,
+     Eq(frequencyLines("4.823 THz", "0 Hz", " 5.0E+0039", "50000000000000000000.000")),
+     IsEmpty()},
+    {"ComponentsDefaults",
+     {"components", "9.95", "10.05", "10", "1000", "100"},
+     0,
+     Eq(componentsLines("3.183 Mohm", "159.155 kohm", "79.617 ohm")),
+     IsEmpty()},
+    {"ComponentsSwappedEdges",
+     {"components", "10.05", "9.95", "10", "1000", "100"},
+     0,
+     Eq(componentsLines("3.183 Mohm", "159.155 kohm", "79.617 ohm")),
+     IsEmpty()},
+    {"ComponentsNegativeGain",
+     {"components", "9.95", "10.05", "-10", "1000", "100"},
+     0,
+     Eq(componentsLines("3.183 Mohm", "159.155 kohm", "79.617 ohm")),
+     IsEmpty()},
+    {"ComponentsQ50",
+     {"components", "9.95", "10.05", "10", "1000", "50"},
+     0,
+     Eq(componentsLines("3.183 Mohm", "159.155 kohm", "318.948 ohm")),
+     IsEmpty()},
+    {"ComponentsOneKilohertz",
+     {"components", "900", "1100", "1", "10", "5"},
+     0,
+     Eq(componentsLines("159.155 kohm", "79.577 kohm", "1.624 kohm")),
+     IsEmpty()},
+    {"ComponentsNegativeQ",
+     {"components", "9.95", "10.05", "10", "1000", "-100"},
+     0,
+     Eq(componentsLines("3.183 Mohm", "159.155 kohm", "79.617 ohm")),
+     IsEmpty()},
+    {"ComponentsNegativeCapacitor",
+     {"components", "9.95", "10.05", "10", "-1000", "100"},
+     0,
+     Eq(componentsLines("-3183098.862 ohm", "159.155 kohm", "79.617 ohm")),
+     IsEmpty()},
+
+    // The page clears: nothing on standard output, the reason on standard error.
+    {"FrequencyCommaClears",
+     {"frequency", "75", "2,49", "150", "330"},
+     1,
+     IsEmpty(),
+     AllOf(HasSubstr("R2 \"2,49\" is not a number"), HasSubstr("character 2"))},
+    {"FrequencyEmptyFieldClears",
+     {"frequency", "", "2.49", "150", "330"},
+     1,
+     IsEmpty(),
+     HasSubstr("R1 \"\" is not a number")},
+    {"FrequencyTrailingSpaceClears",
+     {"frequency", "75", "2.49", "150 ", "330"},
+     1,
+     IsEmpty(),
+     HasSubstr("R3 \"150 \" is not a number")},
+    {"FrequencyNegativeZeroClears",
+     {"frequency", "75", "2.49", "150", "-0"},
+     1,
+     IsEmpty(),
+     HasSubstr("C \"-0\" reads as zero")},
+    {"FrequencyUnderflowToZeroClears",
+     {"frequency", "75", "2.49", "150", "1e-400"},
+     1,
+     IsEmpty(),
+     HasSubstr("C \"1e-400\" reads as zero")},
+    {"ComponentsEqualEdgesClear",
+     {"components", "10", "10", "10", "1000", "100"},
+     1,
+     IsEmpty(),
+     HasSubstr("FL and FH are equal")},
+    {"ComponentsEqualEdgesClearBeforeLaterFieldsAreRead",
+     {"components", "10", "10", "10", "1000", "1e400"},
+     1,
+     IsEmpty(),
+     HasSubstr("FL and FH are equal")},
+    {"ComponentsGainOfTwiceQSquaredClears",
+     {"components", "9.95", "10.05", "-200", "1000", "10"},
+     1,
+     IsEmpty(),
+     HasSubstr("no MFB design exists")},
+    {"ComponentsZeroClears",
+     {"components", "9.95", "10.05", "10", "0", "100"},
+     1,
+     IsEmpty(),
+     HasSubstr("C \"0\" reads as zero")},
+
+    // Faults: the fault's text on standard error, lines written before it on standard output.
+    {"FrequencyNegativeSquareRoot",
+     {"frequency", "-1", "2.49", "150", "330"},
+     2,
+     IsEmpty(),
+     Eq("Invalid floating point operation\n")},
+    {"FrequencyOverflowWhenScaled",
+     {"frequency", "1e306", "2.49", "150", "330"},
+     2,
+     IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"FrequencyOverflowWhenRead",
+     {"frequency", "1e400", "2.49", "150", "330"},
+     2,
+     IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"FrequencyCapacitorScaledToZero",
+     {"frequency", "75", "2.49", "150", "1e-320"},
+     2,
+     IsEmpty(),
+     Eq("Floating point division by zero\n")},
+    {"FrequencyBandwidthOverflowAfterFrequency",
+     {"frequency", "1e297", "1e297", "1e-315", "1e9"},
+     2,
+     Eq("Frekvencia: 225.079 kHz\n"),
+     Eq("Floating point overflow\n")},
+    {"ComponentsOverflowWhenRead",
+     {"components", "9.95", "10.05", "10", "1000", "1e400"},
+     2,
+     IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"ComponentsR1OverflowAfterR3",
+     {"components", "9.95", "10.05", "1e-303", "1000", "100"},
+     2,
+     Eq("R3: 3.183 Mohm\n"),
+     Eq("Floating point overflow\n")},
+
+    // Usage errors.
+    {"NoArguments", {}, 64, IsEmpty(), AllOf(HasSubstr("no page given"), kUsage)},
+    {"UnknownPage", {"voltage", "1", "2"}, 64, IsEmpty(), AllOf(HasSubstr("unknown page \"voltage\""), kUsage)},
+    {"FrequencyTooFewFields",
+     {"frequency", "75", "2.49", "150"},
+     64,
+     IsEmpty(),
+     AllOf(HasSubstr("frequency takes 4 field texts, got 3"), kUsage)},
+    {"ComponentsTooManyFields",
+     {"components", "9.95", "10.05", "10", "1000", "100", "1"},
+     64,
+     IsEmpty(),
+     AllOf(HasSubstr("components takes 5 field texts, got 6"), kUsage)},
+    {"BatchWithFields", {"frequency", "--batch", "75"}, 64, IsEmpty(), kUsage},
+    {"Help", {"--help"}, 0, kUsage, IsEmpty()},
+};
+
+class CallTest : public testing::TestWithParam<CallCase> {};
+
+TEST_P(CallTest, WritesResultsAndReturnsStatus)
+{
+    const CallCase &c = GetParam();
+    const Finished run = runCalc(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_THAT(run.out, c.out);
+    EXPECT_THAT(run.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CallTest, testing::ValuesIn(kCallCases),
+                         [](const auto &info) { return info.param.name; });
+
+// ---- the built filter -------------------------------------------------------
+
+const std::vector<std::string> kTextbookDesign{"950", "1050", "-2", "100", "10"};     // FL FH GAIN C Q
+const std::vector<std::string> kTextbookParts{"7.958", "0.080381", "31.831", "100"};  // R1 R2 R3 C
+const std::vector<std::string> kPageDefaultDesign{"9.95", "10.05", "10", "1000", "100"};
+
+std::vector<std::string> command(std::string name, std::vector<std::string> fields,
+                                 std::vector<std::string> options = {})
+{
+    std::vector<std::string> args{std::move(name)};
+    args.insert(args.end(), fields.begin(), fields.end());
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+}
+
+std::vector<std::string> parts(std::string series, std::vector<std::string> design,
+                               std::vector<std::string> options = {})
+{
+    design.insert(design.begin(), std::move(series));
+    return command("parts", std::move(design), std::move(options));
+}
+
+const std::string kNoOpAmpFastEnough =
+    "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.\n";
+
+const CallCase kCircuitCases[] = {
+    // Results.
+    {"PartsTextbook", parts("E24", kTextbookDesign), 0,
+     AllOf(HasSubstr("Ideális R1: 7.958 kohm\nIdeális R2: 80.381 ohm\nIdeális R3: 31.831 kohm\n"),
+           HasSubstr("C: 100.000 nF\nFrekvencia (cél): 1000 Hz\nSávszélesség (cél): 100 Hz\n"
+                     "Erősítés (cél): 2.000\nJósági tényező (cél): 10.000\n"),
+           HasSubstr("Ellenállások tűrése: 5.000 %\nKondenzátorok tűrése: 5.000 %\n"),
+           HasSubstr("Műveleti erősítő GBW: 3 MHz\nMűveleti erősítő nyílthurkú erősítése: 200000\n"),
+           HasSubstr("Szükséges GBW: "), testing::Not(HasSubstr("Nincs"))),
+     IsEmpty()},
+    {"PartsOptionsInAnyOrder",
+     {"parts", "--gbw", "10e6", "e96", "--rtol", "0.1", "950", "1050", "-2", "--ctol", "1", "100", "10"},
+     0,
+     AllOf(HasSubstr("Ellenállások tűrése: 0.100 %\nKondenzátorok tűrése: 1.000 %\n"),
+           HasSubstr("Műveleti erősítő GBW: 10 MHz\n")),
+     IsEmpty()},
+    {"PartsNoOpAmpIsFastEnough", parts("E96", kPageDefaultDesign), 0,
+     AllOf(testing::EndsWith(kNoOpAmpFastEnough), testing::Not(HasSubstr("Szükséges GBW"))), IsEmpty()},
+    {"CheckTextbookRunsAtOneKilohertz", command("check", kTextbookParts), 0,
+     AllOf(HasSubstr("R1: 7.958 kohm\nR2: 80.381 ohm\nR3: 31.831 kohm\nC: 100.000 nF\nFrekvencia: 1 kHz\n"),
+           HasSubstr("Ellenállások tűrése: 1.000 %\n"), testing::Not(HasSubstr("Ideális"))),
+     IsEmpty()},
+    {"ResponseIdealByDefault", command("response", {"10", "10", "10", "10"}, {"--points", "3"}), 0,
+     testing::ContainsRegex("^f_hz,gain_db,phase_deg\n22\\.5079[0-9]*,-43\\.01[0-9]*,-90\\.8[0-9]*\n"
+                            "2250\\.79[0-9]*,-6\\.0205999[0-9]*,-?180\n"
+                            "225079\\.079[0-9]*,-43\\.01[0-9]*,90\\.8[0-9]*\n$"),
+     IsEmpty()},
+    {"ResponseWithOpAmpAndRange",
+     command("response", {"10", "10", "10", "10"}, {"--to", "1e4", "--points", "3", "--gbw", "1e4", "--from", "100"}),
+     0,
+     testing::ContainsRegex("^f_hz,gain_db,phase_deg\n100,[-0-9.]+,[-0-9.]+\n1000,[-0-9.]+,[-0-9.]+\n"
+                            "10000,[-0-9.]+,[-0-9.]+\n$"),
+     IsEmpty()},
+    {"NetlistDefaults", command("netlist", {"10", "10", "10", "10"}), 0,
+     AllOf(HasSubstr("\nr1 in x 10000\nr2 x 0 10000\nc1 x out 1e-08\nc2 x inm 1e-08\nr3 inm out 10000\n"),
+           HasSubstr("\ngamp 0 pole inp inn 200000\n"), HasSubstr("\n.ac dec 100 22.5079079039 225079.079039\n"),
+           testing::EndsWith("\n.end\n")),
+     IsEmpty()},
+
+    // No such filter: the same reasons the pages give, on standard error.
+    {"PartsEqualEdges", parts("E24", {"1000", "1000", "-2", "100", "10"}), 1, IsEmpty(),
+     HasSubstr("the band edges FL and FH are equal")},
+    {"PartsGainOfTwiceQSquared", parts("E24", {"950", "1050", "-200", "100", "10"}), 1, IsEmpty(),
+     HasSubstr("no MFB design exists")},
+    {"PartsRefusedText", parts("E24", {"950", "1,05e3", "-2", "100", "10"}), 1, IsEmpty(),
+     HasSubstr("FH \"1,05e3\" is not a number (it fails at character 2)")},
+    {"PartsNegativeCapacitor", parts("E24", {"950", "1050", "-2", "-100", "10"}), 1, IsEmpty(),
+     HasSubstr("C \"-100\" is negative")},
+    {"CheckZeroField", command("check", {"7.958", "0", "31.831", "100"}), 1, IsEmpty(),
+     HasSubstr("R2 \"0\" reads as zero")},
+    {"CheckNegativePart", command("check", {"-75", "2.49", "150", "330"}), 1, IsEmpty(),
+     HasSubstr("R1 \"-75\" is negative")},
+    {"ResponseRefusedText", command("response", {"75", "2.49", "150", "3 30"}), 1, IsEmpty(),
+     HasSubstr("C \"3 30\" is not a number")},
+
+    // Faults: the page's own, an overflowing text, doubles beyond their range.
+    {"CheckPageFault", command("check", {"-1", "2.49", "150", "330"}), 2, IsEmpty(),
+     Eq("Invalid floating point operation\n")},
+    {"CheckOverflowingText", command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"OverflowingOption", command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"PartsBeyondDoubleRange", command("check", {"1", "1", "1", "1e-200"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+
+    // Usage errors, reported before anything about the filter.
+    {"UnknownSeries", parts("E25", kTextbookDesign), 64, IsEmpty(), AllOf(HasSubstr("unknown series \"E25\""), kUsage)},
+    {"OptionOfAnotherCommand", command("check", kTextbookParts, {"--from", "10"}), 64, IsEmpty(),
+     AllOf(HasSubstr("check has no option --from"), kUsage)},
+    {"OptionWithoutValue", command("check", kTextbookParts, {"--gbw"}), 64, IsEmpty(),
+     HasSubstr("--gbw needs a value")},
+    {"RepeatedOption", command("check", kTextbookParts, {"--json", "--json"}), 64, IsEmpty(),
+     HasSubstr("--json is given twice")},
+    {"TooFewPoints", command("response", kTextbookParts, {"--points", "1"}), 64, IsEmpty(),
+     HasSubstr("--points \"1\" is not a count")},
+    {"PointsNotAWholeNumber", command("response", kTextbookParts, {"--points", "40.5"}), 64, IsEmpty(),
+     HasSubstr("--points \"40.5\" is not a count")},
+    {"SweepRunsBackwards", command("netlist", kTextbookParts, {"--from", "1000", "--to", "10"}), 64, IsEmpty(),
+     HasSubstr("the sweep must run from a lower to a higher frequency")},
+    {"ToleranceOf100Percent", command("check", kTextbookParts, {"--ctol", "100"}), 64, IsEmpty(),
+     HasSubstr("a tolerance must stay below 100 %")},
+    {"ToleranceNotANumber", command("check", kTextbookParts, {"--rtol", "abc"}), 64, IsEmpty(),
+     HasSubstr("--rtol \"abc\" is not a usable number")},
+    {"ZeroGbw", parts("E24", {"1000", "1000", "-2", "100", "10"}, {"--gbw", "0"}), 64, IsEmpty(),
+     HasSubstr("--gbw \"0\" is not a usable number")},
+    {"WrongFieldCount", command("check", {"1", "2", "3"}), 64, IsEmpty(),
+     AllOf(HasSubstr("check takes 4 field texts, got 3"),
+           HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--json]\n"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Circuit, CallTest, testing::ValuesIn(kCircuitCases),
+                         [](const auto &info) { return info.param.name; });
+
+using Json = nlohmann::json;
+
+Json runJson(std::vector<std::string> args)
+{
+    const Finished run = runCalc(std::move(args));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    return Json::parse(run.out);
+}
+
+void expectFigures(const Json &json, const Figures &expected, double relative)
+{
+    EXPECT_NEAR(json.at("f0").get<double>(), expected.f0, relative * expected.f0);
+    EXPECT_NEAR(json.at("b").get<double>(), expected.b, relative * expected.b);
+    EXPECT_NEAR(json.at("g").get<double>(), expected.g, relative * expected.g);
+    EXPECT_NEAR(json.at("q").get<double>(), expected.q, relative * expected.q);
+}
+
+void expectRanges(const Json &json)
+{
+    for (const char *figure : {"f0", "q", "g"}) {
+        const Json &range = json.at(figure);
+        ASSERT_EQ(range.size(), 2u) << figure;
+        EXPECT_LE(range[0].get<double>(), 0) << figure;
+        EXPECT_GE(range[1].get<double>(), 0) << figure;
+    }
+}
+
+TEST(CircuitJsonTest, PartsGivesTheDesignTheChoiceAndTheBuiltFilter)
+{
+    const Json json = runJson(parts("E24", kTextbookDesign, {"--json"}));
+    EXPECT_EQ(json.at("series"), "E24");
+    EXPECT_NEAR(json.at("ideal").at("r1").get<double>(), 7957.747, 1e-3);
+    EXPECT_NEAR(json.at("ideal").at("r2").get<double>(), 80.381, 1e-3);
+    EXPECT_NEAR(json.at("ideal").at("r3").get<double>(), 31830.989, 1e-3);
+    expectFigures(json.at("target"), {1000, 100, 2, 10}, 1e-12);
+
+    const Json &parts = json.at("parts");
+    const zentavo::circuit::Parts built{parts.at("r1"), parts.at("r2"), parts.at("r3"), parts.at("c"), parts.at("c")};
+    EXPECT_EQ(built.c1, 100e-9);
+    for (double r : {built.r1, built.r2, built.r3}) {
+        const std::vector<double> candidates = zentavo::circuit::candidates(zentavo::circuit::Series::E24, r);
+        EXPECT_EQ(candidates.size(), 3u) << r << " is not an E24 value";
+    }
+    const Figures realised = zentavo::circuit::idealFigures(built);
+    expectFigures(json.at("realised"), realised, 1e-12);
+    const Json &error = json.at("error_percent");
+    EXPECT_NEAR(error.at("f0").get<double>(), 100 * (realised.f0 / 1000 - 1), 1e-9);
+    EXPECT_NEAR(error.at("b").get<double>(), 100 * (realised.b / 100 - 1), 1e-9);
+
+    EXPECT_EQ(json.at("tolerance_percent"), (Json{{"r", 5.0}, {"c", 5.0}}));
+    expectRanges(json.at("worst_case_percent"));
+    expectRanges(json.at("spread_percent"));
+    const Json &opamp = json.at("opamp");
+    EXPECT_EQ(opamp.at("gbw"), 3e6);
+    EXPECT_EQ(opamp.at("a0"), 2e5);
+    expectFigures(opamp, zentavo::circuit::realisedFigures(built, {3e6, 2e5}), 1e-12);
+    EXPECT_TRUE(opamp.at("gbw_needed").is_number());
+}
+
+TEST(CircuitJsonTest, CheckOfTheTextbookValuesRunsAtOneKilohertz)
+{
+    const Json json = runJson(command("check", kTextbookParts, {"--json", "--ctol", "2"}));
+    EXPECT_FALSE(json.contains("series"));
+    EXPECT_FALSE(json.contains("ideal"));
+    EXPECT_FALSE(json.contains("target"));
+    EXPECT_FALSE(json.contains("error_percent"));
+    EXPECT_EQ(json.at("parts"), (Json{{"r1", 7958.0}, {"r2", 80.381}, {"r3", 31831.0}, {"c", 100e-9}}));
+    expectFigures(json.at("realised"), {1000, 100, 2, 10}, 1e-4);
+    EXPECT_EQ(json.at("tolerance_percent"), (Json{{"r", 1.0}, {"c", 2.0}}));
+    expectRanges(json.at("worst_case_percent"));
+    expectRanges(json.at("spread_percent"));
+}
+
+TEST(CircuitJsonTest, NoGbwIsEnoughIsNull)
+{
+    const Json json = runJson(parts("E96", kPageDefaultDesign, {"--json"}));
+    EXPECT_TRUE(json.at("opamp").at("gbw_needed").is_null());
+    EXPECT_EQ(json.at("tolerance_percent").at("r"), 1.0);
+}
+
+// ---- batch ------------------------------------------------------------------
+
+struct BatchCase {
+    std::string name;
+    std::string page;
+    std::string input;
+    std::string output;
+};
+
+std::ostream &operator<<(std::ostream &os, const BatchCase &c)
+{
+    return os << c.name;
+}
+
+const std::string kFrequencyDefaultsOk = "ok\t25.366 Hz\t6.431 Hz\t1.000\t3.945\n";
+
+std::string repeated(const std::string &line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+const BatchCase kBatchCases[] = {
+    {"FrequencyEveryKindOfLine", "frequency",
+     "75\t2.49\t150\t330\n"
+     "75\t2,49\t150\t330\n"
+     "-1\t2.49\t150\t330\n"
+     "1e297\t1e297\t1e-315\t1e9\n"
+     "75\t2.49\t150\n"
+     "\n"
+     "75\t2.49\t150\t330\t1\n"
+     "75 \t2.49\t150\t330\n"
+     "0.1\t0.1\t0.1\t0.1\n",
+     kFrequencyDefaultsOk
+         + "cleared\n"
+           "fault\tInvalid floating point operation\n"
+           "fault\tFloating point overflow\t225.079 kHz\n"
+           "error\texpected 4 fields, got 3\n"
+           "error\texpected 4 fields, got 1\n"
+           "error\texpected 4 fields, got 5\n"
+           "cleared\n"
+           "ok\t22.508 MHz\t31.831 MHz\t0.500\t0.707\n"},
+    {"ComponentsEveryKindOfLine", "components",
+     "9.95\t10.05\t10\t1000\t100\n"
+     "9.95\t10.05\t-200\t1000\t10\n"
+     "9.95\t10.05\t1e-303\t1000\t100\n"
+     "9.95\t10.05\t10\t1000\n"
+     "900\t1100\t1\t10\t5\n",
+     "ok\t3.183 Mohm\t159.155 kohm\t79.617 ohm\n"
+     "cleared\n"
+     "fault\tFloating point overflow\t3.183 Mohm\n"
+     "error\texpected 5 fields, got 4\n"
+     "ok\t159.155 kohm\t79.577 kohm\t1.624 kohm\n"},
+    {"CarriageReturnLineEnds", "frequency", "75\t2.49\t150\t330\r\n10\t10\t10\t10\r\n\r\n",
+     kFrequencyDefaultsOk + "ok\t2.251 kHz\t3.183 kHz\t0.500\t0.707\nerror\texpected 4 fields, got 1\n"},
+    {"LastLineWithoutNewline", "frequency", "75\t2.49\t150\t330\n10\t10\t10\t10",
+     kFrequencyDefaultsOk + "ok\t2.251 kHz\t3.183 kHz\t0.500\t0.707\n"},
+    {"LastLineWithoutNewlineEndsInCarriageReturn", "components", "10.05\t9.95\t-10\t1000\t-100\r",
+     "ok\t3.183 Mohm\t159.155 kohm\t79.617 ohm\n"},
+    {"EmptyInput", "frequency", "", ""},
+    {"LineLongerThanAnyBuffer", "frequency", std::string(3'000'000, ' ') + "75\t2.49\t150\t330\n",
+     kFrequencyDefaultsOk},
+    {"ManyLinesAcrossBufferBoundaries", "frequency", repeated("75\t2.49\t150\t330\n75\t2,49\t150\t330\n", 50'000),
+     repeated(kFrequencyDefaultsOk + "cleared\n", 50'000)},
+};
+
+class BatchTest : public testing::TestWithParam<BatchCase> {};
+
+TEST_P(BatchTest, WritesOneLinePerInputLine)
+{
+    const BatchCase &c = GetParam();
+    const Finished run = runCalc({c.page, "--batch"}, c.input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.output);
+    EXPECT_THAT(run.err, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchTest, testing::ValuesIn(kBatchCases),
+                         [](const auto &info) { return info.param.name; });
+
+// A caller that feeds one line at a time through a pipe gets each answer
+// before it sends the next line.
+TEST(BatchPipeTest, AnswersEachLineBeforeTheNextArrives)
+{
+    int toCalc[2], fromCalc[2];
+    ASSERT_EQ(::pipe(toCalc), 0);
+    ASSERT_EQ(::pipe(fromCalc), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toCalc[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromCalc[1], 1);
+    for (int fd : {toCalc[0], toCalc[1], fromCalc[0], fromCalc[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> args{"frequency", "--batch"};
+    std::vector<char *> argv = argumentVector(args);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toCalc[0]);
+    ::close(fromCalc[1]);
+
+    const std::pair<std::string, std::string> exchanges[] = {
+        {"75\t2.49\t150\t330\n", kFrequencyDefaultsOk},
+        {"0\t1\t1\t1\n", "cleared\n"},
+    };
+    for (const auto &[line, expected] : exchanges) {
+        ASSERT_EQ(::write(toCalc[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        std::string answer;
+        while (answer.size() < expected.size()) {
+            pollfd ready{fromCalc[0], POLLIN, 0};
+            ASSERT_EQ(::poll(&ready, 1, 10'000), 1) << "no answer within 10 s";
+            char chunk[256];
+            const ssize_t got = ::read(fromCalc[0], chunk, sizeof chunk);
+            ASSERT_GT(got, 0);
+            answer.append(chunk, static_cast<std::size_t>(got));
+        }
+        EXPECT_EQ(answer, expected);
+    }
+    ::close(toCalc[1]);
+    int wait = 0;
+    ::waitpid(pid, &wait, 0);
+    ::close(fromCalc[0]);
+    EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+}
+
+}  // namespace

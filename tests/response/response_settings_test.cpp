@@ -1,0 +1,106 @@
+// The window's "Grafikon" section of the settings file: it round-trips, a
+// damaged entry gives its default, and nothing else in the file changes.
+#include "settings/response_settings.h"
+#include "settings/settings.h"
+#include "tests/response/response_fixture.h"
+
+namespace settings = zentavo::settings;
+using settings::ResponseSettings;
+
+namespace {
+
+class ResponseSettingsTest : public ResponseFixture {};
+
+ResponseSettings changed()
+{
+    ResponseSettings value;
+    value.series = QStringLiteral("E96");
+    value.resistorTolerancePercent = 0.25;
+    value.capacitorTolerancePercent = 2.5;
+    value.gbwHz = 10e6;
+    value.geometry = QRect(-40, 25, 900, 500);
+    value.screen = QStringLiteral("HDMI-1");
+    value.open = true;
+    return value;
+}
+
+TEST_F(ResponseSettingsTest, SavedSectionLoadsBackAndTheRestOfTheFileStays)
+{
+    const QByteArray before = "; kept\r\n[Edit]\r\nEdit1=12\r\nEdit7=-3\r\nTab=1\r\n\r\n[Other]\r\nX=1\r\n";
+    writeSettingsFile(before);
+    const settings::Settings edits = settings::load(settingsPath());
+
+    settings::saveResponseSettings(settingsPath(), changed());
+    EXPECT_EQ(settings::loadResponseSettings(settingsPath()), changed());
+    EXPECT_EQ(settings::load(settingsPath()), edits);
+    const QByteArray after = readFile(settingsPath());
+    EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_TRUE(after.contains("[Grafikon]\r\nSeries=E96\r\nResistorTolerance=0.25\r\nCapacitorTolerance=2.5\r\n"
+                               "GBW=10000000\r\n"))
+        << after.toStdString();
+
+    // Saving again changes values in place, adding no second section.
+    ResponseSettings closed = changed();
+    closed.open = false;
+    settings::saveResponseSettings(settingsPath(), closed);
+    EXPECT_EQ(settings::loadResponseSettings(settingsPath()), closed);
+    EXPECT_EQ(readFile(settingsPath()).count("[Grafikon]"), 1);
+}
+
+struct DamagedCase {
+    const char *name;
+    QByteArray section;
+    ResponseSettings expected;
+};
+
+ResponseSettings with(void (*change)(ResponseSettings &))
+{
+    ResponseSettings value;
+    change(value);
+    return value;
+}
+
+const DamagedCase kDamagedCases[] = {
+    {"no_section", "", {}},
+    {"empty_section", "[Grafikon]\r\n", {}},
+    {"garbage_values",
+     "[Grafikon]\r\nResistorTolerance=lots\r\nCapacitorTolerance=\r\nGBW=3 MHz\r\nLeft=x\r\nTop=1\r\nWidth=2\r\n"
+     "Height=3\r\nOpen=yes\r\n",
+     {}},
+    {"out_of_range",
+     "[Grafikon]\r\nResistorTolerance=-1\r\nCapacitorTolerance=51\r\nGBW=0\r\nWidth=0\r\nHeight=5\r\n"
+     "Left=0\r\nTop=0\r\n",
+     {}},
+    {"not_finite", "[Grafikon]\r\nGBW=inf\r\nCapacitorTolerance=nan\r\n", {}},
+    {"binary", QByteArray("[Grafikon]\r\nGBW=\x01\xff\xfe\x00\x10", 17), {}},
+    {"one_good_entry_among_bad", "[Grafikon]\r\nGBW=-3\r\nCapacitorTolerance=1\r\nOpen=2\r\n",
+     with([](ResponseSettings &s) { s.capacitorTolerancePercent = 1; })},
+    {"open_and_geometry", "[grafikon]\r\nopen=1\r\nLeft=-10\r\nTop=20\r\nWidth=300\r\nHeight=200\r\nScreen=DP-2\r\n",
+     with([](ResponseSettings &s) {
+         s.open = true;
+         s.geometry = QRect(-10, 20, 300, 200);
+         s.screen = QStringLiteral("DP-2");
+     })},
+};
+
+class DamagedSection : public ResponseSettingsTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedSection, GivesDefaultsEntryByEntryAndLosesNothingElse)
+{
+    const QByteArray edit = "[Edit]\r\nEdit1=1\r\nEdit2=2\r\nEdit9=9\r\nTab=1\r\n";
+    writeSettingsFile(edit + GetParam().section);
+    EXPECT_EQ(settings::loadResponseSettings(settingsPath()), GetParam().expected);
+
+    settings::saveResponseSettings(settingsPath(), settings::loadResponseSettings(settingsPath()));
+    const settings::Settings edits = settings::load(settingsPath());
+    EXPECT_EQ(edits.edits[0], "1");
+    EXPECT_EQ(edits.edits[1], "2");
+    EXPECT_EQ(edits.edits[8], "9");
+    EXPECT_EQ(edits.tab, 1);
+    EXPECT_EQ(settings::loadResponseSettings(settingsPath()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedSection, testing::ValuesIn(kDamagedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The response window driven directly: its figures follow its inputs and the
+// engine, a cleared page shows why, the exports match the command line, and it
+// comes back where it was.
+#include "circuit/report.h"
+#include "settings/response_settings.h"
+#include "tests/response/response_fixture.h"
+#include "ui/response/figures.h"
+#include "ui/response/figures_panel.h"
+#include "ui/response/plot.h"
+#include "ui/response/window.h"
+
+#include <QChart>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace circuit = zentavo::circuit;
+using zentavo::response::Window;
+
+namespace {
+
+class ResponseWindowTest : public ResponseFixture {
+protected:
+    Window &open(const zentavo::ui::PageValues &values)
+    {
+        m_window = std::make_unique<Window>(settingsPath());
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->showPage(values);
+        return *m_window;
+    }
+    template <class Widget>
+    Widget *child(const char *name) const
+    {
+        auto *widget = m_window->findChild<Widget *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    QString cell(const char *name) const
+    {
+        return m_window->findChild<zentavo::response::FiguresPanel *>()->cellText(QLatin1String(name));
+    }
+    QString problem() const
+    {
+        const auto *content = child<QLabel>("Problem");
+        return content->isVisibleTo(m_window.get()) ? content->text() : QString();
+    }
+
+    std::unique_ptr<Window> m_window;
+};
+
+QString range(const circuit::Range &r)
+{
+    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+}
+
+// The textbook design: f0 1 kHz, Q 10, gain -2, C 100 nF.
+const zentavo::ui::PageValues kTextbook = componentsPage(950, 1050, -2, 100, 10);
+
+struct InputCase {
+    const char *name;
+    std::function<void(Window &)> change;
+    circuit::Series series;
+    circuit::Tolerance tolerance;
+    double gbw;
+};
+
+const InputCase kInputCases[] = {
+    {"series_E6_brings_its_tolerance",
+     [](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText("E6"); },
+     circuit::Series::E6,
+     {20, 5},
+     3e6},
+    {"series_E96_brings_its_tolerance",
+     [](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText("E96"); },
+     circuit::Series::E96,
+     {1, 5},
+     3e6},
+    {"resistor_tolerance",
+     [](Window &w) { w.findChild<QDoubleSpinBox *>("ResistorTolerance")->setValue(10); },
+     circuit::Series::E24,
+     {10, 5},
+     3e6},
+    {"capacitor_tolerance",
+     [](Window &w) { w.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(1); },
+     circuit::Series::E24,
+     {5, 1},
+     3e6},
+    {"gbw",
+     [](Window &w) { w.findChild<QDoubleSpinBox *>("Gbw")->setValue(0.2); },
+     circuit::Series::E24,
+     {5, 5},
+     0.2e6},
+};
+
+class InputsChangeFigures : public ResponseWindowTest, public testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
+{
+    Window &window = open(kTextbook);
+    const QStringList names{"r1/2", "r2/2", "r3/2", "f0/2", "q/4", "worst.f0/1", "worst.q/1", "worst.f0/2", "f0/4"};
+    QStringList before;
+    for (const QString &name : names)
+        before << cell(name.toLatin1());
+
+    GetParam().change(window);
+    const InputCase &c = GetParam();
+    circuit::OpAmp opamp;
+    opamp.gbw = c.gbw;
+    const circuit::Report report =
+        circuit::designWithStandardParts(c.series, 950, 1050, -2, 100e-9, 10, c.tolerance, opamp);
+    using zentavo::response::unitText;
+    EXPECT_EQ(cell("r1/2"), unitText(report.parts.r1, "ohm"));
+    EXPECT_EQ(cell("r2/2"), unitText(report.parts.r2, "ohm"));
+    EXPECT_EQ(cell("r3/2"), unitText(report.parts.r3, "ohm"));
+    EXPECT_EQ(cell("f0/2"), unitText(report.realised.f0, "Hz"));
+    EXPECT_EQ(cell("worst.f0/1"), range(report.worstCase.f0));
+    EXPECT_EQ(cell("worst.q/1"), range(report.worstCase.q));
+    EXPECT_EQ(cell("worst.f0/2"), range(report.spread.f0));
+    EXPECT_EQ(cell("f0/4"), unitText(report.withOpAmp.f0, "Hz"));
+    EXPECT_EQ(child<QDoubleSpinBox>("ResistorTolerance")->value(), c.tolerance.resistorPercent);
+
+    QStringList after;
+    for (const QString &name : names)
+        after << cell(name.toLatin1());
+    EXPECT_NE(after, before) << "the input changed no figure";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputsChangeFigures, testing::ValuesIn(kInputCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures)
+{
+    open(kTextbook);
+    EXPECT_EQ(cell("r3/1"), "31.831 kohm");
+    EXPECT_EQ(cell("r1/1"), "7.958 kohm");
+    EXPECT_EQ(cell("r2/1"), "80.381 ohm");
+    EXPECT_EQ(cell("f0/1"), "1000 Hz");  // the target
+    EXPECT_EQ(cell("q/1"), "10.000");
+}
+
+struct ProblemCase {
+    const char *name;
+    zentavo::ui::PageValues values;
+    QString line;
+};
+
+const ProblemCase kProblemCases[] = {
+    {"cleared_page_says_why",
+     {zentavo::ui::PageValues::Page::Frequency, {}, true, QStringLiteral("Nincs eredmény: a(z) „R1” mező üres.")},
+     QStringLiteral("Nincs eredmény: a(z) „R1” mező üres.")},
+    {"negative_part", frequencyPage(-75, 2.49, 150, 330),
+     QStringLiteral("Az átvitel csak pozitív alkatrészértékekkel számolható.")},
+    {"negative_capacitor_in_a_design", componentsPage(950, 1050, -2, -100, 10),
+     QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")},
+};
+
+class ProblemLine : public ResponseWindowTest, public testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(ProblemLine, ReplacesTheCurvesUntilThePageHasAFilterAgain)
+{
+    Window &window = open(frequencyPage(75, 2.49, 150, 330));
+    ASSERT_EQ(problem(), QString());
+    window.showPage(GetParam().values);
+    EXPECT_EQ(problem(), GetParam().line);
+    EXPECT_FALSE(window.analysis().has_value());
+    EXPECT_FALSE(child<QPushButton>("Transfer")->isEnabled());
+    EXPECT_FALSE(window.saveCsv(filePath("stale.csv")));
+
+    window.showPage(frequencyPage(75, 2.49, 150, 330));
+    EXPECT_EQ(problem(), QString());
+    EXPECT_TRUE(window.analysis().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProblemLine, testing::ValuesIn(kProblemCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+QByteArray runCalc(const QStringList &arguments)
+{
+    QProcess calc;
+    calc.start(QStringLiteral(ZENTAVO_CALC), arguments);
+    EXPECT_TRUE(calc.waitForFinished(60000));
+    EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
+    return calc.readAllStandardOutput();
+}
+
+struct ExportCase {
+    const char *name;
+    zentavo::ui::PageValues values;
+    double gbwMhz;
+};
+
+const ExportCase kExportCases[] = {
+    {"frequency_page", frequencyPage(75, 2.49, 150, 330), 3},
+    {"components_page_standard_parts", kTextbook, 1.5},
+    {"components_page_high_q", componentsPage(9.95, 10.05, 10, 1000, 100), 0.75},
+};
+
+class Export : public ResponseWindowTest, public testing::WithParamInterface<ExportCase> {};
+
+TEST_P(Export, WritesFourFilesAndTheTextOnesMatchTheCommandLine)
+{
+    Window &window = open(GetParam().values);
+    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(GetParam().gbwMhz);
+    ASSERT_TRUE(window.analysis());
+    const QStringList fields = window.analysis()->fieldTexts;
+    const QString gbw = QString::number(window.inputs().opamp.gbw, 'g', 17);
+
+    ASSERT_TRUE(window.saveCsv(filePath("a.csv")));
+    ASSERT_TRUE(window.saveNetlist(filePath("a.cir")));
+    ASSERT_TRUE(window.savePng(filePath("a.png")));
+    ASSERT_TRUE(window.saveSvg(filePath("a.svg")));
+
+    EXPECT_EQ(readFile(filePath("a.csv")), runCalc(QStringList{"response"} + fields + QStringList{"--gbw", gbw}));
+    EXPECT_EQ(readFile(filePath("a.cir")), runCalc(QStringList{"netlist"} + fields + QStringList{"--gbw", gbw}));
+    const QImage png(filePath("a.png"));
+    EXPECT_FALSE(png.isNull());
+    EXPECT_GT(png.width(), 200);
+    const QByteArray svg = readFile(filePath("a.svg"));
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains("<path"));
+    EXPECT_TRUE(svg.contains("Frekvencia"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Export, testing::ValuesIn(kExportCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ResponseWindowTest, ExportOfAnUnwritablePathFails)
+{
+    Window &window = open(kTextbook);
+    const QString missing = filePath("no/such/folder/a");
+    EXPECT_FALSE(window.saveCsv(missing + ".csv"));
+    EXPECT_FALSE(window.saveNetlist(missing + ".cir"));
+    EXPECT_FALSE(window.savePng(missing + ".png"));
+}
+
+TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
+{
+    Window &first = open(kTextbook);
+    first.findChild<QComboBox *>("Series")->setCurrentText("E48");
+    first.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(2);
+    first.findChild<QDoubleSpinBox *>("Gbw")->setValue(12.5);
+    first.setGeometry(QRect(30, 40, 800, 520));
+    first.saveSettings();
+    const zentavo::response::Inputs saved = first.inputs();
+    const QRect geometry = first.geometry();
+
+    m_window = std::make_unique<Window>(settingsPath());
+    const zentavo::response::Inputs restored = m_window->inputs();
+    EXPECT_EQ(restored.series, circuit::Series::E48);
+    EXPECT_EQ(restored.tolerance.resistorPercent, 2);
+    EXPECT_EQ(restored.tolerance.capacitorPercent, 2);
+    EXPECT_EQ(restored.opamp.gbw, saved.opamp.gbw);
+    EXPECT_EQ(m_window->geometry(), geometry);
+    EXPECT_TRUE(zentavo::settings::loadResponseSettings(settingsPath()).open);
+}
+
+struct PlaceCase {
+    const char *name;
+    bool screenPresent;
+};
+
+class RestoredPlace : public ResponseWindowTest, public testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(RestoredPlace, OnlyOnAMonitorThatIsStillThere)
+{
+    const QRect stored(50, 60, 700, 450);
+    zentavo::settings::ResponseSettings settings;
+    settings.geometry = stored;
+    settings.screen = GetParam().screenPresent ? QGuiApplication::primaryScreen()->name() : QStringLiteral("gone");
+    zentavo::settings::saveResponseSettings(settingsPath(), settings);
+
+    const Window window(settingsPath());
+    EXPECT_EQ(window.size(), stored.size());
+    EXPECT_EQ(window.pos() == stored.topLeft(), GetParam().screenPresent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RestoredPlace,
+                         testing::Values(PlaceCase{"monitor_present", true}, PlaceCase{"monitor_gone", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
+{
+    writeSettingsFile("[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\n");
+    const Window window(settingsPath());
+    const zentavo::response::Inputs inputs = window.inputs();
+    EXPECT_EQ(inputs.series, circuit::Series::E24);
+    EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
+    EXPECT_EQ(inputs.tolerance.capacitorPercent, 5);
+    EXPECT_EQ(inputs.opamp.gbw, 3e6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
+{
+    Window &window = open(frequencyPage(75, 2.49, 150, 330));
+    auto *plot = window.findChild<zentavo::response::ResponsePlot *>();
+    ASSERT_NE(plot, nullptr);
+    QChart *chart = plot->chart();
+    const circuit::Figures &built = window.analysis()->report.withOpAmp;
+    // Over the peak: f0 and the peak gain, as the figures give them.
+    const QPointF peak = chart->mapToPosition(QPointF(built.f0, 0), chart->series().front());
+    QTest::mouseMove(plot->viewport(), plot->mapFromScene(chart->mapToScene(peak)));
+    const QString readout = child<QLabel>("Readout")->text();
+    EXPECT_TRUE(readout.startsWith(QStringLiteral("Frekvencia: 25.3"))) << readout.toStdString();
+    EXPECT_TRUE(readout.endsWith(QStringLiteral("erősítés: -0.00 dB")) || readout.endsWith("erősítés: 0.00 dB"))
+        << readout.toStdString();
+    // Outside the plot area nothing is read out.
+    QTest::mouseMove(plot->viewport(), QPoint(1, 1));
+    EXPECT_EQ(child<QLabel>("Readout")->text(), QString());
+}
+
+}  // namespace

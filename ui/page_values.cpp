@@ -1,0 +1,68 @@
+#include "ui/page_values.h"
+
+#include "calc/numtext.h"
+
+#include <span>
+
+namespace zentavo::ui {
+
+namespace {
+
+using Cause = PageOutcome::Clearing::Cause;
+
+// The fields as their captions name them, in reading order.
+constexpr std::array<const char *, 4> kFrequencyFields{"R1", "R2", "R3", "C"};
+constexpr std::array<const char *, 5> kComponentsFields{"Alsó f", "Felső f", "Erősítés", "C", "Jósági tényező"};
+
+QString why(const PageOutcome::Clearing &clearing, std::span<const char *const> names,
+            std::span<const std::string_view> fields)
+{
+    const QString field = clearing.field < names.size() ? QString::fromUtf8(names[clearing.field]) : QString();
+    const bool empty = clearing.field < fields.size() && fields[clearing.field].empty();
+    switch (clearing.cause) {
+    case Cause::NotANumber:
+        return empty ? QStringLiteral("Nincs eredmény: a(z) „%1” mező üres.").arg(field)
+                     : QStringLiteral("Nincs eredmény: a(z) „%1” mező szövege nem szám (hiba a %2. karakternél).")
+                           .arg(field)
+                           .arg(clearing.errorPos);
+    case Cause::Zero: return QStringLiteral("Nincs eredmény: a(z) „%1” mező értéke nulla.").arg(field);
+    case Cause::EqualEdges: return QStringLiteral("Nincs eredmény: az alsó és a felső frekvencia egyenlő.");
+    case Cause::NoDesign: return QStringLiteral("Nincs eredmény: |erősítés| ≥ 2·Q², ilyen szűrő nem tervezhető.");
+    case Cause::None: break;
+    }
+    return QStringLiteral("Nincs eredmény.");
+}
+
+PageValues pageValues(PageValues::Page page, std::span<const std::string_view> fields,
+                      std::span<const char *const> names, const PageOutcome &outcome)
+{
+    PageValues values;
+    values.page = page;
+    switch (outcome.state) {
+    case PageOutcome::State::Results:
+        values.cleared = false;
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            values.fields[i] = readNumber(fields[i]).value;
+        break;
+    case PageOutcome::State::Cleared: values.clearedBecause = why(outcome.clearing, names, fields); break;
+    case PageOutcome::State::Fault:
+        values.clearedBecause = QStringLiteral("Nincs eredmény: ")
+                                + QString::fromUtf8(outcome.fault.data(), qsizetype(outcome.fault.size()));
+        break;
+    }
+    return values;
+}
+
+}  // namespace
+
+PageValues frequencyPageValues(const std::array<std::string_view, 4> &fields, const PageOutcome &outcome)
+{
+    return pageValues(PageValues::Page::Frequency, fields, kFrequencyFields, outcome);
+}
+
+PageValues componentsPageValues(const std::array<std::string_view, 5> &fields, const PageOutcome &outcome)
+{
+    return pageValues(PageValues::Page::Components, fields, kComponentsFields, outcome);
+}
+
+}  // namespace zentavo::ui
