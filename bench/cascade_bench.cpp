@@ -1,0 +1,55 @@
+// Speed of what the GUI's worker redoes on an edit of a cascade: the joint
+// choice of standard parts and the 10,000-sample spread, for 1 to 5 stages.
+#include "circuit/cascade_parts.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace zentavo::circuit;
+
+// A 0.5 dB Chebyshev around 10 kHz, 2 kHz wide: every stage of moderate Q.
+CascadeDesign designOfOrder(int order)
+{
+    return designCascade({{Family::Chebyshev, order, 0.5}, 9050, 11050, 1, 10e-9});
+}
+
+constexpr Tolerance kTolerance{1, 5};
+
+void BM_JointChoiceAndSpread(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::optional<CascadeChoice> choice = chooseCascadeParts(Series::E24, design);
+        benchmark::DoNotOptimize(cascadeSpread(choice->parts(), design.request.prototype, kTolerance));
+    }
+}
+BENCHMARK(BM_JointChoiceAndSpread)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_JointChoice(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chooseCascadeParts(Series::E24, design));
+}
+BENCHMARK(BM_JointChoice)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_CascadeSpread(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cascadeSpread(design.parts, design.request.prototype, kTolerance));
+}
+BENCHMARK(BM_CascadeSpread)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_RealisedCascade(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(realisedCascade(design.parts, design.request.prototype));
+}
+BENCHMARK(BM_RealisedCascade)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,222 @@
+// The cascade design from the prototype's poles, and the figures of a built
+// cascade found on a log grid around its stages' resonances.
+#include "circuit/cascade.h"
+
+#include "circuit/cascade_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace zentavo::circuit {
+namespace {
+
+using Complex = std::complex<double>;
+using detail::StagePower;
+
+// Stage w0 and Q in units of wm, from the band-pass poles that one prototype
+// pole p gives: the roots of s^2 - p bw s + 1.
+struct UnitStage {
+    double w0, q;
+};
+
+std::vector<UnitStage> unitStages(const std::vector<Complex> &poles, double bw)
+{
+    std::vector<UnitStage> stages;
+    for (Complex p : poles) {
+        if (p.imag() < 0)
+            continue;  // its conjugate gives the conjugate roots
+        if (p.imag() == 0) {
+            // Roots with product 1 and sum p bw: conjugate, or two real ones
+            // on a very wide band; either way one stage at wm.
+            stages.push_back({1, 1 / (-p.real() * bw)});
+            continue;
+        }
+        // The root of larger magnitude without cancellation, the other from
+        // the product of the roots being 1.
+        const Complex b = -p * bw;
+        Complex root = std::sqrt(b * b - 4.0);
+        if ((std::conj(b) * root).real() < 0)
+            root = -root;
+        const Complex s1 = -(b + root) / 2.0, s2 = 1.0 / s1;
+        for (Complex s : {s1, s2})
+            stages.push_back({std::abs(s), std::abs(s) / (-2 * s.real())});
+    }
+    std::ranges::sort(stages, {}, &UnitStage::w0);
+    return stages;
+}
+
+// |H| of a unit-peak stage at wm.
+double levelAtCentre(const UnitStage &s)
+{
+    const double damping = s.w0 / s.q;
+    return damping / std::hypot(s.w0 * s.w0 - 1, damping);
+}
+
+bool validBand(double fl, double fh)
+{
+    return fl > 0 && fh > fl && std::isfinite(fh);
+}
+
+template <class Power>
+CascadeFigures figuresOf(const Power &power, const detail::Layout &layout, const Prototype &prototype)
+{
+    const detail::Grid grid = detail::makeGrid(layout.resonances);
+    std::vector<double> values(grid.x.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = power(grid.x[i]);
+    const detail::Shape shape = detail::analyse(power, grid, values, edgeLevel(prototype), true);
+    const double fl = layout.fm * std::exp(shape.low), fh = layout.fm * std::exp(shape.high);
+    return {fl, fh, std::sqrt(fl * fh), fh - fl, std::sqrt(shape.peak), 10 * std::log10(shape.peak / shape.least)};
+}
+
+}  // namespace
+
+std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double fh, double gain)
+{
+    if (!isValid(prototype) || !validBand(fl, fh) || !(std::abs(gain) > 0) || !std::isfinite(gain))
+        return {};
+    const double fm = std::sqrt(fl * fh);
+    const std::vector<UnitStage> unit = unitStages(prototypePoles(prototype), (fh - fl) / fm);
+    // The whole is |gain| centreLevel at fm, shared equally (geometrically).
+    const double eachAtCentre =
+        std::pow(std::abs(gain) * centreLevel(prototype), 1.0 / static_cast<double>(unit.size()));
+    std::vector<Stage> stages;
+    for (const UnitStage &s : unit)
+        stages.push_back({fm * s.w0, s.q, eachAtCentre / levelAtCentre(s)});
+    return stages;
+}
+
+CascadeDesign designCascade(const CascadeRequest &request)
+{
+    CascadeDesign design;
+    design.request = request;
+    design.stages = bandPassStages(request.prototype, request.fl, request.fh, request.gain);
+    if (design.stages.empty() || !(request.c > 0) || !std::isfinite(request.c)) {
+        design.error = DesignError::InvalidInput;
+        design.stages.clear();
+        return design;
+    }
+    const int n = static_cast<int>(design.stages.size());
+    design.sign = n % 2 ? -1 : 1;
+    // Each stage's peak gain scales with the shared gain at fm, which is
+    // |gain|^(1/n) times a constant; so does the limit 2 Q^2.
+    const double eachAtCentre = std::pow(std::abs(request.gain) * centreLevel(request.prototype), 1.0 / n);
+    double worstUse = 0, limitAtCentre = INFINITY;
+    for (int i = 0; i < n; ++i) {
+        const Stage &s = design.stages[static_cast<std::size_t>(i)];
+        const double limit = 2 * s.q * s.q;
+        limitAtCentre = std::min(limitAtCentre, limit * eachAtCentre / s.gain);
+        if (s.gain / limit > worstUse)
+            worstUse = s.gain / limit, design.failingStage = i;
+    }
+    design.maxGain = std::pow(limitAtCentre, n) / centreLevel(request.prototype);
+    if (worstUse >= 1) {
+        design.error = DesignError::GainTooHigh;
+        return design;
+    }
+    design.failingStage = -1;
+    for (const Stage &s : design.stages) {
+        const double r3 = s.q / (std::numbers::pi * s.f0 * request.c);
+        const double r1 = r3 / (2 * s.gain);
+        const double r2 = s.gain * r1 / (2 * s.q * s.q - s.gain);
+        design.parts.push_back(equalCapacitors(r1, r2, r3, request.c));
+    }
+    return design;
+}
+
+std::complex<double> cascadeTransfer(std::span<const Parts> stages, double frequency)
+{
+    Complex h = 1;
+    for (const Parts &p : stages)
+        h *= transfer(p, frequency);
+    return h;
+}
+
+std::complex<double> cascadeTransfer(std::span<const Parts> stages, std::span<const OpAmp> opamps, double frequency)
+{
+    Complex h = 1;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        h *= transfer(stages[i], opamps[i], frequency);
+    return h;
+}
+
+CascadeFigures realisedCascade(std::span<const Parts> stages, const Prototype &prototype)
+{
+    std::vector<Figures> figures;
+    for (const Parts &p : stages)
+        figures.push_back(idealFigures(p));
+    const detail::Layout layout = detail::layoutOf(figures);
+    std::vector<StagePower> powers;
+    for (const Parts &p : stages)
+        powers.emplace_back(p, layout.fm);
+    auto power = [&](double x) { return detail::idealPower(powers, x); };
+    return figuresOf(power, layout, prototype);
+}
+
+CascadeFigures realisedCascade(std::span<const Parts> stages, std::span<const OpAmp> opamps, const Prototype &prototype)
+{
+    // The op-amp moves each stage's resonance; the grid follows it.
+    std::vector<Figures> figures;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const Figures real = realisedFigures(stages[i], opamps[i]);
+        figures.push_back(real.f0 > 0 && real.q > 0 && std::isfinite(real.f0) && std::isfinite(real.q)
+                              ? real
+                              : idealFigures(stages[i]));
+    }
+    const detail::Layout layout = detail::layoutOf(figures);
+    auto power = [&](double x) { return std::norm(cascadeTransfer(stages, opamps, layout.fm * std::exp(x))); };
+    return figuresOf(power, layout, prototype);
+}
+
+std::optional<double> cascadeGbwNeeded(std::span<const Parts> stages, std::span<const double> a0,
+                                       const Prototype &prototype)
+{
+    constexpr double kAllowed = 0.01;
+    constexpr double kStep = 4;
+    constexpr int kMaxSteps = 100;
+    const CascadeFigures ideal = realisedCascade(stages, prototype);
+    auto closeEnough = [&](double gbw) {
+        std::vector<OpAmp> opamps;
+        for (double a : a0)
+            opamps.push_back({gbw, a});
+        const CascadeFigures real = realisedCascade(stages, opamps, prototype);
+        return std::abs(real.fm / ideal.fm - 1) <= kAllowed && std::abs(real.b / ideal.b - 1) <= kAllowed
+               && std::abs(real.g / ideal.g - 1) <= kAllowed;
+    };
+    if (!closeEnough(INFINITY))
+        return std::nullopt;
+
+    // Bracket the threshold between a GBW too slow and one enough, starting
+    // where an MFB stage usually needs it, then halve on a log scale to 1 %.
+    double start = 0;
+    for (const Parts &p : stages) {
+        const Figures f = idealFigures(p);
+        start = std::max(start, 100 * f.f0 * std::max(1.0, 2 * f.q * f.q));
+    }
+    double enough = start, tooSlow = start;
+    int steps = 0;
+    if (closeEnough(start)) {
+        do
+            tooSlow /= kStep;
+        while (closeEnough(tooSlow) && ++steps < kMaxSteps);
+        if (steps == kMaxSteps)
+            return tooSlow;
+        enough = tooSlow * kStep;
+    } else {
+        do
+            enough *= kStep;
+        while (!closeEnough(enough) && ++steps < kMaxSteps);
+        if (steps == kMaxSteps)
+            return std::nullopt;
+        tooSlow = enough / kStep;
+    }
+    for (int i = 0; i < kMaxSteps && enough > tooSlow * (1 + kAllowed); ++i) {
+        const double middle = std::sqrt(enough * tooSlow);
+        (closeEnough(middle) ? enough : tooSlow) = middle;
+    }
+    return enough;
+}
+
+}  // namespace zentavo::circuit

@@ -1,0 +1,78 @@
+// A band-pass of order 2n as n inverting MFB stages: the ideal design from a
+// low-pass prototype, and a built cascade's figures, ideal or with op-amps.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+#include "circuit/prototype.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zentavo::circuit {
+
+// Band edges in Hz (0 < fl < fh) and the gain whose magnitude is the peak of
+// the whole response; C is every capacitor, in farad.
+struct CascadeRequest {
+    Prototype prototype;
+    double fl, fh, gain, c;
+};
+
+// One stage of the ideal cascade: centre frequency in Hz, quality factor and
+// peak |gain|.
+struct Stage {
+    double f0, q, gain;
+};
+
+enum class DesignError {
+    None,
+    InvalidInput,  // prototype out of range, fl or fh not 0 < fl < fh, zero gain, C <= 0
+    GainTooHigh,   // some stage needs a peak gain of 2 Q^2 or more
+};
+
+struct CascadeDesign {
+    CascadeRequest request;
+    DesignError error = DesignError::None;
+    std::vector<Stage> stages;  // ascending f0, also the signal order
+    std::vector<Parts> parts;   // one per stage; empty unless the design exists
+    int sign = 1;               // of the whole at fm: (-1)^n, each stage inverts
+    // Gains below this magnitude can be built (unless InvalidInput); with
+    // GainTooHigh, `failingStage` is the stage (index into stages) that sets it.
+    double maxGain = 0;
+    int failingStage = -1;
+
+    bool exists() const { return error == DesignError::None; }
+};
+
+// The n stages of the band-pass transform s -> (s^2 + wm^2) / (s Bw), with
+// equal |gain| at fm = sqrt(fl fh); empty when the inputs are out of range.
+std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double fh, double gain);
+
+// Each stage with equal capacitors: R3 = Q / (pi f0 C), R1 = R3 / (2 A),
+// R2 = A R1 / (2 Q^2 - A).
+CascadeDesign designCascade(const CascadeRequest &request);
+
+// Figures of a built cascade. The edges are the lowest and highest
+// frequencies where |H| is edgeLevel(prototype) times the peak g.
+struct CascadeFigures {
+    double fl, fh, fm, b, g;  // Hz, Hz, sqrt(fl fh), fh - fl, peak |H|
+    double rippleDb;          // peak over the least |H| between the outer maxima; 0 with one maximum
+};
+
+std::complex<double> cascadeTransfer(std::span<const Parts> stages, double frequency);
+std::complex<double> cascadeTransfer(std::span<const Parts> stages, std::span<const OpAmp> opamps, double frequency);
+
+// Any positive parts, stages in signal order; ~1e-9 relative or better.
+CascadeFigures realisedCascade(std::span<const Parts> stages, const Prototype &prototype);
+// One op-amp per stage.
+CascadeFigures realisedCascade(std::span<const Parts> stages, std::span<const OpAmp> opamps,
+                               const Prototype &prototype);
+
+// The smallest GBW (within 1 %), the same in every stage with each stage's
+// own a0, that keeps fm, B and G of the whole within 1 % of the ideal
+// op-amp's; nullopt when none is enough.
+std::optional<double> cascadeGbwNeeded(std::span<const Parts> stages, std::span<const double> a0,
+                                       const Prototype &prototype);
+
+}  // namespace zentavo::circuit

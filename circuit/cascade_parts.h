@@ -1,0 +1,72 @@
+// Standard resistors for a whole cascade, chosen together against the
+// whole's edges and gain, and the Monte Carlo spread of a built cascade.
+#pragma once
+
+#include "circuit/cascade.h"
+#include "circuit/series.h"
+#include "circuit/standard_parts.h"
+#include "circuit/tolerance.h"
+
+#include <atomic>
+#include <compare>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zentavo::circuit {
+
+// Relative errors of a built cascade against its design: edges over the
+// designed bandwidth, peak gain, and |H| at the designed fm against the ideal.
+struct CascadeErrors {
+    double fl, fh, g, centre;
+};
+
+// Ordered by the largest |error|, then the sum of squares; smaller is better.
+struct CascadeScore {
+    double worst, sumSquares;
+    friend auto operator<=>(const CascadeScore &, const CascadeScore &) = default;
+};
+
+CascadeScore scoreOf(const CascadeErrors &errors);
+
+// The errors of any parts (one per stage, signal order) against a design
+// that exists.
+CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Parts> parts);
+
+struct CascadeChoice {
+    // The joint choice: each stage's parts with its own f0, Q and G against
+    // its target (errorPercent as in StandardChoice).
+    std::vector<StandardChoice> stages;
+    CascadeFigures realised;
+    CascadeErrors errors;
+    CascadeScore score;
+    // Each stage's best on its own, and what the whole does with those.
+    std::vector<StandardChoice> stageByStage;
+    CascadeFigures stageByStageRealised;
+    CascadeErrors stageByStageErrors;
+    CascadeScore stageByStageScore;
+    bool exhaustive;      // every combination tried, else passes over the stages
+    long long evaluated;  // cascades scored
+
+    std::vector<Parts> parts() const;
+};
+
+// Up to 64 combinations of the R1, R2, R3 candidates per stage. Every choice
+// of the whole when there are at most 65,536; otherwise from the stage-by-stage
+// choice, passes over the stages (ascending f0), each trying every
+// combination of one stage with the others fixed, until a pass changes
+// nothing. nullopt when the design does not exist or `cancel` turns true.
+std::optional<CascadeChoice> chooseCascadeParts(Series series, const CascadeDesign &design,
+                                                const std::atomic<bool> *cancel = nullptr);
+
+// Percent of the built cascade's own figures.
+struct CascadeDeviations {
+    Range fl, fh, g;
+};
+
+// 0.5th and 99.5th percentiles over 10,000 samples, every part of every stage
+// uniform within its tolerance, fixed seed; nullopt when `cancel` turns true.
+std::optional<CascadeDeviations> cascadeSpread(std::span<const Parts> stages, const Prototype &prototype,
+                                               const Tolerance &tolerance, const std::atomic<bool> *cancel = nullptr);
+
+}  // namespace zentavo::circuit
