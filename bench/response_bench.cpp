@@ -3,15 +3,14 @@
 // window's engine work (standard parts, 32 corners, 10,000 samples, the
 // op-amp's figures and the GBW it needs, the curves) to the redrawn windows.
 // The keys alternate between adding a digit and taking it away again.
+#include "tests/support/files.h"
+#include "tests/support/main_window.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -27,35 +26,24 @@ struct Page {
 const Page frequencyPage{0, "Edit1"};
 const Page componentsPage{1, "Edit6"};
 
-QWidget *responseWindow()
+// Typed, then the pending layout and paint events: both windows redrawn.
+void typeKeyAndRedraw(QLineEdit *field, Qt::Key key, const QString &text)
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("ResponseWindow"))
-            return widget;
-    }
-    return nullptr;
-}
-
-void typeKey(QLineEdit *field, Qt::Key key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
-    QApplication::sendEvent(field, &release);
-    // The pending layout and paint events: both windows redrawn.
+    zentavo::test::typeKey(field, key, text);
     QCoreApplication::processEvents();
 }
 
 void keystroke(benchmark::State &state, const Page &page)
 {
-    QTemporaryDir dir;
-    zentavo::ui::MainWindow main(dir.filePath(QStringLiteral("zentavo.ini")));
-    QSignalSpy loaded(&main, &zentavo::ui::MainWindow::settingsLoaded);
-    main.show();
-    loaded.wait(10000);
+    const zentavo::test::TempFolder folder;
+    zentavo::ui::MainWindow main(folder.path());
+    if (!zentavo::test::showLoaded(main)) {
+        state.SkipWithError("the window did not load its settings");
+        return;
+    }
     main.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(page.index);
     main.findChild<QPushButton *>(QStringLiteral("GraphButton"))->click();
-    QWidget *window = responseWindow();
+    QWidget *window = zentavo::test::topLevelWidget(QStringLiteral("ResponseWindow"));
     if (!window || !window->isVisible()) {
         state.SkipWithError("the response window did not open");
         return;
@@ -67,9 +55,9 @@ void keystroke(benchmark::State &state, const Page &page)
     bool add = true;
     for (auto _ : state) {
         if (add)
-            typeKey(field, Qt::Key_1, QStringLiteral("1"));
+            typeKeyAndRedraw(field, Qt::Key_1, QStringLiteral("1"));
         else
-            typeKey(field, Qt::Key_Backspace, QString());
+            typeKeyAndRedraw(field, Qt::Key_Backspace, QString());
         add = !add;
     }
     window->close();

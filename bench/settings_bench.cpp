@@ -3,9 +3,9 @@
 // texts in the window, both pages calculated and its stop handlers in place.
 // Prints one table row per file; the medians of a few runs each.
 #include "settings/settings.h"
-#include "tests/robustness/files.h"
-#include "tests/robustness/hostile_files.h"
-#include "tests/robustness/program.h"
+#include "tests/support/files.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/process.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,14 +16,15 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
-using zentavo::robustness::HostileFile;
-using zentavo::robustness::Program;
+using zentavo::test::HostileFile;
+using zentavo::test::ProgramCopy;
 
 constexpr int kRuns = 5;
 constexpr int kProgramRuns = 3;
@@ -57,7 +58,7 @@ double medianMilliseconds(const std::function<void()> &prepare, const std::funct
 // file, then stopped the ordinary way; negative when it never got ready.
 double millisecondsToReady(const QByteArray &bytes)
 {
-    Program program(bytes);
+    ProgramCopy program(ZENTAVO_PROGRAM, bytes);
     QElapsedTimer timer;
     timer.start();
     if (!program.start() || !program.waitUntilCatching(SIGTERM, 60s))
@@ -71,14 +72,19 @@ void measure(const char *name, const QByteArray &bytes)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("zentavo.ini"));
-    const auto writeHostile = [&] { zentavo::robustness::writeFile(path, bytes); };
+    const auto writeHostile = [&] {
+        if (!zentavo::test::writeFile(path, bytes)) {
+            std::fprintf(stderr, "settings_bench: cannot write %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    };
     writeHostile();
 
     const double load = medianMilliseconds([] {}, [&] { zentavo::settings::load(path); });
     const double save =
-        medianMilliseconds(writeHostile, [&] { zentavo::settings::save(path, zentavo::robustness::knownSettings()); });
+        medianMilliseconds(writeHostile, [&] { zentavo::settings::save(path, zentavo::test::knownSettings()); });
     // What the save cannot avoid: writing its result safely (QSaveFile syncs it to disk).
-    const QByteArray result = zentavo::robustness::contents(path);
+    const QByteArray result = zentavo::test::readFile(path);
     const double write = medianMilliseconds([] {},
                                             [&] {
                                                 QSaveFile file(path);
@@ -102,8 +108,8 @@ int main(int argc, char **argv)
     std::printf("| %-31s | %6s | %8s | %8s | %13s | %9s |\n", "settings file", "MiB", "load ms", "save ms",
                 "write+sync ms", "ready ms");
     std::printf("|---------------------------------|--------|----------|----------|---------------|-----------|\n");
-    measure("OrdinaryFile", zentavo::robustness::editSection(zentavo::robustness::knownSettings()));
-    for (const HostileFile &file : zentavo::robustness::hostileFiles())
+    measure("OrdinaryFile", zentavo::test::editSection(zentavo::test::knownSettings()));
+    for (const HostileFile &file : zentavo::test::hostileFiles())
         measure(file.name, file.bytes());
     return 0;
 }

@@ -2,21 +2,24 @@
 // from the key event to every result label of the page holding its new text.
 // Each iteration types one key; the keys alternate between adding a digit and
 // taking it away again, so every keystroke changes the page's results.
+#include "tests/support/files.h"
+#include "tests/support/main_window.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
+
+using zentavo::test::texts;
+using zentavo::test::typeKey;
 
 struct Page {
     const char *field;                  // the field typed into
@@ -30,12 +33,11 @@ const Page componentsPage{"Edit8", {"Label18", "Label22", "Label23"}};
 class Window {
 public:
     Window()
-        : m_window(std::make_unique<zentavo::ui::MainWindow>(m_dir.filePath(QStringLiteral("zentavo.ini"))))
+        : m_window(std::make_unique<zentavo::ui::MainWindow>(m_folder.path()))
     {
-        QSignalSpy loaded(m_window.get(), &zentavo::ui::MainWindow::settingsLoaded);
-        m_window->show();
-        loaded.wait(10000);
+        m_loaded = zentavo::test::showLoaded(*m_window);
     }
+    bool loaded() const { return m_loaded; }
     template <class Widget>
     Widget *child(const char *name) const
     {
@@ -43,29 +45,18 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
+    zentavo::test::TempFolder m_folder;
     std::unique_ptr<zentavo::ui::MainWindow> m_window;
+    bool m_loaded = false;
 };
-
-void typeKey(QLineEdit *field, Qt::Key key, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(field, &press);
-    QApplication::sendEvent(field, &release);
-}
-
-QStringList texts(const std::vector<QLabel *> &labels)
-{
-    QStringList result;
-    for (const QLabel *label : labels)
-        result.append(label->text());
-    return result;
-}
 
 void keystroke(benchmark::State &state, const Page &page)
 {
     Window window;
+    if (!window.loaded()) {
+        state.SkipWithError("the window did not load its settings");
+        return;
+    }
     auto *field = window.child<QLineEdit>(page.field);
     std::vector<QLabel *> labels;
     for (const char *name : page.results)
@@ -73,11 +64,12 @@ void keystroke(benchmark::State &state, const Page &page)
     field->setCursorPosition(field->text().size());
 
     // The two keys must give two different sets of results, neither of them empty.
-    const QStringList before = texts(labels);
+    const std::vector<QString> before = texts(labels);
     typeKey(field, Qt::Key_5, QStringLiteral("5"));
-    const QStringList after = texts(labels);
+    const std::vector<QString> after = texts(labels);
     typeKey(field, Qt::Key_Backspace, QString());
-    if (after == before || texts(labels) != before || before.contains(QString()) || after.contains(QString())) {
+    if (after == before || texts(labels) != before || std::ranges::count(before, QString()) > 0
+        || std::ranges::count(after, QString()) > 0) {
         state.SkipWithError("the keystrokes do not change the page's results");
         return;
     }

@@ -2,20 +2,17 @@
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 #include "circuit/series.h"
+#include "tests/support/process.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,39 +27,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Matcher;
 using zentavo::circuit::Figures;
-
-// A file under the temporary directory, removed again at the end of its scope.
-class TempFile {
-public:
-    explicit TempFile(const std::string &content = {})
-    {
-        const char *dir = std::getenv("TMPDIR");
-        m_path = std::string(dir != nullptr ? dir : "/tmp") + "/zentavo-cli-XXXXXX";
-        const int fd = ::mkstemp(m_path.data());
-        EXPECT_GE(fd, 0) << "cannot create " << m_path;
-        ::close(fd);
-        std::ofstream(m_path, std::ios::binary) << content;
-    }
-    ~TempFile() { ::unlink(m_path.c_str()); }
-    TempFile(const TempFile &) = delete;
-    TempFile &operator=(const TempFile &) = delete;
-
-    const std::string &path() const { return m_path; }
-    std::string content() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::string m_path;
-};
-
-struct Finished {
-    int status = -1;  // the exit status, or -1 when the program did not exit
-    std::string out;
-    std::string err;
-};
+using zentavo::test::Finished;
 
 std::vector<char *> argumentVector(std::vector<std::string> &args)
 {
@@ -75,23 +40,7 @@ std::vector<char *> argumentVector(std::vector<std::string> &args)
 
 Finished runCalc(std::vector<std::string> args, const std::string &input = {})
 {
-    TempFile in(input), out, err;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    std::vector<char *> argv = argumentVector(args);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << ZENTAVO_CALC_PATH;
-        return {};
-    }
-    int wait = 0;
-    ::waitpid(pid, &wait, 0);
-    return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, out.content(), err.content()};
+    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args, input);
 }
 
 // ---- one page per call ----------------------------------------------------

@@ -1,14 +1,12 @@
 // `make run` where no display exists: both pages for the texts a new window
 // starts with, as zentavo-calc gives them, then how to see the window.
 #include "settings/settings.h"
+#include "tests/support/process.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr int kDeadlineMs = 60000;  // a sanitizer build starts slowly
 
 struct Page {
     const char *command;
@@ -19,38 +17,31 @@ struct Page {
 // Where each page's fields sit among the settings' nine texts.
 const Page kPages[] = {{"frequency", 0, 4}, {"components", 4, 5}};
 
-QString finishedOutput(QProcess &process)
+QString finishedOutput(const std::string &program, const std::vector<std::string> &arguments,
+                       const std::vector<std::string> &unset = {})
 {
-    EXPECT_TRUE(process.waitForFinished(kDeadlineMs)) << process.program().toStdString();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const zentavo::test::Finished run = zentavo::test::runProgram(program, arguments, {}, unset);
+    EXPECT_EQ(run.status, 0) << program << ": " << run.err;
+    return QString::fromStdString(run.out);
 }
 
 // The page's results for the default texts, indented as the script shows them.
 QString defaultResults(const Page &page)
 {
     const zentavo::settings::Settings defaults;
-    QStringList arguments{page.command};
+    std::vector<std::string> arguments{page.command};
     for (std::size_t i = 0; i < page.fieldCount; ++i)
-        arguments << defaults.edits[page.firstField + i];
-    QProcess calc;
-    calc.start(ZENTAVO_CALC_PATH, arguments);
+        arguments.push_back(defaults.edits[page.firstField + i].toStdString());
     QString indented;
-    for (const QString &line : finishedOutput(calc).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString &line : finishedOutput(ZENTAVO_CALC_PATH, arguments).split(u'\n', Qt::SkipEmptyParts))
         indented += "  " + line + '\n';
     return indented;
 }
 
 TEST(RunWithoutDisplay, ShowsBothPagesForTheDefaultTextsThenHowToSeeTheWindow)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.start("sh", {ZENTAVO_RUN_SCRIPT, ZENTAVO_BUILD_DIR});
-    const QString output = finishedOutput(run);
+    const QString output =
+        finishedOutput("/bin/sh", {ZENTAVO_RUN_SCRIPT, ZENTAVO_BUILD_DIR}, {"DISPLAY", "WAYLAND_DISPLAY"});
 
     qsizetype previousPage = -1;
     for (const Page &page : kPages) {

@@ -4,6 +4,7 @@
 #include "calc/numtext.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/main_window.h"
 #include "ui/main_window.h"
 #include "ui/response/figures.h"
 
@@ -20,30 +21,8 @@ using zentavo::ui::MainWindow;
 
 namespace {
 
-class MainWindowResponse : public ResponseFixture {
+class MainWindowResponse : public zentavo::test::MainWindowFixture {
 protected:
-    MainWindow &start()
-    {
-        m_main = std::make_unique<MainWindow>(settingsPath());
-        QSignalSpy loaded(m_main.get(), &MainWindow::settingsLoaded);
-        m_main->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_main.get()));
-        EXPECT_TRUE(loaded.count() > 0 || loaded.wait(10000));
-        m_main->activateWindow();
-        return *m_main;
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        ResponseFixture::TearDown();
-    }
-    template <class Widget = QWidget>
-    Widget *child(const QString &name) const
-    {
-        auto *widget = m_main->findChild<Widget *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     QLineEdit *field(int number) const { return child<QLineEdit>(QStringLiteral("Edit%1").arg(number)); }
     void retype(int number, const QString &text)
     {
@@ -55,14 +34,7 @@ protected:
     }
     void selectPage(int index) { child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(index); }
     // Opened through the module, its classes are the module's copy: reach it by name.
-    QWidget *responseWidget() const
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->objectName() == QLatin1String("ResponseWindow"))
-                return widget;
-        }
-        return nullptr;
-    }
+    QWidget *responseWidget() const { return zentavo::test::topLevelWidget(QStringLiteral("ResponseWindow")); }
     QString problemLine() const
     {
         auto *problem = responseWidget()->findChild<QLabel *>(QStringLiteral("Problem"));
@@ -73,8 +45,6 @@ protected:
         auto *label = responseWidget()->findChild<QLabel *>(name);
         return label ? label->text() : QString();
     }
-
-    std::unique_ptr<MainWindow> m_main;
 };
 
 TEST_F(MainWindowResponse, GraphButtonSitsBetweenInfoAndQuitAndOpensTheWindow)
@@ -244,7 +214,7 @@ TEST_F(MainWindowResponse, ReopensAtStartUpWhenItWasOpenAndSavesWhetherItIs)
     EXPECT_EQ(cell(QStringLiteral("r1/1")), "75 kohm");
 
     responseWidget()->close();
-    m_main->close();
+    m_window->close();
     EXPECT_FALSE(zentavo::settings::loadResponseSettings(settingsPath()).open);
     EXPECT_EQ(zentavo::settings::loadResponseSettings(settingsPath()).gbwHz, 5e6);
 }
@@ -254,9 +224,9 @@ TEST_F(MainWindowResponse, StartsWithoutTheModuleWhenTheWindowWasClosed)
     writeSettingsFile("[Grafikon]\r\nOpen=0\r\n");
     start();
     EXPECT_EQ(responseWidget(), nullptr);
-    m_main->close();
+    m_window->close();
     // Never opened in this run, its section is left as it was.
-    EXPECT_EQ(readFile(settingsPath()).count("[Grafikon]\r\nOpen=0\r\n"), 1);
+    EXPECT_EQ(zentavo::test::readFile(settingsPath()).count("[Grafikon]\r\nOpen=0\r\n"), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "circuit/report.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/process.h"
 #include "ui/response/figures.h"
 #include "ui/response/figures_panel.h"
 #include "ui/response/plot.h"
@@ -15,7 +16,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -186,11 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProblemLine, testing::ValuesIn(kProblemCases),
 
 QByteArray runCalc(const QStringList &arguments)
 {
-    QProcess calc;
-    calc.start(QStringLiteral(ZENTAVO_CALC), arguments);
-    EXPECT_TRUE(calc.waitForFinished(60000));
-    EXPECT_EQ(calc.exitCode(), 0) << calc.readAllStandardError().toStdString();
-    return calc.readAllStandardOutput();
+    const zentavo::test::Finished run = zentavo::test::runProgram(QStringLiteral(ZENTAVO_CALC), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return QByteArray::fromStdString(run.out);
 }
 
 struct ExportCase {
@@ -220,12 +218,14 @@ TEST_P(Export, WritesFourFilesAndTheTextOnesMatchTheCommandLine)
     ASSERT_TRUE(window.savePng(filePath("a.png")));
     ASSERT_TRUE(window.saveSvg(filePath("a.svg")));
 
-    EXPECT_EQ(readFile(filePath("a.csv")), runCalc(QStringList{"response"} + fields + QStringList{"--gbw", gbw}));
-    EXPECT_EQ(readFile(filePath("a.cir")), runCalc(QStringList{"netlist"} + fields + QStringList{"--gbw", gbw}));
+    EXPECT_EQ(zentavo::test::readFile(filePath("a.csv")),
+              runCalc(QStringList{"response"} + fields + QStringList{"--gbw", gbw}));
+    EXPECT_EQ(zentavo::test::readFile(filePath("a.cir")),
+              runCalc(QStringList{"netlist"} + fields + QStringList{"--gbw", gbw}));
     const QImage png(filePath("a.png"));
     EXPECT_FALSE(png.isNull());
     EXPECT_GT(png.width(), 200);
-    const QByteArray svg = readFile(filePath("a.svg"));
+    const QByteArray svg = zentavo::test::readFile(filePath("a.svg"));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
     EXPECT_TRUE(svg.contains("<path"));
     EXPECT_TRUE(svg.contains("Frekvencia"));

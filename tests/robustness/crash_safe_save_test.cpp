@@ -1,7 +1,7 @@
 // A save killed at any moment leaves the settings file whole: the old ten
 // values or the new ones, never a mixture or a torn file.
 #include "settings/settings.h"
-#include "tests/robustness/files.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +18,8 @@
 
 namespace {
 
-using zentavo::robustness::contents;
 using zentavo::settings::Settings;
+using zentavo::test::readFile;
 
 // Large texts, so that a save takes long enough to be hit while writing.
 Settings large()
@@ -80,9 +80,9 @@ TEST(CrashSafeSave, KilledWhileSavingLeavesTheOldOrTheNewFile)
     const QString path = dir.filePath(QStringLiteral("zentavo.ini"));
     const Settings small, big = large();
     zentavo::settings::save(path, big);
-    const QByteArray bigBytes = contents(path);
+    const QByteArray bigBytes = readFile(path);
     zentavo::settings::save(path, small);
-    const QByteArray smallBytes = contents(path);
+    const QByteArray smallBytes = readFile(path);
 
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> savesFirst(1, 2);
@@ -111,7 +111,7 @@ TEST(CrashSafeSave, KilledWhileSavingLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(savedAgain) << "the saving child reported no progress";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
 
-        const QByteArray now = contents(path);
+        const QByteArray now = readFile(path);
         ASSERT_TRUE(now == smallBytes || now == bigBytes)
             << "kill " << kill << ": a file of " << now.size() << " bytes";
         const Settings loaded = zentavo::settings::load(path);

@@ -1,7 +1,7 @@
 // A save that cannot happen says "Unable to write to <full path>" and leaves
 // whatever was there byte for byte.
 #include "settings/settings.h"
-#include "tests/robustness/files.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +16,10 @@
 
 namespace {
 
-using zentavo::robustness::contents;
-using zentavo::robustness::writeFile;
 using zentavo::settings::Settings;
 using zentavo::settings::WriteError;
+using zentavo::test::readFile;
+using zentavo::test::writeFile;
 
 const QByteArray kOldFile = "; kept\r\n[Edit]\r\nEdit1=old\r\nTab=1\r\n";
 
@@ -51,7 +51,7 @@ TEST_F(FailedSave, UnderARegularFile)
 {
     ASSERT_TRUE(writeFile(at("plain"), kOldFile));
     EXPECT_EQ(saveFailure(at("plain/zentavo.ini"), Settings{}), "");
-    EXPECT_EQ(contents(at("plain")), kOldFile);
+    EXPECT_EQ(readFile(at("plain")), kOldFile);
 }
 
 TEST_F(FailedSave, ADirectoryWhereTheFileShouldBe)
@@ -60,7 +60,7 @@ TEST_F(FailedSave, ADirectoryWhereTheFileShouldBe)
     ASSERT_TRUE(writeFile(at("zentavo.ini/inside"), kOldFile));
     EXPECT_EQ(saveFailure(at("zentavo.ini"), Settings{}), "");
     EXPECT_TRUE(QFileInfo(at("zentavo.ini")).isDir());
-    EXPECT_EQ(contents(at("zentavo.ini/inside")), kOldFile);
+    EXPECT_EQ(readFile(at("zentavo.ini/inside")), kOldFile);
 }
 
 TEST_F(FailedSave, AValueWithALineBreak)
@@ -69,7 +69,7 @@ TEST_F(FailedSave, AValueWithALineBreak)
     Settings value;
     value.edits[4] = QStringLiteral("two\nlines");
     EXPECT_EQ(saveFailure(at("zentavo.ini"), value), "");
-    EXPECT_EQ(contents(at("zentavo.ini")), kOldFile);
+    EXPECT_EQ(readFile(at("zentavo.ini")), kOldFile);
 }
 
 // Runs `body` in a child that has dropped root, since root writes into any
@@ -95,7 +95,7 @@ TEST_F(FailedSave, AFolderThatCannotBeWritten)
     ASSERT_TRUE(writeFile(path, kOldFile));
     QFile::setPermissions(at("readonly"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     EXPECT_TRUE(holdsUnprivileged([&] { return saveFailure(path, Settings{}).empty(); }));
-    EXPECT_EQ(contents(path), kOldFile);
+    EXPECT_EQ(readFile(path), kOldFile);
     EXPECT_EQ(QDir(at("readonly")).entryList(QDir::Files | QDir::Hidden), QStringList{"zentavo.ini"});
 }
 

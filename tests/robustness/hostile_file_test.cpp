@@ -4,9 +4,9 @@
 // the program starts with one and keeps every text it read. How long each
 // takes is measured by bench/settings_bench, not judged here.
 #include "settings/settings.h"
-#include "tests/robustness/files.h"
-#include "tests/robustness/hostile_files.h"
-#include "tests/robustness/program.h"
+#include "tests/support/files.h"
+#include "tests/support/hostile_files.h"
+#include "tests/support/process.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,21 +15,21 @@
 #include <csignal>
 #include <ostream>
 
-namespace zentavo::robustness {
+namespace zentavo::test {
 void PrintTo(const HostileFile &file, std::ostream *out)
 {
     *out << file.name;
 }
-}  // namespace zentavo::robustness
+}  // namespace zentavo::test
 
 namespace {
 
 using namespace std::chrono_literals;
-using zentavo::robustness::contents;
-using zentavo::robustness::HostileFile;
-using zentavo::robustness::knownSettings;
-using zentavo::robustness::writeFile;
 using zentavo::settings::Settings;
+using zentavo::test::HostileFile;
+using zentavo::test::knownSettings;
+using zentavo::test::readFile;
+using zentavo::test::writeFile;
 
 // Only against a program that hangs; a sanitizer build on a busy machine
 // takes seconds for what takes milliseconds otherwise.
@@ -57,9 +57,9 @@ TEST_P(Hostile, LoadsAndSavesASaneFile)
 
     zentavo::settings::save(path, knownSettings());
     EXPECT_TRUE(zentavo::settings::load(path) == knownSettings());
-    const QByteArray saved = contents(path);
+    const QByteArray saved = readFile(path);
     zentavo::settings::save(path, knownSettings());
-    EXPECT_TRUE(contents(path) == saved) << "saving the same again changed the file";
+    EXPECT_TRUE(readFile(path) == saved) << "saving the same again changed the file";
 }
 
 // Every text the window can read comes back whole; a page index it does not
@@ -72,7 +72,7 @@ TEST_P(Hostile, TheProgramStartsWithItAndKeepsEveryText)
     ASSERT_TRUE(writeFile(copy, bytes));
     const Settings readable = zentavo::settings::load(copy);
 
-    zentavo::robustness::Program program(bytes);
+    zentavo::test::ProgramCopy program(ZENTAVO_PROGRAM, bytes);
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(program.waitUntilCatching(SIGTERM, kDeadline));
     program.signal(SIGTERM);
@@ -84,7 +84,7 @@ TEST_P(Hostile, TheProgramStartsWithItAndKeepsEveryText)
     EXPECT_EQ(saved.tab, readable.tab == 1 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, Hostile, testing::ValuesIn(zentavo::robustness::hostileFiles()),
+INSTANTIATE_TEST_SUITE_P(Files, Hostile, testing::ValuesIn(zentavo::test::hostileFiles()),
                          [](const testing::TestParamInfo<HostileFile> &info) { return std::string(info.param.name); });
 
 }  // namespace

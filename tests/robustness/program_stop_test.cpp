@@ -2,8 +2,8 @@
 // or SIGHUP saves them like a close, at whatever moment it comes; SIGKILL,
 // even in the middle of that save, leaves the previous file whole.
 #include "settings/settings.h"
-#include "tests/robustness/files.h"
-#include "tests/robustness/program.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -16,9 +16,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using zentavo::robustness::contents;
-using zentavo::robustness::Program;
 using zentavo::settings::Settings;
+using zentavo::test::ProgramCopy;
+using zentavo::test::readFile;
 
 constexpr auto kStartLimit = 20s;  // a sanitizer build starts slowly
 constexpr auto kEndLimit = 10s;
@@ -49,7 +49,7 @@ void expectKeptAround(const QByteArray &file)
     EXPECT_TRUE(file.startsWith("; the user's own line\r\n[Other]\r\nKey=kept\r\n\r\n")) << file.toStdString();
 }
 
-void expectCleanEnd(Program &program)
+void expectCleanEnd(ProgramCopy &program)
 {
     ASSERT_TRUE(program.waitForEnd(kEndLimit));
     EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
@@ -60,13 +60,13 @@ class StopSignal : public testing::TestWithParam<int> {};
 
 TEST_P(StopSignal, AfterLoadingSavesTheTexts)
 {
-    Program program(kStored);
+    ProgramCopy program(ZENTAVO_PROGRAM, kStored);
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(program.waitUntilCatching(GetParam(), kStartLimit));
     program.signal(GetParam());
     expectCleanEnd(program);
 
-    const QByteArray saved = contents(program.settingsFile());
+    const QByteArray saved = readFile(program.settingsFile());
     EXPECT_TRUE(wasSaved(saved)) << saved.toStdString();
     expectKeptAround(saved);
     EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStored));
@@ -82,14 +82,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGTERM, SIGHUP),
 // changes the stored texts.
 TEST(StopSignal, WithTheStartUpErrorBoxOpenKeepsTheTexts)
 {
-    Program program(kStoredFaulting);
+    ProgramCopy program(ZENTAVO_PROGRAM, kStoredFaulting);
     ASSERT_TRUE(program.start());
     ASSERT_TRUE(program.waitUntilLoaded(kStartLimit));
     std::this_thread::sleep_for(300ms);  // the box is up
     program.signal(SIGTERM);
     ASSERT_TRUE(program.waitForEnd(kEndLimit));
 
-    const QByteArray after = contents(program.settingsFile());
+    const QByteArray after = readFile(program.settingsFile());
     EXPECT_TRUE(after == kStoredFaulting || wasSaved(after)) << after.toStdString();
     EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStoredFaulting));
 }
@@ -103,7 +103,7 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
     std::chrono::milliseconds loadedAfter = 300ms;
     int savedRuns = 0;
     for (int run = 0; run < 8; ++run) {
-        Program program(kStored);
+        ProgramCopy program(ZENTAVO_PROGRAM, kStored);
         QElapsedTimer sinceStart;
         ASSERT_TRUE(program.start());
         sinceStart.start();
@@ -117,7 +117,7 @@ TEST(EarlyStopSignal, NeverLosesTheStoredTexts)
         program.signal(SIGTERM);
         ASSERT_TRUE(program.waitForEnd(kEndLimit));
 
-        const QByteArray after = contents(program.settingsFile());
+        const QByteArray after = readFile(program.settingsFile());
         EXPECT_TRUE(after == kStored || wasSaved(after)) << "run " << run << ":\n" << after.toStdString();
         EXPECT_TRUE(zentavo::settings::load(program.settingsFile()) == storedSettings(kStored))
             << "run " << run << " after " << sinceStart.elapsed() << " ms:\n"
@@ -131,7 +131,7 @@ TEST(KillSignal, LeavesThePreviousFileWhole)
 {
     std::mt19937 random(std::random_device{}());
     for (int run = 0; run < 6; ++run) {
-        Program program(kStored);
+        ProgramCopy program(ZENTAVO_PROGRAM, kStored);
         ASSERT_TRUE(program.start());
         ASSERT_TRUE(program.waitUntilLoaded(kStartLimit));
         // Half the runs are killed while the stop signal's save is under way.
@@ -142,7 +142,7 @@ TEST(KillSignal, LeavesThePreviousFileWhole)
         program.signal(SIGKILL);
         ASSERT_TRUE(program.waitForEnd(kEndLimit));
 
-        const QByteArray after = contents(program.settingsFile());
+        const QByteArray after = readFile(program.settingsFile());
         if (midSave) {
             EXPECT_TRUE(after == kStored || wasSaved(after)) << after.toStdString();
         } else {

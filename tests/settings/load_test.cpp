@@ -1,5 +1,5 @@
 // Reading the settings file: exact file bytes in, the ten values out.
-#include "tests/settings/test_support.h"
+#include "tests/settings/helpers.h"
 
 #include <limits>
 
@@ -69,8 +69,8 @@ class Reading : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(Reading, GivesTheTenValues)
 {
-    const Folder folder;
-    writeFile(folder.path(), GetParam().bytes);
+    const TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.path(), GetParam().bytes));
     EXPECT_EQ(load(folder.path()), GetParam().expected);
 }
 
@@ -79,14 +79,14 @@ INSTANTIATE_TEST_SUITE_P(Files, Reading, ::testing::ValuesIn(kReadCases),
 
 TEST(Reading, MissingFileGivesTheDefaults)
 {
-    const Folder folder;
+    const TempFolder folder;
     const Settings expected{{"75", "2.49", "150", "330", "9.95", "10.05", "10", "1000", "100"}, 0};
     EXPECT_EQ(load(folder.path()), expected);
 }
 
 TEST(Reading, FolderInPlaceOfTheFileGivesTheDefaults)
 {
-    const Folder folder;
+    const TempFolder folder;
     ASSERT_TRUE(QDir().mkdir(folder.path()));
     EXPECT_EQ(load(folder.path()), Settings{});
 }

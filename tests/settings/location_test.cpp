@@ -1,6 +1,6 @@
 // Where the settings file lives: beside the executable, or in the user's
 // configuration folder when that folder cannot be written.
-#include "tests/settings/test_support.h"
+#include "tests/settings/helpers.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -25,7 +25,7 @@ class BesideTheExecutable : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(BesideTheExecutable, ExtensionReplacedByIni)
 {
-    const Folder folder;
+    const TempFolder folder;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(folder.path(GetParam().executable)).absolutePath()));
     EXPECT_EQ(settingsPath(folder.path(GetParam().executable)), folder.path(GetParam().settingsFile));
 }
@@ -46,8 +46,8 @@ protected:
     }
 
     const QByteArray m_saved = qgetenv("XDG_CONFIG_HOME");
-    const Folder m_home;
-    const Folder m_program;
+    const TempFolder m_home;
+    const TempFolder m_program;
 };
 
 TEST_F(ConfigurationFolder, UsedWhenTheExecutablesFolderIsMissing)
@@ -59,7 +59,7 @@ TEST_F(ConfigurationFolder, UsedWhenTheExecutablesFolderIsMissing)
 
 TEST_F(ConfigurationFolder, UsedWhenTheExecutablesFolderIsAFile)
 {
-    writeFile(m_program.path("bin"), "a file");
+    ASSERT_TRUE(writeFile(m_program.path("bin"), "a file"));
     const QString path = settingsPath(m_program.path("bin/zentavo.exe"));
     EXPECT_TRUE(path.startsWith(m_home.path("config") + '/')) << path.toStdString();
     EXPECT_TRUE(path.endsWith("/zentavo.ini")) << path.toStdString();

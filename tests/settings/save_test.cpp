@@ -1,6 +1,6 @@
 // Writing the settings file: new files byte for byte, existing files changed
 // only where a value changes, every text read back exactly, failures safe.
-#include "tests/settings/test_support.h"
+#include "tests/settings/helpers.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -20,7 +20,7 @@ QByteArray defaultLines(int first)
 
 TEST(Writing, NewFileIsWrittenAsWindowsWritesIt)
 {
-    const Folder folder;
+    const TempFolder folder;
     save(folder.path(), Settings{});
     EXPECT_EQ(readFile(folder.path()),
               "[Edit]\r\nEdit1=75\r\nEdit2=2.49\r\nEdit3=150\r\nEdit4=330\r\nEdit5=9.95\r\nEdit6=10.05\r\n"
@@ -39,8 +39,8 @@ class Unchanged : public ::testing::TestWithParam<QByteArray> {};
 
 TEST_P(Unchanged, SavingWhatWasLoadedChangesNoByte)
 {
-    const Folder folder;
-    writeFile(folder.path(), GetParam());
+    const TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.path(), GetParam()));
     save(folder.path(), load(folder.path()));
     EXPECT_EQ(readFile(folder.path()), GetParam());
 }
@@ -87,8 +87,8 @@ class Updating : public ::testing::TestWithParam<UpdateCase> {};
 
 TEST_P(Updating, ChangesOnlyTheWrittenValues)
 {
-    const Folder folder;
-    writeFile(folder.path(), GetParam().before);
+    const TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.path(), GetParam().before));
     save(folder.path(), GetParam().settings);
     EXPECT_EQ(readFile(folder.path()), GetParam().after);
     EXPECT_EQ(load(folder.path()), GetParam().settings);
@@ -123,7 +123,7 @@ class RoundTrip : public ::testing::TestWithParam<QString> {};
 
 TEST_P(RoundTrip, TextReadsBackExactly)
 {
-    const Folder folder;
+    const TempFolder folder;
     const Settings settings = withEdits({{2, GetParam()}, {9, GetParam()}}, -1);
     save(folder.path(), settings);  // a new file
     EXPECT_EQ(load(folder.path()), settings);
@@ -142,8 +142,8 @@ class LineBreak : public ::testing::TestWithParam<QString> {};
 
 TEST_P(LineBreak, IsRefusedAndNothingIsWritten)
 {
-    const Folder folder;
-    writeFile(folder.path(), kOldFile);
+    const TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.path(), kOldFile));
     EXPECT_EQ(saveError(folder.path(), withEdits({{5, GetParam()}})),
               "Unable to write to " + folder.path().toStdString());
     EXPECT_EQ(readFile(folder.path()), kOldFile);
@@ -157,15 +157,15 @@ INSTANTIATE_TEST_SUITE_P(Values, LineBreak, ::testing::Values("a\nb", "a\rb", "a
 
 TEST(Failure, FolderInPlaceOfTheFile)
 {
-    const Folder folder;
+    const TempFolder folder;
     ASSERT_TRUE(QDir().mkdir(folder.path()));
     EXPECT_EQ(saveError(folder.path(), Settings{}), "Unable to write to " + folder.path().toStdString());
 }
 
 TEST(Failure, FileInPlaceOfTheFolder)
 {
-    const Folder folder;
-    writeFile(folder.path("plain"), "not a folder");
+    const TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.path("plain"), "not a folder"));
     const QString path = folder.path("plain/zentavo.ini");
     EXPECT_EQ(saveError(path, Settings{}), "Unable to write to " + path.toStdString());
     EXPECT_EQ(readFile(folder.path("plain")), "not a folder");
@@ -194,8 +194,8 @@ private:
 
 TEST(Failure, WriteFailingHalfWayLeavesTheOldFile)
 {
-    const Folder folder;
-    writeFile(folder.path(), kOldFile);
+    const TempFolder folder;
+    ASSERT_TRUE(writeFile(folder.path(), kOldFile));
     std::string error;
     {
         const FileSizeLimit fullDisk;
@@ -208,7 +208,7 @@ TEST(Failure, WriteFailingHalfWayLeavesTheOldFile)
 
 TEST(Failure, RelativePathIsReportedInFull)
 {
-    const Folder folder;
+    const TempFolder folder;
     ASSERT_TRUE(QDir().mkdir(folder.path()));
     const QString relative = QDir::current().relativeFilePath(folder.path());
     EXPECT_EQ(saveError(relative, Settings{}), "Unable to write to " + folder.path().toStdString());
@@ -216,11 +216,11 @@ TEST(Failure, RelativePathIsReportedInFull)
 
 TEST(Failure, StaleTemporaryFileDoesNoHarm)
 {
-    const Folder folder;
+    const TempFolder folder;
     const QByteArray stale = "[Edit]\r\nEdit1=hal";  // cut short by a crash
     for (const char *name : {"zentavo.ini.AbC123", "zentavo.ini.tmp", ".zentavo.ini.swp"})
-        writeFile(folder.path(name), stale);
-    writeFile(folder.path(), kOldFile);
+        ASSERT_TRUE(writeFile(folder.path(name), stale));
+    ASSERT_TRUE(writeFile(folder.path(), kOldFile));
 
     EXPECT_EQ(load(folder.path()), withEdits({{1, "old"}}));
     const Settings settings = withEdits({{1, "new"}}, 1);

@@ -1,6 +1,6 @@
 // The information window: modal, its texts and links, the click rules, how it
 // closes, and that the main window is as it was afterwards.
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/window_fixture.h"
 #include "ui/info_window.h"
 #include "ui/maker.h"
 
@@ -44,7 +44,7 @@ public:
     bool cursorWasBusy = false;
 };
 
-class InfoWindow : public UiFixture {
+class InfoWindow : public zentavo::test::MainWindowFixture {
 protected:
     QPushButton *infoButton() const { return m_window->findChild<QPushButton *>(QStringLiteral("BitBtn1")); }
 

@@ -2,7 +2,8 @@
 // faults, the settings file, closing, tab order and layout.
 #include "calc/pages.h"
 #include "settings/settings.h"
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/main_window.h"
+#include "tests/support/window_fixture.h"
 #include "ui/error_box.h"
 
 #include <QApplication>
@@ -24,15 +25,8 @@ const std::array<QString, 9> defaultTexts{"75", "2.49", "150", "330", "9.95", "1
 const std::vector<QString> defaultFrequencyResults{"25.366 Hz", "6.431 Hz", "1.000", "3.945"};
 const std::vector<QString> defaultComponentResults{"3.183 Mohm", "159.155 kohm", "79.617 ohm"};  // R3, R1, R2
 
-class MainWindow : public UiFixture {
+class MainWindow : public zentavo::test::MainWindowFixture {
 protected:
-    template <class Widget = QWidget>
-    Widget *child(const QString &name) const
-    {
-        auto *widget = m_window->findChild<Widget *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
     QLineEdit *edit(int number) const { return child<QLineEdit>(QStringLiteral("Edit%1").arg(number)); }
     std::vector<QString> fields() const
     {
@@ -49,8 +43,8 @@ protected:
         return result;
     }
     // In each page's writing order.
-    std::vector<QString> frequencyResults() const { return texts(labels({6, 10, 11, 12})); }
-    std::vector<QString> componentResults() const { return texts(labels({23, 18, 22})); }
+    std::vector<QString> frequencyResults() const { return zentavo::test::texts(labels({6, 10, 11, 12})); }
+    std::vector<QString> componentResults() const { return zentavo::test::texts(labels({23, 18, 22})); }
     int page() const { return child<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(); }
 
     void retype(QLineEdit *field, const QString &text)
@@ -219,7 +213,7 @@ TEST_P(MainWindowFault, ShowsTheErrorBoxAndGoesOn)
     const auto before = std::pair(frequencyResults(), componentResults());
     QTest::keyClicks(field, typed.right(1));
 
-    const std::vector<ShownBox> boxes = takeBoxes();
+    const std::vector<zentavo::test::ShownBox> boxes = takeBoxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back().text, QString::fromUtf8(fault.shown));
     EXPECT_EQ(boxes.back().title, QStringLiteral("ui_tests")) << "the program's title";
@@ -298,7 +292,7 @@ TEST_F(MainWindow, AStoredFaultIsReportedAndEveryEntryStillLoads)
 {
     writeSettingsFile("[Edit]\r\nEdit1=-1\r\nEdit9=50\r\nTab=1\r\n");
     start();
-    const std::vector<ShownBox> boxes = takeBoxes();
+    const std::vector<zentavo::test::ShownBox> boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Invalid floating point operation."));
     EXPECT_EQ(fields(), defaultsWith({{1, "-1"}, {9, "50"}}));
@@ -315,7 +309,7 @@ TEST_F(MainWindow, AFailedSaveKeepsTheWindowOpenUntilALaterCloseSaves)
     ASSERT_TRUE(QDir().mkpath(settingsPath()));  // a folder where the file should go
 
     EXPECT_FALSE(m_window->close());
-    std::vector<ShownBox> boxes = takeBoxes();
+    std::vector<zentavo::test::ShownBox> boxes = takeBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("Unable to write to %1.").arg(settingsPath()));
     EXPECT_TRUE(m_window->isVisible());

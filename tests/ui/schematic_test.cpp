@@ -1,5 +1,5 @@
 // The schematic as the window shows it: key pixels of a grabbed Image1.
-#include "tests/ui/ui_fixture.h"
+#include "tests/support/window_fixture.h"
 
 #include <QImage>
 #include <QWidget>
@@ -26,7 +26,7 @@ bool someMatch(const QImage &image, const Spot &spot)
     return false;
 }
 
-class Schematic : public UiFixture {};
+class Schematic : public zentavo::test::MainWindowFixture {};
 
 TEST_F(Schematic, ShowsItsKeyPixels)
 {

@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-namespace zentavo::robustness {
+namespace zentavo::test {
 
 inline constexpr qsizetype kHostileSize = 4 << 20;
 
@@ -108,4 +108,4 @@ inline std::vector<HostileFile> hostileFiles()
     };
 }
 
-}  // namespace zentavo::robustness
+}  // namespace zentavo::test

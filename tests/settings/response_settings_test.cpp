@@ -2,14 +2,30 @@
 // damaged entry gives its default, and nothing else in the file changes.
 #include "settings/response_settings.h"
 #include "settings/settings.h"
-#include "tests/response/response_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/printers.h"
+
+#include <gtest/gtest.h>
 
 namespace settings = zentavo::settings;
 using settings::ResponseSettings;
 
 namespace {
 
-class ResponseSettingsTest : public ResponseFixture {};
+using zentavo::test::readFile;
+
+// A settings file of the test's own.
+class ResponseSettingsTest : public testing::Test {
+protected:
+    QString settingsPath() const { return m_folder.path(); }
+    void writeSettingsFile(const QByteArray &content) const
+    {
+        ASSERT_TRUE(zentavo::test::writeFile(settingsPath(), content));
+    }
+
+private:
+    zentavo::test::TempFolder m_folder;
+};
 
 ResponseSettings changed()
 {

@@ -1,0 +1,20 @@
+// Whole-file reads and writes for tests and benchmarks.
+#include "tests/support/files.h"
+
+#include <QFile>
+
+namespace zentavo::test {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace zentavo::test

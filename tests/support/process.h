@@ -1,0 +1,61 @@
+// Programs run by tests and benchmarks: a command run to its end with its
+// output captured, and the real window program run from a folder of its own.
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace zentavo::test {
+
+struct Finished {
+    int status = -1;  // the exit status, or -1 when the program did not exit
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `args`, `input` on its standard input and the
+// environment less `unset`, and waits for its end. Plain POSIX, so that it
+// works without a Qt application object.
+Finished runProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {},
+                    const std::vector<std::string> &unset = {});
+Finished runProgram(const QString &program, const QStringList &args);
+
+// The window program copied into a temporary folder, so that its settings file
+// lies beside it, and started offscreen with a configuration and session of
+// its own; tells when it has read that file.
+class ProgramCopy {
+public:
+    // The settings file beside the copy holds `settings` (none when null).
+    ProgramCopy(const QString &executable, const QByteArray &settings);
+    ~ProgramCopy();
+    ProgramCopy(const ProgramCopy &) = delete;
+    ProgramCopy &operator=(const ProgramCopy &) = delete;
+
+    QString settingsFile() const { return m_dir.filePath(QStringLiteral("zentavo.ini")); }
+    // False when the copy or its settings file could not be made, or it did not start.
+    bool start();
+    // Waits until the program has opened and closed its settings file without
+    // writing, i.e. loaded it; false after `timeout`.
+    bool waitUntilLoaded(std::chrono::milliseconds timeout);
+    // Waits until the program has its handler for `signal` in place, which it
+    // installs once the loaded texts are in the window.
+    bool waitUntilCatching(int signal, std::chrono::milliseconds timeout);
+    void signal(int number);
+    // Waits for the end; false when it does not come within `timeout`.
+    bool waitForEnd(std::chrono::milliseconds timeout);
+    QProcess &process() { return m_process; }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_prepared = false;
+    int m_watch = -1;  // inotify descriptor watching the folder
+};
+
+}  // namespace zentavo::test
