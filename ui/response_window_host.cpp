@@ -72,9 +72,7 @@ ResponseWindow *ResponseWindowHost::load()
             continue;
         }
         m_window = factory->create(m_settingsPath);
-        // The window's signal is reached by name: the module's classes are not linked in here.
-        connect(m_window->widget(), SIGNAL(transferRequested(QStringList)), this,
-                SIGNAL(frequencyFieldsRequested(QStringList)));
+        m_window->setTransferHandler([this](const QStringList &texts) { emit frequencyFieldsRequested(texts); });
         forwardSelectedPage();
         return m_window;
     }

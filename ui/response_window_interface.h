@@ -7,6 +7,7 @@
 #include <QtPlugin>
 
 #include <array>
+#include <functional>
 
 class QWidget;
 
@@ -23,13 +24,18 @@ struct PageValues {
     QString clearedBecause;  // one line, when cleared
 };
 
-// The window the module builds. Besides these calls its widget emits
-// transferRequested(QStringList): the Frequency page's four field texts
-// (R1, R2, R3 in kohm, C in nF) that the user asked to analyse there.
+// The window the module builds.
 class ResponseWindow {
 public:
+    // The Frequency page's four field texts (R1, R2, R3 in kohm, C in nF) that
+    // the user asked to analyse there.
+    using TransferHandler = std::function<void(const QStringList &fieldTexts)>;
+
     virtual ~ResponseWindow() = default;
     virtual QWidget *widget() = 0;
+    // A plain callback rather than a signal: the module's classes are not
+    // linked into the program, so no signal of theirs can be named there.
+    virtual void setTransferHandler(TransferHandler handler) = 0;
     // Shows the page; the window is redrawn at once when visible.
     virtual void showPage(const PageValues &values) = 0;
     // Writes the window's section of the settings file: its inputs, geometry

@@ -210,7 +210,12 @@ TEST_P(Export, WritesFourFilesAndTheTextOnesMatchTheCommandLine)
     Window &window = open(GetParam().values);
     window.findChild<QDoubleSpinBox *>("Gbw")->setValue(GetParam().gbwMhz);
     ASSERT_TRUE(window.analysis());
-    const QStringList fields = window.analysis()->fieldTexts;
+    // The Frequency page's own fields, or the standard parts as "Átvisz" types them there.
+    QStringList fields = window.analysis()->transferTexts;
+    if (fields.isEmpty()) {
+        for (int i = 0; i < 4; ++i)
+            fields << QString::number(GetParam().values.fields[std::size_t(i)], 'g', 17);
+    }
     const QString gbw = QString::number(window.inputs().opamp.gbw, 'g', 17);
 
     ASSERT_TRUE(window.saveCsv(filePath("a.csv")));

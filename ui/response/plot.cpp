@@ -218,7 +218,7 @@ void ResponsePlot::showMarks(const Analysis &analysis)
 
     // Half the power: the band's edges lie 10 log10(2) dB under the peak.
     const double level = peak - 10 * std::log10(2.0);
-    const std::optional<Band> band = crossings(analysis.curves.back().points, level);
+    const std::optional<Band> band = circuit::crossings(analysis.curves.back().points, level);
     m_band->setVisible(band.has_value());
     if (band) {
         const double low = band->low / m_unit, high = band->high / m_unit;
@@ -241,7 +241,7 @@ QString ResponsePlot::readoutAt(const QPointF &position) const
     if (m_readoutCurve.empty() || !chart()->plotArea().contains(chartPosition))
         return {};
     const double frequency = chart()->mapToValue(chartPosition, m_curves.front().gain).x() * m_unit;
-    const std::optional<double> gain = gainAt(m_readoutCurve, frequency);
+    const std::optional<double> gain = circuit::gainAt(m_readoutCurve, frequency);
     if (!gain)
         return {};
     return QStringLiteral("Frekvencia: %1, erősítés: %2").arg(unitText(frequency, "Hz"), decibels(*gain));

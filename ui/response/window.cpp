@@ -101,8 +101,10 @@ QWidget *Window::createButtons()
     m_buttons.transfer->setObjectName(QStringLiteral("Transfer"));
     m_buttons.transfer->setToolTip(
         QStringLiteral("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
-    connect(m_buttons.transfer, &QPushButton::clicked, this,
-            [this] { emit transferRequested(m_analysis->fieldTexts); });
+    connect(m_buttons.transfer, &QPushButton::clicked, this, [this] {
+        if (m_transfer && m_analysis)
+            m_transfer(m_analysis->transferTexts);
+    });
 
     m_buttons.save = new QToolButton;
     m_buttons.save->setObjectName(QStringLiteral("Save"));
@@ -290,13 +292,13 @@ bool Window::saveSvg(const QString &path) const
     return m_analysis && m_plot->saveSvg(path);
 }
 
-// The export describes the filter exactly as its field texts read, so that
-// zentavo-calc given the same texts writes the same bytes.
+// The built filter's parts as the page read them, so that zentavo-calc given
+// the same field texts writes the same bytes.
 bool Window::saveCsv(const QString &path) const
 {
     if (!m_analysis)
         return false;
-    const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
+    const circuit::Parts &parts = m_analysis->report.parts;
     const auto points =
         circuit::sweep(parts, m_analysis->report.opamp, circuit::defaultSweep(circuit::idealFigures(parts).f0));
     return writeFile(path, circuit::responseCsv(points));
@@ -306,7 +308,7 @@ bool Window::saveNetlist(const QString &path) const
 {
     if (!m_analysis)
         return false;
-    const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
+    const circuit::Parts &parts = m_analysis->report.parts;
     return writeFile(path, circuit::netlist(parts, m_analysis->report.opamp,
                                             circuit::defaultSweep(circuit::idealFigures(parts).f0)));
 }

@@ -33,6 +33,7 @@ public:
     QWidget *widget() override { return this; }
     void showPage(const ui::PageValues &values) override;
     void saveSettings() override;
+    void setTransferHandler(TransferHandler handler) override { m_transfer = std::move(handler); }
 
     // What the export writes, to `path`; false when it could not be written.
     bool savePng(const QString &path);
@@ -43,9 +44,6 @@ public:
     // The analysis shown; none while the page is cleared or unusable.
     const std::optional<Analysis> &analysis() const { return m_analysis; }
     Inputs inputs() const;
-
-signals:
-    void transferRequested(const QStringList &fieldTexts);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -75,6 +73,7 @@ private:
                           const std::function<bool(const QString &)> &save);
 
     QString m_settingsPath;
+    TransferHandler m_transfer;
     ui::PageValues m_values;
     bool m_stale = true;  // the page changed while the window was hidden
     std::optional<Analysis> m_analysis;
