@@ -106,5 +106,13 @@
         <source>R3:</source>
         <translation>R3:</translation>
     </message>
+    <message>
+        <source>BE</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>KI</source>
+        <translation>out</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +63,19 @@ Widget *place(const Row<Widget> &row)
     if (row.slot)
         *row.slot = widget;
     return widget;
+}
+
+// The schematic with its signal names in the user's language.
+QByteArray translatedSchematic()
+{
+    QFile file(QStringLiteral(":/schematic.svg"));
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const char *const names[] = {QT_TRANSLATE_NOOP("MainWindow", "BE"), QT_TRANSLATE_NOOP("MainWindow", "KI")};
+    for (const char *name : names) {
+        const QString translated = QCoreApplication::translate("MainWindow", name);
+        svg.replace(QByteArray(">") + name + "<", ">" + translated.toHtmlEscaped().toUtf8() + "<");
+    }
+    return svg;
 }
 
 QFont boldFont()
@@ -162,7 +176,7 @@ void MainWindow::createUi()
     schematicFrame->setObjectName(QStringLiteral("Panel1"));
     schematicFrame->setGeometry(8, 8, 401, 273);
     schematicFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_schematic = new SvgPicture(QStringLiteral(":/schematic.svg"), schematicFrame);
+    m_schematic = new SvgPicture(translatedSchematic(), schematicFrame);
     m_schematic->setObjectName(QStringLiteral("Image1"));
     m_schematic->setGeometry(15, 16, 370, 240);
     m_schematic->setAttribute(Qt::WA_OpaquePaintEvent);
