@@ -260,3 +260,32 @@ TEST_F(MainWindowResponse, StartsWithoutTheModuleWhenTheWindowWasClosed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowResponse, CtrlZOnTheFrequencyPageUndoesTransfer)
+{
+    start();
+    const QStringList before{field(1)->text(), field(2)->text(), field(3)->text(), field(4)->text()};
+    selectPage(1);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("GraphButton")), Qt::LeftButton);
+    QTest::mouseClick(responseWidget()->findChild<QPushButton *>(QStringLiteral("Transfer")), Qt::LeftButton);
+    ASSERT_NE(field(1)->text(), before[0]);
+    m_main->activateWindow();
+    field(3)->setFocus();
+    QTest::keyClick(field(3), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((QStringList{field(1)->text(), field(2)->text(), field(3)->text(), field(4)->text()}), before);
+    // Once undone, Ctrl+Z is the field's own again.
+    QTest::keyClick(field(3), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field(1)->text(), before[0]);
+}
+
+TEST_F(MainWindowResponse, TypedFieldsAreSavedWithoutClosing)
+{
+    start();
+    selectPage(0);
+    retype(1, QStringLiteral("68"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return readFile(settingsPath()).contains("Edit1=68"); }, 10000));
+}
+
+}  // namespace

@@ -17,10 +17,12 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace circuit = zentavo::circuit;
@@ -174,7 +176,7 @@ TEST_P(ProblemLine, ReplacesTheCurvesUntilThePageHasAFilterAgain)
     EXPECT_EQ(problem(), GetParam().line);
     EXPECT_FALSE(window.analysis().has_value());
     EXPECT_FALSE(child<QPushButton>("Transfer")->isEnabled());
-    EXPECT_FALSE(window.saveCsv(filePath("stale.csv")));
+    EXPECT_NE(window.saveCsv(filePath("stale.csv")), QString());
 
     window.showPage(frequencyPage(75, 2.49, 150, 330));
     EXPECT_EQ(problem(), QString());
@@ -220,10 +222,10 @@ TEST_P(Export, WritesFourFilesAndTheTextOnesMatchTheCommandLine)
     }
     const QString gbw = QString::number(window.inputs().opamp.gbw, 'g', 17);
 
-    ASSERT_TRUE(window.saveCsv(filePath("a.csv")));
-    ASSERT_TRUE(window.saveNetlist(filePath("a.cir")));
-    ASSERT_TRUE(window.savePng(filePath("a.png")));
-    ASSERT_TRUE(window.saveSvg(filePath("a.svg")));
+    ASSERT_EQ(window.saveCsv(filePath("a.csv")), QString());
+    ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
+    ASSERT_EQ(window.savePng(filePath("a.png")), QString());
+    ASSERT_EQ(window.saveSvg(filePath("a.svg")), QString());
 
     EXPECT_EQ(readFile(filePath("a.csv")), runCalc(QStringList{"response"} + fields + QStringList{"--gbw", gbw}));
     EXPECT_EQ(readFile(filePath("a.cir")), runCalc(QStringList{"netlist"} + fields + QStringList{"--gbw", gbw}));
@@ -243,9 +245,9 @@ TEST_F(ResponseWindowTest, ExportOfAnUnwritablePathFails)
 {
     Window &window = open(kTextbook);
     const QString missing = filePath("no/such/folder/a");
-    EXPECT_FALSE(window.saveCsv(missing + ".csv"));
-    EXPECT_FALSE(window.saveNetlist(missing + ".cir"));
-    EXPECT_FALSE(window.savePng(missing + ".png"));
+    for (const QString &problem : {window.saveCsv(missing + ".csv"), window.saveNetlist(missing + ".cir"),
+                                   window.savePng(missing + ".png"), window.saveSvg(missing + ".svg")})
+        EXPECT_EQ(problem, QStringLiteral("a mappa nem létezik"));
 }
 
 TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
@@ -254,15 +256,16 @@ TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
     first.findChild<QComboBox *>("Series")->setCurrentText("E48");
     first.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(2);
     first.findChild<QDoubleSpinBox *>("Gbw")->setValue(12.5);
-    first.setGeometry(QRect(30, 40, 800, 520));
+    first.setGeometry(QRect(30, 40, 700, 450));
     first.saveSettings();
     const zentavo::response::Inputs saved = first.inputs();
     const QRect geometry = first.geometry();
 
     m_window = std::make_unique<Window>(settingsPath());
+    m_window->showPage(kTextbook);
     const zentavo::response::Inputs restored = m_window->inputs();
     EXPECT_EQ(restored.series, circuit::Series::E48);
-    EXPECT_EQ(restored.tolerance.resistorPercent, 2);
+    EXPECT_EQ(restored.tolerance.resistorPercent, 2);  // E48's usual tolerance, never typed
     EXPECT_EQ(restored.tolerance.capacitorPercent, 2);
     EXPECT_EQ(restored.opamp.gbw, saved.opamp.gbw);
     EXPECT_EQ(m_window->geometry(), geometry);
@@ -296,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoredPlace,
 TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
 {
     writeSettingsFile("[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\n");
-    const Window window(settingsPath());
+    Window window(settingsPath());
+    window.showPage(kTextbook);
     const zentavo::response::Inputs inputs = window.inputs();
     EXPECT_EQ(inputs.series, circuit::Series::E24);
     EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
@@ -316,11 +320,12 @@ TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
     QChart *chart = plot->chart();
     const circuit::Figures &built = window.analysis()->report.withOpAmp;
     // Over the peak: f0 and the peak gain, as the figures give them.
-    const QPointF peak = chart->mapToPosition(QPointF(built.f0, 0), chart->series().front());
+    const QPointF peak = chart->mapToPosition(QPointF(std::log10(built.f0), 0), chart->series().front());
     QTest::mouseMove(plot->viewport(), plot->mapFromScene(chart->mapToScene(peak)));
     const QString readout = child<QLabel>("Readout")->text();
     EXPECT_TRUE(readout.startsWith(QStringLiteral("Frekvencia: 25.3"))) << readout.toStdString();
-    EXPECT_TRUE(readout.endsWith(QStringLiteral("erősítés: -0.00 dB")) || readout.endsWith("erősítés: 0.00 dB"))
+    // Within a pixel of the peak, on the log axis.
+    EXPECT_TRUE(readout.contains(QRegularExpression(QStringLiteral("erősítés: -?0\\.0\\d dB$"))))
         << readout.toStdString();
     // Outside the plot area nothing is read out.
     QTest::mouseMove(plot->viewport(), QPoint(1, 1));
