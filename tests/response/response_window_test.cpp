@@ -2,6 +2,7 @@
 // engine, a cleared page shows why, the exports match the command line, and it
 // comes back where it was.
 #include "circuit/report.h"
+#include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "ui/response/figures.h"
@@ -120,7 +121,9 @@ TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
     opamp.gbw = c.gbw;
     const circuit::Report report =
         circuit::designWithStandardParts(c.series, 950, 1050, -2, 100e-9, 10, c.tolerance, opamp);
-    using zentavo::response::unitText;
+    const auto unitText = [](double value, const char *unit) {
+        return QString::fromStdString(circuit::siText(value, unit));
+    };
     EXPECT_EQ(cell("r1/2"), unitText(report.parts.r1, "ohm"));
     EXPECT_EQ(cell("r2/2"), unitText(report.parts.r2, "ohm"));
     EXPECT_EQ(cell("r3/2"), unitText(report.parts.r3, "ohm"));
@@ -143,12 +146,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputsChangeFigures, testing::ValuesIn(kInputCas
 TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures)
 {
     open(kTextbook);
-    EXPECT_EQ(cell("r3/1"), "31.831 kohm");
+    EXPECT_EQ(cell("r3/1"), "31.83 kohm");
     EXPECT_EQ(cell("r1/1"), "7.958 kohm");
-    EXPECT_EQ(cell("r2/1"), "80.381 ohm");
-    EXPECT_EQ(cell("f0/1"), "1000 Hz");  // the target
-    EXPECT_EQ(cell("q/1"), "10.000");
+    EXPECT_EQ(cell("r2/1"), "80.38 ohm");
+    EXPECT_EQ(cell("f0/1"), "1 kHz");  // the target
+    EXPECT_EQ(cell("q/1"), "10");
 }
+
+struct PrefixCase {
+    const char *name;
+    zentavo::ui::PageValues values;
+    const char *cellName;
+    QString text;
+};
+
+const PrefixCase kPrefixCases[] = {
+    {"picofarad", frequencyPage(75, 2.49, 150, 0.0047), "c/1", QStringLiteral("4.7 pF")},
+    {"microfarad", frequencyPage(75, 2.49, 150, 1000), "c/1", QStringLiteral("1 µF")},
+    {"microohm", frequencyPage(2.5e-7, 2.49, 150, 330), "r1/1", QStringLiteral("250 µohm")},
+    {"megahertz_gbw_header", frequencyPage(75, 2.49, 150, 330), "header1/2", QStringLiteral("GBW = 3 MHz")},
+    {"plain_gain", frequencyPage(75, 2.49, 150, 330), "g/1", QStringLiteral("1")},
+    {"plain_q", frequencyPage(75, 2.49, 150, 330), "q/1", QStringLiteral("3.945")},
+};
+
+class Prefixes : public ResponseWindowTest, public testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(Prefixes, PartsAndFrequenciesAsAnEngineerWritesThem)
+{
+    open(GetParam().values);
+    EXPECT_EQ(cell(GetParam().cellName), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Prefixes, testing::ValuesIn(kPrefixCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ProblemCase {
     const char *name;
