@@ -16,6 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLegend>
+#include <QLineSeries>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -368,5 +370,65 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CalcDefaults{"frequency_page", kBuilt, {"check", "75", "2.49", "150", "330"}},
                     CalcDefaults{"components_page", kTextbook, {"parts", "E24", "950", "1050", "-2", "100", "10"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowUse, TheViewHoldsTheOpAmpsPeakAndBandAndTheMarkedCentre)
+{
+    Window &window = open(componentsPage(9900, 10100, -2, 10, 50));
+    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(1);
+    const auto &analysis = *window.analysis();
+    for (const zentavo::response::Curve &curve : analysis.curves) {
+        const auto band = circuit::halfPowerBand(curve.points);
+        ASSERT_TRUE(band) << curve.name.toStdString();
+        EXPECT_GT(band->low, plot()->view().low);
+        EXPECT_LT(band->high, plot()->view().high);
+    }
+    const double f0 = analysis.report.withOpAmp.f0;
+    EXPECT_LT(f0, 0.8 * 10e3) << "the op-amp moves the peak well below the design";
+    EXPECT_GT(f0, plot()->view().low);
+}
+
+TEST_F(WindowUse, APhaseLineNeverJumpsAcrossTheWholeAxis)
+{
+    Window &window = open(componentsPage(9900, 10100, -2, 10, 50));
+    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(1);
+    for (QAbstractSeries *series : plot()->chart()->series()) {
+        auto *line = qobject_cast<QLineSeries *>(series);
+        if (!line || !line->isVisible() || !line->attachedAxes().contains(plot()->chart()->axes(Qt::Vertical).back()))
+            continue;
+        const QList<QPointF> points = line->points();
+        for (qsizetype i = 1; i < points.size(); ++i)
+            EXPECT_LT(std::abs(points[i].y() - points[i - 1].y()), 180) << i;
+    }
+}
+
+TEST_F(WindowUse, TheTargetIsTheDesignedBandAndALineSaysWhenFlFhIsNot)
+{
+    Window &window = open(componentsPage(950, 1050, -2, 100, 5));
+    const Band target = *window.analysis()->targetBand;
+    EXPECT_NEAR(std::sqrt(target.low * target.high), 500, 1e-6);
+    EXPECT_NEAR(target.high - target.low, 100, 1e-6);
+    auto *note = window.findChild<QLabel *>("TargetNote");
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("f0 = 500 Hz"))) << note->text().toStdString();
+
+    window.showPage(kTextbook);  // 950 ... 1050 at Q 10 is the designed band
+    EXPECT_FALSE(note->isVisible());
+}
+
+TEST_F(WindowUse, TheLegendHasANameForEveryEntryOnEitherPage)
+{
+    Window &window = open(kBuilt);
+    window.showPage(kTextbook);
+    const QString legend = window.findChild<QLabel *>("Legend")->text();
+    for (const zentavo::response::Curve &curve : window.analysis()->curves)
+        EXPECT_TRUE(legend.contains(curve.name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"))));
+    EXPECT_FALSE(legend.contains(QStringLiteral("&nbsp;</span>&nbsp; ")));
+    EXPECT_EQ(legend.count(QStringLiteral("<span")), int(window.analysis()->curves.size()) + 3);
+    EXPECT_FALSE(plot()->chart()->legend()->isVisible()) << "the chart's own legend cuts names";
+}
 
 }  // namespace

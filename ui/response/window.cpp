@@ -183,6 +183,10 @@ void Window::createLayout()
     plotLayout->setContentsMargins(0, 0, 0, 0);
     plotLayout->addWidget(m_plot, 1);
     plotLayout->addWidget(m_legend);
+    m_targetNote = new QLabel;
+    m_targetNote->setObjectName(QStringLiteral("TargetNote"));
+    m_targetNote->setWordWrap(true);
+    plotLayout->addWidget(m_targetNote);
 
     m_problem = new QLabel;
     m_problem->setObjectName(QStringLiteral("Problem"));
@@ -381,6 +385,8 @@ void Window::refresh()
         return showProblem(outcome.problem);
     m_analysis = std::move(outcome.analysis);
     m_plot->showAnalysis(*m_analysis);
+    m_targetNote->setText(m_analysis->targetNote);
+    m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
     m_gbwNeeded->setText(gbwNeededText(m_analysis->report.gbwNeeded));
     m_content->setCurrentWidget(m_plotPanel);

@@ -101,6 +101,7 @@ private:
     QStackedWidget *m_content = nullptr;  // the plot, or the line saying why there is none
     ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
+    QLabel *m_targetNote = nullptr;
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
