@@ -101,7 +101,12 @@ std::vector<double> frequencyTicks(const Band &view, double spacing)
     }
     if (best)
         return *best;
-    return {view.low, view.high};
+    // Room for one label only: the roundest value in the view.
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (!it->empty())
+            return {it->front()};
+    }
+    return {};
 }
 
 Band bandEdges(double f0, double b)

@@ -26,7 +26,8 @@ Band scaledView(const Band &view, double factor, double centre);
 Band zoomLimits(const Band &automatic);
 
 // Tick frequencies across `view`, 1-2-5 per decade or evenly in 1-2-5 steps,
-// none closer than `spacing` decades: the most ticks that fit, at least two.
+// none closer than `spacing` decades: the most ticks that fit; where two do
+// not, one round value.
 std::vector<double> frequencyTicks(const Band &view, double spacing);
 
 // The view that shows every filter's peak and -3 dB band with the skirts

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -219,6 +220,8 @@ void Window::createLayout()
     scroll->setMinimumWidth(120);
 
     auto *splitter = new QSplitter;
+    m_splitter = splitter;
+    m_side = scroll;
     splitter->addWidget(m_content);
     splitter->addWidget(scroll);
     splitter->setStretchFactor(0, 1);
@@ -343,6 +346,14 @@ void Window::showPage(const ui::PageValues &values)
 void Window::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The figures whole where the window allows, never more than half of it.
+    if (!m_splitSet) {
+        m_splitSet = true;
+        const int total = m_splitter->width();
+        const int side =
+            std::min(m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width(), total / 2);
+        m_splitter->setSizes({total - side, side});
+    }
     if (m_stale)
         refresh();
     saveSoon();

@@ -14,6 +14,8 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QStackedWidget;
 class QToolButton;
 
@@ -102,6 +104,9 @@ private:
     ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
     QLabel *m_targetNote = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QScrollArea *m_side = nullptr;  // the inputs and figures
+    bool m_splitSet = false;
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
