@@ -14,10 +14,12 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -26,6 +28,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zentavo::ui {
 
@@ -268,10 +271,29 @@ void MainWindow::createConnections()
 {
     const FrequencyPage &f = m_frequency;
     const ComponentsPage &c = m_components;
-    for (QLineEdit *field : {f.r1, f.r2, f.r3, f.capacitance})
+    for (QLineEdit *field : {f.r1, f.r2, f.r3, f.capacitance}) {
         connect(field, &QLineEdit::textChanged, this, [this] { guard([this] { recalculateFrequencyPage(); }); });
+        connect(field, &QLineEdit::textEdited, this, [this] { m_beforeTransfer.clear(); });
+        field->installEventFilter(this);
+    }
     for (QLineEdit *field : {c.lowerEdge, c.upperEdge, c.gain, c.capacitance, c.quality})
         connect(field, &QLineEdit::textChanged, this, [this] { guard([this] { recalculateComponentsPage(); }); });
+    for (QLineEdit *field : settingsFields())
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::saveSoon);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::saveSoon);
+    // A crash or a killed session loses at most the last second of typing.
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(1000);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
+        try {
+            saveFields();
+        } catch (const std::exception &) {
+            // Closing saves again and reports a failure; here it would only nag.
+        }
+    });
+    // Ctrl+Z anywhere on the Frequency page; its fields pass it on through eventFilter().
+    auto *undo = new QShortcut(QKeySequence::Undo, f.page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, &MainWindow::undoTransfer);
     connect(m_buttons.quit, &QPushButton::clicked, this, [this] { close(); });
     connect(m_buttons.info, &QPushButton::clicked, this, [this] { guard([this] { showInfoWindow(); }); });
     connect(m_buttons.graph, &QPushButton::clicked, this, [this] { guard([this] { showResponseWindow(); }); });
@@ -319,6 +341,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::loadSettingsAndCalculate()
 {
     loadSettings();
+    m_settingsLoaded = true;
     guard([this] { recalculateFrequencyPage(); });
     guard([this] { recalculateComponentsPage(); });
     m_response->selectPage(m_pages->currentIndex() == 1 ? PageValues::Page::Components : PageValues::Page::Frequency);
@@ -357,14 +380,50 @@ void MainWindow::showResponseWindow()
     m_response->show();
 }
 
-// The response window's standard parts, typed into the Frequency page for its exact analysis.
+// The response window's standard parts, typed into the Frequency page for its
+// exact analysis; Ctrl+Z there brings back what the fields held.
 void MainWindow::typeFrequencyFields(const QStringList &texts)
 {
     const FrequencyPage &f = m_frequency;
     const std::array fields{f.r1, f.r2, f.r3, f.capacitance};
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    QStringList before;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        before << fields[i]->text();
         fields[i]->setText(texts.value(qsizetype(i)));
+    }
+    m_beforeTransfer = before;
     m_pages->setCurrentWidget(f.page);
+}
+
+void MainWindow::undoTransfer()
+{
+    if (m_beforeTransfer.isEmpty())
+        return;
+    const QStringList before = std::exchange(m_beforeTransfer, {});
+    const FrequencyPage &f = m_frequency;
+    const std::array fields{f.r1, f.r2, f.r3, f.capacitance};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(before.value(qsizetype(i)));
+}
+
+// A field's own undo knows nothing of "Átvisz", which replaced its text whole.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool undoKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+                         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo);
+    if (undoKey && !m_beforeTransfer.isEmpty()) {
+        if (event->type() == QEvent::KeyPress)
+            undoTransfer();
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::saveSoon()
+{
+    if (m_settingsLoaded)
+        m_saveTimer.start();
 }
 
 void MainWindow::loadSettings()
@@ -386,7 +445,7 @@ std::array<QLineEdit *, 9> MainWindow::settingsFields() const
     return {f.r1, f.r2, f.r3, f.capacitance, c.lowerEdge, c.upperEdge, c.gain, c.capacitance, c.quality};
 }
 
-void MainWindow::saveSettings()
+void MainWindow::saveFields()
 {
     settings::Settings current;
     const auto fields = settingsFields();
@@ -394,6 +453,12 @@ void MainWindow::saveSettings()
         current.edits[i] = fields[i]->text();
     current.tab = m_pages->currentIndex();
     settings::save(m_settingsPath, current);
+}
+
+void MainWindow::saveSettings()
+{
+    m_saveTimer.stop();
+    saveFields();
     m_response->saveSettings();
 }
 

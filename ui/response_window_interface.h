@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+class QRect;
 class QWidget;
 
 namespace zentavo::ui {
@@ -36,6 +37,10 @@ public:
     // A plain callback rather than a signal: the module's classes are not
     // linked into the program, so no signal of theirs can be named there.
     virtual void setTransferHandler(TransferHandler handler) = 0;
+    // Before its first showing: where the main window's frame is and the part
+    // of it (its fields) to leave in sight, in desktop coordinates. Used only
+    // when the settings hold no place for the window.
+    virtual void placeBeside(const QRect &mainFrame, const QRect &keepVisible) = 0;
     // Shows the page; the window is redrawn at once when visible.
     virtual void showPage(const PageValues &values) = 0;
     // Writes the window's section of the settings file: its inputs, geometry

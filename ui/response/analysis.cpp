@@ -28,6 +28,11 @@ QString fieldText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+QString si(double hertz)
+{
+    return QString::fromStdString(circuit::siText(hertz, "Hz"));
+}
+
 bool usable(const Parts &p)
 {
     const double values[] = {p.r1, p.r2, p.r3, p.c1, p.c2};
@@ -39,20 +44,6 @@ bool finite(const circuit::Figures &f)
     return std::isfinite(f.f0) && std::isfinite(f.b) && std::isfinite(f.g) && std::isfinite(f.q);
 }
 
-// Wide enough to show the skirts of a broad filter, narrow enough that a sharp
-// one's band is more than a line: about 4/Q decades either side of f0, at most
-// two; and the target band with a margin.
-Band viewAround(const circuit::Figures &figures, const std::optional<Band> &target)
-{
-    const double span = std::pow(10.0, std::clamp(4 / figures.q, 0.002, 2.0));
-    Band view{figures.f0 / span, figures.f0 * span};
-    if (target) {
-        view.low = std::min(view.low, target->low / 1.02);
-        view.high = std::max(view.high, target->high * 1.02);
-    }
-    return view;
-}
-
 const QString kOutOfRange = QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon.");
 
 // The curves computed, or the reason they cannot be shown.
@@ -61,7 +52,13 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
         return {std::nullopt, kOutOfRange};
-    analysis.view = viewAround(figures, analysis.targetBand);
+    std::vector<circuit::Figures> drawn;
+    for (const Curve &curve : curves) {
+        if (!finite(curve.figures) || !(curve.figures.q > 0))
+            return {std::nullopt, kOutOfRange};
+        drawn.push_back(curve.figures);
+    }
+    analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
     for (Curve &curve : curves) {
         curve.points = sampleCurve(curve, analysis.view);
         if (!circuit::allFinite(curve.points))
@@ -86,6 +83,7 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
                       std::nullopt,
                       {},
                       {},
+                      {},
                       {}};
     const circuit::Report &report = analysis.report;
     return withCurves(
@@ -107,8 +105,15 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
     const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), fieldText(capacitanceNf)};
     const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
-    Analysis analysis{
-        ui::PageValues::Page::Components, std::move(report), Band{std::min(fl, fh), std::max(fl, fh)}, {}, {}, texts};
+    const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
+    const Band aim = circuit::bandEdges(target.f0, target.b);
+    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts};
+    // FL and FH give only B; Q sets where the band lies.
+    const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
+    if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
+        analysis.targetNote =
+            QStringLiteral("A beírt FL … FH (%1 … %2) nem a tervezett sáv: Q·B szerint f0 = %3, a sáv %4 … %5.")
+                .arg(si(std::min(fl, fh)), si(std::max(fl, fh)), si(target.f0), si(aim.low), si(aim.high));
     return withCurves(
         std::move(analysis),
         {{QStringLiteral("Ideális terv"), *ideal, std::nullopt, circuit::idealFigures(*ideal), {}},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "circuit/curve.h"
+#include "circuit/plot_scale.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
 #include "ui/response_window_interface.h"
@@ -36,8 +37,10 @@ struct Analysis {
     ui::PageValues::Page page;
     // The built filter: the parts as typed, or the standard parts picked.
     circuit::Report report;
-    // The Components page's band edges FL..FH, ascending.
+    // The band the Components page's design aims at: centre f0 = Q B, width B.
     std::optional<Band> targetBand;
+    // One line when FL ... FH is not that band; empty otherwise.
+    QString targetNote;
     // The last one is the built filter with the op-amp model: what is marked
     // and read out.
     std::vector<Curve> curves;
