@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QImageWriter>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -37,7 +36,6 @@
 #include <QStackedWidget>
 #include <QSvgGenerator>
 #include <QToolButton>
-#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace zentavo::response {
@@ -58,20 +56,6 @@ QDoubleSpinBox *percentBox(const char *name)
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" %"));
     return box;
-}
-
-// Qt's own dialogs (file dialog, overwrite question, buttons) in Hungarian,
-// loaded the first time the window shows one.
-void loadQtTranslation()
-{
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    auto *translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QLocale(QLocale::Hungarian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
 }
 
 QByteArray bytesOf(const std::string &text)
@@ -421,7 +405,6 @@ void Window::showProblem(const QString &problem)
 
 void Window::exportWithDialog(const ExportKind &kind)
 {
-    loadQtTranslation();
     const QString caption = QString::fromUtf8(kind.caption).remove(u'&');
     QFileDialog dialog(this, caption, QString(), QString::fromUtf8(kind.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
