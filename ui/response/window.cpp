@@ -3,6 +3,8 @@
 #include "circuit/netlist.h"
 #include "circuit/series.h"
 #include "settings/response_settings.h"
+#include "ui/response/cascade_plot.h"
+#include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
 #include "ui/response/plot.h"
 
@@ -101,8 +103,12 @@ QWidget *Window::createButtons()
     m_buttons.transfer->setObjectName(QStringLiteral("Transfer"));
     m_buttons.transfer->setToolTip(
         QStringLiteral("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
-    connect(m_buttons.transfer, &QPushButton::clicked, this,
-            [this] { emit transferRequested(m_analysis->fieldTexts); });
+    connect(m_buttons.transfer, &QPushButton::clicked, this, [this] {
+        // Cascade hook: the selected stage.
+        const QStringList texts = m_cascade->isActive() ? m_cascade->selectedStageTexts() : m_analysis->fieldTexts;
+        if (!texts.isEmpty())
+            emit transferRequested(texts);
+    });
 
     m_buttons.save = new QToolButton;
     m_buttons.save->setObjectName(QStringLiteral("Save"));
@@ -133,6 +139,8 @@ QWidget *Window::createButtons()
 
 void Window::createLayout()
 {
+    // Cascade hook: the first child, so that it stops its worker before its widgets go.
+    m_cascade = new CascadeSection(this);
     m_plot = new ResponsePlot;
     m_problem = new QLabel;
     m_problem->setObjectName(QStringLiteral("Problem"));
@@ -165,6 +173,14 @@ void Window::createLayout()
     layout->addLayout(left, 1);
     layout->addSpacing(8);
     layout->addLayout(right, 0);
+
+    // Cascade hook: its inputs under ours, its plot and stage rows as content, its figures beside.
+    m_content->addWidget(m_cascade->content());
+    right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
+    right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
+    connect(m_cascade->plot(), &CascadePlot::readoutChanged, m_readout, &QLabel::setText);
+    connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
+    connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
 }
 
 void Window::applySettings(const settings::ResponseSettings &stored)
@@ -177,6 +193,7 @@ void Window::applySettings(const settings::ResponseSettings &stored)
         stored.resistorTolerancePercent.value_or(circuit::defaultResistorTolerancePercent(series)));
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
+    m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
 // Where it was, when the monitor it was on is still there; otherwise only its size.
@@ -203,6 +220,7 @@ void Window::saveSettings()
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
+    current.cascade = m_cascade->settings();  // Cascade hook
     settings::saveResponseSettings(m_settingsPath, current);
 }
 
@@ -244,6 +262,9 @@ void Window::refresh()
         return;
     }
     m_stale = false;
+    // Cascade hook: more than one stage on the Components page is the cascade's to show.
+    if (const CascadeSection::State cascade = m_cascade->showPage(m_values, inputs()); cascade.active)
+        return cascade.problem.isEmpty() ? showCascade() : showProblem(cascade.problem);
     if (m_values.cleared)
         return showProblem(m_values.clearedBecause);
     Outcome outcome = analyse(m_values, inputs());
@@ -257,6 +278,17 @@ void Window::refresh()
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);
     m_buttons.transfer->setEnabled(m_analysis->page == ui::PageValues::Page::Components);
+    m_buttons.save->setEnabled(true);
+}
+
+// Cascade hook: the cascade's plot and figures in place of the single stage's.
+void Window::showCascade()
+{
+    m_analysis.reset();
+    m_content->setCurrentWidget(m_cascade->content());
+    m_figures->setVisible(false);
+    m_gbwNeeded->setVisible(false);
+    m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
 }
 
@@ -282,11 +314,15 @@ void Window::exportWithDialog(const QString &caption, const QString &filter,
 
 bool Window::savePng(const QString &path)
 {
+    if (m_cascade->isActive())  // Cascade hook
+        return m_cascade->savePng(path);
     return m_analysis && m_plot->savePng(path);
 }
 
 bool Window::saveSvg(const QString &path) const
 {
+    if (m_cascade->isActive())  // Cascade hook
+        return m_cascade->saveSvg(path);
     return m_analysis && m_plot->saveSvg(path);
 }
 
@@ -294,6 +330,8 @@ bool Window::saveSvg(const QString &path) const
 // zentavo-calc given the same texts writes the same bytes.
 bool Window::saveCsv(const QString &path) const
 {
+    if (m_cascade->isActive())  // Cascade hook
+        return m_cascade->saveCsv(path);
     if (!m_analysis)
         return false;
     const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
@@ -304,6 +342,8 @@ bool Window::saveCsv(const QString &path) const
 
 bool Window::saveNetlist(const QString &path) const
 {
+    if (m_cascade->isActive())  // Cascade hook
+        return m_cascade->saveNetlist(path);
     if (!m_analysis)
         return false;
     const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);

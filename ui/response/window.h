@@ -22,6 +22,7 @@ struct ResponseSettings;
 
 namespace zentavo::response {
 
+class CascadeSection;
 class FiguresPanel;
 class ResponsePlot;
 
@@ -71,6 +72,7 @@ private:
     void selectSeries();
     void refresh();
     void showProblem(const QString &problem);
+    void showCascade();
     void exportWithDialog(const QString &caption, const QString &filter,
                           const std::function<bool(const QString &)> &save);
 
@@ -87,6 +89,7 @@ private:
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;
+    CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
 };
 
 }  // namespace zentavo::response
