@@ -134,8 +134,10 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
         {prototypeOf(cascade), target.low, target.high, gain, circuit::faradFromNanofarad(capacitanceNf)});
     if (analysis.design.error == circuit::DesignError::GainTooHigh)
         return {std::nullopt, gainTooHigh(analysis.design)};
-    if (!analysis.design.exists() || !std::isfinite(target.low * target.high))
+    if (!analysis.design.exists())
         return {std::nullopt, QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")};
+    if (!std::isfinite(target.low * target.high))
+        return {std::nullopt, kOutOfRange};
 
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
     for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {

@@ -406,7 +406,11 @@ void CascadeSection::showAnalysis()
                                         QStringLiteral("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),
                                         QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series)});
     const int rows = int(a.design.stages.size());
-    m_table->setRowCount(rows);
+    // Another number of stages makes every row another stage: nothing stays selected.
+    if (rows != m_table->rowCount()) {
+        m_table->selectionModel()->clear();
+        m_table->setRowCount(rows);
+    }
     for (int row = 0; row < rows; ++row) {
         const circuit::Stage &s = a.design.stages[std::size_t(row)];
         const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
