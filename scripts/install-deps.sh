@@ -11,6 +11,7 @@ PACKAGES="
   nlohmann-json3-dev ngspice
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2 desktop-file-utils
+  openbox imagemagick xdotool
   libx11-dev libxdamage-dev python3
   appstream dpkg-dev file
 "

@@ -69,6 +69,7 @@ ResponseSettings loadResponseSettings(const QString &path)
     settings.geometry = geometry(file);
     settings.screen = file.value(kSection, kScreen).value_or(QString());
     settings.open = integer(file, kOpen).value_or(0) == 1;
+    settings.cascade = cascadeSettingsFrom(file, kSection);
     return settings;
 }
 
@@ -93,6 +94,8 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     }
     set(kScreen, value.screen);
     set(kOpen, QString::number(value.open ? 1 : 0));
+    if (!storeCascadeSettings(file, kSection, value.cascade))
+        throw WriteError(fullPath);
     writeSettingsFile(fullPath, file);
 }
 

@@ -3,6 +3,8 @@
 // the main window's "Edit" section.
 #pragma once
 
+#include "settings/cascade_settings.h"
+
 #include <QRect>
 #include <QString>
 #include <optional>
@@ -22,6 +24,7 @@ struct ResponseSettings {
     std::optional<QRect> geometry;  // the window's frame-less geometry on the desktop
     QString screen;                 // the name of the monitor it was on
     bool open = false;
+    CascadeSettings cascade;
 
     bool operator==(const ResponseSettings &) const = default;
 };

@@ -242,7 +242,7 @@ TEST_F(MainWindowResponse, CtrlZOnTheFrequencyPageUndoesTransfer)
     QTest::mouseClick(child<QPushButton>(QStringLiteral("GraphButton")), Qt::LeftButton);
     QTest::mouseClick(responseWidget()->findChild<QPushButton *>(QStringLiteral("Transfer")), Qt::LeftButton);
     ASSERT_NE(field(1)->text(), before[0]);
-    m_main->activateWindow();
+    m_window->activateWindow();
     field(3)->setFocus();
     QTest::keyClick(field(3), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ((QStringList{field(1)->text(), field(2)->text(), field(3)->text(), field(4)->text()}), before);
@@ -256,7 +256,8 @@ TEST_F(MainWindowResponse, TypedFieldsAreSavedWithoutClosing)
     start();
     selectPage(0);
     retype(1, QStringLiteral("68"));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return readFile(settingsPath()).contains("Edit1=68"); }, 10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return zentavo::test::readFile(settingsPath()).contains("Edit1=68"); }, 10000));
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ using zentavo::response::Band;
 using zentavo::response::ResponsePlot;
 using zentavo::response::Window;
 
+using zentavo::test::readFile;
+
 namespace {
 
 const zentavo::ui::PageValues kTextbook = componentsPage(950, 1050, -2, 100, 10);

@@ -7,6 +7,9 @@
 
 namespace zentavo::response {
 
+// What the window's "Mentés" writes.
+enum class ExportFormat { Png, Svg, Csv, Netlist };
+
 // Writes `bytes` to a temporary file beside `path` and renames it over
 // `path`. Empty on success; otherwise one Hungarian line naming the reason
 // (full disk, no permission, read-only file system, ...).

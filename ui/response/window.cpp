@@ -7,6 +7,8 @@
 #include "circuit/series.h"
 #include "settings/response_settings.h"
 #include "settings/settings.h"
+#include "ui/response/cascade_plot.h"
+#include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
 #include "ui/response/placement.h"
 #include "ui/response/plot.h"
@@ -131,8 +133,12 @@ QWidget *Window::createButtons()
     m_buttons.transfer->setToolTip(
         QStringLiteral("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
     connect(m_buttons.transfer, &QPushButton::clicked, this, [this] {
-        if (m_transfer && m_analysis && !m_analysis->transferTexts.isEmpty())
-            m_transfer(m_analysis->transferTexts);
+        // A selected stage of a cascade, else the built filter.
+        const QStringList texts = m_cascade->isActive() ? m_cascade->selectedStageTexts()
+                                  : m_analysis          ? m_analysis->transferTexts
+                                                        : QStringList();
+        if (m_transfer && !texts.isEmpty())
+            m_transfer(texts);
     });
 
     m_buttons.save = new QToolButton;
@@ -157,6 +163,8 @@ QWidget *Window::createButtons()
 
 void Window::createLayout()
 {
+    // Cascade hook: the first child, so that it stops its worker before its widgets go.
+    m_cascade = new CascadeSection(this);
     m_plot = new ResponsePlot;
     m_legend = new QLabel;
     m_legend->setObjectName(QStringLiteral("Legend"));
@@ -164,6 +172,7 @@ void Window::createLayout()
     m_legend->setTextFormat(Qt::RichText);
     connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
     m_plotPanel = new QWidget;
+    m_plotPanel->setObjectName(QStringLiteral("PlotPanel"));
     auto *plotLayout = new QVBoxLayout(m_plotPanel);
     plotLayout->setContentsMargins(0, 0, 0, 0);
     plotLayout->addWidget(m_plot, 1);
@@ -216,6 +225,14 @@ void Window::createLayout()
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(splitter, 1);
     layout->addWidget(createButtons());
+
+    // Cascade hook: its inputs under ours, its plot and stage rows as content, its figures beside.
+    m_content->addWidget(m_cascade->content());
+    right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
+    right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
+    connect(m_cascade->plot(), &CascadePlot::readoutChanged, m_readout, &QLabel::setText);
+    connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
+    connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
 }
 
 void Window::applySettings(const settings::ResponseSettings &stored)
@@ -229,6 +246,7 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
+    m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
 // Where it was, when the monitor it was on is still there, fitted to that
@@ -274,6 +292,7 @@ void Window::saveSettings()
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
+    current.cascade = m_cascade->settings();  // Cascade hook
     settings::saveResponseSettings(m_settingsPath, current);
 }
 
@@ -373,6 +392,9 @@ void Window::refresh()
         return;
     }
     m_stale = false;
+    // Cascade hook: more than one stage on the Components page is the cascade's to show.
+    if (const CascadeSection::State cascade = m_cascade->showPage(m_values, inputs()); cascade.active)
+        return cascade.problem.isEmpty() ? showCascade() : showProblem(cascade.problem);
     if (m_values.cleared)
         return showProblem(m_values.clearedBecause);
     Outcome outcome = analyse(m_values, inputs());
@@ -388,6 +410,17 @@ void Window::refresh()
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
+    m_buttons.save->setEnabled(true);
+}
+
+// Cascade hook: the cascade's plot and figures in place of the single stage's.
+void Window::showCascade()
+{
+    m_analysis.reset();
+    m_content->setCurrentWidget(m_cascade->content());
+    m_figures->setVisible(false);
+    m_gbwNeeded->setVisible(false);
+    m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
 }
 
@@ -445,41 +478,53 @@ QByteArray Window::plotPicture(const char *format) const
     return buffer.data();
 }
 
+// What a save would write now: the cascade's, when it shows the page.
+QByteArray Window::exportBytes(ExportFormat format) const
+{
+    if (m_cascade->isActive())
+        return m_cascade->exportBytes(format);
+    if (!m_analysis)
+        return {};
+    const circuit::Parts &parts = m_analysis->report.parts;
+    const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
+    switch (format) {
+    case ExportFormat::Png: return plotPicture("png");
+    case ExportFormat::Svg: return plotPicture("svg");
+    case ExportFormat::Csv:
+        return bytesOf(circuit::responseCsv(circuit::sweep(parts, m_analysis->report.opamp, range)));
+    case ExportFormat::Netlist: return bytesOf(circuit::netlist(parts, m_analysis->report.opamp, range));
+    }
+    return {};
+}
+
+QString Window::save(const QString &path, ExportFormat format) const
+{
+    if (!m_analysis && !m_cascade->isActive())
+        return QStringLiteral("nincs ábrázolható szűrő");
+    const QByteArray bytes = exportBytes(format);
+    return bytes.isEmpty() ? QStringLiteral("a kép nem készült el") : writeFileAtomically(path, bytes);
+}
+
 QString Window::savePng(const QString &path) const
 {
-    if (!m_analysis)
-        return QStringLiteral("nincs ábrázolható szűrő");
-    const QByteArray png = plotPicture("png");
-    return png.isEmpty() ? QStringLiteral("a kép nem készült el") : writeFileAtomically(path, png);
+    return save(path, ExportFormat::Png);
 }
 
 QString Window::saveSvg(const QString &path) const
 {
-    if (!m_analysis)
-        return QStringLiteral("nincs ábrázolható szűrő");
-    const QByteArray svg = plotPicture("svg");
-    return svg.isEmpty() ? QStringLiteral("a rajz nem készült el") : writeFileAtomically(path, svg);
+    return save(path, ExportFormat::Svg);
 }
 
 // The built filter's parts as the page read them, so that zentavo-calc given
 // the same field texts writes the same bytes.
 QString Window::saveCsv(const QString &path) const
 {
-    if (!m_analysis)
-        return QStringLiteral("nincs ábrázolható szűrő");
-    const circuit::Parts &parts = m_analysis->report.parts;
-    const auto points =
-        circuit::sweep(parts, m_analysis->report.opamp, circuit::defaultSweep(circuit::idealFigures(parts).f0));
-    return writeFileAtomically(path, bytesOf(circuit::responseCsv(points)));
+    return save(path, ExportFormat::Csv);
 }
 
 QString Window::saveNetlist(const QString &path) const
 {
-    if (!m_analysis)
-        return QStringLiteral("nincs ábrázolható szűrő");
-    const circuit::Parts &parts = m_analysis->report.parts;
-    return writeFileAtomically(path, bytesOf(circuit::netlist(parts, m_analysis->report.opamp,
-                                                              circuit::defaultSweep(circuit::idealFigures(parts).f0))));
+    return save(path, ExportFormat::Netlist);
 }
 
 }  // namespace zentavo::response

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/response/analysis.h"
+#include "ui/response/safe_write.h"
 #include "ui/response_window_interface.h"
 
 #include <QTimer>
@@ -25,6 +26,7 @@ struct ResponseSettings;
 
 namespace zentavo::response {
 
+class CascadeSection;
 class FiguresPanel;
 class ResponsePlot;
 
@@ -85,7 +87,10 @@ private:
     void showProblem(const QString &problem);
     void exportWithDialog(const ExportKind &kind);
     QByteArray plotPicture(const char *format) const;
+    QByteArray exportBytes(ExportFormat format) const;
+    QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
+    void showCascade();
 
     QString m_settingsPath;
     TransferHandler m_transfer;
@@ -111,6 +116,7 @@ private:
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;
+    CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
 };
 
 }  // namespace zentavo::response

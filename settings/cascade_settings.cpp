@@ -1,0 +1,42 @@
+// Reading and writing the cascade's three entries.
+#include "settings/cascade_settings.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace zentavo::settings {
+
+namespace {
+
+constexpr QStringView kStages = u"Stages";
+constexpr QStringView kShape = u"Shape";
+constexpr QStringView kRipple = u"Ripple";
+constexpr std::array<QStringView, 3> kShapes{u"butterworth", u"bessel", u"chebyshev"};
+
+}  // namespace
+
+CascadeSettings cascadeSettingsFrom(const IniFile &file, QStringView section)
+{
+    CascadeSettings settings;
+    bool ok = false;
+    const int stages = file.value(section, kStages).value_or(QString()).trimmed().toInt(&ok);
+    if (ok && stages >= kMinStages && stages <= kMaxStages)
+        settings.stages = stages;
+    const QString shape = file.value(section, kShape).value_or(QString()).trimmed().toLower();
+    if (std::ranges::find(kShapes, QStringView(shape)) != kShapes.end())
+        settings.shape = shape;
+    const double ripple = file.value(section, kRipple).value_or(QString()).toDouble(&ok);
+    if (ok && std::isfinite(ripple) && ripple >= kMinRippleDb && ripple <= kMaxRippleDb)
+        settings.rippleDb = ripple;
+    return settings;
+}
+
+bool storeCascadeSettings(IniFile &file, QStringView section, const CascadeSettings &value)
+{
+    return file.setValue(section, kStages, QString::number(value.stages)) && file.setValue(section, kShape, value.shape)
+           && file.setValue(section, kRipple, QString::number(value.rippleDb, 'f', QLocale::FloatingPointShortest));
+}
+
+}  // namespace zentavo::settings

@@ -1,0 +1,89 @@
+// The cascade's entries of section "Grafikon": Stages, Shape and Ripple
+// round-trip, and a damaged one gives its own default only.
+#include "settings/response_settings.h"
+#include "tests/response/response_fixture.h"
+
+namespace settings = zentavo::settings;
+using settings::CascadeSettings;
+
+using zentavo::test::readFile;
+
+namespace {
+
+class CascadeSettingsTest : public ResponseFixture {};
+
+struct RoundTripCase {
+    const char *name;
+    CascadeSettings value;
+    QByteArray lines;  // as written
+};
+
+const RoundTripCase kRoundTripCases[] = {
+    {"defaults", {}, "Stages=1\r\nShape=butterworth\r\nRipple=1\r\n"},
+    {"chebyshev_least_ripple",
+     {5, QStringLiteral("chebyshev"), 0.01},
+     "Stages=5\r\nShape=chebyshev\r\nRipple=0.01\r\n"},
+    {"bessel_most_ripple", {3, QStringLiteral("bessel"), 3}, "Stages=3\r\nShape=bessel\r\nRipple=3\r\n"},
+    {"odd_ripple", {2, QStringLiteral("chebyshev"), 0.1 + 0.2}, "Ripple=0.30000000000000004\r\n"},
+};
+
+class CascadeRoundTrip : public CascadeSettingsTest, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(CascadeRoundTrip, SavedEntriesLoadBackAndKeepTheOthers)
+{
+    settings::ResponseSettings value;
+    value.series = QStringLiteral("E96");
+    value.gbwHz = 12e6;
+    value.cascade = GetParam().value;
+    settings::saveResponseSettings(settingsPath(), value);
+    EXPECT_EQ(settings::loadResponseSettings(settingsPath()), value);
+    const QByteArray file = readFile(settingsPath());
+    EXPECT_TRUE(file.contains(GetParam().lines)) << file.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeRoundTrip, testing::ValuesIn(kRoundTripCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+CascadeSettings with(int stages, const char *shape, double ripple)
+{
+    return {stages, QLatin1String(shape), ripple};
+}
+
+constexpr char kBinary[] = "Stages=\x02\xff\r\nShape=\xfe\x00x\r\nRipple=\x01\r\n";
+
+struct DamagedCase {
+    const char *name;
+    QByteArray lines;
+    CascadeSettings expected;
+};
+
+const DamagedCase kDamagedCases[] = {
+    {"missing", "", {}},
+    {"empty_values", "Stages=\r\nShape=\r\nRipple=\r\n", {}},
+    {"stages_out_of_range", "Stages=6\r\nShape=bessel\r\n", with(1, "bessel", 1)},
+    {"stages_zero_and_negative_ripple", "Stages=0\r\nRipple=-0.5\r\n", {}},
+    {"stages_not_whole", "Stages=2.5\r\nRipple=0.25\r\n", with(1, "butterworth", 0.25)},
+    {"unknown_shape", "Stages=4\r\nShape=elliptic\r\n", with(4, "butterworth", 1)},
+    {"shape_in_hungarian", "Shape=Csebisev\r\n", {}},
+    {"shape_in_capitals_and_spaces", "Shape= Chebyshev \r\nStages= 2 \r\n", with(2, "chebyshev", 1)},
+    {"ripple_below_least", "Ripple=0.001\r\n", {}},
+    {"ripple_above_most", "Ripple=3.5\r\n", {}},
+    {"ripple_not_finite", "Ripple=nan\r\nStages=inf\r\n", {}},
+    {"ripple_with_unit", "Ripple=0.5 dB\r\n", {}},
+    {"binary", QByteArray(kBinary, sizeof kBinary - 1), {}},
+};
+
+class CascadeDamaged : public CascadeSettingsTest, public testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(CascadeDamaged, GivesTheDefaultOfEachDamagedEntryOnly)
+{
+    writeSettingsFile("[Edit]\r\nEdit1=1\r\n[Grafikon]\r\nGBW=5000000\r\n" + GetParam().lines);
+    const settings::ResponseSettings loaded = settings::loadResponseSettings(settingsPath());
+    EXPECT_EQ(loaded.cascade, GetParam().expected);
+    EXPECT_EQ(loaded.gbwHz, 5e6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeDamaged, testing::ValuesIn(kDamagedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,495 @@
+// The response window's cascade driven directly: stage rows and the whole's
+// figures are the engine's, first stage by stage, then from the worker's joint
+// choice; an edit cancels work under way and only the last edit's answer is
+// shown; one stage is today's window; exports and "Átvisz" take what is shown.
+#include "circuit/cascade_response.h"
+#include "circuit/report.h"
+#include "circuit/units.h"
+#include "settings/response_settings.h"
+#include "tests/response/response_fixture.h"
+#include "ui/response/cascade_section.h"
+#include "ui/response/figures.h"
+#include "ui/response/figures_panel.h"
+#include "ui/response/window.h"
+
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+
+namespace circuit = zentavo::circuit;
+namespace settings = zentavo::settings;
+using zentavo::response::CascadeSection;
+using zentavo::response::Window;
+using WorkEnd = CascadeSection::WorkEnd;
+
+using zentavo::test::readFile;
+
+namespace {
+
+// Columns of the stage rows.
+enum Column { F0, Q, Gain, IdealR1, IdealR2, IdealR3, R1, R2, R3 };
+
+settings::ResponseSettings stored(int stages, const char *shape = "butterworth", double ripple = 1,
+                                  const char *series = "E24")
+{
+    settings::ResponseSettings value;
+    value.series = QLatin1String(series);
+    value.cascade = {stages, QLatin1String(shape), ripple};
+    return value;
+}
+
+class CascadeWindowTest : public ResponseFixture {
+protected:
+    Window &open(const zentavo::ui::PageValues &values, const settings::ResponseSettings &start)
+    {
+        settings::saveResponseSettings(settingsPath(), start);
+        m_window = std::make_unique<Window>(settingsPath());
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->showPage(values);
+        return *m_window;
+    }
+    template <class Widget>
+    Widget *child(const char *name) const
+    {
+        auto *widget = m_window->findChild<Widget *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    CascadeSection *section() const { return m_window->findChild<CascadeSection *>(); }
+    const zentavo::response::CascadeAnalysis &shown() const { return *section()->analysis(); }
+    QString stageCell(int row, Column column) const
+    {
+        const QTableWidgetItem *item = child<QTableWidget>("CascadeStages")->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QString label(const QString &name) const
+    {
+        const auto *found = m_window->findChild<QLabel *>(name);
+        return found ? found->text() : QString();
+    }
+    QString problem() const
+    {
+        const auto *content = child<QLabel>("Problem");
+        return content->isVisibleTo(m_window.get()) ? content->text() : QString();
+    }
+    bool waitForJointChoice() const
+    {
+        return QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->completion; }, 60000);
+    }
+    // Every text of the single stage's figures, by cell name.
+    std::map<QString, QString> singleStageFigures() const
+    {
+        std::map<QString, QString> cells;
+        for (const QLabel *cell : m_window->findChild<zentavo::response::FiguresPanel *>()->findChildren<QLabel *>())
+            cells[cell->objectName()] = cell->text();
+        return cells;
+    }
+
+    std::unique_ptr<Window> m_window;
+};
+
+QString si(double value, const char *unit)
+{
+    return QString::fromStdString(circuit::siText(value, unit));
+}
+
+QString number(double value)
+{
+    return QString::fromStdString(circuit::numberText(value));
+}
+
+QString range(const circuit::Range &r)
+{
+    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+}
+
+// fm 10 kHz, B 1 kHz, gain 1, C 10 nF; the page's Q (10) is not used.
+const double kTextbookLow = std::sqrt(1e8 + 250000.0) - 500;
+const zentavo::ui::PageValues kTextbook = componentsPage(kTextbookLow, kTextbookLow + 1000, 1, 10, 10);
+
+TEST_F(CascadeWindowTest, TextbookFourthOrderButterworthIsTwoStagesOfQ14_15Around10kHz)
+{
+    open(kTextbook, stored(2));
+    ASSERT_EQ(problem(), QString());
+    ASSERT_EQ(child<QTableWidget>("CascadeStages")->rowCount(), 2);
+    // The textbook rounds its frequency factor to 1.036: 10 kHz / 1.036 = 9.653 kHz.
+    const circuit::CascadeDesign &design = shown().design;
+    EXPECT_NEAR(design.stages[0].f0, 9653, 1);
+    EXPECT_EQ(stageCell(0, F0), si(design.stages[0].f0, "Hz"));
+    EXPECT_EQ(stageCell(1, F0), "10.36 kHz");
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(stageCell(row, Q), "14.15");
+        EXPECT_EQ(stageCell(row, Gain), "1.415");  // Q_i / Q of the band
+        EXPECT_EQ(stageCell(row, IdealR1), si(design.parts[std::size_t(row)].r1, "ohm"));
+        EXPECT_EQ(stageCell(row, IdealR2), si(design.parts[std::size_t(row)].r2, "ohm"));
+        EXPECT_EQ(stageCell(row, IdealR3), si(design.parts[std::size_t(row)].r3, "ohm"));
+    }
+    EXPECT_EQ(label("cascade.fl/1"), si(kTextbookLow, "Hz"));
+    EXPECT_EQ(label("cascade.b/1"), "1 kHz");
+    EXPECT_TRUE(child<QLabel>("CascadeNote")->isVisible());
+}
+
+struct ShapeCase {
+    const char *name;
+    settings::ResponseSettings start;
+    zentavo::ui::PageValues page;
+    circuit::Prototype prototype;
+    circuit::Series series;
+};
+
+const ShapeCase kShapeCases[] = {
+    {"butterworth_3_e24", stored(3), kTextbook, {circuit::Family::Butterworth, 3, 1}, circuit::Series::E24},
+    {"bessel_4_e12",
+     stored(4, "bessel", 1, "E12"),
+     componentsPage(800, 1250, -2, 47, 1),
+     {circuit::Family::Bessel, 4, 1},
+     circuit::Series::E12},
+    {"chebyshev_5_half_db_e96",
+     stored(5, "chebyshev", 0.5, "E96"),
+     componentsPage(9000, 11000, 1, 10, 10),
+     {circuit::Family::Chebyshev, 5, 0.5},
+     circuit::Series::E96},
+    {"chebyshev_2_3db_e6_edges_swapped",
+     stored(2, "chebyshev", 3, "E6"),
+     componentsPage(3300, 2700, 4, 22, 10),
+     {circuit::Family::Chebyshev, 2, 3},
+     circuit::Series::E6},
+};
+
+class CascadeShapes : public CascadeWindowTest, public testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
+{
+    const ShapeCase &c = GetParam();
+    Window &window = open(c.page, c.start);
+    ASSERT_EQ(problem(), QString());
+    const auto [fl, fh, gain, capacitanceNf, q] = c.page.fields;
+    const circuit::CascadeDesign design =
+        circuit::designCascade({c.prototype, std::min(fl, fh), std::max(fl, fh), gain, capacitanceNf * 1e-9});
+    ASSERT_TRUE(design.exists());
+    const int n = c.prototype.order;
+    ASSERT_EQ(child<QTableWidget>("CascadeStages")->rowCount(), n);
+
+    // At once: each stage's own best, no spread yet.
+    for (int row = 0; row < n; ++row) {
+        const circuit::Stage &s = design.stages[std::size_t(row)];
+        const circuit::Parts own =
+            circuit::chooseStandardParts(c.series, design.parts[std::size_t(row)], {s.f0, s.f0 / s.q, s.gain, s.q})
+                .chosen;
+        EXPECT_EQ(stageCell(row, F0), si(s.f0, "Hz"));
+        EXPECT_EQ(stageCell(row, Q), number(s.q));
+        EXPECT_EQ(stageCell(row, R1), si(own.r1, "ohm"));
+        EXPECT_EQ(stageCell(row, R3), si(own.r3, "ohm"));
+    }
+    EXPECT_EQ(label("cascade.spread.fl/1"), "…");
+
+    // Then the joint choice, its figures, its spread and the GBW it needs.
+    ASSERT_TRUE(waitForJointChoice());
+    const std::vector<circuit::Parts> parts = circuit::chooseCascadeParts(c.series, design)->parts();
+    for (int row = 0; row < n; ++row) {
+        EXPECT_EQ(stageCell(row, R1), si(parts[std::size_t(row)].r1, "ohm"));
+        EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)].r2, "ohm"));
+        EXPECT_EQ(stageCell(row, R3), si(parts[std::size_t(row)].r3, "ohm"));
+    }
+    const zentavo::response::Inputs inputs = window.inputs();
+    const std::vector<circuit::OpAmp> opamps(parts.size(), inputs.opamp);
+    const circuit::CascadeFigures realised = circuit::realisedCascade(parts, c.prototype);
+    const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(parts, opamps, c.prototype);
+    EXPECT_EQ(label("cascade.fl/2"), si(realised.fl, "Hz"));
+    EXPECT_EQ(label("cascade.fh/2"), si(realised.fh, "Hz"));
+    EXPECT_EQ(label("cascade.b/2"), si(realised.b, "Hz"));
+    EXPECT_EQ(label("cascade.g/2"), number(realised.g));
+    EXPECT_EQ(label("cascade.g/3"), QString::asprintf("%+.2f %%", 100 * (realised.g / std::abs(gain) - 1)));
+    EXPECT_EQ(label("cascade.fh/3"),
+              QString::asprintf("%+.2f %%", 100 * (realised.fh - std::max(fl, fh)) / std::abs(fh - fl)));
+    EXPECT_EQ(label("cascade.ripple/2"), QString::asprintf("%.3f dB", realised.rippleDb));
+    EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
+    const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, c.prototype, inputs.tolerance);
+    EXPECT_EQ(label("cascade.spread.fl/1"), range(spread.fl));
+    EXPECT_EQ(label("cascade.spread.fh/1"), range(spread.fh));
+    EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
+    const std::optional<double> needed =
+        circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), inputs.opamp.a0), c.prototype);
+    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
+              needed ? "Szükséges GBW: " + si(*needed, "Hz")
+                     : "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+    EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeShapes, testing::ValuesIn(kShapeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CascadeWindowTest, AnEditCancelsTheWorkUnderWayAndOnlyTheLastEditsAnswerIsShown)
+{
+    Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(5, "chebyshev", 0.5));
+    QSignalSpy ends(section(), &CascadeSection::workFinished);
+    // Two edits before any answer can arrive: no event is handled in between.
+    child<QSpinBox>("Stages")->setValue(4);
+    child<QComboBox>("Series")->setCurrentText("E96");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 3; }, 60000)) << ends.count();
+    EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Cancelled);
+    EXPECT_EQ(ends[1][0].value<WorkEnd>(), WorkEnd::Cancelled);
+    EXPECT_EQ(ends[2][0].value<WorkEnd>(), WorkEnd::Shown);
+
+    const circuit::CascadeDesign design =
+        circuit::designCascade({{circuit::Family::Chebyshev, 4, 0.5}, 9000, 11000, 1, 10e-9});
+    const std::vector<circuit::Parts> parts = circuit::chooseCascadeParts(circuit::Series::E96, design)->parts();
+    ASSERT_EQ(child<QTableWidget>("CascadeStages")->rowCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)].r2, "ohm"));
+    const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, design.request.prototype, {1, 5});
+    EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
+    EXPECT_EQ(window.inputs().tolerance.resistorPercent, 1);
+}
+
+// Waits without handling events, so that a finished worker's answer stays queued.
+bool waitWithoutEvents(const std::function<bool()> &done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done() && !deadline.hasExpired())
+        QThread::msleep(5);
+    return done();
+}
+
+TEST_F(CascadeWindowTest, AnAnswerForAPageNoLongerShownIsDropped)
+{
+    Window &window = open(kTextbook, stored(3));
+    QSignalSpy ends(section(), &CascadeSection::workFinished);
+    ASSERT_TRUE(waitWithoutEvents([this] { return section()->workDone(); }));
+    window.showPage(componentsPage(900, 1100, 2, 100, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 2; }, 60000)) << ends.count();
+    EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Stale);
+    EXPECT_EQ(ends[1][0].value<WorkEnd>(), WorkEnd::Shown);
+    EXPECT_EQ(shown().design.request.fl, 900);
+    EXPECT_EQ(label("cascade.fl/1"), "900 Hz");
+}
+
+TEST_F(CascadeWindowTest, AChangeOfGbwAloneKeepsTheJointChoiceWithoutNewWork)
+{
+    open(kTextbook, stored(3));
+    ASSERT_TRUE(waitForJointChoice());
+    const std::vector<circuit::Parts> joint = shown().standard;
+    QSignalSpy ends(section(), &CascadeSection::workFinished);
+    child<QDoubleSpinBox>("Gbw")->setValue(50);
+    ASSERT_TRUE(shown().completion.has_value());
+    EXPECT_EQ(shown().standard[1].r3, joint[1].r3);
+    EXPECT_EQ(label("cascade.header/4"), "GBW = 50 MHz");
+    EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
+    // Another page does need new work.
+    child<QDoubleSpinBox>("ResistorTolerance")->setValue(2);
+    EXPECT_FALSE(shown().completion.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 1; }, 60000));
+    EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Shown);
+}
+
+struct OneStageCase {
+    const char *name;
+    settings::ResponseSettings start;
+};
+
+const OneStageCase kOneStageCases[] = {
+    {"butterworth", stored(1)},
+    {"chebyshev_3db", stored(1, "chebyshev", 3)},
+    {"bessel", stored(1, "bessel")},
+};
+
+class OneStage : public CascadeWindowTest, public testing::WithParamInterface<OneStageCase> {};
+
+TEST_P(OneStage, IsTodaysDesignWithThePagesQAndComesBackAfterACascade)
+{
+    const zentavo::ui::PageValues page = componentsPage(950, 1050, -2, 100, 10);
+    Window &window = open(page, GetParam().start);
+    const std::map<QString, QString> first = singleStageFigures();
+    const circuit::Report report =
+        circuit::designWithStandardParts(circuit::Series::E24, 950, 1050, -2, 100e-9, 10, {5, 5}, circuit::OpAmp{});
+    const auto unitText = [](double value, const char *unit) {
+        return QString::fromStdString(zentavo::circuit::siText(value, unit));
+    };
+    EXPECT_EQ(first.at("r1/2"), unitText(report.parts.r1, "ohm"));
+    EXPECT_EQ(first.at("r3/2"), unitText(report.parts.r3, "ohm"));
+    EXPECT_EQ(first.at("q/2"), QString::fromStdString(zentavo::circuit::numberText(report.realised.q)));
+    EXPECT_EQ(first.at("f0/4"), unitText(report.withOpAmp.f0, "Hz"));
+    EXPECT_EQ(first.at("worst.f0/2"), range(report.spread.f0));
+    ASSERT_TRUE(window.analysis().has_value());
+    EXPECT_TRUE(child<QPushButton>("Transfer")->isEnabled());
+    EXPECT_FALSE(child<QComboBox>("Shape")->isEnabled());
+    EXPECT_FALSE(child<QLabel>("CascadeNote")->isVisible());
+    EXPECT_FALSE(child<QWidget>("CascadeDetails")->isVisible());
+
+    child<QSpinBox>("Stages")->setValue(3);
+    EXPECT_FALSE(window.analysis().has_value());
+    EXPECT_EQ(child<QStackedWidget>("")->currentWidget(), child<QWidget>("CascadeContent"));
+    child<QSpinBox>("Stages")->setValue(1);
+    EXPECT_EQ(singleStageFigures(), first);
+    EXPECT_EQ(child<QStackedWidget>("")->currentWidget()->objectName(), "PlotPanel");
+    EXPECT_FALSE(child<QWidget>("CascadeDetails")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneStage, testing::ValuesIn(kOneStageCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CascadeWindowTest, ThePagesQIsNotUsedWithMoreThanOneStage)
+{
+    Window &window = open(kTextbook, stored(3));
+    const QStringList before{stageCell(0, R1), stageCell(2, IdealR3), label("cascade.fh/2")};
+    for (const double q : {0.8, 50.0}) {
+        window.showPage(componentsPage(kTextbookLow, kTextbookLow + 1000, 1, 10, q));
+        EXPECT_EQ(problem(), QString());
+        EXPECT_EQ((QStringList{stageCell(0, R1), stageCell(2, IdealR3), label("cascade.fh/2")}), before) << q;
+    }
+}
+
+struct ProblemCase {
+    const char *name;
+    zentavo::ui::PageValues page;
+    std::function<QString()> line;
+};
+
+const ProblemCase kProblemCases[] = {
+    {"gain_too_high", componentsPage(9000, 11000, 1e6, 10, 10),
+     [] {
+         const circuit::CascadeDesign d =
+             circuit::designCascade({{circuit::Family::Butterworth, 3, 1}, 9000, 11000, 1e6, 10e-9});
+         return QStringLiteral("Ekkora erősítés nem tervezhető: a(z) %1. fokozatnak legalább 2·Q² erősítés kellene. "
+                               "Elérhető: |erősítés| < %2.")
+             .arg(d.failingStage + 1)
+             .arg(number(d.maxGain));
+     }},
+    {"band_too_wide_for_a_real_pole", componentsPage(1, 1e9, 1, 10, 10),
+     [] {
+         return QStringLiteral("Ekkora erősítés nem tervezhető: a(z) 2. fokozatnak legalább 2·Q² erősítés kellene. "
+                               "Elérhető: |erősítés| < %1.")
+             .arg(number(circuit::designCascade({{circuit::Family::Butterworth, 3, 1}, 1, 1e9, 1, 10e-9}).maxGain));
+     }},
+    {"negative_capacitor", componentsPage(9000, 11000, 1, -10, 10),
+     [] { return QStringLiteral("Ezekből az adatokból nem tervezhető szűrő."); }},
+    {"zero_gain", componentsPage(9000, 11000, 0, 10, 10),
+     [] { return QStringLiteral("Ezekből az adatokból nem tervezhető szűrő."); }},
+    {"tiny_frequencies", componentsPage(1e-300, 2e-300, 1, 10, 10),
+     [] { return QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon."); }},
+    {"huge_frequencies", componentsPage(1e300, 2e300, 1, 10, 10),
+     [] { return QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon."); }},
+    {"cleared_page",
+     {zentavo::ui::PageValues::Page::Components, {}, true, QStringLiteral("Nincs eredmény: a(z) „C” mező üres.")},
+     [] { return QStringLiteral("Nincs eredmény: a(z) „C” mező üres."); }},
+};
+
+class CascadeProblem : public CascadeWindowTest, public testing::WithParamInterface<ProblemCase> {};
+
+TEST_P(CascadeProblem, OneLineReplacesTheCascadeUntilThePageHasOneAgain)
+{
+    Window &window = open(kTextbook, stored(3));
+    ASSERT_EQ(problem(), QString());
+    window.showPage(GetParam().page);
+    EXPECT_EQ(problem(), GetParam().line());
+    EXPECT_FALSE(section()->isActive());
+    EXPECT_FALSE(child<QWidget>("CascadeDetails")->isVisible());
+    EXPECT_FALSE(child<QPushButton>("Transfer")->isEnabled());
+    EXPECT_FALSE(child<QWidget>("Save")->isEnabled());
+    EXPECT_NE(window.saveCsv(filePath("stale.csv")), QString());
+
+    window.showPage(kTextbook);
+    EXPECT_EQ(problem(), QString());
+    EXPECT_TRUE(section()->isActive());
+    EXPECT_TRUE(child<QWidget>("CascadeDetails")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeProblem, testing::ValuesIn(kProblemCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
+{
+    Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
+    // Wide enough for the chart legend of a cascade: a narrow plot elides it.
+    window.resize(1280, 760);
+    child<QDoubleSpinBox>("Gbw")->setValue(20);
+    ASSERT_TRUE(waitForJointChoice());
+    const std::vector<circuit::Parts> parts = shown().standard;
+    const circuit::OpAmp opamp = window.inputs().opamp;
+    ASSERT_EQ(window.saveCsv(filePath("a.csv")), QString());
+    ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
+    ASSERT_EQ(window.savePng(filePath("a.png")), QString());
+    ASSERT_EQ(window.saveSvg(filePath("a.svg")), QString());
+    const circuit::SweepRange range = circuit::defaultCascadeSweep(parts);
+    EXPECT_EQ(readFile(filePath("a.csv")).toStdString(),
+              circuit::cascadeResponseCsv(circuit::cascadeSweep(parts, opamp, range)));
+    EXPECT_EQ(readFile(filePath("a.cir")).toStdString(), circuit::cascadeNetlist(parts, opamp, range));
+    EXPECT_TRUE(readFile(filePath("a.cir")).contains("xu3 0 inm3 out opamp"));
+    EXPECT_FALSE(QImage(filePath("a.png")).isNull());
+    const QByteArray svg = readFile(filePath("a.svg"));
+    EXPECT_TRUE(svg.contains("<path"));
+    EXPECT_TRUE(svg.contains("Fokozatok"));
+    EXPECT_NE(window.saveCsv(filePath("no/such/folder/a.csv")), QString());
+}
+
+TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)
+{
+    Window &window = open(kTextbook, stored(3));
+    ASSERT_TRUE(waitForJointChoice());
+    auto *transfer = child<QPushButton>("Transfer");
+    auto *table = child<QTableWidget>("CascadeStages");
+    EXPECT_FALSE(transfer->isEnabled()) << "no stage selected";
+    std::vector<QStringList> sent;
+    window.setTransferHandler([&sent](const QStringList &texts) { sent.push_back(texts); });
+
+    // By mouse on the second row, then by key to the third.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(1, F0)).center());
+    EXPECT_TRUE(transfer->isEnabled());
+    QTest::keyClick(table, Qt::Key_Down);
+    QTest::mouseClick(transfer, Qt::LeftButton);
+    ASSERT_EQ(sent.size(), 1u);
+    const circuit::Parts &third = shown().standard[2];
+    const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
+    EXPECT_EQ(sent[0], (QStringList{kohm(third.r1), kohm(third.r2), kohm(third.r3), "10"}));
+
+    // Fewer stages drop the selection of one no longer there.
+    child<QSpinBox>("Stages")->setValue(2);
+    EXPECT_FALSE(transfer->isEnabled());
+    QTest::mouseClick(transfer, Qt::LeftButton);
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(CascadeWindowTest, StagesShapeAndRippleRoundTripThroughTheWindow)
+{
+    Window &first = open(kTextbook, stored(1));
+    first.findChild<QSpinBox *>("Stages")->setValue(4);
+    first.findChild<QComboBox *>("Shape")->setCurrentText("Csebisev");
+    first.findChild<QDoubleSpinBox *>("Ripple")->setValue(0.25);
+    first.saveSettings();
+    EXPECT_EQ(settings::loadResponseSettings(settingsPath()).cascade,
+              (settings::CascadeSettings{4, QStringLiteral("chebyshev"), 0.25}));
+
+    m_window = std::make_unique<Window>(settingsPath());
+    EXPECT_EQ(child<QSpinBox>("Stages")->value(), 4);
+    EXPECT_EQ(child<QComboBox>("Shape")->currentText(), "Csebisev");
+    EXPECT_EQ(child<QDoubleSpinBox>("Ripple")->value(), 0.25);
+    EXPECT_EQ(section()->cascadeInputs().family, circuit::Family::Chebyshev);
+}
+
+TEST_F(CascadeWindowTest, OnlyTheComponentsPageOffersTheCascadeAndOnlyCsebisevItsRipple)
+{
+    Window &window = open(frequencyPage(75, 2.49, 150, 330), stored(3));
+    EXPECT_FALSE(child<QWidget>("Cascade")->isVisible());
+    EXPECT_TRUE(window.analysis().has_value()) << "the Frequency page is the single stage's";
+    window.showPage(kTextbook);
+    EXPECT_TRUE(child<QWidget>("Cascade")->isVisible());
+    EXPECT_FALSE(child<QWidget>("Ripple")->isVisible());
+    child<QComboBox>("Shape")->setCurrentText("Csebisev");
+    EXPECT_TRUE(child<QWidget>("Ripple")->isVisible());
+    EXPECT_EQ(shown().design.request.prototype.family, circuit::Family::Chebyshev);
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The cascade's numbers for the window: the engine's design, part choices and
+// figures, and curves dense enough across the band to show its ripple.
+#include "ui/response/cascade_analysis.h"
+
+#include "circuit/cascade_response.h"
+#include "circuit/units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace zentavo::response {
+
+namespace {
+
+// A curve of the cascade: a name and its points; the single stage's other
+// fields say nothing here.
+Curve drawn(const QString &name, std::vector<circuit::ResponsePoint> points)
+{
+    Curve curve;
+    curve.name = name;
+    curve.points = std::move(points);
+    return curve;
+}
+
+using circuit::Parts;
+using circuit::ResponsePoint;
+
+const QString kOutOfRange = QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon.");
+
+bool finite(const circuit::CascadeFigures &f)
+{
+    return std::isfinite(f.fl) && std::isfinite(f.fh) && std::isfinite(f.g) && std::isfinite(f.rippleDb) && f.fl > 0;
+}
+
+bool finite(const std::vector<ResponsePoint> &points)
+{
+    return std::ranges::all_of(points, [](const ResponsePoint &p) {
+        return std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg);
+    });
+}
+
+// The band and its skirts, which fall faster than one stage's: about 2/Q
+// decades either side of fm (Q = fm / B), at most two; every stage's f0 and
+// the band inside with a margin.
+Band viewOf(const Band &target, const std::vector<circuit::Stage> &stages)
+{
+    const double fm = std::sqrt(target.low * target.high);
+    const double q = fm / (target.high - target.low);
+    const double span = std::pow(10.0, std::clamp(2 / q, 0.002, 2.0));
+    Band view{std::min(fm / span, target.low / 1.02), std::max(fm * span, target.high * 1.02)};
+    for (const circuit::Stage &s : stages) {
+        view.low = std::min(view.low, s.f0 / 1.02);
+        view.high = std::max(view.high, s.f0 * 1.02);
+    }
+    return view;
+}
+
+// Evenly on the log axis over the view, and as densely again across the band,
+// so that the ripple and the edges are drawn as they are.
+std::vector<ResponsePoint> curve(std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+                                 const Band &view, const Band &target)
+{
+    const std::vector<ResponsePoint> wide = circuit::cascadeSweep(stages, opamp, {view.low, view.high, 201});
+    const double margin = std::pow(target.high / target.low, 0.25);
+    const std::vector<ResponsePoint> band =
+        circuit::cascadeSweep(stages, opamp, {target.low / margin, target.high * margin, 201});
+    std::vector<ResponsePoint> merged;
+    merged.reserve(wide.size() + band.size());
+    const auto byFrequency = [](const ResponsePoint &a, const ResponsePoint &b) { return a.frequency < b.frequency; };
+    std::ranges::merge(wide, band, std::back_inserter(merged), byFrequency);
+    std::erase_if(merged, [&](const ResponsePoint &p) { return p.frequency < view.low || p.frequency > view.high; });
+    return merged;
+}
+
+QString opAmpName(const QString &series, const circuit::OpAmp &opamp)
+{
+    return series + QStringLiteral(", GBW = ") + QString::fromStdString(circuit::siText(opamp.gbw, "Hz"));
+}
+
+// Figures and curves of `analysis.standard`; false when something is not finite.
+bool measureStandard(CascadeAnalysis &analysis)
+{
+    const circuit::Prototype &prototype = analysis.design.request.prototype;
+    const std::vector<circuit::OpAmp> opamps(analysis.standard.size(), analysis.inputs.opamp);
+    analysis.realised = circuit::realisedCascade(analysis.standard, prototype);
+    analysis.withOpAmp = circuit::realisedCascade(analysis.standard, opamps, prototype);
+    if (!finite(analysis.realised) || !finite(analysis.withOpAmp))
+        return false;
+    const std::vector<double> a0(analysis.standard.size(), analysis.inputs.opamp.a0);
+    analysis.gbwNeeded = circuit::cascadeGbwNeeded(analysis.standard, a0, prototype);
+    const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
+    analysis.curves.resize(1);
+    analysis.curves.push_back(drawn(series, curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));
+    analysis.curves.push_back(drawn(opAmpName(series, analysis.inputs.opamp),
+                                    curve(analysis.standard, analysis.inputs.opamp, analysis.view, analysis.target)));
+    analysis.stageCurves.clear();
+    for (std::size_t i = 0; i < analysis.standard.size(); ++i)
+        analysis.stageCurves.push_back(drawn(
+            QStringLiteral("%1. fokozat").arg(i + 1),
+            curve(std::span(analysis.standard).subspan(i, 1), analysis.inputs.opamp, analysis.view, analysis.target)));
+    const auto drawable = [](const Curve &c) { return finite(c.points); };
+    return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
+}
+
+QString gainTooHigh(const circuit::CascadeDesign &design)
+{
+    return QStringLiteral("Ekkora erősítés nem tervezhető: a(z) %1. fokozatnak legalább 2·Q² erősítés kellene. "
+                          "Elérhető: |erősítés| < %2.")
+        .arg(design.failingStage + 1)
+        .arg(QString::fromStdString(circuit::numberText(design.maxGain)));
+}
+
+}  // namespace
+
+circuit::Prototype prototypeOf(const CascadeInputs &inputs)
+{
+    return {inputs.family, inputs.stages, inputs.rippleDb};
+}
+
+CompletionKey CascadeAnalysis::key() const
+{
+    const circuit::CascadeRequest &r = design.request;
+    return {r.prototype.family,
+            r.prototype.order,
+            r.prototype.family == circuit::Family::Chebyshev ? r.prototype.rippleDb : 0,
+            r.fl,
+            r.fh,
+            r.gain,
+            r.c,
+            inputs.series,
+            inputs.tolerance.resistorPercent,
+            inputs.tolerance.capacitorPercent};
+}
+
+CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
+{
+    const auto [fl, fh, gain, capacitanceNf, unusedQ] = values.fields;
+    const Band target{std::min(fl, fh), std::max(fl, fh)};
+    CascadeAnalysis analysis;
+    analysis.inputs = inputs;
+    analysis.target = target;
+    analysis.design = circuit::designCascade(
+        {prototypeOf(cascade), target.low, target.high, gain, circuit::faradFromNanofarad(capacitanceNf)});
+    if (analysis.design.error == circuit::DesignError::GainTooHigh)
+        return {std::nullopt, gainTooHigh(analysis.design)};
+    if (!analysis.design.exists())
+        return {std::nullopt, QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")};
+    if (!std::isfinite(target.low * target.high))
+        return {std::nullopt, kOutOfRange};
+
+    // Each stage's best on its own is cheap: shown until the joint choice arrives.
+    for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {
+        const circuit::Stage &s = analysis.design.stages[i];
+        analysis.standard.push_back(
+            circuit::chooseStandardParts(inputs.series, analysis.design.parts[i], {s.f0, s.f0 / s.q, s.gain, s.q})
+                .chosen);
+    }
+    analysis.ideal = circuit::realisedCascade(analysis.design.parts, analysis.design.request.prototype);
+    analysis.view = viewOf(target, analysis.design.stages);
+    analysis.curves.push_back(
+        drawn(QStringLiteral("Ideális terv"), curve(analysis.design.parts, std::nullopt, analysis.view, target)));
+    if (!finite(analysis.ideal) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
+        return {std::nullopt, kOutOfRange};
+    return {std::move(analysis), {}};
+}
+
+std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &design, const Inputs &inputs,
+                                                 const std::atomic<bool> *cancel)
+{
+    const std::optional<circuit::CascadeChoice> choice = circuit::chooseCascadeParts(inputs.series, design, cancel);
+    if (!choice)
+        return std::nullopt;
+    const std::vector<Parts> parts = choice->parts();
+    const std::optional<circuit::CascadeDeviations> spread =
+        circuit::cascadeSpread(parts, design.request.prototype, inputs.tolerance, cancel);
+    if (!spread)
+        return std::nullopt;
+    return CascadeCompletion{parts, choice->exhaustive, choice->evaluated, *spread};
+}
+
+bool applyCompletion(CascadeAnalysis &analysis, const CascadeCompletion &completion)
+{
+    CascadeAnalysis updated = analysis;
+    updated.standard = completion.parts;
+    updated.completion = completion;
+    if (!measureStandard(updated))
+        return false;
+    analysis = std::move(updated);
+    return true;
+}
+
+}  // namespace zentavo::response

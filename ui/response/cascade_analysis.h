@@ -1,0 +1,77 @@
+// The response window's cascade: the Components page's band, gain and C as n
+// MFB stages of a shape; first with each stage's standard parts chosen on its
+// own, then with the joint choice, its spread and GBW that a worker completes.
+#pragma once
+
+#include "circuit/cascade_parts.h"
+#include "ui/response/analysis.h"
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+namespace zentavo::response {
+
+struct CascadeInputs {
+    int stages = 1;
+    circuit::Family family = circuit::Family::Butterworth;
+    double rippleDb = 1;
+};
+
+circuit::Prototype prototypeOf(const CascadeInputs &inputs);
+
+// What the worker adds. It depends only on what `CompletionKey` holds, so a
+// change of GBW alone keeps it.
+struct CascadeCompletion {
+    std::vector<circuit::Parts> parts;  // the joint choice, signal order
+    bool exhaustive;
+    long long evaluated;
+    circuit::CascadeDeviations spread;
+};
+
+struct CompletionKey {
+    circuit::Family family;
+    int order;
+    double rippleDb, fl, fh, gain, c;
+    circuit::Series series;
+    double resistorPercent, capacitorPercent;
+
+    bool operator==(const CompletionKey &) const = default;
+};
+
+struct CascadeAnalysis {
+    circuit::CascadeDesign design;  // exists
+    Inputs inputs;
+    // The standard parts shown: each stage's own best until the joint choice
+    // arrives in `completion`.
+    std::vector<circuit::Parts> standard;
+    std::optional<CascadeCompletion> completion;
+    circuit::CascadeFigures ideal, realised, withOpAmp;  // ideal design; standard parts, then with the op-amp
+    std::optional<double> gbwNeeded;                     // by the standard parts; about a millisecond
+    Band target, view;
+    // Ideal design, standard parts, standard parts with the op-amp: the last
+    // is the one read out.
+    std::vector<Curve> curves;
+    std::vector<Curve> stageCurves;  // each stage's standard parts with the op-amp
+
+    CompletionKey key() const;
+};
+
+struct CascadeOutcome {
+    std::optional<CascadeAnalysis> analysis;
+    QString problem;  // one line, when there is no analysis
+};
+
+// The page's Q is not used: the shape sets each stage's. Precondition: a
+// Components page with results.
+CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade);
+
+// The worker's part; nullopt when `cancel` turns true.
+std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &design, const Inputs &inputs,
+                                                 const std::atomic<bool> *cancel);
+
+// The joint choice's parts with their figures and curves; false, leaving
+// `analysis` as it was, when they cannot be drawn.
+bool applyCompletion(CascadeAnalysis &analysis, const CascadeCompletion &completion);
+
+}  // namespace zentavo::response

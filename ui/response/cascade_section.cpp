@@ -1,0 +1,496 @@
+// The cascade's widgets and its worker. The ideal design and each stage's own
+// parts are shown at once; the joint choice, spread and GBW follow from a
+// single worker thread, and every new page cancels the answer under way.
+#include "ui/response/cascade_section.h"
+
+#include "circuit/cascade_response.h"
+#include "circuit/units.h"
+#include "ui/response/cascade_plot.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <array>
+
+namespace zentavo::response {
+
+namespace {
+
+using circuit::Family;
+
+struct ShapeName {
+    Family family;
+    const char *caption, *key;
+};
+
+const std::array<ShapeName, 3> kShapes{{
+    {Family::Butterworth, "Butterworth", "butterworth"},
+    {Family::Bessel, "Bessel", "bessel"},
+    {Family::Chebyshev, "Csebisev", "chebyshev"},
+}};
+
+QString si(double value, const char *unit)
+{
+    return QString::fromStdString(circuit::siText(value, unit));
+}
+
+QString number(double value)
+{
+    return QString::fromStdString(circuit::numberText(value));
+}
+
+QString percent(double value)
+{
+    return QString::asprintf("%+.2f %%", value);
+}
+
+QString decibels(double value)
+{
+    return QString::asprintf("%.3f dB", value);
+}
+
+QString range(const circuit::Range &r)
+{
+    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+}
+
+const QString kPending = QStringLiteral("…");
+
+// The whole's figures: target, standard parts, error against the target, with the op-amp.
+struct WholeFigure {
+    const char *key, *caption;
+    double (*of)(const circuit::CascadeFigures &);
+    double (*target)(const CascadeAnalysis &);
+};
+
+const std::array<WholeFigure, 5> kWholeFigures{{
+    {"fl", "Alsó határ (FL):", [](const circuit::CascadeFigures &f) { return f.fl; },
+     [](const CascadeAnalysis &a) { return a.target.low; }},
+    {"fh", "Felső határ (FH):", [](const circuit::CascadeFigures &f) { return f.fh; },
+     [](const CascadeAnalysis &a) { return a.target.high; }},
+    {"b", "Sávszélesség:", [](const circuit::CascadeFigures &f) { return f.b; },
+     [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }},
+    {"g", "Erősítés:", [](const circuit::CascadeFigures &f) { return f.g; },
+     [](const CascadeAnalysis &a) { return std::abs(a.design.request.gain); }},
+    {"ripple", "Hullámosság:", [](const circuit::CascadeFigures &f) { return f.rippleDb; },
+     [](const CascadeAnalysis &a) {
+         const circuit::Prototype &p = a.design.request.prototype;
+         return p.family == Family::Chebyshev ? p.rippleDb : 0.0;
+     }},
+}};
+
+QString figureText(const WholeFigure &figure, double value)
+{
+    const QLatin1String key(figure.key);
+    if (key == QLatin1String("g"))
+        return number(value);
+    if (key == QLatin1String("ripple"))
+        return decibels(value);
+    return si(value, "Hz");
+}
+
+// An edge's error is over the designed bandwidth, as the joint choice scores
+// it: on a narrow band a small share of FL is a large share of B.
+QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, double value, double target)
+{
+    const QLatin1String key(figure.key);
+    if (key == QLatin1String("ripple"))
+        return QString::asprintf("%+.3f dB", value - target);
+    if (key == QLatin1String("fl") || key == QLatin1String("fh"))
+        return percent(100 * (value - target) / (analysis.target.high - analysis.target.low));
+    return percent(100 * (value / target - 1));
+}
+
+struct SpreadFigure {
+    const char *key, *caption;
+    circuit::Range circuit::CascadeDeviations::*member;
+};
+
+const std::array<SpreadFigure, 3> kSpreadFigures{{
+    {"spread.fl", "Alsó határ (FL):", &circuit::CascadeDeviations::fl},
+    {"spread.fh", "Felső határ (FH):", &circuit::CascadeDeviations::fh},
+    {"spread.g", "Erősítés:", &circuit::CascadeDeviations::g},
+}};
+
+// Stage rows: the design's f0, Q and gain, the ideal parts, the standard parts.
+enum Column { F0, Q, Gain, IdealR1, IdealR2, IdealR3, R1, R2, R3, ColumnCount };
+
+QLabel *gridLabel(QGridLayout *grid, const QString &name, int row, int column, bool bold = false, int columns = 1)
+{
+    auto *label = new QLabel;
+    label->setObjectName(name);
+    label->setAlignment((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    grid->addWidget(label, row, column, 1, columns);
+    return label;
+}
+
+}  // namespace
+
+CascadeSection::CascadeSection(QObject *parent)
+    : QObject(parent)
+{
+    m_pool.setMaxThreadCount(1);
+    createInputs();
+    createContent();
+    createDetails();
+    updateInputs();
+}
+
+CascadeSection::~CascadeSection()
+{
+    cancelWork();
+    m_pool.waitForDone();
+}
+
+void CascadeSection::createInputs()
+{
+    m_inputs.box = new QGroupBox(QStringLiteral("Kaszkád"));
+    m_inputs.box->setObjectName(QStringLiteral("Cascade"));
+    m_inputs.form = new QFormLayout(m_inputs.box);
+    m_inputs.stages = new QSpinBox;
+    m_inputs.stages->setObjectName(QStringLiteral("Stages"));
+    m_inputs.stages->setRange(circuit::kMinOrder, circuit::kMaxOrder);
+    m_inputs.shape = new QComboBox;
+    m_inputs.shape->setObjectName(QStringLiteral("Shape"));
+    for (const ShapeName &shape : kShapes)
+        m_inputs.shape->addItem(QString::fromUtf8(shape.caption));
+    m_inputs.ripple = new QDoubleSpinBox;
+    m_inputs.ripple->setObjectName(QStringLiteral("Ripple"));
+    m_inputs.ripple->setRange(circuit::kMinRippleDb, circuit::kMaxRippleDb);
+    m_inputs.ripple->setDecimals(2);
+    m_inputs.ripple->setSingleStep(0.1);
+    m_inputs.ripple->setSuffix(QStringLiteral(" dB"));
+    m_inputs.note = new QLabel(
+        QStringLiteral("Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja."));
+    m_inputs.note->setObjectName(QStringLiteral("CascadeNote"));
+    m_inputs.note->setWordWrap(true);
+    m_inputs.form->addRow(QStringLiteral("F&okozatok:"), m_inputs.stages);
+    m_inputs.form->addRow(QStringLiteral("&Jelleg:"), m_inputs.shape);
+    m_inputs.form->addRow(QStringLiteral("&Hullámosság:"), m_inputs.ripple);
+    m_inputs.form->addRow(m_inputs.note);
+    m_inputs.box->setVisible(false);
+
+    connect(m_inputs.stages, &QSpinBox::valueChanged, this, [this] {
+        updateInputs();
+        emit inputsChanged();
+    });
+    connect(m_inputs.shape, &QComboBox::currentIndexChanged, this, [this] {
+        updateInputs();
+        emit inputsChanged();
+    });
+    connect(m_inputs.ripple, &QDoubleSpinBox::valueChanged, this, &CascadeSection::inputsChanged);
+}
+
+void CascadeSection::createContent()
+{
+    m_plot = new CascadePlot;
+    m_table = new QTableWidget(0, ColumnCount);
+    m_table->setObjectName(QStringLiteral("CascadeStages"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setToolTip(QStringLiteral("Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi."));
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
+        if (isActive())
+            emit transferAllowed(hasSelection());
+    });
+    m_content = new QSplitter(Qt::Vertical);
+    m_content->setObjectName(QStringLiteral("CascadeContent"));
+    m_content->setChildrenCollapsible(false);
+    m_content->addWidget(m_plot);
+    m_content->addWidget(m_table);
+    m_content->setStretchFactor(0, 1);
+    m_content->setStretchFactor(1, 0);
+}
+
+void CascadeSection::createDetails()
+{
+    m_details = new QWidget;
+    m_details->setObjectName(QStringLiteral("CascadeDetails"));
+    auto *layout = new QVBoxLayout(m_details);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_figures = new QGridLayout;
+    m_figures->setHorizontalSpacing(12);
+    m_figures->setVerticalSpacing(3);
+    const QStringList header{QStringLiteral("Az egész"), QStringLiteral("Cél"), QString(), QStringLiteral("Eltérés"),
+                             QString()};
+    for (int c = 0; c < header.size(); ++c) {
+        QLabel *label = gridLabel(m_figures, QStringLiteral("cascade.header/%1").arg(c), 0, c, true);
+        label->setText(header[c]);
+        if (c == 3)
+            label->setToolTip(QStringLiteral("FL és FH eltérése a tervezett sávszélesség százalékában."));
+    }
+    int row = 1;
+    for (const WholeFigure &figure : kWholeFigures) {
+        gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
+            ->setText(QString::fromUtf8(figure.caption));
+        for (int c = 1; c < header.size(); ++c)
+            gridLabel(m_figures, QStringLiteral("cascade.%1/%2").arg(QLatin1String(figure.key)).arg(c), row, c);
+        ++row;
+    }
+    m_figures->setRowMinimumHeight(row++, 8);
+    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/0"), row, 0, true)
+        ->setText(QStringLiteral("Tűrés hatása"));
+    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/1"), row, 1, true)
+        ->setText(QStringLiteral("Szórás (99 %)"));
+    ++row;
+    for (const SpreadFigure &figure : kSpreadFigures) {
+        gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
+            ->setText(QString::fromUtf8(figure.caption));
+        gridLabel(m_figures, QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)), row, 1, false, 2);
+        ++row;
+    }
+    layout->addLayout(m_figures);
+    m_gbwNeeded = new QLabel;
+    m_gbwNeeded->setObjectName(QStringLiteral("CascadeGbwNeeded"));
+    m_gbwNeeded->setWordWrap(true);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("CascadeStatus"));
+    m_status->setWordWrap(true);
+    layout->addWidget(m_gbwNeeded);
+    layout->addWidget(m_status);
+    m_details->setVisible(false);
+}
+
+QWidget *CascadeSection::inputsBox() const
+{
+    return m_inputs.box;
+}
+
+QWidget *CascadeSection::content() const
+{
+    return m_content;
+}
+
+QWidget *CascadeSection::details() const
+{
+    return m_details;
+}
+
+// One stage is today's design with the page's Q: the shape means nothing then.
+void CascadeSection::updateInputs()
+{
+    const bool cascade = m_inputs.stages->value() > 1;
+    m_inputs.shape->setEnabled(cascade);
+    m_inputs.form->setRowVisible(m_inputs.ripple,
+                                 kShapes[std::size_t(m_inputs.shape->currentIndex())].family == Family::Chebyshev);
+    m_inputs.ripple->setEnabled(cascade);
+    m_inputs.note->setVisible(cascade);
+}
+
+void CascadeSection::applySettings(const settings::CascadeSettings &stored)
+{
+    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple);
+    m_inputs.stages->setValue(stored.stages);
+    const auto shape =
+        std::ranges::find_if(kShapes, [&](const ShapeName &s) { return stored.shape == QLatin1String(s.key); });
+    m_inputs.shape->setCurrentIndex(shape == kShapes.end() ? 0 : int(shape - kShapes.begin()));
+    m_inputs.ripple->setValue(stored.rippleDb);
+    updateInputs();
+}
+
+settings::CascadeSettings CascadeSection::settings() const
+{
+    return {m_inputs.stages->value(), QLatin1String(kShapes[std::size_t(m_inputs.shape->currentIndex())].key),
+            m_inputs.ripple->value()};
+}
+
+CascadeInputs CascadeSection::cascadeInputs() const
+{
+    return {m_inputs.stages->value(), kShapes[std::size_t(m_inputs.shape->currentIndex())].family,
+            m_inputs.ripple->value()};
+}
+
+CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, const Inputs &inputs)
+{
+    ++m_generation;
+    cancelWork();
+    const bool components = values.page == ui::PageValues::Page::Components;
+    m_inputs.box->setVisible(components);
+    m_active = components && !values.cleared && m_inputs.stages->value() > 1;
+    m_analysis.reset();
+    if (!m_active) {
+        m_details->setVisible(false);
+        return {false, {}};
+    }
+    CascadeOutcome outcome = analyseCascade(values, inputs, cascadeInputs());
+    if (!outcome.analysis) {
+        m_details->setVisible(false);
+        return {true, outcome.problem};
+    }
+    m_analysis = std::move(outcome.analysis);
+    m_capacitanceNf = values.fields[3];
+    if (m_cached && m_cached->key == m_analysis->key() && !applyCompletion(*m_analysis, m_cached->completion))
+        m_cached.reset();
+    if (!m_analysis->completion)
+        startWork();
+    showAnalysis();
+    m_details->setVisible(true);
+    return {true, {}};
+}
+
+void CascadeSection::startWork()
+{
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_cancel = cancel;
+    const quint64 generation = m_generation;
+    const CompletionKey key = m_analysis->key();
+    using Result = std::optional<CascadeCompletion>;
+    auto *watcher = new QFutureWatcher<Result>(this);
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, generation, key] {
+        watcher->deleteLater();
+        finishWork(generation, key, watcher->result());
+    });
+    // Copies only: the worker never touches the window.
+    m_work = QtConcurrent::run(&m_pool, [design = m_analysis->design, inputs = m_analysis->inputs, cancel] {
+        return cancel->load() ? Result() : completeCascade(design, inputs, cancel.get());
+    });
+    watcher->setFuture(m_work);
+}
+
+void CascadeSection::cancelWork()
+{
+    if (m_cancel)
+        m_cancel->store(true);
+    m_cancel.reset();
+}
+
+void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
+                                const std::optional<CascadeCompletion> &result)
+{
+    WorkEnd end = WorkEnd::Cancelled;
+    if (result) {
+        m_cached = Cached{key, *result};
+        end = generation == m_generation && m_analysis && applyCompletion(*m_analysis, *result) ? WorkEnd::Shown
+                                                                                                : WorkEnd::Stale;
+    }
+    if (end == WorkEnd::Shown)
+        showAnalysis();
+    emit workFinished(end);
+}
+
+void CascadeSection::showAnalysis()
+{
+    const CascadeAnalysis &a = *m_analysis;
+    m_plot->showAnalysis(a);
+    const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
+    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), QStringLiteral("Erősítés"),
+                                        QStringLiteral("R1 ideális"), QStringLiteral("R2 ideális"),
+                                        QStringLiteral("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),
+                                        QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series)});
+    const int rows = int(a.design.stages.size());
+    // Another number of stages makes every row another stage: nothing stays selected.
+    if (rows != m_table->rowCount()) {
+        m_table->selectionModel()->clear();
+        m_table->setRowCount(rows);
+    }
+    for (int row = 0; row < rows; ++row) {
+        const circuit::Stage &s = a.design.stages[std::size_t(row)];
+        const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
+        const QString texts[ColumnCount]{
+            si(s.f0, "Hz"),        number(s.q),         number(s.gain),         si(ideal.r1, "ohm"),
+            si(ideal.r2, "ohm"),   si(ideal.r3, "ohm"), si(standard.r1, "ohm"), si(standard.r2, "ohm"),
+            si(standard.r3, "ohm")};
+        for (int column = 0; column < ColumnCount; ++column) {
+            QTableWidgetItem *item = m_table->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_table->setItem(row, column, item);
+            }
+            item->setText(texts[column]);
+        }
+    }
+    // Every row in sight without a scroll bar.
+    int height = m_table->horizontalHeader()->height() + 2 * m_table->frameWidth();
+    for (int row = 0; row < rows; ++row)
+        height += m_table->verticalHeader()->sectionSize(row);
+    m_table->setFixedHeight(height);
+    showFigures();
+}
+
+void CascadeSection::showFigures()
+{
+    const CascadeAnalysis &a = *m_analysis;
+    const auto cell = [this](const QString &name) { return m_details->findChild<QLabel *>(name); };
+    cell(QStringLiteral("cascade.header/2"))->setText(QString::fromLatin1(circuit::seriesName(a.inputs.series)));
+    cell(QStringLiteral("cascade.header/4"))->setText(QStringLiteral("GBW = ") + si(a.inputs.opamp.gbw, "Hz"));
+    for (const WholeFigure &figure : kWholeFigures) {
+        const QString key = QStringLiteral("cascade.") + QLatin1String(figure.key) + u'/';
+        const double target = figure.target(a), value = figure.of(a.realised);
+        cell(key + u'1')->setText(figureText(figure, target));
+        cell(key + u'2')->setText(figureText(figure, value));
+        cell(key + u'3')->setText(errorText(figure, a, value, target));
+        cell(key + u'4')->setText(figureText(figure, figure.of(a.withOpAmp)));
+    }
+    for (const SpreadFigure &figure : kSpreadFigures)
+        cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
+            ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
+    m_gbwNeeded->setText(
+        a.gbwNeeded ? QStringLiteral("Szükséges GBW: ") + si(*a.gbwNeeded, "Hz")
+                    : QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
+    if (!a.completion) {
+        m_status->setText(QStringLiteral("Fokozatonként választott alkatrészek; a közös választás és a szórás "
+                                         "számítása folyik…"));
+        return;
+    }
+    const CascadeCompletion &c = *a.completion;
+    m_status->setText(
+        c.exhaustive ? QStringLiteral("Együtt választott alkatrészek, mind a %1 változat közül.").arg(c.evaluated)
+                     : QStringLiteral("Együtt választott alkatrészek, %1 változat vizsgálatával.").arg(c.evaluated));
+}
+
+bool CascadeSection::hasSelection() const
+{
+    return !m_table->selectionModel()->selectedRows().isEmpty();
+}
+
+QStringList CascadeSection::selectedStageTexts() const
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->standard.size()))
+        return {};
+    const circuit::Parts &p = m_analysis->standard[std::size_t(rows.front().row())];
+    // Standard values in kohm without the division's rounding noise; C as the page read it.
+    const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
+    return {kohm(p.r1), kohm(p.r2), kohm(p.r3), QString::number(m_capacitanceNf, 'g', QLocale::FloatingPointShortest)};
+}
+
+QByteArray CascadeSection::exportBytes(ExportFormat format) const
+{
+    if (!isActive())
+        return {};
+    const std::vector<circuit::Parts> &parts = m_analysis->standard;
+    const circuit::SweepRange range = circuit::defaultCascadeSweep(parts);
+    std::string text;
+    switch (format) {
+    case ExportFormat::Png: return m_plot->picture("png");
+    case ExportFormat::Svg: return m_plot->picture("svg");
+    case ExportFormat::Csv:
+        text = circuit::cascadeResponseCsv(circuit::cascadeSweep(parts, m_analysis->inputs.opamp, range));
+        break;
+    case ExportFormat::Netlist: text = circuit::cascadeNetlist(parts, m_analysis->inputs.opamp, range); break;
+    }
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace zentavo::response

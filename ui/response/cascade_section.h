@@ -1,0 +1,119 @@
+// The response window's cascade: its inputs on the Components page, and with
+// more than one stage the stage rows, the plot and the whole's figures, the
+// joint part choice and spread completed by a worker thread.
+#pragma once
+
+#include "settings/cascade_settings.h"
+#include "ui/response/cascade_analysis.h"
+#include "ui/response/safe_write.h"
+
+#include <QFuture>
+#include <QObject>
+#include <QThreadPool>
+#include <memory>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QSpinBox;
+class QSplitter;
+class QTableWidget;
+
+namespace zentavo::response {
+
+class CascadePlot;
+
+class CascadeSection : public QObject {
+    Q_OBJECT
+public:
+    explicit CascadeSection(QObject *parent = nullptr);
+    // Stops the worker: the module may be unloaded once the window is gone.
+    ~CascadeSection() override;
+
+    // For the window's layout: the inputs box (right column), the plot above
+    // the stage rows (the window's content), the whole's figures (right column).
+    QWidget *inputsBox() const;
+    QWidget *content() const;
+    QWidget *details() const;
+    CascadePlot *plot() const { return m_plot; }
+
+    struct State {
+        bool active;      // the cascade shows this page, or `problem` says why it cannot
+        QString problem;  // one line
+    };
+    // Every page the window shows; cancels work under way.
+    State showPage(const ui::PageValues &values, const Inputs &inputs);
+    bool isActive() const { return m_active && m_analysis.has_value(); }
+
+    void applySettings(const settings::CascadeSettings &stored);
+    settings::CascadeSettings settings() const;
+    CascadeInputs cascadeInputs() const;
+
+    const std::optional<CascadeAnalysis> &analysis() const { return m_analysis; }
+    // The selected stage's standard R1, R2, R3 (kohm) and C (nF) as the
+    // Frequency page's field texts; empty without a selection.
+    QStringList selectedStageTexts() const;
+    bool hasSelection() const;
+
+    // What an export writes for the cascade shown; empty when none is.
+    QByteArray exportBytes(ExportFormat format) const;
+
+    // How a worker's answer ended: shown; cancelled by a newer page; or
+    // finished, but for a page no longer shown.
+    enum class WorkEnd { Shown, Cancelled, Stale };
+    Q_ENUM(WorkEnd)
+    // The latest worker is done, though its answer may still be on its way.
+    bool workDone() const { return m_work.isFinished(); }
+
+signals:
+    void inputsChanged();
+    void transferAllowed(bool allowed);
+    void workFinished(zentavo::response::CascadeSection::WorkEnd end);
+
+private:
+    void createInputs();
+    void createContent();
+    void createDetails();
+    void updateInputs();
+    void showAnalysis();
+    void showFigures();
+    void startWork();
+    void cancelWork();
+    void finishWork(quint64 generation, const CompletionKey &key, const std::optional<CascadeCompletion> &result);
+
+    struct InputWidgets {
+        QGroupBox *box = nullptr;
+        QFormLayout *form = nullptr;
+        QSpinBox *stages = nullptr;
+        QComboBox *shape = nullptr;
+        QDoubleSpinBox *ripple = nullptr;
+        QLabel *note = nullptr;
+    };
+    InputWidgets m_inputs;
+    QSplitter *m_content = nullptr;
+    CascadePlot *m_plot = nullptr;
+    QTableWidget *m_table = nullptr;
+    QWidget *m_details = nullptr;
+    QGridLayout *m_figures = nullptr;
+    QLabel *m_gbwNeeded = nullptr;
+    QLabel *m_status = nullptr;
+
+    bool m_active = false;
+    double m_capacitanceNf = 0;  // as the page read it, for the transfer
+    std::optional<CascadeAnalysis> m_analysis;
+    // Every page shown counts; a worker's answer for an older count is stale.
+    quint64 m_generation = 0;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+    QFuture<std::optional<CascadeCompletion>> m_work;
+    struct Cached {
+        CompletionKey key;
+        CascadeCompletion completion;
+    };
+    std::optional<Cached> m_cached;  // the last answer, for a change the work does not depend on
+    QThreadPool m_pool;              // one thread: a cancelled search leaves the core to the next
+};
+
+}  // namespace zentavo::response
