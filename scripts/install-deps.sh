@@ -11,7 +11,7 @@ PACKAGES="
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-liberation2 desktop-file-utils
   libx11-dev libxdamage-dev python3
-  appstream dpkg-dev file
+  appstream dpkg-dev file python3-debian
 "
 
 missing=""
