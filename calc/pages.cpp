@@ -20,6 +20,7 @@ bool readField(std::string_view text, std::size_t index, double &value, PageOutc
 {
     const NumberRead read = readNumber(text);
     value = read.value;
+    outcome.values[index] = read.value;
     if (read.errorPos != 0)
         outcome.clearing = {Cause::NotANumber, index, read.errorPos};
     else if (read.value == 0)

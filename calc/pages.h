@@ -23,6 +23,9 @@ struct PageOutcome {
     std::array<std::string, 4> texts;
     std::size_t written = 0;
     std::string_view fault;  // the fault's text, when state is Fault
+    // Each field as it read, in the page's units (kohm, nF, Hz), so that no one
+    // reads the texts again; only the fields read before a clearing are set.
+    std::array<double, 5> values{};
 
     // Why the page cleared, when state is Cleared.
     struct Clearing {

@@ -2,6 +2,7 @@
 // what that op-amp does to the figures.
 #pragma once
 
+#include "circuit/defaults.h"
 #include "circuit/filter.h"
 
 #include <complex>
@@ -11,8 +12,8 @@ namespace zentavo::circuit {
 
 // A(s) = a0 / (1 + s a0 / (2 pi gbw)); the defaults are a TL071's.
 struct OpAmp {
-    double gbw = 3e6;
-    double a0 = 200000;
+    double gbw = kDefaultGbw;
+    double a0 = kDefaultOpenLoopGain;
 };
 
 std::complex<double> transfer(const Parts &parts, double frequency);

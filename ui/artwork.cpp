@@ -13,6 +13,11 @@ SvgPicture::SvgPicture(const QString &file, QWidget *parent)
     , m_renderer(new QSvgRenderer(file, this))
 {}
 
+SvgPicture::SvgPicture(const QByteArray &svg, QWidget *parent)
+    : QWidget(parent)
+    , m_renderer(new QSvgRenderer(svg, this))
+{}
+
 void SvgPicture::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -13,6 +13,8 @@ namespace zentavo::ui {
 class SvgPicture : public QWidget {
 public:
     SvgPicture(const QString &file, QWidget *parent);
+    // From the drawing's bytes, e.g. with its texts translated.
+    SvgPicture(const QByteArray &svg, QWidget *parent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

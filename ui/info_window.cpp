@@ -6,6 +6,7 @@
 #include "ui/maker.h"
 #include "ui/window_font.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -46,7 +47,7 @@ QFont lookFont(Look look)
 
 QLabel *makeLabel(const LabelRow &row, QWidget *parent)
 {
-    auto *label = new QLabel(QString::fromUtf8(row.text), parent);
+    auto *label = new QLabel(QCoreApplication::translate("InfoWindow", row.text), parent);
     label->setObjectName(QLatin1String(row.name));
     label->setFont(lookFont(row.look));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the title's line runs into the next row
@@ -60,7 +61,7 @@ template <class Widget>
 Widget *asLink(Widget *widget, const char *tooltip)
 {
     widget->setCursor(Qt::PointingHandCursor);
-    widget->setToolTip(QString::fromUtf8(tooltip));
+    widget->setToolTip(QCoreApplication::translate("InfoWindow", tooltip));
     widget->setToolTipDuration(tooltipMilliseconds);
     return widget;
 }
@@ -72,7 +73,7 @@ InfoWindow::InfoWindow(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Program információ"));
+    setWindowTitle(QCoreApplication::translate("InfoWindow", "Program információ"));
     setFont(windowFont());
     setFixedSize(259, 176);
     setModal(true);
@@ -86,8 +87,8 @@ void InfoWindow::createUi()
     m_frame->setGeometry(10, 4, 240, 125);
     m_frame->setFont(lookFont(Look::Bold));
     const LabelRow labelRows[] = {
-        {&m_texts.title, "Label1", 24, 16, 172, 20, "Zentavo méretezés", Look::Title},
-        {&m_texts.edition, "Label2", 96, 32, 52, 13, "Free verzió", Look::Plain},
+        {&m_texts.title, "Label1", 24, 16, 172, 20, QT_TRANSLATE_NOOP("InfoWindow", "Zentavo méretezés"), Look::Title},
+        {&m_texts.edition, "Label2", 96, 32, 52, 13, QT_TRANSLATE_NOOP("InfoWindow", "Free verzió"), Look::Plain},
         {&m_texts.version, "Label3", 200, 24, 25, 13, "V 1.0", Look::Plain},
         {&m_texts.author, "Label5", 104, 57, 68, 13, maker::author, Look::Bold},
         {&m_texts.email, "Label9", 80, 73, 126, 13, maker::email, Look::Link},
@@ -97,10 +98,10 @@ void InfoWindow::createUi()
     QPalette linkColour = m_texts.email->palette();
     linkColour.setColor(QPalette::WindowText, Qt::blue);
     m_texts.email->setPalette(linkColour);
-    asLink(m_texts.email, "Email küldése");
+    asLink(m_texts.email, QT_TRANSLATE_NOOP("InfoWindow", "Email küldése"));
     onClick(m_texts.email, &InfoWindow::sendMail);
 
-    m_logo = asLink(new SvgPicture(QStringLiteral(":/logo.svg"), m_frame), "Weboldal");
+    m_logo = asLink(new SvgPicture(QStringLiteral(":/logo.svg"), m_frame), QT_TRANSLATE_NOOP("InfoWindow", "Weboldal"));
     m_logo->setObjectName(QStringLiteral("Image2"));
     m_logo->setGeometry(24, 49, 32, 46);
     onClick(m_logo, &InfoWindow::openWebPage);
@@ -112,7 +113,8 @@ void InfoWindow::createUi()
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setAutoFillBackground(true);
 
-    m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("&OK"), this);
+    m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                           QCoreApplication::translate("InfoWindow", "&OK"), this);
     m_ok->setObjectName(QStringLiteral("BitBtn1"));
     m_ok->setGeometry(92, 144, 75, 25);
     m_ok->setDefault(true);

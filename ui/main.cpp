@@ -1,6 +1,7 @@
 // The program's entry: the application, the main window, and the saves that a
 // stop signal or the end of the session asks for.
 #include "settings/settings.h"
+#include "translations/language.h"
 #include "ui/artwork.h"
 #include "ui/main_window.h"
 #include "ui/stop_signals.h"
@@ -32,6 +33,7 @@ void saveOrReport(zentavo::ui::MainWindow &window)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    zentavo::translations::installTranslations(zentavo::translations::systemLanguage());
     QGuiApplication::setDesktopFileName(QStringLiteral("zentavo"));
     QApplication::setWindowIcon(zentavo::ui::svgIcon(QStringLiteral(":/zentavo.svg")));
 

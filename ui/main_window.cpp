@@ -12,11 +12,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 
@@ -25,6 +28,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace zentavo::ui {
 
@@ -58,10 +62,23 @@ Widget *place(const Row<Widget> &row)
     widget->setObjectName(QLatin1String(row.name));
     widget->setGeometry(row.x, row.y, row.w, row.h);
     if (row.text)
-        widget->setProperty("text", QString::fromUtf8(row.text));
+        widget->setProperty("text", QCoreApplication::translate("MainWindow", row.text));
     if (row.slot)
         *row.slot = widget;
     return widget;
+}
+
+// The schematic with its signal names in the user's language.
+QByteArray translatedSchematic()
+{
+    QFile file(QStringLiteral(":/schematic.svg"));
+    QByteArray svg = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const char *const names[] = {QT_TRANSLATE_NOOP("MainWindow", "BE"), QT_TRANSLATE_NOOP("MainWindow", "KI")};
+    for (const char *name : names) {
+        const QString translated = QCoreApplication::translate("MainWindow", name);
+        svg.replace(QByteArray(">") + name + "<", ">" + translated.toHtmlEscaped().toUtf8() + "<");
+    }
+    return svg;
 }
 
 QFont boldFont()
@@ -139,7 +156,7 @@ MainWindow::MainWindow(const QString &settingsPath, QWidget *parent)
     , m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Zentavo méretezés"));
+    setWindowTitle(QCoreApplication::translate("MainWindow", "Zentavo méretezés"));
     setFont(windowFont());
     setFixedSize(clientSize);
     {
@@ -162,15 +179,15 @@ void MainWindow::createUi()
     schematicFrame->setObjectName(QStringLiteral("Panel1"));
     schematicFrame->setGeometry(8, 8, 401, 273);
     schematicFrame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_schematic = new SvgPicture(QStringLiteral(":/schematic.svg"), schematicFrame);
+    m_schematic = new SvgPicture(translatedSchematic(), schematicFrame);
     m_schematic->setObjectName(QStringLiteral("Image1"));
     m_schematic->setGeometry(15, 16, 370, 240);
     m_schematic->setAttribute(Qt::WA_OpaquePaintEvent);
 
     const Row<QPushButton> buttonRows[] = {
-        {&m_buttons.quit, "Button1", this, 538, 256, 55, 25, "Vége"},
-        {&m_buttons.info, "BitBtn1", this, 416, 256, 55, 25, "Info"},
-        {&m_buttons.graph, "GraphButton", this, 477, 256, 55, 25, "&Grafikon"},
+        {&m_buttons.quit, "Button1", this, 538, 256, 55, 25, QT_TRANSLATE_NOOP("MainWindow", "Vége")},
+        {&m_buttons.info, "BitBtn1", this, 416, 256, 55, 25, QT_TRANSLATE_NOOP("MainWindow", "Info")},
+        {&m_buttons.graph, "GraphButton", this, 477, 256, 55, 25, QT_TRANSLATE_NOOP("MainWindow", "&Grafikon")},
     };
     for (const auto &row : buttonRows)
         place(row)->setAutoDefault(true);
@@ -184,8 +201,8 @@ void MainWindow::createUi()
     m_frequency.page->setObjectName(QStringLiteral("TabSheet1"));
     m_components.page = new QWidget;
     m_components.page->setObjectName(QStringLiteral("TabSheet2"));
-    m_pages->addTab(m_frequency.page, QStringLiteral("Frekvencia"));
-    m_pages->addTab(m_components.page, QStringLiteral("Alkatrészek"));
+    m_pages->addTab(m_frequency.page, QCoreApplication::translate("MainWindow", "Frekvencia"));
+    m_pages->addTab(m_components.page, QCoreApplication::translate("MainWindow", "Alkatrészek"));
     m_pages->setCurrentWidget(m_components.page);
 }
 
@@ -194,28 +211,29 @@ void MainWindow::createPages()
     QWidget *const frequency = m_frequency.page;
     QWidget *const components = m_components.page;
     const Row<QLabel> labelRows[] = {
-        {nullptr, "Label1", frequency, 32, 11, 63, 13, "R1 (kohm):", Look::Input},
-        {nullptr, "Label2", frequency, 32, 35, 63, 13, "R2 (kohm):", Look::Input},
-        {nullptr, "Label3", frequency, 32, 59, 63, 13, "R3 (kohm):", Look::Input},
-        {nullptr, "Label4", frequency, 56, 83, 39, 13, "C (nF):", Look::Input},
-        {nullptr, "Label5", frequency, 8, 120, 56, 13, "Frekvencia:"},
+        {nullptr, "Label1", frequency, 32, 11, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R1 (kohm):"), Look::Input},
+        {nullptr, "Label2", frequency, 32, 35, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R2 (kohm):"), Look::Input},
+        {nullptr, "Label3", frequency, 32, 59, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R3 (kohm):"), Look::Input},
+        {nullptr, "Label4", frequency, 56, 83, 39, 13, QT_TRANSLATE_NOOP("MainWindow", "C (nF):"), Look::Input},
+        {nullptr, "Label5", frequency, 8, 120, 56, 13, QT_TRANSLATE_NOOP("MainWindow", "Frekvencia:")},
         {&m_frequency.centreFrequency, "Label6", frequency, 88, 120, 39, 13, "", Look::Result},
-        {nullptr, "Label7", frequency, 8, 144, 68, 13, "Sávszélesség:"},
+        {nullptr, "Label7", frequency, 8, 144, 68, 13, QT_TRANSLATE_NOOP("MainWindow", "Sávszélesség:")},
         {&m_frequency.bandwidth, "Label10", frequency, 88, 144, 46, 13, "", Look::Result},
-        {nullptr, "Label8", frequency, 8, 168, 41, 13, "Erősítés:"},
+        {nullptr, "Label8", frequency, 8, 168, 41, 13, QT_TRANSLATE_NOOP("MainWindow", "Erősítés:")},
         {&m_frequency.gain, "Label11", frequency, 88, 168, 46, 13, "", Look::Result},
-        {nullptr, "Label9", frequency, 8, 192, 73, 13, "Jósági tényező:"},
+        {nullptr, "Label9", frequency, 8, 192, 73, 13, QT_TRANSLATE_NOOP("MainWindow", "Jósági tényező:")},
         {&m_frequency.quality, "Label12", frequency, 88, 192, 46, 13, "", Look::Result},
-        {nullptr, "Label13", components, 42, 11, 64, 13, "Alsó f (Hz):", Look::Input},
-        {nullptr, "Label14", components, 36, 35, 70, 13, "Felső f (Hz):", Look::Input},
-        {nullptr, "Label15", components, 54, 59, 51, 13, "Erősítés:", Look::Input},
-        {nullptr, "Label16", components, 65, 83, 39, 13, "C (nF):", Look::Input},
-        {nullptr, "Label21", components, 15, 107, 89, 13, "Jósági tényező:", Look::Input},
-        {nullptr, "Label17", components, 33, 144, 17, 13, "R1:"},
+        {nullptr, "Label13", components, 42, 11, 64, 13, QT_TRANSLATE_NOOP("MainWindow", "Alsó f (Hz):"), Look::Input},
+        {nullptr, "Label14", components, 36, 35, 70, 13, QT_TRANSLATE_NOOP("MainWindow", "Felső f (Hz):"), Look::Input},
+        {nullptr, "Label15", components, 54, 59, 51, 13, QT_TRANSLATE_NOOP("MainWindow", "Erősítés:"), Look::Input},
+        {nullptr, "Label16", components, 65, 83, 39, 13, QT_TRANSLATE_NOOP("MainWindow", "C (nF):"), Look::Input},
+        {nullptr, "Label21", components, 15, 107, 89, 13, QT_TRANSLATE_NOOP("MainWindow", "Jósági tényező:"),
+         Look::Input},
+        {nullptr, "Label17", components, 33, 144, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R1:")},
         {&m_components.r1, "Label18", components, 57, 144, 46, 13, "", Look::Result},
-        {nullptr, "Label19", components, 33, 168, 17, 13, "R2:"},
+        {nullptr, "Label19", components, 33, 168, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R2:")},
         {&m_components.r2, "Label22", components, 57, 168, 46, 13, "", Look::Result},
-        {nullptr, "Label20", components, 33, 192, 17, 13, "R3:"},
+        {nullptr, "Label20", components, 33, 192, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R3:")},
         {&m_components.r3, "Label23", components, 57, 192, 46, 13, "", Look::Result},
     };
     // In the order of the settings entries.
@@ -253,10 +271,29 @@ void MainWindow::createConnections()
 {
     const FrequencyPage &f = m_frequency;
     const ComponentsPage &c = m_components;
-    for (QLineEdit *field : {f.r1, f.r2, f.r3, f.capacitance})
+    for (QLineEdit *field : {f.r1, f.r2, f.r3, f.capacitance}) {
         connect(field, &QLineEdit::textChanged, this, [this] { guard([this] { recalculateFrequencyPage(); }); });
+        connect(field, &QLineEdit::textEdited, this, [this] { m_beforeTransfer.clear(); });
+        field->installEventFilter(this);
+    }
     for (QLineEdit *field : {c.lowerEdge, c.upperEdge, c.gain, c.capacitance, c.quality})
         connect(field, &QLineEdit::textChanged, this, [this] { guard([this] { recalculateComponentsPage(); }); });
+    for (QLineEdit *field : settingsFields())
+        connect(field, &QLineEdit::textChanged, this, &MainWindow::saveSoon);
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::saveSoon);
+    // A crash or a killed session loses at most the last second of typing.
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(1000);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
+        try {
+            saveFields();
+        } catch (const std::exception &) {
+            // Closing saves again and reports a failure; here it would only nag.
+        }
+    });
+    // Ctrl+Z anywhere on the Frequency page; its fields pass it on through eventFilter().
+    auto *undo = new QShortcut(QKeySequence::Undo, f.page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(undo, &QShortcut::activated, this, &MainWindow::undoTransfer);
     connect(m_buttons.quit, &QPushButton::clicked, this, [this] { close(); });
     connect(m_buttons.info, &QPushButton::clicked, this, [this] { guard([this] { showInfoWindow(); }); });
     connect(m_buttons.graph, &QPushButton::clicked, this, [this] { guard([this] { showResponseWindow(); }); });
@@ -304,6 +341,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::loadSettingsAndCalculate()
 {
     loadSettings();
+    m_settingsLoaded = true;
     guard([this] { recalculateFrequencyPage(); });
     guard([this] { recalculateComponentsPage(); });
     m_response->selectPage(m_pages->currentIndex() == 1 ? PageValues::Page::Components : PageValues::Page::Frequency);
@@ -342,14 +380,50 @@ void MainWindow::showResponseWindow()
     m_response->show();
 }
 
-// The response window's standard parts, typed into the Frequency page for its exact analysis.
+// The response window's standard parts, typed into the Frequency page for its
+// exact analysis; Ctrl+Z there brings back what the fields held.
 void MainWindow::typeFrequencyFields(const QStringList &texts)
 {
     const FrequencyPage &f = m_frequency;
     const std::array fields{f.r1, f.r2, f.r3, f.capacitance};
-    for (std::size_t i = 0; i < fields.size(); ++i)
+    QStringList before;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        before << fields[i]->text();
         fields[i]->setText(texts.value(qsizetype(i)));
+    }
+    m_beforeTransfer = before;
     m_pages->setCurrentWidget(f.page);
+}
+
+void MainWindow::undoTransfer()
+{
+    if (m_beforeTransfer.isEmpty())
+        return;
+    const QStringList before = std::exchange(m_beforeTransfer, {});
+    const FrequencyPage &f = m_frequency;
+    const std::array fields{f.r1, f.r2, f.r3, f.capacitance};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->setText(before.value(qsizetype(i)));
+}
+
+// A field's own undo knows nothing of "Átvisz", which replaced its text whole.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool undoKey = (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)
+                         && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo);
+    if (undoKey && !m_beforeTransfer.isEmpty()) {
+        if (event->type() == QEvent::KeyPress)
+            undoTransfer();
+        event->accept();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::saveSoon()
+{
+    if (m_settingsLoaded)
+        m_saveTimer.start();
 }
 
 void MainWindow::loadSettings()
@@ -371,7 +445,7 @@ std::array<QLineEdit *, 9> MainWindow::settingsFields() const
     return {f.r1, f.r2, f.r3, f.capacitance, c.lowerEdge, c.upperEdge, c.gain, c.capacitance, c.quality};
 }
 
-void MainWindow::saveSettings()
+void MainWindow::saveFields()
 {
     settings::Settings current;
     const auto fields = settingsFields();
@@ -379,6 +453,12 @@ void MainWindow::saveSettings()
         current.edits[i] = fields[i]->text();
     current.tab = m_pages->currentIndex();
     settings::save(m_settingsPath, current);
+}
+
+void MainWindow::saveSettings()
+{
+    m_saveTimer.stop();
+    saveFields();
     m_response->saveSettings();
 }
 

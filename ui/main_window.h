@@ -5,6 +5,8 @@
 #include "ui/response_window_interface.h"
 
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -38,6 +40,7 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // The analysis of a built filter: R1, R2, R3 and C in, four figures out.
@@ -71,7 +74,10 @@ private:
     void showInfoWindow();
     void showResponseWindow();
     void typeFrequencyFields(const QStringList &texts);
+    void undoTransfer();
+    void saveSoon();
     void loadSettings();
+    void saveFields();
 
     // The fields in the order of the settings entries.
     std::array<QLineEdit *, 9> settingsFields() const;
@@ -86,6 +92,11 @@ private:
 
     QString m_settingsPath;
     bool m_activated = false;
+    bool m_settingsLoaded = false;
+    // What the Frequency page's fields held before "Átvisz" filled them, until
+    // the user edits one of them.
+    QStringList m_beforeTransfer;
+    QTimer m_saveTimer;  // the fields saved a moment after the last edit
 };
 
 }  // namespace zentavo::ui

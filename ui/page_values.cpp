@@ -1,7 +1,5 @@
 #include "ui/page_values.h"
 
-#include "calc/numtext.h"
-
 #include <span>
 
 namespace zentavo::ui {
@@ -41,8 +39,7 @@ PageValues pageValues(PageValues::Page page, std::span<const std::string_view> f
     switch (outcome.state) {
     case PageOutcome::State::Results:
         values.cleared = false;
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            values.fields[i] = readNumber(fields[i]).value;
+        values.fields = outcome.values;
         break;
     case PageOutcome::State::Cleared: values.clearedBecause = why(outcome.clearing, names, fields); break;
     case PageOutcome::State::Fault:

@@ -1,3 +1,4 @@
+// Loads the response window's module on first use and forwards the pages to it.
 #include "ui/response_window_host.h"
 
 #include "settings/response_settings.h"
@@ -72,13 +73,28 @@ ResponseWindow *ResponseWindowHost::load()
             continue;
         }
         m_window = factory->create(m_settingsPath);
-        // The window's signal is reached by name: the module's classes are not linked in here.
-        connect(m_window->widget(), SIGNAL(transferRequested(QStringList)), this,
-                SIGNAL(frequencyFieldsRequested(QStringList)));
+        placeBesideMainWindow();
+        m_window->setTransferHandler([this](const QStringList &texts) { emit frequencyFieldsRequested(texts); });
         forwardSelectedPage();
         return m_window;
     }
-    throw std::runtime_error(("Az Átvitel ablak modulja nem tölthető be:" + problems).toStdString());
+    throw std::runtime_error(
+        (QStringLiteral("Az „Átvitel” ablak nem nyitható meg: a programmal telepített modulja hiányzik vagy "
+                        "sérült. Telepítse újra a programot.\n\nRészletek:")
+         + problems)
+            .toStdString());
+}
+
+// The main window's frame and its pages (the fields), for the first place.
+void ResponseWindowHost::placeBesideMainWindow()
+{
+    const auto *main = qobject_cast<QWidget *>(parent());
+    if (!main || !main->isVisible())
+        return;
+    QRect fields = main->frameGeometry();
+    if (const auto *pages = main->findChild<QWidget *>(QStringLiteral("PageControl1")))
+        fields = QRect(pages->mapToGlobal(QPoint(0, 0)), pages->size());
+    m_window->placeBeside(main->frameGeometry(), fields);
 }
 
 void ResponseWindowHost::show()

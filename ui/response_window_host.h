@@ -40,6 +40,7 @@ signals:
 private:
     ResponseWindow *load();
     void forwardSelectedPage();
+    void placeBesideMainWindow();
 
     QString m_settingsPath;
     std::array<PageValues, 2> m_pages;

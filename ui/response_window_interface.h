@@ -7,7 +7,9 @@
 #include <QtPlugin>
 
 #include <array>
+#include <functional>
 
+class QRect;
 class QWidget;
 
 namespace zentavo::ui {
@@ -23,13 +25,22 @@ struct PageValues {
     QString clearedBecause;  // one line, when cleared
 };
 
-// The window the module builds. Besides these calls its widget emits
-// transferRequested(QStringList): the Frequency page's four field texts
-// (R1, R2, R3 in kohm, C in nF) that the user asked to analyse there.
+// The window the module builds.
 class ResponseWindow {
 public:
+    // The Frequency page's four field texts (R1, R2, R3 in kohm, C in nF) that
+    // the user asked to analyse there.
+    using TransferHandler = std::function<void(const QStringList &fieldTexts)>;
+
     virtual ~ResponseWindow() = default;
     virtual QWidget *widget() = 0;
+    // A plain callback rather than a signal: the module's classes are not
+    // linked into the program, so no signal of theirs can be named there.
+    virtual void setTransferHandler(TransferHandler handler) = 0;
+    // Before its first showing: where the main window's frame is and the part
+    // of it (its fields) to leave in sight, in desktop coordinates. Used only
+    // when the settings hold no place for the window.
+    virtual void placeBeside(const QRect &mainFrame, const QRect &keepVisible) = 0;
     // Shows the page; the window is redrawn at once when visible.
     virtual void showPage(const PageValues &values) = 0;
     // Writes the window's section of the settings file: its inputs, geometry

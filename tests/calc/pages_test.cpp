@@ -1,6 +1,8 @@
 // The two pages, field texts in, shown texts out.
 #include "calc/pages.h"
 
+#include "calc/numtext.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -175,6 +177,32 @@ INSTANTIATE_TEST_SUITE_P(Faults, ComponentsPage,
                                          // R3 written, then R3 / (2 G) overflows the double range.
                                          ComponentsCase{{"1", "2", "1e-301", "1", "1"},
                                                         fault(kOverflow, {"318.31 Mohm"})}));
+
+}  // namespace
+}  // namespace zentavo
+
+namespace zentavo {
+namespace {
+
+// The values read travel with the outcome, as the number reader gives them,
+// so that the response window never reads the field texts again.
+TEST(PageValuesRead, EachFieldAsTheReaderReadsItUpToAClearing)
+{
+    const std::array<std::string_view, 4> built{" 75", "2.49", "1e3", ".33"};
+    const PageOutcome frequency = calculateFrequencyPage(built);
+    for (std::size_t i = 0; i < built.size(); ++i)
+        EXPECT_EQ(frequency.values[i], readNumber(built[i]).value) << built[i];
+
+    const std::array<std::string_view, 5> design{"950", "1050", "-2", "100", "10"};
+    const PageOutcome components = calculateComponentsPage(design);
+    for (std::size_t i = 0; i < design.size(); ++i)
+        EXPECT_EQ(components.values[i], readNumber(design[i]).value) << design[i];
+
+    // Fields after the one that clears the page are not read.
+    const PageOutcome clearedAtR2 = calculateFrequencyPage({"75", "0", "150", "330"});
+    EXPECT_EQ(clearedAtR2.values[0], 75);
+    EXPECT_EQ(clearedAtR2.values[2], 0);
+}
 
 }  // namespace
 }  // namespace zentavo

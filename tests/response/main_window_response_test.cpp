@@ -1,7 +1,7 @@
 // The response window opened from the main window through its module: the
 // button and Alt+G open it, it follows typing on each page, says why a page
 // cleared, "Átvisz" fills the Frequency page, and it reopens at start-up.
-#include "calc/numtext.h"
+#include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "tests/support/main_window.h"
@@ -87,9 +87,9 @@ struct FollowCase {
 
 const FollowCase kFollowCases[] = {
     {"frequency_page_r1", 0, 1, "100", "r1/1", "100 kohm"},
-    {"frequency_page_c", 0, 4, "47", "c/1", "47.000 nF"},
-    {"components_page_gain", 1, 7, "5", "g/1", "5.000"},
-    {"components_page_upper_edge", 1, 6, "10.15", "b/1", "0.2 Hz"},
+    {"frequency_page_c", 0, 4, "47", "c/1", "47 nF"},
+    {"components_page_gain", 1, 7, "5", "g/1", "5"},
+    {"components_page_upper_edge", 1, 6, "10.15", "b/1", "200 mHz"},
 };
 
 class FollowsTyping : public MainWindowResponse, public testing::WithParamInterface<FollowCase> {};
@@ -116,7 +116,7 @@ TEST_F(MainWindowResponse, ShowsThePageThatIsSelected)
     QTest::mouseClick(child<QPushButton>(QStringLiteral("GraphButton")), Qt::LeftButton);
     EXPECT_EQ(cell(QStringLiteral("r1/1")), "75 kohm");
     selectPage(1);
-    EXPECT_EQ(cell(QStringLiteral("r1/1")), "159.155 kohm");  // the ideal design beside the standard parts
+    EXPECT_EQ(cell(QStringLiteral("r1/1")), "159.2 kohm");  // the ideal design beside the standard parts
     selectPage(0);
     EXPECT_EQ(cell(QStringLiteral("r1/1")), "75 kohm");
 }
@@ -189,17 +189,18 @@ TEST_P(Transfer, FillsTheFrequencyPageWhichShowsTheStandardPartsFigures)
     EXPECT_EQ(child<QTabWidget>(QStringLiteral("PageControl1"))->currentIndex(), 0);
     // The fields hold the standard parts in kohm and nF.
     const QStringList fields{field(1)->text(), field(2)->text(), field(3)->text(), field(4)->text()};
-    const QStringList asShown{zentavo::response::unitText(fields[0].toDouble() * 1e3, "ohm"),
-                              zentavo::response::unitText(fields[1].toDouble() * 1e3, "ohm"),
-                              zentavo::response::unitText(fields[2].toDouble() * 1e3, "ohm"),
-                              QString::fromStdString(zentavo::formatFixed(fields[3].toDouble(), 0, 3)) + " nF"};
+    const auto si = [](double value, const char *unit) {
+        return QString::fromStdString(zentavo::circuit::siText(value, unit));
+    };
+    const QStringList asShown{si(fields[0].toDouble() * 1e3, "ohm"), si(fields[1].toDouble() * 1e3, "ohm"),
+                              si(fields[2].toDouble() * 1e3, "ohm"), si(fields[3].toDouble() * 1e-9, "F")};
     EXPECT_EQ(asShown, standard);
-    // The page's exact rules give the figures the window gave the standard parts.
-    const QStringList page{child<QLabel>("Label6")->text(), child<QLabel>("Label10")->text(),
-                           child<QLabel>("Label11")->text(), child<QLabel>("Label12")->text()};
-    EXPECT_EQ(page, realised);
-    // And the window now analyses the Frequency page's filter: the same parts.
+    // The page has results, and the window now analyses the Frequency page's
+    // filter: the same parts, hence the same figures.
+    EXPECT_FALSE(child<QLabel>("Label6")->text().isEmpty());
     EXPECT_EQ(cell("r1/1"), standard[0]);
+    const QStringList analysed{cell("f0/1"), cell("b/1"), cell("g/1"), cell("q/1")};
+    EXPECT_EQ(analysed, realised);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Transfer, testing::ValuesIn(kTransferCases),
@@ -227,6 +228,35 @@ TEST_F(MainWindowResponse, StartsWithoutTheModuleWhenTheWindowWasClosed)
     m_window->close();
     // Never opened in this run, its section is left as it was.
     EXPECT_EQ(zentavo::test::readFile(settingsPath()).count("[Grafikon]\r\nOpen=0\r\n"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowResponse, CtrlZOnTheFrequencyPageUndoesTransfer)
+{
+    start();
+    const QStringList before{field(1)->text(), field(2)->text(), field(3)->text(), field(4)->text()};
+    selectPage(1);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("GraphButton")), Qt::LeftButton);
+    QTest::mouseClick(responseWidget()->findChild<QPushButton *>(QStringLiteral("Transfer")), Qt::LeftButton);
+    ASSERT_NE(field(1)->text(), before[0]);
+    m_main->activateWindow();
+    field(3)->setFocus();
+    QTest::keyClick(field(3), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ((QStringList{field(1)->text(), field(2)->text(), field(3)->text(), field(4)->text()}), before);
+    // Once undone, Ctrl+Z is the field's own again.
+    QTest::keyClick(field(3), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(field(1)->text(), before[0]);
+}
+
+TEST_F(MainWindowResponse, TypedFieldsAreSavedWithoutClosing)
+{
+    start();
+    selectPage(0);
+    retype(1, QStringLiteral("68"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return readFile(settingsPath()).contains("Edit1=68"); }, 10000));
 }
 
 }  // namespace

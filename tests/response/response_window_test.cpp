@@ -2,6 +2,7 @@
 // engine, a cleared page shows why, the exports match the command line, and it
 // comes back where it was.
 #include "circuit/report.h"
+#include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "tests/support/process.h"
@@ -17,10 +18,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace circuit = zentavo::circuit;
@@ -118,7 +121,9 @@ TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
     opamp.gbw = c.gbw;
     const circuit::Report report =
         circuit::designWithStandardParts(c.series, 950, 1050, -2, 100e-9, 10, c.tolerance, opamp);
-    using zentavo::response::unitText;
+    const auto unitText = [](double value, const char *unit) {
+        return QString::fromStdString(circuit::siText(value, unit));
+    };
     EXPECT_EQ(cell("r1/2"), unitText(report.parts.r1, "ohm"));
     EXPECT_EQ(cell("r2/2"), unitText(report.parts.r2, "ohm"));
     EXPECT_EQ(cell("r3/2"), unitText(report.parts.r3, "ohm"));
@@ -141,12 +146,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputsChangeFigures, testing::ValuesIn(kInputCas
 TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures)
 {
     open(kTextbook);
-    EXPECT_EQ(cell("r3/1"), "31.831 kohm");
+    EXPECT_EQ(cell("r3/1"), "31.83 kohm");
     EXPECT_EQ(cell("r1/1"), "7.958 kohm");
-    EXPECT_EQ(cell("r2/1"), "80.381 ohm");
-    EXPECT_EQ(cell("f0/1"), "1000 Hz");  // the target
-    EXPECT_EQ(cell("q/1"), "10.000");
+    EXPECT_EQ(cell("r2/1"), "80.38 ohm");
+    EXPECT_EQ(cell("f0/1"), "1 kHz");  // the target
+    EXPECT_EQ(cell("q/1"), "10");
 }
+
+struct PrefixCase {
+    const char *name;
+    zentavo::ui::PageValues values;
+    const char *cellName;
+    QString text;
+};
+
+const PrefixCase kPrefixCases[] = {
+    {"picofarad", frequencyPage(75, 2.49, 150, 0.0047), "c/1", QStringLiteral("4.7 pF")},
+    {"microfarad", frequencyPage(75, 2.49, 150, 1000), "c/1", QStringLiteral("1 µF")},
+    {"microohm", frequencyPage(2.5e-7, 2.49, 150, 330), "r1/1", QStringLiteral("250 µohm")},
+    {"megahertz_gbw_header", frequencyPage(75, 2.49, 150, 330), "header1/2", QStringLiteral("GBW = 3 MHz")},
+    {"plain_gain", frequencyPage(75, 2.49, 150, 330), "g/1", QStringLiteral("1")},
+    {"plain_q", frequencyPage(75, 2.49, 150, 330), "q/1", QStringLiteral("3.945")},
+};
+
+class Prefixes : public ResponseWindowTest, public testing::WithParamInterface<PrefixCase> {};
+
+TEST_P(Prefixes, PartsAndFrequenciesAsAnEngineerWritesThem)
+{
+    open(GetParam().values);
+    EXPECT_EQ(cell(GetParam().cellName), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Prefixes, testing::ValuesIn(kPrefixCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct ProblemCase {
     const char *name;
@@ -174,7 +206,7 @@ TEST_P(ProblemLine, ReplacesTheCurvesUntilThePageHasAFilterAgain)
     EXPECT_EQ(problem(), GetParam().line);
     EXPECT_FALSE(window.analysis().has_value());
     EXPECT_FALSE(child<QPushButton>("Transfer")->isEnabled());
-    EXPECT_FALSE(window.saveCsv(filePath("stale.csv")));
+    EXPECT_NE(window.saveCsv(filePath("stale.csv")), QString());
 
     window.showPage(frequencyPage(75, 2.49, 150, 330));
     EXPECT_EQ(problem(), QString());
@@ -210,13 +242,18 @@ TEST_P(Export, WritesFourFilesAndTheTextOnesMatchTheCommandLine)
     Window &window = open(GetParam().values);
     window.findChild<QDoubleSpinBox *>("Gbw")->setValue(GetParam().gbwMhz);
     ASSERT_TRUE(window.analysis());
-    const QStringList fields = window.analysis()->fieldTexts;
+    // The Frequency page's own fields, or the standard parts as "Átvisz" types them there.
+    QStringList fields = window.analysis()->transferTexts;
+    if (fields.isEmpty()) {
+        for (int i = 0; i < 4; ++i)
+            fields << QString::number(GetParam().values.fields[std::size_t(i)], 'g', 17);
+    }
     const QString gbw = QString::number(window.inputs().opamp.gbw, 'g', 17);
 
-    ASSERT_TRUE(window.saveCsv(filePath("a.csv")));
-    ASSERT_TRUE(window.saveNetlist(filePath("a.cir")));
-    ASSERT_TRUE(window.savePng(filePath("a.png")));
-    ASSERT_TRUE(window.saveSvg(filePath("a.svg")));
+    ASSERT_EQ(window.saveCsv(filePath("a.csv")), QString());
+    ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
+    ASSERT_EQ(window.savePng(filePath("a.png")), QString());
+    ASSERT_EQ(window.saveSvg(filePath("a.svg")), QString());
 
     EXPECT_EQ(zentavo::test::readFile(filePath("a.csv")),
               runCalc(QStringList{"response"} + fields + QStringList{"--gbw", gbw}));
@@ -238,9 +275,9 @@ TEST_F(ResponseWindowTest, ExportOfAnUnwritablePathFails)
 {
     Window &window = open(kTextbook);
     const QString missing = filePath("no/such/folder/a");
-    EXPECT_FALSE(window.saveCsv(missing + ".csv"));
-    EXPECT_FALSE(window.saveNetlist(missing + ".cir"));
-    EXPECT_FALSE(window.savePng(missing + ".png"));
+    for (const QString &problem : {window.saveCsv(missing + ".csv"), window.saveNetlist(missing + ".cir"),
+                                   window.savePng(missing + ".png"), window.saveSvg(missing + ".svg")})
+        EXPECT_EQ(problem, QStringLiteral("a mappa nem létezik"));
 }
 
 TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
@@ -249,15 +286,16 @@ TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
     first.findChild<QComboBox *>("Series")->setCurrentText("E48");
     first.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(2);
     first.findChild<QDoubleSpinBox *>("Gbw")->setValue(12.5);
-    first.setGeometry(QRect(30, 40, 800, 520));
+    first.setGeometry(QRect(30, 40, 700, 450));
     first.saveSettings();
     const zentavo::response::Inputs saved = first.inputs();
     const QRect geometry = first.geometry();
 
     m_window = std::make_unique<Window>(settingsPath());
+    m_window->showPage(kTextbook);
     const zentavo::response::Inputs restored = m_window->inputs();
     EXPECT_EQ(restored.series, circuit::Series::E48);
-    EXPECT_EQ(restored.tolerance.resistorPercent, 2);
+    EXPECT_EQ(restored.tolerance.resistorPercent, 2);  // E48's usual tolerance, never typed
     EXPECT_EQ(restored.tolerance.capacitorPercent, 2);
     EXPECT_EQ(restored.opamp.gbw, saved.opamp.gbw);
     EXPECT_EQ(m_window->geometry(), geometry);
@@ -291,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoredPlace,
 TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
 {
     writeSettingsFile("[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\n");
-    const Window window(settingsPath());
+    Window window(settingsPath());
+    window.showPage(kTextbook);
     const zentavo::response::Inputs inputs = window.inputs();
     EXPECT_EQ(inputs.series, circuit::Series::E24);
     EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
@@ -311,11 +350,12 @@ TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
     QChart *chart = plot->chart();
     const circuit::Figures &built = window.analysis()->report.withOpAmp;
     // Over the peak: f0 and the peak gain, as the figures give them.
-    const QPointF peak = chart->mapToPosition(QPointF(built.f0, 0), chart->series().front());
+    const QPointF peak = chart->mapToPosition(QPointF(std::log10(built.f0), 0), chart->series().front());
     QTest::mouseMove(plot->viewport(), plot->mapFromScene(chart->mapToScene(peak)));
     const QString readout = child<QLabel>("Readout")->text();
     EXPECT_TRUE(readout.startsWith(QStringLiteral("Frekvencia: 25.3"))) << readout.toStdString();
-    EXPECT_TRUE(readout.endsWith(QStringLiteral("erősítés: -0.00 dB")) || readout.endsWith("erősítés: 0.00 dB"))
+    // Within a pixel of the peak, on the log axis.
+    EXPECT_TRUE(readout.contains(QRegularExpression(QStringLiteral("erősítés: -?0\\.0\\d dB$"))))
         << readout.toStdString();
     // Outside the plot area nothing is read out.
     QTest::mouseMove(plot->viewport(), QPoint(1, 1));

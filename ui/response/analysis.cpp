@@ -1,8 +1,8 @@
+// The page's filter through the circuit engine, and the curves drawn of it.
 #include "ui/response/analysis.h"
 
-#include "calc/numtext.h"
 #include "circuit/filter.h"
-#include "ui/response/figures.h"
+#include "circuit/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,21 +15,22 @@ namespace {
 using circuit::Parts;
 using circuit::ResponsePoint;
 
-// The pages' units: kohm and nF.
-constexpr double kOhmPerKohm = 1e3;
-constexpr double kFaradPerNf = 1e-9;
-
-// A value as a field text that reads back to the same double.
-QString exactText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
 // A standard value (ohm) as a kohm field text, without the rounding noise of
 // the division.
 QString kohmText(double ohm)
 {
-    return QString::number(ohm / kOhmPerKohm, 'g', 12);
+    return QString::number(ohm / 1e3, 'g', 12);
+}
+
+// The shortest text that reads back as `value`.
+QString fieldText(double value)
+{
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString si(double hertz)
+{
+    return QString::fromStdString(circuit::siText(hertz, "Hz"));
 }
 
 bool usable(const Parts &p)
@@ -43,96 +44,58 @@ bool finite(const circuit::Figures &f)
     return std::isfinite(f.f0) && std::isfinite(f.b) && std::isfinite(f.g) && std::isfinite(f.q);
 }
 
-// Wide enough to show the skirts of a broad filter, narrow enough that a sharp
-// one's band is more than a line: about 4/Q decades either side of f0, at most
-// two; and the target band with a margin.
-Band viewAround(const circuit::Figures &figures, const std::optional<Band> &target)
-{
-    const double span = std::pow(10.0, std::clamp(4 / figures.q, 0.002, 2.0));
-    Band view{figures.f0 / span, figures.f0 * span};
-    if (target) {
-        view.low = std::min(view.low, target->low / 1.02);
-        view.high = std::max(view.high, target->high * 1.02);
-    }
-    return view;
-}
-
-// Evenly on the log axis over the view, and densely across the band, so that a
-// sharp peak is drawn with its true height and width.
-std::vector<ResponsePoint> curve(const Parts &parts, const std::optional<circuit::OpAmp> &opamp, const Band &view,
-                                 const circuit::Figures &figures)
-{
-    const std::vector<ResponsePoint> wide = circuit::sweep(parts, opamp, {view.low, view.high, 201});
-    const double bandSpan = 1 + 2 / figures.q;
-    const std::vector<ResponsePoint> band =
-        circuit::sweep(parts, opamp, {figures.f0 / bandSpan, figures.f0 * bandSpan, 101});
-    std::vector<ResponsePoint> merged;
-    merged.reserve(wide.size() + band.size());
-    const auto byFrequency = [](const ResponsePoint &a, const ResponsePoint &b) { return a.frequency < b.frequency; };
-    std::ranges::merge(wide, band, std::back_inserter(merged), byFrequency);
-    std::erase_if(merged, [&](const ResponsePoint &p) { return p.frequency < view.low || p.frequency > view.high; });
-    return merged;
-}
-
-bool finite(const std::vector<ResponsePoint> &points)
-{
-    return std::ranges::all_of(points, [](const ResponsePoint &p) {
-        return std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg);
-    });
-}
-
 const QString kOutOfRange = QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon.");
 
-struct CurveSpec {
-    QString name;
-    Parts parts;
-    bool withOpAmp;
-};
-
 // The curves computed, or the reason they cannot be shown.
-Outcome withCurves(Analysis analysis, const std::vector<CurveSpec> &curves, const circuit::OpAmp &opamp)
+Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
 {
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
         return {std::nullopt, kOutOfRange};
-    analysis.view = viewAround(figures, analysis.targetBand);
-    for (const CurveSpec &spec : curves) {
-        const auto model = spec.withOpAmp ? std::optional(opamp) : std::nullopt;
-        Curve drawn{spec.name, curve(spec.parts, model, analysis.view, figures)};
-        if (!finite(drawn.points))
+    std::vector<circuit::Figures> drawn;
+    for (const Curve &curve : curves) {
+        if (!finite(curve.figures) || !(curve.figures.q > 0))
             return {std::nullopt, kOutOfRange};
-        analysis.curves.push_back(std::move(drawn));
+        drawn.push_back(curve.figures);
     }
+    analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
+    for (Curve &curve : curves) {
+        curve.points = sampleCurve(curve, analysis.view);
+        if (!circuit::allFinite(curve.points))
+            return {std::nullopt, kOutOfRange};
+    }
+    analysis.curves = std::move(curves);
     return {std::move(analysis), {}};
 }
 
 QString opAmpCurveName(const QString &prefix, const circuit::OpAmp &opamp)
 {
-    return prefix + unitText(opamp.gbw, "Hz");
+    return prefix + QString::fromStdString(circuit::siText(opamp.gbw, "Hz"));
 }
 
 Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
 {
-    const QStringList texts{exactText(fields[0]), exactText(fields[1]), exactText(fields[2]), exactText(fields[3])};
-    const std::optional<Parts> parts = partsFromFieldTexts(texts);
-    if (!parts || !usable(*parts))
+    const Parts parts = circuit::partsFromPageUnits(fields[0], fields[1], fields[2], fields[3]);
+    if (!usable(parts))
         return {std::nullopt, QStringLiteral("Az átvitel csak pozitív alkatrészértékekkel számolható.")};
     Analysis analysis{ui::PageValues::Page::Frequency,
-                      circuit::checkBuilt(*parts, inputs.tolerance, inputs.opamp),
+                      circuit::checkBuilt(parts, inputs.tolerance, inputs.opamp),
                       std::nullopt,
                       {},
                       {},
-                      texts};
-    return withCurves(std::move(analysis),
-                      {{QStringLiteral("Ideális erősítővel"), *parts, false},
-                       {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), *parts, true}},
-                      inputs.opamp);
+                      {},
+                      {}};
+    const circuit::Report &report = analysis.report;
+    return withCurves(
+        std::move(analysis),
+        {{QStringLiteral("Ideális erősítővel"), parts, std::nullopt, report.realised, {}},
+         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), parts, inputs.opamp, report.withOpAmp, {}}});
 }
 
 Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
 {
     const auto [fl, fh, gain, capacitanceNf, q] = fields;
-    const double capacitance = capacitanceNf * kFaradPerNf;
+    const double capacitance = circuit::faradFromNanofarad(capacitanceNf);
     const std::optional<Parts> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
     if (!ideal || !usable(*ideal))
         return {std::nullopt, QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")};
@@ -140,20 +103,22 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
         circuit::designWithStandardParts(inputs.series, fl, fh, gain, capacitance, q, inputs.tolerance, inputs.opamp);
     const Parts chosen = report.parts;
     const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
-    const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), exactText(capacitanceNf)};
-    Analysis analysis{
-        ui::PageValues::Page::Components, std::move(report), Band{std::min(fl, fh), std::max(fl, fh)}, {}, {}, texts};
-    return withCurves(std::move(analysis),
-                      {{QStringLiteral("Ideális terv"), *ideal, false},
-                       {series, chosen, false},
-                       {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), chosen, true}},
-                      inputs.opamp);
-}
-
-double interpolate(const ResponsePoint &a, const ResponsePoint &b, double level)
-{
-    const double t = (level - a.gainDb) / (b.gainDb - a.gainDb);
-    return std::exp(std::log(a.frequency) + t * (std::log(b.frequency) - std::log(a.frequency)));
+    const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), fieldText(capacitanceNf)};
+    const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
+    const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
+    const Band aim = circuit::bandEdges(target.f0, target.b);
+    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts};
+    // FL and FH give only B; Q sets where the band lies.
+    const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
+    if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
+        analysis.targetNote =
+            QStringLiteral("A beírt FL … FH (%1 … %2) nem a tervezett sáv: Q·B szerint f0 = %3, a sáv %4 … %5.")
+                .arg(si(std::min(fl, fh)), si(std::max(fl, fh)), si(target.f0), si(aim.low), si(aim.high));
+    return withCurves(
+        std::move(analysis),
+        {{QStringLiteral("Ideális terv"), *ideal, std::nullopt, circuit::idealFigures(*ideal), {}},
+         {series, chosen, std::nullopt, realised, {}},
+         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), chosen, inputs.opamp, withOpAmp, {}}});
 }
 
 }  // namespace
@@ -164,45 +129,20 @@ Outcome analyse(const ui::PageValues &values, const Inputs &inputs)
                                                           : analyseDesign(values.fields, inputs);
 }
 
-std::optional<Parts> partsFromFieldTexts(const QStringList &fieldTexts)
+std::vector<ResponsePoint> sampleCurve(const Curve &curve, const Band &view)
 {
-    if (fieldTexts.size() != 4)
-        return std::nullopt;
-    std::array<double, 4> values{};
-    for (int i = 0; i < 4; ++i) {
-        const QByteArray text = fieldTexts[i].toUtf8();
-        const NumberRead read = readNumber(std::string_view(text.constData(), std::size_t(text.size())));
-        if (read.errorPos != 0)
-            return std::nullopt;
-        values[std::size_t(i)] = read.value;
-    }
-    return circuit::equalCapacitors(values[0] * kOhmPerKohm, values[1] * kOhmPerKohm, values[2] * kOhmPerKohm,
-                                    values[3] * kFaradPerNf);
-}
-
-std::optional<Band> crossings(const std::vector<ResponsePoint> &curve, double level)
-{
-    const auto peak = std::ranges::max_element(curve, {}, &ResponsePoint::gainDb);
-    if (peak == curve.end() || peak->gainDb < level)
-        return std::nullopt;
-    const auto below = [level](const ResponsePoint &p) { return p.gainDb < level; };
-    const auto left = std::find_if(std::make_reverse_iterator(peak), curve.rend(), below);
-    const auto right = std::find_if(peak, curve.end(), below);
-    if (left == curve.rend() || right == curve.end())
-        return std::nullopt;
-    return Band{interpolate(*left, *left.base(), level), interpolate(*std::prev(right), *right, level)};
-}
-
-std::optional<double> gainAt(const std::vector<ResponsePoint> &curve, double frequency)
-{
-    const auto after = std::ranges::lower_bound(curve, frequency, {}, &ResponsePoint::frequency);
-    if (after == curve.end() || (after == curve.begin() && after->frequency != frequency))
-        return std::nullopt;
-    if (after->frequency == frequency)
-        return after->gainDb;
-    const ResponsePoint &a = *std::prev(after), &b = *after;
-    const double t = (std::log(frequency) - std::log(a.frequency)) / (std::log(b.frequency) - std::log(a.frequency));
-    return a.gainDb + t * (b.gainDb - a.gainDb);
+    const std::vector<ResponsePoint> wide = circuit::sweep(curve.parts, curve.opamp, {view.low, view.high, 201});
+    const double bandSpan = 1 + 2 / curve.figures.q;
+    const double low = std::max(view.low, curve.figures.f0 / bandSpan);
+    const double high = std::min(view.high, curve.figures.f0 * bandSpan);
+    if (!(low < high))
+        return wide;
+    const std::vector<ResponsePoint> band = circuit::sweep(curve.parts, curve.opamp, {low, high, 101});
+    std::vector<ResponsePoint> merged;
+    merged.reserve(wide.size() + band.size());
+    std::ranges::merge(wide, band, std::back_inserter(merged), {}, &ResponsePoint::frequency,
+                       &ResponsePoint::frequency);
+    return merged;
 }
 
 }  // namespace zentavo::response

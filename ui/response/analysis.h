@@ -2,6 +2,8 @@
 // the filter the page describes, at the window's inputs, and its curves.
 #pragma once
 
+#include "circuit/curve.h"
+#include "circuit/plot_scale.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
 #include "ui/response_window_interface.h"
@@ -13,34 +15,39 @@
 
 namespace zentavo::response {
 
+using circuit::Band;
+
 struct Inputs {
-    circuit::Series series = circuit::Series::E24;
-    circuit::Tolerance tolerance{5, 5};
+    circuit::Series series = circuit::kDefaultSeries;
+    circuit::Tolerance tolerance{circuit::kDefaultBuiltResistorTolerancePercent,
+                                 circuit::kDefaultCapacitorTolerancePercent};
     circuit::OpAmp opamp;
 };
 
+// A drawn curve and what it takes to draw it again over another band.
 struct Curve {
     QString name;
+    circuit::Parts parts;
+    std::optional<circuit::OpAmp> opamp;         // none: an ideal op-amp
+    circuit::Figures figures;                    // its own peak and -3 dB band
     std::vector<circuit::ResponsePoint> points;  // ascending in frequency
-};
-
-struct Band {
-    double low, high;  // Hz
 };
 
 struct Analysis {
     ui::PageValues::Page page;
     // The built filter: the parts as typed, or the standard parts picked.
     circuit::Report report;
-    // The Components page's band edges FL..FH, ascending.
+    // The band the Components page's design aims at: centre f0 = Q B, width B.
     std::optional<Band> targetBand;
+    // One line when FL ... FH is not that band; empty otherwise.
+    QString targetNote;
     // The last one is the built filter with the op-amp model: what is marked
     // and read out.
     std::vector<Curve> curves;
     Band view;  // the frequencies plotted
-    // The built filter as the Frequency page would hold it: R1, R2, R3 in kohm,
-    // C in nF; the export writes what these texts read as.
-    QStringList fieldTexts;
+    // The standard parts as the Frequency page's fields (R1, R2, R3 in kohm,
+    // C in nF); empty on the Frequency page itself.
+    QStringList transferTexts;
 };
 
 // Why a page with results still has no filter to show, or the analysis.
@@ -52,15 +59,7 @@ struct Outcome {
 // Precondition: the page has results.
 Outcome analyse(const ui::PageValues &values, const Inputs &inputs);
 
-// The parts that `fieldTexts` (R1, R2, R3 in kohm, C in nF) read as, the way
-// the command line reads them; nullopt when a text is not a usable number.
-std::optional<circuit::Parts> partsFromFieldTexts(const QStringList &fieldTexts);
-
-// Where the curve crosses `level` dB on either side of its peak; nullopt when
-// it does not within the curve.
-std::optional<Band> crossings(const std::vector<circuit::ResponsePoint> &curve, double level);
-
-// The curve's gain at `frequency`, interpolated on the log axis.
-std::optional<double> gainAt(const std::vector<circuit::ResponsePoint> &curve, double frequency);
+// The curve's points over `view`: evenly on the log axis, densely across its band.
+std::vector<circuit::ResponsePoint> sampleCurve(const Curve &curve, const Band &view);
 
 }  // namespace zentavo::response

@@ -1,6 +1,6 @@
 #include "ui/response/figures.h"
 
-#include "calc/numtext.h"
+#include "circuit/units.h"
 
 namespace zentavo::response {
 
@@ -8,9 +8,14 @@ namespace {
 
 using circuit::Figures;
 
-QString fixed(double value)
+QString plain(double value)
 {
-    return QString::fromStdString(formatFixed(value, 0, 3));
+    return QString::fromStdString(circuit::numberText(value));
+}
+
+QString si(double value, const char *unit)
+{
+    return QString::fromStdString(circuit::siText(value, unit));
 }
 
 QString percent(double value)
@@ -33,25 +38,24 @@ struct FigureKind {
 
 QString hertz(double value)
 {
-    return unitText(value, "Hz");
+    return si(value, "Hz");
 }
 
 const FigureKind kFigures[] = {
     {"f0", "Frekvencia:", &Figures::f0, hertz},
     {"b", "Sávszélesség:", &Figures::b, hertz},
-    {"g", "Erősítés:", &Figures::g, fixed},
-    {"q", "Jósági tényező:", &Figures::q, fixed},
+    {"g", "Erősítés:", &Figures::g, plain},
+    {"q", "Jósági tényező:", &Figures::q, plain},
 };
 
 QString ohm(double value)
 {
-    return unitText(value, "ohm");
+    return si(value, "ohm");
 }
 
-// In nF as the pages take it; the prefixes only scale upwards.
-QString nanofarad(double value)
+QString farad(double value)
 {
-    return fixed(value * 1e9) + QStringLiteral(" nF");
+    return si(value, "F");
 }
 
 struct PartKind {
@@ -65,7 +69,7 @@ const PartKind kParts[] = {
     {"r1", "R1:", &circuit::Parts::r1, ohm},
     {"r2", "R2:", &circuit::Parts::r2, ohm},
     {"r3", "R3:", &circuit::Parts::r3, ohm},
-    {"c", "C:", &circuit::Parts::c1, nanofarad},
+    {"c", "C:", &circuit::Parts::c1, farad},
 };
 
 QString partText(const circuit::Parts &parts, const PartKind &kind)
@@ -75,7 +79,7 @@ QString partText(const circuit::Parts &parts, const PartKind &kind)
 
 QString opAmpHeader(const Analysis &analysis)
 {
-    return QStringLiteral("GBW = ") + unitText(analysis.report.opamp.gbw, "Hz");
+    return QStringLiteral("GBW = ") + si(analysis.report.opamp.gbw, "Hz");
 }
 
 FigureBlock partsBlock(const Analysis &analysis)
@@ -143,11 +147,6 @@ FigureBlock toleranceBlock(const Analysis &analysis)
 
 }  // namespace
 
-QString unitText(double value, const char *unit)
-{
-    return QString::fromStdString(formatWithPrefix(value)) + QLatin1String(unit);
-}
-
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 {
     return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
@@ -157,7 +156,7 @@ QString gbwNeededText(const std::optional<double> &gbwNeeded)
 {
     if (!gbwNeeded)
         return QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
-    return QStringLiteral("Szükséges GBW: ") + unitText(*gbwNeeded, "Hz");
+    return QStringLiteral("Szükséges GBW: ") + si(*gbwNeeded, "Hz");
 }
 
 }  // namespace zentavo::response

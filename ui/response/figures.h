@@ -26,7 +26,4 @@ std::vector<FigureBlock> figureBlocks(const Analysis &analysis);
 // The GBW the filter needs, or the sentence saying no op-amp is fast enough.
 QString gbwNeededText(const std::optional<double> &gbwNeeded);
 
-// "1.002 kHz", "31.6 kohm": calc's prefixes and a unit.
-QString unitText(double value, const char *unit);
-
 }  // namespace zentavo::response

@@ -1,14 +1,20 @@
+// The plot draws log10 of the frequency on a linear axis and labels it
+// itself: Qt Charts' log axis recursed without end on wide zooms, and labels
+// only powers of its base.
 #include "ui/response/plot.h"
 
-#include "ui/response/figures.h"
+#include "circuit/plot_scale.h"
+#include "circuit/units.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QKeyEvent>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLogValueAxis>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QSvgGenerator>
+#include <QRubberBand>
+#include <QScatterSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -18,17 +24,23 @@ namespace zentavo::response {
 
 namespace {
 
+using circuit::ResponsePoint;
+
 // Ticks of the gain and phase axes fall on the same grid lines.
 constexpr int kGridLines = 9;
-constexpr double kPhaseLimit = 180;
+constexpr double kZoomStep = 1.5;
+constexpr int kDragThreshold = 4;  // pixels: less is a click
 
-// The built filter last, the ideal first: blue, green between, grey.
 QColor curveColour(std::size_t index, std::size_t count)
 {
     if (index + 1 == count)
         return QColor(0x1f, 0x5f, 0xb4);
     return index == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0x2c, 0x9a, 0x2c);
 }
+
+const QColor kCentreColour(0xb0, 0x20, 0x20);
+const QColor kBandColour(0xe0, 0x80, 0x10);
+const QColor kTargetColour(0xf0, 0xd0, 0x40, 0x50);
 
 QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -37,32 +49,20 @@ QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
     return result;
 }
 
-// Hz, kHz, MHz or GHz: the unit that shows f0 with one to three digits.
+// The prefix that writes the view's highest frequency with one to three digits.
 struct FrequencyUnit {
     double hertz;
     const char *name;
 };
 
-FrequencyUnit unitFor(double f0)
+FrequencyUnit unitFor(double frequency)
 {
-    static constexpr FrequencyUnit units[] = {{1e9, "GHz"}, {1e6, "MHz"}, {1e3, "kHz"}, {1, "Hz"}};
+    static constexpr FrequencyUnit units[] = {{1e9, "GHz"}, {1e6, "MHz"}, {1e3, "kHz"}, {1, "Hz"}, {1e-3, "mHz"}};
     for (const FrequencyUnit &unit : units) {
-        if (f0 >= unit.hertz)
+        if (frequency >= unit.hertz)
             return unit;
     }
-    return units[3];
-}
-
-// A log axis labels only the powers of its base: for a view of a fraction of a
-// decade the base is a root of ten, so that four or more ticks are labelled.
-double logBase(const Band &view)
-{
-    const double decades = std::log10(view.high / view.low);
-    for (const int root : {1, 2, 5, 10, 20, 50, 100}) {
-        if (decades * root >= 4)
-            return std::pow(10.0, 1.0 / root);
-    }
-    return std::pow(10.0, 0.01);
+    return units[4];
 }
 
 // The gain axis: a step of 2, 5, 10 or 20 dB, the peak near the top.
@@ -80,14 +80,22 @@ std::pair<double, double> gainRange(double peak, double lowest)
     return {top - step * (kGridLines - 1), top};
 }
 
-// One coordinate of the points (gain or phase) against frequency in `unit`.
-QList<QPointF> curvePoints(const std::vector<circuit::ResponsePoint> &points, double circuit::ResponsePoint::*value,
-                           double unit)
+// The phase axis: whole 45, 90, 180 ... degree steps around the unwrapped phases.
+std::pair<double, double> phaseRange(double lowest, double highest)
+{
+    double step = 45;
+    while (std::floor(lowest / step) * step + step * (kGridLines - 1) < highest && step < 1e6)
+        step *= 2;
+    const double bottom = std::floor(lowest / step) * step;
+    return {bottom, bottom + step * (kGridLines - 1)};
+}
+
+QList<QPointF> curvePoints(const std::vector<ResponsePoint> &points, double ResponsePoint::*value)
 {
     QList<QPointF> result;
     result.reserve(qsizetype(points.size()));
-    for (const circuit::ResponsePoint &p : points)
-        result.append({p.frequency / unit, p.*value});
+    for (const ResponsePoint &p : points)
+        result.append({std::log10(p.frequency), p.*value});
     return result;
 }
 
@@ -96,43 +104,64 @@ QString decibels(double value)
     return QString::number(value, 'f', 2) + QStringLiteral(" dB");
 }
 
+QString hertz(double value)
+{
+    return QString::fromStdString(circuit::siText(value, "Hz"));
+}
+
+QString legendEntry(const QColor &colour, const QString &name, const QString &mark = QStringLiteral("■"))
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), mark, name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
+}
+
 }  // namespace
 
 ResponsePlot::ResponsePlot(QWidget *parent)
     : QChartView(parent)
+    , m_rubberBand(new QRubberBand(QRubberBand::Rectangle, viewport()))
 {
     setObjectName(QStringLiteral("ResponsePlot"));
     setRenderHint(QPainter::Antialiasing);
-    setRubberBand(QChartView::HorizontalRubberBand);
     setMouseTracking(true);
-    chart()->legend()->setAlignment(Qt::AlignBottom);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::NoFrame);
+    focusOutEvent(nullptr);
+    // The window shows the legend as wrapping text, so that it is never cut.
+    chart()->legend()->setVisible(false);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     createAxes();
 
-    for (std::size_t i = 0; i < m_curves.size(); ++i) {
-        m_curves[i].gain = addSeries(new QLineSeries, m_gain, {});
-        m_curves[i].phase = addSeries(new QLineSeries, m_phase, {});
-        chart()->legend()->markers(m_curves[i].phase).front()->setVisible(false);
+    for (CurveSeries &curve : m_curves) {
+        curve.gain = addSeries(new QLineSeries, m_gain, {});
+        curve.phase = addSeries(new QLineSeries, m_phase, {});
     }
-    m_centre = addSeries(new QLineSeries, m_gain, pen(QColor(0xb0, 0x20, 0x20), 1.5, Qt::DashLine));
-    m_band = addSeries(new QLineSeries, m_gain, pen(QColor(0xe0, 0x80, 0x10), 1.5));
-    m_band->setName(QStringLiteral("−3 dB sáv"));
+    m_centre = addSeries(new QLineSeries, m_gain, pen(kCentreColour, 1.5, Qt::DashLine));
+    m_band = addSeries(new QLineSeries, m_gain, pen(kBandColour, 1.5));
 
     m_targetTop = new QLineSeries(this);
     m_targetBottom = new QLineSeries(this);
     m_target = new QAreaSeries(m_targetTop, m_targetBottom);
     m_target->setPen(Qt::NoPen);
-    m_target->setBrush(QColor(0xf0, 0xd0, 0x40, 0x50));
-    m_target->setName(QStringLiteral("Cél: FL … FH"));
+    m_target->setBrush(kTargetColour);
     chart()->addSeries(m_target);
     m_target->attachAxis(m_frequency);
     m_target->attachAxis(m_gain);
+
+    m_cursorMark = new QScatterSeries;
+    m_cursorMark->setMarkerSize(9);
+    m_cursorMark->setColor(kCentreColour);
+    m_cursorMark->setBorderColor(Qt::white);
+    chart()->addSeries(m_cursorMark);
+    m_cursorMark->attachAxis(m_frequency);
+    m_cursorMark->attachAxis(m_gain);
 }
 
 void ResponsePlot::createAxes()
 {
-    m_frequency = new QLogValueAxis;
-    m_frequency->setMinorTickCount(-1);
+    m_frequency = new QCategoryAxis;
+    m_frequency->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    m_frequency->setTruncateLabels(false);
     m_gain = new QValueAxis;
     m_gain->setTitleText(QStringLiteral("Erősítés (dB)"));
     m_gain->setTickCount(kGridLines);
@@ -141,7 +170,6 @@ void ResponsePlot::createAxes()
     m_phase->setTitleText(QStringLiteral("Fázis (°), halvány vonal"));
     m_phase->setTickCount(kGridLines);
     m_phase->setLabelFormat(QStringLiteral("%.0f"));
-    m_phase->setRange(-kPhaseLimit, kPhaseLimit);
     m_phase->setGridLineVisible(false);
     chart()->addAxis(m_frequency, Qt::AlignBottom);
     chart()->addAxis(m_gain, Qt::AlignLeft);
@@ -160,27 +188,84 @@ QLineSeries *ResponsePlot::addSeries(QLineSeries *series, QValueAxis *yAxis, con
 
 void ResponsePlot::showAnalysis(const Analysis &analysis)
 {
-    const double f0 = analysis.report.withOpAmp.f0;
-    setFrequencyRange(analysis.view, f0);
-    showCurves(analysis);
-    showMarks(analysis);
-    m_readoutCurve = analysis.curves.back().points;
+    m_analysis = analysis;
+    if (m_zoomed)
+        m_view = circuit::boundedView(m_view, circuit::zoomLimits(analysis.view));
+    else
+        m_view = analysis.view;
+    draw();
 }
 
-void ResponsePlot::setFrequencyRange(const Band &view, double f0)
+void ResponsePlot::zoomTo(const Band &view)
 {
-    const FrequencyUnit unit = unitFor(f0);
-    m_unit = unit.hertz;
+    if (!m_analysis)
+        return;
+    m_view = circuit::boundedView(view, circuit::zoomLimits(m_analysis->view));
+    m_zoomed = true;
+    draw();
+}
+
+void ResponsePlot::zoomBy(double factor)
+{
+    zoomTo(circuit::scaledView(m_view, factor, std::sqrt(m_view.low * m_view.high)));
+}
+
+void ResponsePlot::resetZoom()
+{
+    m_zoomed = false;
+    if (!m_analysis)
+        return;
+    m_view = m_analysis->view;
+    draw();
+}
+
+void ResponsePlot::draw()
+{
+    if (!m_analysis)
+        return;
+    std::vector<std::vector<ResponsePoint>> curves;
+    for (const Curve &curve : m_analysis->curves) {
+        std::vector<ResponsePoint> points = m_zoomed ? sampleCurve(curve, m_view) : curve.points;
+        circuit::unwrapPhase(points, curve.figures.f0);
+        curves.push_back(std::move(points));
+    }
+    const bool cursorAt = m_cursor.has_value();
+    const double cursorFrequency = cursorAt ? m_readoutCurve[*m_cursor].frequency : 0;
+    m_readoutCurve = curves.back();
+    if (cursorAt) {
+        const auto at = std::ranges::lower_bound(m_readoutCurve, cursorFrequency, {}, &ResponsePoint::frequency);
+        m_cursor = std::size_t(std::min(at - m_readoutCurve.begin(), std::ptrdiff_t(m_readoutCurve.size()) - 1));
+    }
+    showFrequencyAxis();
+    showCurves(curves);
+    showMarks();
+    showLegend();
+    showCursor();
+}
+
+void ResponsePlot::showFrequencyAxis()
+{
+    const FrequencyUnit unit = unitFor(m_view.high);
     m_frequency->setTitleText(QStringLiteral("Frekvencia (%1)").arg(QLatin1String(unit.name)));
-    const double base = logBase(view);
-    m_frequency->setBase(base);
-    m_frequency->setLabelFormat(base == 10 ? QStringLiteral("%.5g") : QStringLiteral("%.4g"));
-    m_frequency->setRange(view.low / m_unit, view.high / m_unit);
+    for (const QString &label : m_frequency->categoriesLabels())
+        m_frequency->remove(label);
+    const double low = std::log10(m_view.low), high = std::log10(m_view.high);
+    m_frequency->setRange(low, high);
+    m_frequency->setStartValue(low);
+
+    // Room for the widest label and a gap, in decades of the axis.
+    const QFontMetricsF metrics(m_frequency->labelsFont());
+    const double labelWidth = metrics.horizontalAdvance(QStringLiteral("888.88")) + metrics.height();
+    const double plotWidth = chart()->plotArea().width() > 50 ? chart()->plotArea().width() : width() - 120;
+    const double spacing = (high - low) * labelWidth / std::max(plotWidth, 1.0);
+    for (const double tick : circuit::frequencyTicks(m_view, spacing))
+        m_frequency->append(QString::number(tick / unit.hertz, 'g', 10), std::log10(tick));
 }
 
-void ResponsePlot::showCurves(const Analysis &analysis)
+void ResponsePlot::showCurves(const std::vector<std::vector<ResponsePoint>> &curves)
 {
-    const std::size_t count = analysis.curves.size();
+    const std::size_t count = curves.size();
+    double peak = -1e300, lowest = 1e300, phaseLow = 1e300, phaseHigh = -1e300;
     for (std::size_t i = 0; i < m_curves.size(); ++i) {
         const CurveSeries &series = m_curves[i];
         const bool shown = i < count;
@@ -188,94 +273,228 @@ void ResponsePlot::showCurves(const Analysis &analysis)
         series.phase->setVisible(shown);
         if (!shown)
             continue;
-        const Curve &curve = analysis.curves[i];
         const QColor colour = curveColour(i, count);
         series.gain->setPen(pen(colour, i + 1 == count ? 2.5 : 1.5));
         // Pale rather than dashed: dashes cost more to draw than the rest of the plot.
         series.phase->setPen(pen(colour.lighter(170), 1.5));
-        series.gain->setName(curve.name);
-        series.gain->replace(curvePoints(curve.points, &circuit::ResponsePoint::gainDb, m_unit));
-        series.phase->replace(curvePoints(curve.points, &circuit::ResponsePoint::phaseDeg, m_unit));
-    }
-    double peak = -1e300, lowest = 1e300;
-    for (const Curve &curve : analysis.curves) {
-        const auto [low, high] = std::ranges::minmax(curve.points, {}, &circuit::ResponsePoint::gainDb);
-        peak = std::max(peak, high.gainDb);
-        lowest = std::min(lowest, low.gainDb);
+        series.gain->replace(curvePoints(curves[i], &ResponsePoint::gainDb));
+        series.phase->replace(curvePoints(curves[i], &ResponsePoint::phaseDeg));
+        for (const ResponsePoint &p : curves[i]) {
+            peak = std::max(peak, p.gainDb);
+            lowest = std::min(lowest, p.gainDb);
+            phaseLow = std::min(phaseLow, p.phaseDeg);
+            phaseHigh = std::max(phaseHigh, p.phaseDeg);
+        }
     }
     const auto [bottom, top] = gainRange(peak, lowest);
     m_gain->setRange(bottom, top);
+    const auto [phaseBottom, phaseTop] = phaseRange(phaseLow, phaseHigh);
+    m_phase->setRange(phaseBottom, phaseTop);
 }
 
-void ResponsePlot::showMarks(const Analysis &analysis)
+void ResponsePlot::showMarks()
 {
-    const circuit::Figures &built = analysis.report.withOpAmp;
+    const circuit::Figures &built = m_analysis->report.withOpAmp;
     const double bottom = m_gain->min();
     const double peak = 20 * std::log10(built.g);
-    const double f0 = built.f0 / m_unit;
-    m_centre->setName(QStringLiteral("f0"));
+    const double f0 = std::log10(built.f0);
     m_centre->replace({{f0, bottom}, {f0, peak}});
 
-    // Half the power: the band's edges lie 10 log10(2) dB under the peak.
-    const double level = peak - 10 * std::log10(2.0);
-    const std::optional<Band> band = crossings(analysis.curves.back().points, level);
+    const std::optional<Band> band = circuit::halfPowerBand(m_analysis->curves.back().points);
     m_band->setVisible(band.has_value());
     if (band) {
-        const double low = band->low / m_unit, high = band->high / m_unit;
+        const double low = std::log10(band->low), high = std::log10(band->high);
+        const double level = peak - 10 * std::log10(2.0);
         m_band->replace({{low, bottom}, {low, level}, {high, level}, {high, bottom}});
     }
 
-    const auto &target = analysis.targetBand;
+    const auto &target = m_analysis->targetBand;
     m_target->setVisible(target.has_value());
     if (target) {
-        const double low = target->low / m_unit, high = target->high / m_unit;
+        const double low = std::log10(target->low), high = std::log10(target->high);
         m_targetTop->replace({{low, m_gain->max()}, {high, m_gain->max()}});
         m_targetBottom->replace({{low, bottom}, {high, bottom}});
     }
 }
 
+void ResponsePlot::showLegend()
+{
+    QStringList entries;
+    const std::size_t count = m_analysis->curves.size();
+    for (std::size_t i = 0; i < count; ++i)
+        entries << legendEntry(curveColour(i, count), m_analysis->curves[i].name, QStringLiteral("━"));
+    entries << legendEntry(kCentreColour, QStringLiteral("f0"), QStringLiteral("┆"));
+    if (m_band->isVisible())
+        entries << legendEntry(kBandColour, QStringLiteral("−3 dB sáv"), QStringLiteral("⊓"));
+    if (m_target->isVisible())
+        entries << legendEntry(QColor(0xd0, 0xa0, 0x00), QStringLiteral("tervezett sáv"));
+    m_legend = entries.join(QStringLiteral(" &nbsp; "));
+    emit legendChanged(m_legend);
+}
+
+std::optional<double> ResponsePlot::frequencyAt(const QPointF &position) const
+{
+    const QPointF chartPosition = chart()->mapFromScene(mapToScene(position.toPoint()));
+    if (!m_analysis || !chart()->plotArea().contains(chartPosition))
+        return std::nullopt;
+    return std::pow(10.0, chart()->mapToValue(chartPosition, m_curves.front().gain).x());
+}
+
 QString ResponsePlot::readoutAt(const QPointF &position) const
 {
-    const QPointF scenePosition = mapToScene(position.toPoint());
-    const QPointF chartPosition = chart()->mapFromScene(scenePosition);
-    if (m_readoutCurve.empty() || !chart()->plotArea().contains(chartPosition))
+    const std::optional<double> frequency = frequencyAt(position);
+    if (!frequency)
         return {};
-    const double frequency = chart()->mapToValue(chartPosition, m_curves.front().gain).x() * m_unit;
-    const std::optional<double> gain = gainAt(m_readoutCurve, frequency);
+    const std::optional<double> gain = circuit::gainAt(m_readoutCurve, *frequency);
     if (!gain)
         return {};
-    return QStringLiteral("Frekvencia: %1, erősítés: %2").arg(unitText(frequency, "Hz"), decibels(*gain));
+    return QStringLiteral("Frekvencia: %1, erősítés: %2").arg(hertz(*frequency), decibels(*gain));
+}
+
+void ResponsePlot::moveCursor(int steps)
+{
+    if (m_readoutCurve.empty())
+        return;
+    if (!m_cursor) {
+        m_cursor =
+            std::size_t(std::ranges::max_element(m_readoutCurve, {}, &ResponsePoint::gainDb) - m_readoutCurve.begin());
+    } else {
+        const auto last = std::ptrdiff_t(m_readoutCurve.size()) - 1;
+        m_cursor = std::size_t(std::clamp(std::ptrdiff_t(*m_cursor) + steps, std::ptrdiff_t(0), last));
+    }
+    showCursor();
+}
+
+void ResponsePlot::showCursor()
+{
+    m_cursorMark->setVisible(m_cursor.has_value());
+    if (!m_cursor)
+        return;
+    const ResponsePoint &p = m_readoutCurve[*m_cursor];
+    m_cursorMark->replace({{std::log10(p.frequency), p.gainDb}});
+    emit readoutChanged(QStringLiteral("Frekvencia: %1, erősítés: %2").arg(hertz(p.frequency), decibels(p.gainDb)));
+}
+
+void ResponsePlot::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && frequencyAt(event->position())) {
+        m_dragStart = event->position().toPoint();
+        event->accept();
+        return;
+    }
+    QChartView::mousePressEvent(event);
 }
 
 void ResponsePlot::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_dragStart) {
+        const QRectF area = mapFromScene(chart()->mapToScene(chart()->plotArea())).boundingRect();
+        const int x = std::clamp(event->position().toPoint().x(), int(area.left()), int(area.right()));
+        m_rubberBand->setGeometry(QRect(QPoint(std::min(x, m_dragStart->x()), int(area.top())),
+                                        QPoint(std::max(x, m_dragStart->x()), int(area.bottom()))));
+        m_rubberBand->setVisible(std::abs(x - m_dragStart->x()) >= kDragThreshold);
+    }
     QChartView::mouseMoveEvent(event);
-    emit readoutChanged(readoutAt(event->position()));
+    if (!m_cursor)
+        emit readoutChanged(readoutAt(event->position()));
+}
+
+void ResponsePlot::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragStart && event->button() == Qt::LeftButton) {
+        const QRect dragged = m_rubberBand->geometry();
+        const bool zoom = m_rubberBand->isVisible();
+        m_rubberBand->hide();
+        m_dragStart.reset();
+        const auto low = frequencyAt(QPointF(dragged.left(), dragged.center().y()));
+        const auto high = frequencyAt(QPointF(dragged.right(), dragged.center().y()));
+        if (zoom && low && high)
+            zoomTo({*low, *high});
+        event->accept();
+        return;
+    }
+    QChartView::mouseReleaseEvent(event);
+}
+
+void ResponsePlot::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        resetZoom();
+        event->accept();
+        return;
+    }
+    QChartView::mouseDoubleClickEvent(event);
+}
+
+void ResponsePlot::wheelEvent(QWheelEvent *event)
+{
+    const std::optional<double> centre = frequencyAt(event->position());
+    const int delta = event->angleDelta().y();
+    if (!centre || delta == 0) {
+        event->ignore();
+        return;
+    }
+    zoomTo(circuit::scaledView(m_view, std::pow(kZoomStep, -delta / 120.0), *centre));
+    event->accept();
+}
+
+void ResponsePlot::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&Nagyítás\t+"), this, [this] { zoomBy(1 / kZoomStep); })
+        ->setEnabled(m_analysis.has_value());
+    menu.addAction(QStringLiteral("&Kicsinyítés\t−"), this, [this] { zoomBy(kZoomStep); })
+        ->setEnabled(m_analysis.has_value());
+    menu.addAction(QStringLiteral("&Teljes nézet\tHome"), this, [this] { resetZoom(); })->setEnabled(m_zoomed);
+    menu.exec(event->globalPos());
+}
+
+void ResponsePlot::keyPressEvent(QKeyEvent *event)
+{
+    const int step = event->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    switch (event->key()) {
+    case Qt::Key_Home: resetZoom(); break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: zoomBy(1 / kZoomStep); break;
+    case Qt::Key_Minus: zoomBy(kZoomStep); break;
+    case Qt::Key_Left: moveCursor(-step); break;
+    case Qt::Key_Right: moveCursor(step); break;
+    default: QChartView::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void ResponsePlot::leaveEvent(QEvent *event)
 {
     QChartView::leaveEvent(event);
-    emit readoutChanged({});
+    if (!m_cursor)
+        emit readoutChanged({});
 }
 
-bool ResponsePlot::saveSvg(const QString &path) const
+void ResponsePlot::focusInEvent(QFocusEvent *event)
 {
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(size());
-    svg.setViewBox(QRect(QPoint(0, 0), size()));
-    svg.setTitle(QStringLiteral("Átvitel"));
-    QPainter painter;
-    if (!painter.begin(&svg))
-        return false;
-    scene()->render(&painter, QRectF(QPointF(0, 0), size()), sceneRect());
-    return painter.end();
+    QChartView::focusInEvent(event);
+    setStyleSheet(QStringLiteral("#ResponsePlot { border: 2px solid palette(highlight); }"));
 }
 
-bool ResponsePlot::savePng(const QString &path)
+// The border stays, transparent, so that the plot does not move with the focus.
+void ResponsePlot::focusOutEvent(QFocusEvent *event)
 {
-    return grab().save(path, "PNG");
+    if (event)
+        QChartView::focusOutEvent(event);
+    setStyleSheet(QStringLiteral("#ResponsePlot { border: 2px solid transparent; }"));
+    if (m_cursor) {
+        m_cursor.reset();
+        m_cursorMark->setVisible(false);
+        emit readoutChanged({});
+    }
+}
+
+void ResponsePlot::resizeEvent(QResizeEvent *event)
+{
+    QChartView::resizeEvent(event);
+    if (m_analysis)
+        showFrequencyAxis();
 }
 
 }  // namespace zentavo::response

@@ -1,29 +1,42 @@
+// The window's widgets, its settings and its exports; the maths is the
+// circuit engine's, reached through analyse().
 #include "ui/response/window.h"
 
+#include "circuit/defaults.h"
 #include "circuit/netlist.h"
 #include "circuit/series.h"
 #include "settings/response_settings.h"
+#include "settings/settings.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/placement.h"
 #include "ui/response/plot.h"
+#include "ui/response/safe_write.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSplitter>
 #include <QStackedWidget>
+#include <QSvgGenerator>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <functional>
 
 namespace zentavo::response {
 
@@ -31,6 +44,8 @@ namespace {
 
 constexpr double kHzPerMhz = 1e6;
 constexpr QSize kDefaultSize{1280, 760};
+constexpr QSize kMinimumSize{360, 300};
+constexpr int kSaveDelayMs = 1000;
 
 QDoubleSpinBox *percentBox(const char *name)
 {
@@ -43,11 +58,9 @@ QDoubleSpinBox *percentBox(const char *name)
     return box;
 }
 
-bool writeFile(const QString &path, const std::string &text)
+QByteArray bytesOf(const std::string &text)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text.data(), qint64(text.size())) == qint64(text.size())
-           && file.flush();
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace
@@ -60,10 +73,22 @@ Window::Window(const QString &settingsPath)
     setWindowTitle(QStringLiteral("Átvitel"));
     // The main window's close ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
+    setMinimumSize(kMinimumSize);
     createLayout();
     const settings::ResponseSettings stored = settings::loadResponseSettings(m_settingsPath);
     applySettings(stored);
     restoreGeometry(stored);
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.setInterval(kSaveDelayMs);
+    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
+        // Saved again on close, which reports a failure; here it would only nag.
+        try {
+            saveSettings();
+        } catch (const settings::WriteError &) {
+        }
+    });
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 QWidget *Window::createInputs()
@@ -84,11 +109,15 @@ QWidget *Window::createInputs()
     form->addRow(QStringLiteral("&Sor:"), m_inputs.series);
     form->addRow(QStringLiteral("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
     form->addRow(QStringLiteral("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
-    form->addRow(QStringLiteral("&Műveleti erősítő GBW:"), m_inputs.gbw);
+    form->addRow(QStringLiteral("Műveleti erősítő &GBW:"), m_inputs.gbw);
 
     connect(m_inputs.series, &QComboBox::currentIndexChanged, this, &Window::selectSeries);
-    for (QDoubleSpinBox *input : {m_inputs.resistorTolerance, m_inputs.capacitorTolerance, m_inputs.gbw})
-        connect(input, &QDoubleSpinBox::valueChanged, this, &Window::refresh);
+    connect(m_inputs.resistorTolerance, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        m_typedResistorTolerance = value;
+        inputsChanged();
+    });
+    for (QDoubleSpinBox *input : {m_inputs.capacitorTolerance, m_inputs.gbw})
+        connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
     return box;
 }
 
@@ -101,31 +130,26 @@ QWidget *Window::createButtons()
     m_buttons.transfer->setObjectName(QStringLiteral("Transfer"));
     m_buttons.transfer->setToolTip(
         QStringLiteral("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
-    connect(m_buttons.transfer, &QPushButton::clicked, this,
-            [this] { emit transferRequested(m_analysis->fieldTexts); });
+    connect(m_buttons.transfer, &QPushButton::clicked, this, [this] {
+        if (m_transfer && m_analysis && !m_analysis->transferTexts.isEmpty())
+            m_transfer(m_analysis->transferTexts);
+    });
 
     m_buttons.save = new QToolButton;
     m_buttons.save->setObjectName(QStringLiteral("Save"));
     m_buttons.save->setText(QStringLiteral("&Mentés"));
     m_buttons.save->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_buttons.save);
-    using namespace std::placeholders;
-    const struct {
-        const char *caption, *filter;
-        std::function<bool(const QString &)> save;
-    } exports[] = {
-        {"Ábra (PNG)…", "PNG kép (*.png)", std::bind(&Window::savePng, this, _1)},
-        {"Ábra (SVG)…", "SVG rajz (*.svg)", std::bind(&Window::saveSvg, this, _1)},
-        {"Átvitel (CSV)…", "CSV táblázat (*.csv)", std::bind(&Window::saveCsv, this, _1)},
-        {"Kapcsolás (ngspice)…", "ngspice kapcsolás (*.cir)", std::bind(&Window::saveNetlist, this, _1)},
+    static const ExportKind kExports[] = {
+        {"Ábra (&PNG)…", "PNG kép (*.png)", "png", &Window::savePng},
+        {"Ábra (&SVG)…", "SVG rajz (*.svg)", "svg", &Window::saveSvg},
+        {"Átvitel (&CSV)…", "CSV táblázat (*.csv)", "csv", &Window::saveCsv},
+        {"Kapcsolás (&ngspice)…", "ngspice kapcsolás (*.cir)", "cir", &Window::saveNetlist},
     };
-    for (const auto &kind : exports) {
-        const QString caption = QString::fromUtf8(kind.caption), filter = QString::fromUtf8(kind.filter);
-        menu->addAction(caption, this,
-                        [this, caption, filter, save = kind.save] { exportWithDialog(caption, filter, save); });
-    }
+    for (const ExportKind &kind : kExports)
+        menu->addAction(QString::fromUtf8(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
     m_buttons.save->setMenu(menu);
-    layout->addStretch();
+    layout->addWidget(m_readout, 1);
     layout->addWidget(m_buttons.transfer);
     layout->addWidget(m_buttons.save);
     return row;
@@ -134,76 +158,128 @@ QWidget *Window::createButtons()
 void Window::createLayout()
 {
     m_plot = new ResponsePlot;
+    m_legend = new QLabel;
+    m_legend->setObjectName(QStringLiteral("Legend"));
+    m_legend->setWordWrap(true);
+    m_legend->setTextFormat(Qt::RichText);
+    connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
+    m_plotPanel = new QWidget;
+    auto *plotLayout = new QVBoxLayout(m_plotPanel);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->addWidget(m_plot, 1);
+    plotLayout->addWidget(m_legend);
+    m_targetNote = new QLabel;
+    m_targetNote->setObjectName(QStringLiteral("TargetNote"));
+    m_targetNote->setWordWrap(true);
+    plotLayout->addWidget(m_targetNote);
+
     m_problem = new QLabel;
     m_problem->setObjectName(QStringLiteral("Problem"));
     m_problem->setAlignment(Qt::AlignCenter);
     m_problem->setWordWrap(true);
     m_content = new QStackedWidget;
-    m_content->addWidget(m_plot);
+    m_content->addWidget(m_plotPanel);
     m_content->addWidget(m_problem);
     m_readout = new QLabel;
     m_readout->setObjectName(QStringLiteral("Readout"));
     m_readout->setMinimumHeight(m_readout->fontMetrics().height());
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_content, 1);
-    left->addWidget(m_readout);
-
     m_figures = new FiguresPanel;
     m_gbwNeeded = new QLabel;
     m_gbwNeeded->setObjectName(QStringLiteral("GbwNeeded"));
     m_gbwNeeded->setWordWrap(true);
-    auto *right = new QVBoxLayout;
+    auto *side = new QWidget;
+    auto *right = new QVBoxLayout(side);
     right->addWidget(createInputs());
     right->addWidget(m_figures);
     right->addWidget(m_gbwNeeded);
     right->addStretch();
-    right->addWidget(createButtons());
+    // The figures scroll rather than push the buttons off a small screen.
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("Figures"));
+    scroll->setWidget(side);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumWidth(120);
 
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
-    layout->addSpacing(8);
-    layout->addLayout(right, 0);
+    auto *splitter = new QSplitter;
+    m_splitter = splitter;
+    m_side = scroll;
+    splitter->addWidget(m_content);
+    splitter->addWidget(scroll);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setChildrenCollapsible(false);
+    m_content->setMinimumWidth(160);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addWidget(createButtons());
 }
 
 void Window::applySettings(const settings::ResponseSettings &stored)
 {
-    const circuit::Series series = circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::Series::E24);
+    const circuit::Series series =
+        circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::kDefaultSeries);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
         d(m_inputs.gbw);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
-    m_inputs.resistorTolerance->setValue(
-        stored.resistorTolerancePercent.value_or(circuit::defaultResistorTolerancePercent(series)));
+    m_typedResistorTolerance = stored.resistorTolerancePercent;
+    showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
 }
 
-// Where it was, when the monitor it was on is still there; otherwise only its size.
+// Where it was, when the monitor it was on is still there, fitted to that
+// monitor; otherwise only its size, fitted to the main screen.
 void Window::restoreGeometry(const settings::ResponseSettings &stored)
 {
-    resize(stored.geometry ? stored.geometry->size() : kDefaultSize);
-    if (!stored.geometry)
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QRect available = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+    if (!stored.geometry) {
+        resize(fittedToScreen(QRect(available.topLeft(), kDefaultSize), available, kMinimumSize).size());
         return;
+    }
     for (const QScreen *screen : QGuiApplication::screens()) {
         if (screen->name() == stored.screen && screen->availableGeometry().intersects(*stored.geometry)) {
-            setGeometry(*stored.geometry);
+            setGeometry(fittedToScreen(*stored.geometry, screen->availableGeometry(), kMinimumSize));
+            m_placed = true;
             return;
         }
     }
+    resize(fittedToScreen(*stored.geometry, available, kMinimumSize).size());
+}
+
+void Window::placeBeside(const QRect &mainFrame, const QRect &keepVisible)
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    const QScreen *screen = QGuiApplication::screenAt(mainFrame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    setGeometry(response::placeBeside(screen->availableGeometry(), mainFrame, keepVisible, size(), kMinimumSize));
 }
 
 void Window::saveSettings()
 {
     settings::ResponseSettings current;
     current.series = m_inputs.series->currentText();
-    current.resistorTolerancePercent = m_inputs.resistorTolerance->value();
+    current.resistorTolerancePercent = m_typedResistorTolerance;
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
     current.gbwHz = m_inputs.gbw->value() * kHzPerMhz;
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
     settings::saveResponseSettings(m_settingsPath, current);
+}
+
+void Window::saveSoon()
+{
+    m_saveTimer.start();
 }
 
 Inputs Window::inputs() const
@@ -215,25 +291,78 @@ Inputs Window::inputs() const
     return inputs;
 }
 
-// A new series comes with its usual resistor tolerance.
+// Until the user types one, the command line's default for the same page: the
+// series' usual tolerance for a design, 1 % for parts as built and measured.
+void Window::showDefaultResistorTolerance()
+{
+    const QSignalBlocker noTyping(m_inputs.resistorTolerance);
+    if (m_typedResistorTolerance) {
+        m_inputs.resistorTolerance->setValue(*m_typedResistorTolerance);
+        return;
+    }
+    const bool design = m_values.page == ui::PageValues::Page::Components;
+    const circuit::Series series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
+    m_inputs.resistorTolerance->setValue(design ? circuit::defaultResistorTolerancePercent(series)
+                                                : circuit::kDefaultBuiltResistorTolerancePercent);
+}
+
 void Window::selectSeries()
 {
-    const QSignalBlocker oneRefresh(m_inputs.resistorTolerance);
-    m_inputs.resistorTolerance->setValue(circuit::defaultResistorTolerancePercent(inputs().series));
+    showDefaultResistorTolerance();
+    inputsChanged();
+}
+
+void Window::inputsChanged()
+{
+    saveSoon();
     refresh();
 }
 
 void Window::showPage(const ui::PageValues &values)
 {
     m_values = values;
+    // The series picks standard parts for a design; typed parts have none.
+    m_inputs.series->setEnabled(values.page == ui::PageValues::Page::Components);
+    showDefaultResistorTolerance();
     refresh();
 }
 
 void Window::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The figures whole where the window allows, never more than half of it.
+    if (!m_splitSet) {
+        m_splitSet = true;
+        const int total = m_splitter->width();
+        const int side =
+            std::min(m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width(), total / 2);
+        m_splitter->setSizes({total - side, side});
+    }
     if (m_stale)
         refresh();
+    saveSoon();
+}
+
+// A zoom is for this look at the filter; closing saves the window's state.
+void Window::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_plot->resetZoom();
+    m_saveTimer.start(0);
+}
+
+void Window::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (isVisible())
+        saveSoon();
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isVisible())
+        saveSoon();
 }
 
 // Only a window on screen does the work; a hidden one catches up when shown.
@@ -251,12 +380,14 @@ void Window::refresh()
         return showProblem(outcome.problem);
     m_analysis = std::move(outcome.analysis);
     m_plot->showAnalysis(*m_analysis);
+    m_targetNote->setText(m_analysis->targetNote);
+    m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
     m_gbwNeeded->setText(gbwNeededText(m_analysis->report.gbwNeeded));
-    m_content->setCurrentWidget(m_plot);
+    m_content->setCurrentWidget(m_plotPanel);
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);
-    m_buttons.transfer->setEnabled(m_analysis->page == ui::PageValues::Page::Components);
+    m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
     m_buttons.save->setEnabled(true);
 }
 
@@ -272,43 +403,83 @@ void Window::showProblem(const QString &problem)
     m_buttons.save->setEnabled(false);
 }
 
-void Window::exportWithDialog(const QString &caption, const QString &filter,
-                              const std::function<bool(const QString &)> &save)
+void Window::exportWithDialog(const ExportKind &kind)
 {
-    const QString path = QFileDialog::getSaveFileName(this, caption, QString(), filter);
-    if (!path.isEmpty() && !save(path))
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Nem sikerült menteni: %1").arg(path));
+    const QString caption = QString::fromUtf8(kind.caption).remove(u'&');
+    QFileDialog dialog(this, caption, QString(), QString::fromUtf8(kind.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QLatin1String(kind.extension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = withExtension(dialog.selectedFiles().front(), QLatin1String(kind.extension));
+    const QString problem = (this->*kind.save)(path);
+    if (!problem.isEmpty())
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("Nem sikerült menteni: %1\nOka: %2. A korábbi fájl változatlan maradt.")
+                                 .arg(QDir::toNativeSeparators(path), problem));
 }
 
-bool Window::savePng(const QString &path)
+// The plot with its legend, as drawn now: a vector drawing, or a picture at
+// the screen's pixel density.
+QByteArray Window::plotPicture(const char *format) const
 {
-    return m_analysis && m_plot->savePng(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (qstrcmp(format, "svg") == 0) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(m_plotPanel->size());
+        svg.setViewBox(QRect(QPoint(0, 0), m_plotPanel->size()));
+        svg.setTitle(QStringLiteral("Átvitel"));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return {};
+        m_plot->scene()->render(&painter, QRectF(m_plot->geometry()), m_plot->sceneRect());
+        m_legend->render(&painter, m_legend->pos(), {}, QWidget::DrawChildren);
+        painter.end();
+    } else {
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(m_plotPanel->grab().toImage()))
+            return {};
+    }
+    return buffer.data();
 }
 
-bool Window::saveSvg(const QString &path) const
-{
-    return m_analysis && m_plot->saveSvg(path);
-}
-
-// The export describes the filter exactly as its field texts read, so that
-// zentavo-calc given the same texts writes the same bytes.
-bool Window::saveCsv(const QString &path) const
+QString Window::savePng(const QString &path) const
 {
     if (!m_analysis)
-        return false;
-    const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
+        return QStringLiteral("nincs ábrázolható szűrő");
+    const QByteArray png = plotPicture("png");
+    return png.isEmpty() ? QStringLiteral("a kép nem készült el") : writeFileAtomically(path, png);
+}
+
+QString Window::saveSvg(const QString &path) const
+{
+    if (!m_analysis)
+        return QStringLiteral("nincs ábrázolható szűrő");
+    const QByteArray svg = plotPicture("svg");
+    return svg.isEmpty() ? QStringLiteral("a rajz nem készült el") : writeFileAtomically(path, svg);
+}
+
+// The built filter's parts as the page read them, so that zentavo-calc given
+// the same field texts writes the same bytes.
+QString Window::saveCsv(const QString &path) const
+{
+    if (!m_analysis)
+        return QStringLiteral("nincs ábrázolható szűrő");
+    const circuit::Parts &parts = m_analysis->report.parts;
     const auto points =
         circuit::sweep(parts, m_analysis->report.opamp, circuit::defaultSweep(circuit::idealFigures(parts).f0));
-    return writeFile(path, circuit::responseCsv(points));
+    return writeFileAtomically(path, bytesOf(circuit::responseCsv(points)));
 }
 
-bool Window::saveNetlist(const QString &path) const
+QString Window::saveNetlist(const QString &path) const
 {
     if (!m_analysis)
-        return false;
-    const circuit::Parts parts = *partsFromFieldTexts(m_analysis->fieldTexts);
-    return writeFile(path, circuit::netlist(parts, m_analysis->report.opamp,
-                                            circuit::defaultSweep(circuit::idealFigures(parts).f0)));
+        return QStringLiteral("nincs ábrázolható szűrő");
+    const circuit::Parts &parts = m_analysis->report.parts;
+    return writeFileAtomically(path, bytesOf(circuit::netlist(parts, m_analysis->report.opamp,
+                                                              circuit::defaultSweep(circuit::idealFigures(parts).f0))));
 }
 
 }  // namespace zentavo::response

@@ -5,6 +5,7 @@
 #include "ui/response/analysis.h"
 #include "ui/response_window_interface.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
+class QSplitter;
 class QStackedWidget;
 class QToolButton;
 
@@ -31,24 +34,27 @@ public:
     explicit Window(const QString &settingsPath);
 
     QWidget *widget() override { return this; }
+    void setTransferHandler(TransferHandler handler) override { m_transfer = std::move(handler); }
+    void placeBeside(const QRect &mainFrame, const QRect &keepVisible) override;
     void showPage(const ui::PageValues &values) override;
     void saveSettings() override;
 
-    // What the export writes, to `path`; false when it could not be written.
-    bool savePng(const QString &path);
-    bool saveSvg(const QString &path) const;
-    bool saveCsv(const QString &path) const;
-    bool saveNetlist(const QString &path) const;
+    // What each export writes, to `path`: empty on success, otherwise why not
+    // (in Hungarian); a failed export leaves an existing file as it was.
+    QString savePng(const QString &path) const;
+    QString saveSvg(const QString &path) const;
+    QString saveCsv(const QString &path) const;
+    QString saveNetlist(const QString &path) const;
 
     // The analysis shown; none while the page is cleared or unusable.
     const std::optional<Analysis> &analysis() const { return m_analysis; }
     Inputs inputs() const;
 
-signals:
-    void transferRequested(const QStringList &fieldTexts);
-
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct InputWidgets {
@@ -61,6 +67,10 @@ private:
         QPushButton *transfer = nullptr;
         QToolButton *save = nullptr;
     };
+    struct ExportKind {
+        const char *caption, *filter, *extension;
+        QString (Window::*save)(const QString &) const;
+    };
 
     QWidget *createInputs();
     QWidget *createButtons();
@@ -69,20 +79,34 @@ private:
     void restoreGeometry(const settings::ResponseSettings &stored);
 
     void selectSeries();
+    void showDefaultResistorTolerance();
+    void inputsChanged();
     void refresh();
     void showProblem(const QString &problem);
-    void exportWithDialog(const QString &caption, const QString &filter,
-                          const std::function<bool(const QString &)> &save);
+    void exportWithDialog(const ExportKind &kind);
+    QByteArray plotPicture(const char *format) const;
+    void saveSoon();
 
     QString m_settingsPath;
+    TransferHandler m_transfer;
     ui::PageValues m_values;
     bool m_stale = true;  // the page changed while the window was hidden
     std::optional<Analysis> m_analysis;
+    // The resistor tolerance the user typed; until then each page's default.
+    std::optional<double> m_typedResistorTolerance;
+    bool m_placed = false;  // a geometry came from the settings or placeBeside()
+    QTimer m_saveTimer;     // settings saved a moment after the last change
 
     InputWidgets m_inputs;
     Buttons m_buttons;
+    QWidget *m_plotPanel = nullptr;       // the plot and its legend: what the pictures show
     QStackedWidget *m_content = nullptr;  // the plot, or the line saying why there is none
     ResponsePlot *m_plot = nullptr;
+    QLabel *m_legend = nullptr;
+    QLabel *m_targetNote = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QScrollArea *m_side = nullptr;  // the inputs and figures
+    bool m_splitSet = false;
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;

@@ -1,0 +1,45 @@
+// The frequency axis of a response plot: views bounded for zooming, tick
+// values a reader can use, and phase drawn without jumps.
+#pragma once
+
+#include "circuit/curve.h"
+#include "circuit/filter.h"
+
+#include <optional>
+#include <vector>
+
+namespace zentavo::circuit {
+
+// The narrowest view, as high / low: a tenth of a Q = 100 filter's band.
+inline constexpr double kNarrowestView = 1.001;
+
+// `wanted` kept within `limits` (moved inside first, then cut) and no
+// narrower than `narrowest` (high / low) around its own centre.
+Band boundedView(Band wanted, const Band &limits, double narrowest = kNarrowestView);
+
+// `view` zoomed by `factor` on the log axis (above 1 out, below 1 in), with
+// the frequency `centre` staying where it is on the axis.
+Band scaledView(const Band &view, double factor, double centre);
+
+// The band a zoom-out may reach around an automatic view: two decades more
+// each side, and never below 1 mHz or above 1 THz.
+Band zoomLimits(const Band &automatic);
+
+// Tick frequencies across `view`, 1-2-5 per decade or evenly in 1-2-5 steps,
+// none closer than `spacing` decades: the most ticks that fit; where two do
+// not, one round value.
+std::vector<double> frequencyTicks(const Band &view, double spacing);
+
+// The view that shows every filter's peak and -3 dB band with the skirts
+// around them, and `target` with a margin.
+Band viewCovering(const std::vector<Figures> &filters, const std::optional<Band> &target);
+
+// The -3 dB edges of a band-pass with centre f0 and bandwidth b: f0 their
+// geometric mean, b their difference.
+Band bandEdges(double f0, double b);
+
+// Phase in degrees made continuous (no jump of 360), shifted by whole turns
+// so that the sample nearest `reference` lies in (-180, 180].
+void unwrapPhase(std::vector<ResponsePoint> &curve, double reference);
+
+}  // namespace zentavo::circuit

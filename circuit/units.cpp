@@ -1,0 +1,94 @@
+// Unit conversions and engineering texts.
+#include "circuit/units.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace zentavo::circuit {
+
+namespace {
+
+constexpr int kDigits = 4;
+
+struct Prefix {
+    int exponent;
+    std::string_view symbol;
+};
+
+constexpr std::array<Prefix, 9> kPrefixes{{
+    {-15, "f"},
+    {-12, "p"},
+    {-9, "n"},
+    {-6, "\u00b5"},
+    {-3, "m"},
+    {0, ""},
+    {3, "k"},
+    {6, "M"},
+    {9, "G"},
+}};
+
+constexpr int kLargestExponent = 12;  // T
+
+// `value` with at most kDigits significant digits, trailing zeros dropped.
+std::string significant(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*g", kDigits, value);
+    return text;
+}
+
+// The exponent of the first significant digit after rounding to kDigits.
+int roundedExponent(double magnitude)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", kDigits - 1, magnitude);
+    int exponent = 0;
+    std::sscanf(std::strchr(text, 'e') + 1, "%d", &exponent);
+    return exponent;
+}
+
+std::string_view prefixFor(int exponent)
+{
+    if (exponent == kLargestExponent)
+        return "T";
+    for (const Prefix &prefix : kPrefixes)
+        if (prefix.exponent == exponent)
+            return prefix.symbol;
+    return {};
+}
+
+}  // namespace
+
+Parts partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad)
+{
+    return equalCapacitors(ohmFromKiloohm(r1Kohm), ohmFromKiloohm(r2Kohm), ohmFromKiloohm(r3Kohm),
+                           faradFromNanofarad(cNanofarad));
+}
+
+std::string siText(double value, std::string_view unit)
+{
+    const std::string separator = unit.empty() ? "" : " ";
+    if (value == 0 || !std::isfinite(value))
+        return significant(value) + separator + std::string(unit);
+    const int exponent = roundedExponent(std::fabs(value));
+    const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3);
+    if (engineering < kPrefixes.front().exponent || engineering > kLargestExponent)
+        return significant(value) + separator + std::string(unit);
+    const double mantissa = value / std::pow(10.0, engineering);
+    const std::string scaledUnit = std::string(prefixFor(engineering)) + std::string(unit);
+    return significant(mantissa) + (scaledUnit.empty() ? "" : " ") + scaledUnit;
+}
+
+std::string numberText(double value)
+{
+    if (std::isfinite(value) && std::fabs(value) < 1e7 && value == std::trunc(value)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.0f", value);
+        return text;
+    }
+    return significant(value);
+}
+
+}  // namespace zentavo::circuit

@@ -1,0 +1,36 @@
+// The pages' units (kohm, nF) as SI values, and values as an engineer writes
+// them: "4.7 pF", "1 MHz", "250 µohm".
+#pragma once
+
+#include "circuit/filter.h"
+
+#include <string>
+#include <string_view>
+
+namespace zentavo::circuit {
+
+// Both conversions are one correctly rounded operation: 100 nF is 1e-07.
+inline double ohmFromKiloohm(double kohm)
+{
+    return kohm * 1e3;
+}
+
+inline double faradFromNanofarad(double nanofarad)
+{
+    return nanofarad / 1e9;
+}
+
+// The Frequency page's fields as a filter with equal capacitors.
+Parts partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad);
+
+// Four significant digits at most, trailing zeros dropped, with the SI prefix
+// (f ... T) that puts the mantissa in [1, 1000) and the unit: "4.7 pF",
+// "1 µF", "1.002 kHz", "0 ohm"; beyond the prefixes an exponent, "1.5e-18 F".
+// Never "0" for a non-zero value.
+std::string siText(double value, std::string_view unit);
+
+// A plain number (gain, Q, A0) the same way without prefixes: "1.415",
+// "14.15", "200000" (whole numbers below 10^7 in full), "1.4e+13", "0.0001".
+std::string numberText(double value);
+
+}  // namespace zentavo::circuit

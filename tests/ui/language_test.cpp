@@ -1,0 +1,95 @@
+// The programs' language: which one the user's locale chooses, and the main
+// and info windows in English and, unchanged, in Hungarian.
+#include "tests/support/window_fixture.h"
+#include "translations/language.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTranslator>
+
+namespace {
+
+using zentavo::translations::chooseLanguage;
+using zentavo::translations::installTranslations;
+using zentavo::translations::Language;
+
+struct LanguageCase {
+    QStringList uiLanguages;
+    Language language;
+};
+
+TEST(ChooseLanguage, FirstLanguageTheProgramHasCLocaleHungarianOthersEnglish)
+{
+    const LanguageCase cases[] = {
+        {{"C"}, Language::Hungarian},
+        {{"hu-HU", "hu-Latn-HU", "hu"}, Language::Hungarian},
+        {{"hu"}, Language::Hungarian},
+        {{"en-US", "en-Latn-US", "en"}, Language::English},
+        {{"en-GB"}, Language::English},
+        {{"de-DE", "de"}, Language::English},
+        {{"de", "hu", "hu-HU"}, Language::Hungarian},
+        {{"de", "en", "hu"}, Language::English},
+        {{"hun"}, Language::English},
+        {{}, Language::English},
+    };
+    for (const LanguageCase &c : cases)
+        EXPECT_EQ(chooseLanguage(c.uiLanguages), c.language) << c.uiLanguages.join(',').toStdString();
+}
+
+class WindowLanguage : public zentavo::test::MainWindowFixture {
+protected:
+    void TearDown() override
+    {
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        MainWindowFixture::TearDown();
+    }
+
+    QString text(const char *name) const
+    {
+        QWidget *widget = m_window->findChild<QWidget *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget ? widget->property("text").toString() : QString();
+    }
+};
+
+TEST_F(WindowLanguage, EnglishCaptionsFitTheFixedWindow)
+{
+    installTranslations(Language::English);
+    zentavo::ui::MainWindow &window = start();
+    EXPECT_EQ(window.windowTitle(), "Zentavo filter design");
+    const std::pair<const char *, const char *> captions[] = {
+        {"Label5", "Frequency:"},     {"Label7", "Bandwidth:"}, {"Label9", "Q factor:"},   {"Label13", "Lower f (Hz):"},
+        {"Label14", "Upper f (Hz):"}, {"Button1", "Quit"},      {"GraphButton", "&Graph"},
+    };
+    for (const auto &[name, caption] : captions)
+        EXPECT_EQ(text(name), caption) << name;
+    auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->tabText(0), "Frequency");
+    EXPECT_EQ(pages->tabText(1), "Components");
+    for (QLabel *label : window.findChildren<QLabel *>()) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+        const QWidget *page = label->parentWidget();
+        for (QLineEdit *field : page->findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(label->geometry().intersects(field->geometry()))
+                << label->objectName().toStdString() << " covers " << field->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowLanguage, HungarianLooksAsWithoutAnyTranslation)
+{
+    const QImage untranslated = start().grab().toImage();
+    m_window.reset();
+    installTranslations(Language::Hungarian);
+    const QImage hungarian = start().grab().toImage();
+    EXPECT_EQ(untranslated, hungarian);
+    EXPECT_EQ(text("Label7"), "Sávszélesség:");
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Language choice and translation loading.
+#include "translations/language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace zentavo::translations {
+
+namespace {
+
+struct Known {
+    QLatin1StringView code;
+    Language language;
+};
+
+constexpr Known kKnown[] = {
+    {QLatin1StringView("C"), Language::Hungarian},
+    {QLatin1StringView("hu"), Language::Hungarian},
+    {QLatin1StringView("en"), Language::English},
+};
+
+bool sameLanguage(const QString &uiLanguage, QLatin1StringView code)
+{
+    return uiLanguage == code || uiLanguage.startsWith(code + QLatin1Char('-'))
+           || uiLanguage.startsWith(code + QLatin1Char('_'));
+}
+
+// Lives as long as the application: the translators must outlive their use.
+void installFile(const QString &name, const QString &folder)
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(name, folder))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+}  // namespace
+
+Language chooseLanguage(const QStringList &uiLanguages)
+{
+    for (const QString &wanted : uiLanguages)
+        for (const Known &known : kKnown)
+            if (sameLanguage(wanted, known.code))
+                return known.language;
+    return Language::English;
+}
+
+Language systemLanguage()
+{
+    return chooseLanguage(QLocale::system().uiLanguages());
+}
+
+bool loadProgramTranslation(QTranslator &translator, Language language)
+{
+    return language == Language::English && translator.load(QStringLiteral(":/i18n/zentavo_en.qm"));
+}
+
+void installTranslations(Language language)
+{
+    if (language == Language::English) {
+        installFile(QStringLiteral("zentavo_en.qm"), QStringLiteral(":/i18n"));
+        return;
+    }
+    installFile(QStringLiteral("qtbase_hu.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+}  // namespace zentavo::translations

@@ -1,0 +1,90 @@
+// Rectangles only: the window applies them, the tests check them.
+#include "ui/response/placement.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zentavo::response {
+
+namespace {
+
+QSize boundedSize(const QSize &wanted, const QSize &room, const QSize &minimum)
+{
+    return wanted.boundedTo(room).expandedTo(minimum);
+}
+
+QRect clientOf(const QRect &frame)
+{
+    return frame.marginsRemoved(kFrameAllowance);
+}
+
+}  // namespace
+
+QRect fittedToScreen(const QRect &stored, const QRect &available, const QSize &minimum)
+{
+    const QRect room = clientOf(available);
+    const QSize size = boundedSize(stored.size(), room.size(), minimum);
+    const int x = std::clamp(stored.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    const int y = std::clamp(stored.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
+
+QRect placeBeside(const QRect &available, const QRect &mainFrame, const QRect &keepVisible, const QSize &wanted,
+                  const QSize &minimum)
+{
+    if (mainFrame.isEmpty() || !available.intersects(mainFrame)) {
+        const QSize size = boundedSize(wanted, clientOf(available).size(), minimum);
+        QRect centred({}, size);
+        centred.moveCenter(available.center());
+        return fittedToScreen(centred, available, minimum);
+    }
+    struct Region {
+        QRect frame;
+        Qt::Edge towards;  // the side facing the main window
+    };
+    const QRect a = available;
+    const std::array<Region, 6> regions{{
+        {QRect(QPoint(mainFrame.right() + 1, a.top()), a.bottomRight()), Qt::LeftEdge},
+        {QRect(a.topLeft(), QPoint(mainFrame.left() - 1, a.bottom())), Qt::RightEdge},
+        {QRect(QPoint(a.left(), mainFrame.bottom() + 1), a.bottomRight()), Qt::TopEdge},
+        {QRect(a.topLeft(), QPoint(a.right(), mainFrame.top() - 1)), Qt::BottomEdge},
+        // Over the schematic, not the fields: for screens too small for either side.
+        {QRect(a.topLeft(), QPoint(keepVisible.left() - 1, a.bottom())), Qt::RightEdge},
+        {QRect(QPoint(keepVisible.right() + 1, a.top()), a.bottomRight()), Qt::LeftEdge},
+    }};
+    const Region *best = nullptr;
+    QSize bestSize;
+    for (const Region &region : regions) {
+        const QRect room = clientOf(region.frame);
+        if (room.width() <= 0 || room.height() <= 0)
+            continue;
+        const QSize size = wanted.boundedTo(room.size());
+        const bool whole = size == wanted && &region - regions.data() < 4;
+        if (whole) {
+            best = &region;
+            bestSize = size;
+            break;
+        }
+        if (!best || size.width() * size.height() > bestSize.width() * bestSize.height()) {
+            best = &region;
+            bestSize = size;
+        }
+    }
+    if (!best)
+        return placeBeside(available, {}, {}, wanted, minimum);
+    const QRect room = clientOf(best->frame);
+    const QSize size = bestSize.expandedTo(minimum);
+    QRect place({}, size);
+    // Next to the main window, level with its top where the room allows.
+    switch (best->towards) {
+    case Qt::LeftEdge: place.moveTopLeft({room.left(), mainFrame.top() + kFrameAllowance.top()}); break;
+    case Qt::RightEdge: place.moveTopRight({room.right(), mainFrame.top() + kFrameAllowance.top()}); break;
+    case Qt::TopEdge: place.moveTopLeft({mainFrame.left() + kFrameAllowance.left(), room.top()}); break;
+    case Qt::BottomEdge: place.moveBottomLeft({mainFrame.left() + kFrameAllowance.left(), room.bottom()}); break;
+    }
+    const int x = std::clamp(place.x(), room.left(), std::max(room.left(), room.right() + 1 - size.width()));
+    const int y = std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height()));
+    return {QPoint(x, y), size};
+}
+
+}  // namespace zentavo::response

@@ -1,0 +1,18 @@
+// Writing an export so that a failure leaves the old file as it was, and
+// saying why it failed in the user's language.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace zentavo::response {
+
+// Writes `bytes` to a temporary file beside `path` and renames it over
+// `path`. Empty on success; otherwise one Hungarian line naming the reason
+// (full disk, no permission, read-only file system, ...).
+QString writeFileAtomically(const QString &path, const QByteArray &bytes);
+
+// `path` with ".extension" added when its file name has no extension.
+QString withExtension(const QString &path, const QString &extension);
+
+}  // namespace zentavo::response
