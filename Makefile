@@ -27,12 +27,12 @@ build: deps $(BUILD)/CMakeCache.txt
 test-plain: deps
 	cmake -S . -B $(BUILD) -DZENTAVO_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-asan: deps
 	cmake -S . -B $(ASAN) -DZENTAVO_SANITIZE=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN) -j $(JOBS)
-	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test: test-plain test-asan test-fuzz
 

@@ -15,7 +15,7 @@ case $2 in
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZENTAVO_FUZZ=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZENTAVO_FUZZ=ON -DBUILD_TESTING=OFF -DZENTAVO_WERROR=ON >/dev/null
 cmake --build "$build" --target fuzzers -j "${JOBS:-2}"
 build=$(cd "$build" && pwd)
 

@@ -13,7 +13,7 @@ PACKAGES="
   xvfb xauth fonts-dejavu-core fonts-liberation2 desktop-file-utils
   openbox imagemagick xdotool
   libx11-dev libxdamage-dev python3
-  appstream dpkg-dev file
+  appstream dpkg-dev file python3-debian
 "
 
 missing=""

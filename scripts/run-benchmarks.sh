@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the micro-benchmarks (calc_bench, circuit_bench, ui_bench, response_bench), then measures zentavo-calc's batch
+# Runs the micro-benchmarks (calc_bench, circuit_bench, settings_bench, ui_bench, response_bench), then measures zentavo-calc's batch
 # throughput (lines per second) on a generated 1,000,000-line input per page, then the
 # window's start-up against a bare Qt window (scripts/startup-bench.sh).
 # Usage: sh scripts/run-benchmarks.sh <builddir>

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -45,6 +46,16 @@ std::optional<quint32> magnitude(std::string_view text, bool negative)
     if (!value || *value > limit)
         return std::nullopt;
     return quint32(*value);
+}
+
+// Compared as the folders they are, so that a link (/bin on a merged /usr)
+// or a spelling with "/.." or a trailing "/" names the same folder.
+bool isInstallFolder(const QFileInfo &folder, const QStringList &installFolders)
+{
+    const QString canonical = folder.canonicalFilePath();
+    return std::any_of(installFolders.begin(), installFolders.end(), [&](const QString &installFolder) {
+        return !canonical.isEmpty() && QFileInfo(installFolder).canonicalFilePath() == canonical;
+    });
 }
 
 }  // namespace
@@ -90,7 +101,7 @@ int tabIndexFromText(const QString &text)
     return qint32(negative ? 0u - *pattern : *pattern);
 }
 
-QString settingsPath(const QString &executablePath)
+QString settingsPath(const QString &executablePath, const QStringList &installFolders)
 {
     const qsizetype nameStart = executablePath.lastIndexOf(u'/') + 1;
     const qsizetype dot = executablePath.lastIndexOf(u'.');
@@ -99,7 +110,7 @@ QString settingsPath(const QString &executablePath)
 
     const QFileInfo info(besideExecutable);
     const QFileInfo folder(info.absolutePath());
-    if (folder.isDir() && folder.isWritable())
+    if (folder.isDir() && folder.isWritable() && !isInstallFolder(folder, installFolders))
         return besideExecutable;
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/' + info.fileName();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <stdexcept>
 
@@ -35,8 +36,10 @@ void save(const QString &path, const Settings &value);
 int tabIndexFromText(const QString &text);
 
 // Where the settings of the executable at `executablePath` live: beside it
-// with its extension replaced by ".ini" when that folder is writable,
-// otherwise the same file name in the user's configuration folder.
-QString settingsPath(const QString &executablePath);
+// with its extension replaced by ".ini" when that folder is writable and not
+// one of `installFolders` (where a package or an install puts programs, which
+// no user's settings belong in, even when root can write there), otherwise
+// the same file name in the user's configuration folder.
+QString settingsPath(const QString &executablePath, const QStringList &installFolders);
 
 }  // namespace zentavo::settings

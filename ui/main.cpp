@@ -14,6 +14,10 @@
 
 namespace {
 
+// Where packages and installs put the program: it keeps no settings there.
+const QStringList kInstallFolders{QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
+                                  QStringLiteral(ZENTAVO_INSTALL_BINDIR)};
+
 // Outside the close path nobody can answer an error box: stderr it is.
 void saveOrReport(zentavo::ui::MainWindow &window)
 {
@@ -33,7 +37,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("zentavo"));
     QApplication::setWindowIcon(zentavo::ui::svgIcon(QStringLiteral(":/zentavo.svg")));
 
-    zentavo::ui::MainWindow window(zentavo::settings::settingsPath(QCoreApplication::applicationFilePath()));
+    zentavo::ui::MainWindow window(
+        zentavo::settings::settingsPath(QCoreApplication::applicationFilePath(), kInstallFolders));
 
     // Only once the settings are loaded is there anything to save: a stop
     // before that ends the program the default way, leaving the file alone.

@@ -1,5 +1,6 @@
-// The font both windows are designed for: an 8-point sans serif, 11 pixels
-// high at 96 dpi, in the closest metric match this platform has.
+// The font the main and the information window are designed for: an 8-point
+// sans serif, 11 pixels high at 96 dpi, in the closest metric match this
+// platform has.
 #pragma once
 
 #include <QFont>

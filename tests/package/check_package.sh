@@ -1,7 +1,7 @@
 #!/bin/sh
 # Unpacks the Debian package made from this build into a scratch folder and
-# checks what a user gets: the files, the control data, metainfo and manual
-# pages that validate, and programs that run from there.
+# checks what a user gets: the files, the control data, the copyright file,
+# metainfo and manual pages that validate, and programs that run from there.
 # usage: check_package.sh <folder holding the one .deb> <file the package holds>...
 set -eu
 
@@ -30,6 +30,13 @@ dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' >"$scratch/
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     grep -qx "$library" "$scratch/depends" || fail "Depends lacks $library: $(dpkg-deb -f "$deb" Depends)"
 done
+
+# The licence as Debian keeps it: a machine-readable copyright file, and the
+# GPL version 3 or later in the metainfo too.
+/usr/bin/python3 "$(dirname "$0")/check_copyright.py" "$tree/usr/share/doc/zentavo/copyright" \
+    || fail "usr/share/doc/zentavo/copyright"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$tree/usr/share/metainfo/hu.zentavo.Zentavo.metainfo.xml" \
+    || fail "metainfo project_license"
 
 # Metainfo valid, and its launchable names the packaged menu entry.
 appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
