@@ -17,12 +17,14 @@ struct Figures {
     double f0, b, g, q;
 };
 
+// Any positive parts; a figure beyond the double range is infinite or zero.
 Figures idealFigures(const Parts &parts);
 
 Parts equalCapacitors(double r1, double r2, double r3, double c);
 
 // The Components page's design in SI units (edges in Hz, C in farad); nullopt
-// when no such filter exists (2 Q Q <= |G|, equal edges, zero gain, C <= 0).
+// when no such filter exists (2 Q Q <= |G|, equal edges, zero gain, C <= 0),
+// decided as the page decides it. A part beyond the double range is infinite.
 std::optional<Parts> idealDesign(double fl, double fh, double gain, double c, double q);
 
 // What a design asks for: f0 = |Q| B, B = |FH - FL|, |G|, |Q|.

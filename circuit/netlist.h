@@ -1,16 +1,43 @@
-// An ngspice netlist of the built filter that `ngspice -b` runs as it stands.
+// An ngspice netlist of the built filter, or of a cascade of them, that
+// `ngspice -b` runs as it stands.
 #pragma once
 
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 #include "circuit/response.h"
 
+#include <optional>
+#include <span>
 #include <string>
 
 namespace zentavo::circuit {
 
+// The most points a netlist's sweep may make ngspice compute.
+inline constexpr double kMaxNetlistPoints = 1e6;
+
+// How ".ac dec" covers a range with at least range.points points: points
+// per decade (whole) and the points ngspice then computes.
+struct DecadeSweep {
+    double perDecade, points;
+};
+
+DecadeSweep decadeSweep(const SweepRange &range);
+
+// Why ngspice cannot run this range as written (too many points, too narrow
+// for its points per decade, an end it cannot step past); nullopt when it can.
+std::optional<std::string> netlistSweepProblem(const SweepRange &range);
+
+// The netlist's sweep: from fc / 100 to 100 fc (as defaultSweep) unless an
+// end is given, with at least 401 points and at least 24 points per -3 dB
+// band of the narrowest stage with the op-amp; a default range narrows
+// around fc to stay within kMaxNetlistPoints.
+SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::optional<double> from = {},
+                        std::optional<double> to = {});
+
 // A 1 V AC source at the input, the op-amp as a subcircuit of the single-pole
-// model, and an .ac dec sweep over the range.
+// model, and an .ac dec sweep over the range; several stages in signal order,
+// each with its own op-amp.
 std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range);
+std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range);
 
 }  // namespace zentavo::circuit

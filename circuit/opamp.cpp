@@ -9,69 +9,92 @@
 namespace zentavo::circuit {
 namespace {
 
-constexpr double kTwoPi = 2 * std::numbers::pi;
+using Wide = long double;
+using WideComplex = std::complex<Wide>;
 
-// N = n1 s, D = d2 s^2 + d1 s + d0, D' = d2 s^2 + e1 s + d0.
-struct Polynomials {
-    double n1, d2, d1, e1, d0;
+constexpr Wide kTwoPi = 2 * std::numbers::pi_v<Wide>;
 
-    explicit Polynomials(const Parts &p)
-        : n1(p.c2 * p.r2 * p.r3)
-        , d2(p.c1 * p.c2 * p.r1 * p.r2 * p.r3)
-        , d1((p.c1 + p.c2) * p.r1 * p.r2)
-        , e1(p.c1 * p.r1 * p.r2 + p.c2 * p.r1 * p.r2 + p.c2 * p.r1 * p.r3 + p.c2 * p.r2 * p.r3)
-        , d0(p.r1 + p.r2)
-    {}
+// The filter with frequencies relative to its own ideal f0 (u = f / f0) and
+// every coefficient a pure number, so that its size never depends on how
+// large or small the parts are:
+//   H = -(G/Q) p / (D + D' / A),  p = j u,
+//   D = p^2 + p/Q + 1,  D' = p^2 + (1/Q + tau) p + 1,  1/A = 1/a0 + p f0/gbw.
+// Extended precision holds the op-amp's figures relative to the filter's
+// (f0/gbw may lie anywhere in 10^+-632) and |H|^2 of any of them.
+struct Normalised {
+    Wide f0, gOverQ, invQ, tau;
+    Wide invA0 = 0, invGbw = 0;  // zero for an ideal op-amp
 
-    std::complex<double> ideal(double w) const { return -std::complex(0.0, n1 * w) / d(w); }
-
-    std::complex<double> withOpAmp(const OpAmp &opamp, double w) const
+    Normalised(const Parts &p, const OpAmp *opamp)
     {
-        const std::complex<double> a = opamp.a0 / std::complex(1.0, w * opamp.a0 / (kTwoPi * opamp.gbw));
-        return -a * std::complex(0.0, n1 * w) / (a * d(w) + std::complex(d0 - d2 * w * w, e1 * w));
+        const Wide r1 = p.r1, r2 = p.r2, r3 = p.r3, c1 = p.c1, c2 = p.c2;
+        const Wide w0 = std::sqrt((r1 + r2) / (r1 * r2 * r3 * c1 * c2));
+        f0 = w0 / kTwoPi;
+        gOverQ = c2 * r2 * r3 * w0 / (r1 + r2);
+        invQ = (c1 + c2) / (r3 * c1 * c2 * w0);
+        tau = w0 * r3 * c2;
+        if (opamp) {
+            invA0 = 1 / static_cast<Wide>(opamp->a0);
+            invGbw = f0 / opamp->gbw;
+        }
     }
 
-    std::complex<double> d(double w) const { return {d0 - d2 * w * w, d1 * w}; }
+    Wide q() const { return 1 / invQ; }
+    Wide g() const { return gOverQ / invQ; }
+
+    WideComplex at(Wide u) const
+    {
+        const Wide shift = 1 - u * u;
+        const WideComplex d(shift, u * invQ), dPrime(shift, u * (invQ + tau)), invA(invA0, u * invGbw);
+        return -WideComplex(0, u * gOverQ) / (d + dPrime * invA);
+    }
 };
 
-// |H|^2 as a function of ln f, the variable every search below works in.
-class PowerGain {
-public:
-    PowerGain(const Parts &parts, const OpAmp &opamp)
-        : m_poly(parts)
-        , m_opamp(opamp)
-    {}
-    double operator()(double lnF) const { return std::norm(m_poly.withOpAmp(m_opamp, kTwoPi * std::exp(lnF))); }
-
-private:
-    Polynomials m_poly;
-    OpAmp m_opamp;
-};
-
-constexpr double kInvPhi = 0.6180339887498949;  // 1 / golden ratio
-constexpr double kPeakTolerance = 1e-10;        // in ln f
-constexpr double kEdgeTolerance = 1e-13;        // in ln f
+// Searches run in x = ln u and stay where u^3 times any op-amp ratio is
+// still an extended number; every peak and edge of a filter in the double
+// range lies far inside.
+constexpr Wide kLargestX = 2000;
+constexpr Wide kInvPhi = 0.6180339887498948482L;  // 1 / golden ratio
+constexpr Wide kPeakTolerance = 1e-10;            // in ln f
+constexpr Wide kEdgeTolerance = 1e-13;            // in ln f
 constexpr int kMaxSteps = 200;
 
-struct Interval {
-    double low, high;
+// |H|^2 as a function of x.
+class PowerGain {
+public:
+    explicit PowerGain(const Normalised &filter)
+        : m_filter(filter)
+    {}
+    Wide operator()(Wide x) const { return std::norm(m_filter.at(std::exp(std::clamp(x, -kLargestX, kLargestX)))); }
+
+private:
+    const Normalised &m_filter;
 };
+
+struct Interval {
+    Wide low, high;
+};
+
+Wide clampX(Wide x)
+{
+    return std::clamp(x, -kLargestX, kLargestX);
+}
 
 // Walks uphill from `start` in steps that double until |H| falls again; the
 // peak then lies between the last two points before the fall.
-Interval bracketPeak(const PowerGain &power, double start, double step)
+Interval bracketPeak(const PowerGain &power, Wide start, Wide step)
 {
-    double middle = start;
-    double value = power(middle);
+    Wide middle = start;
+    Wide value = power(middle);
     if (power(middle - step) > value)
         step = -step;
     else if (power(middle + step) <= value)
         return {middle - step, middle + step};
-    double previous = middle - step;
+    Wide previous = middle - step;
     for (int i = 0; i < kMaxSteps; ++i, step *= 2) {
-        const double next = middle + step;
-        const double nextValue = power(next);
-        if (nextValue <= value)
+        const Wide next = clampX(middle + step);
+        const Wide nextValue = power(next);
+        if (nextValue <= value || next == middle)
             return {std::min(previous, next), std::max(previous, next)};
         previous = middle;
         middle = next;
@@ -80,12 +103,12 @@ Interval bracketPeak(const PowerGain &power, double start, double step)
     return {middle, middle};
 }
 
-double goldenSectionMaximum(const PowerGain &power, Interval span)
+Wide goldenSectionMaximum(const PowerGain &power, Interval span)
 {
-    double a = span.low, b = span.high;
-    double x1 = b - kInvPhi * (b - a), x2 = a + kInvPhi * (b - a);
-    double f1 = power(x1), f2 = power(x2);
-    while (b - a > kPeakTolerance) {
+    Wide a = span.low, b = span.high;
+    Wide x1 = b - kInvPhi * (b - a), x2 = a + kInvPhi * (b - a);
+    Wide f1 = power(x1), f2 = power(x2);
+    for (int i = 0; i < 4 * kMaxSteps && b - a > kPeakTolerance; ++i) {
         if (f1 < f2) {
             a = x1, x1 = x2, f1 = f2;
             x2 = a + kInvPhi * (b - a), f2 = power(x2);
@@ -98,84 +121,119 @@ double goldenSectionMaximum(const PowerGain &power, Interval span)
 }
 
 // Where |H|^2 falls to `level` on one side of the peak (direction +1 or -1).
-double halfPowerPoint(const PowerGain &power, double peak, double level, double step, double direction)
+Wide halfPowerPoint(const PowerGain &power, Wide peak, Wide level, Wide step, Wide direction)
 {
-    double inside = peak, outside = peak + direction * step;
-    for (int i = 0; i < kMaxSteps && power(outside) > level; ++i) {
+    Wide inside = peak, outside = clampX(peak + direction * step);
+    for (int i = 0; i < kMaxSteps && power(outside) > level && outside != inside; ++i) {
         inside = outside;
         step *= 2;
-        outside = peak + direction * step;
+        outside = clampX(peak + direction * step);
     }
     for (int i = 0; i < kMaxSteps && std::abs(outside - inside) > kEdgeTolerance; ++i) {
-        const double middle = (inside + outside) / 2;
+        const Wide middle = (inside + outside) / 2;
         (power(middle) > level ? inside : outside) = middle;
     }
     return (inside + outside) / 2;
+}
+
+// The realised response relative to the ideal f0: the peak's u and |H|, and
+// the bandwidth in units of f0.
+struct Shape {
+    Wide u, g, b;
+};
+
+Shape shapeOf(const Normalised &filter)
+{
+    const PowerGain power(filter);
+    // A step well inside the ideal peak's half-power width.
+    const Wide step = 0.1L / std::max<Wide>(1, filter.q());
+    const Wide peak = goldenSectionMaximum(power, bracketPeak(power, 0, step));
+    const Wide peakPower = power(peak);
+    const Wide low = halfPowerPoint(power, peak, peakPower / 2, step, -1);
+    const Wide high = halfPowerPoint(power, peak, peakPower / 2, step, +1);
+    return {std::exp(peak), std::sqrt(peakPower), std::exp(high) - std::exp(low)};
+}
+
+bool withinOnePercent(const Shape &real, const Normalised &ideal)
+{
+    constexpr Wide kAllowed = 0.01;
+    const Wide q = real.u / real.b;
+    return std::abs(real.u - 1) <= kAllowed && std::abs(q / ideal.q() - 1) <= kAllowed
+           && std::abs(real.g / ideal.g() - 1) <= kAllowed;
 }
 
 }  // namespace
 
 std::complex<double> transfer(const Parts &parts, double frequency)
 {
-    return Polynomials(parts).ideal(kTwoPi * frequency);
+    return std::complex<double>(wideTransfer(parts, nullptr, frequency));
 }
 
 std::complex<double> transfer(const Parts &parts, const OpAmp &opamp, double frequency)
 {
-    return Polynomials(parts).withOpAmp(opamp, kTwoPi * frequency);
+    return std::complex<double>(wideTransfer(parts, &opamp, frequency));
+}
+
+std::complex<long double> wideTransfer(const Parts &parts, const OpAmp *opamp, double frequency)
+{
+    const Normalised filter(parts, opamp);
+    return filter.at(frequency / filter.f0);
 }
 
 Figures realisedFigures(const Parts &parts, const OpAmp &opamp)
 {
-    const Figures ideal = idealFigures(parts);
-    const PowerGain power(parts, opamp);
-    // A step well inside the ideal peak's half-power width.
-    const double step = 0.1 / std::max(1.0, ideal.q);
-    const double peak = goldenSectionMaximum(power, bracketPeak(power, std::log(ideal.f0), step));
-    const double peakPower = power(peak);
-    const double low = halfPowerPoint(power, peak, peakPower / 2, step, -1);
-    const double high = halfPowerPoint(power, peak, peakPower / 2, step, +1);
-    const double f0 = std::exp(peak);
-    const double b = std::exp(high) - std::exp(low);
-    return {f0, b, std::sqrt(peakPower), f0 / b};
+    const Normalised filter(parts, &opamp);
+    const Shape shape = shapeOf(filter);
+    return {static_cast<double>(filter.f0 * shape.u), static_cast<double>(filter.f0 * shape.b),
+            static_cast<double>(shape.g), static_cast<double>(shape.u / shape.b)};
 }
 
 std::optional<double> gbwNeeded(const Parts &parts, double a0)
 {
-    constexpr double kAllowed = 0.01;
-    constexpr double kStep = 4;
-    const Figures ideal = idealFigures(parts);
-    auto closeEnough = [&](double gbw) {
-        const Figures real = realisedFigures(parts, {gbw, a0});
-        return std::abs(real.f0 / ideal.f0 - 1) <= kAllowed && std::abs(real.q / ideal.q - 1) <= kAllowed
-               && std::abs(real.g / ideal.g - 1) <= kAllowed;
+    constexpr Wide kAllowed = 0.01;
+    constexpr Wide kStep = 4;
+    const Normalised ideal(parts, nullptr);
+    // GBW in units of f0; infinite for an unlimited one.
+    auto closeEnough = [&](Wide gbw) {
+        Normalised real = ideal;
+        real.invA0 = 1 / static_cast<Wide>(a0);
+        real.invGbw = 1 / gbw;
+        return withinOnePercent(shapeOf(real), ideal);
     };
     if (!closeEnough(INFINITY))
         return std::nullopt;
 
     // Bracket the threshold between a GBW that is too slow and one that is
     // enough, starting near where an MFB stage usually needs it, then halve
-    // the bracket on a log scale until it is within 1 %.
-    double enough = 100 * ideal.f0 * std::max(1.0, 2 * ideal.q * ideal.q);
-    double tooSlow = enough;
+    // the bracket on a log scale until it is within 1 %. Unlimited GBW is
+    // enough, so a finite one is too long before the steps run out.
+    const Wide q = ideal.q();
+    Wide enough = 100 * std::max<Wide>(1, 2 * q * q);
+    Wide tooSlow = enough;
     if (closeEnough(enough)) {
-        do
+        for (int i = 0; i < 2 * kMaxSteps && closeEnough(tooSlow) && tooSlow > 1e-6L; ++i)
             tooSlow /= kStep;
-        while (closeEnough(tooSlow) && tooSlow > ideal.f0 * 1e-6);
         enough = tooSlow * kStep;
     } else {
-        do
+        for (int i = 0; i < 2 * kMaxSteps && !closeEnough(enough); ++i)
             enough *= kStep;
-        while (!closeEnough(enough) && std::isfinite(enough));
-        if (!std::isfinite(enough))
+        if (!closeEnough(enough))
             return std::nullopt;
         tooSlow = enough / kStep;
     }
-    while (enough > tooSlow * (1 + kAllowed)) {
-        const double middle = std::sqrt(enough * tooSlow);
+    for (int i = 0; i < kMaxSteps && enough > tooSlow * (1 + kAllowed); ++i) {
+        const Wide middle = std::sqrt(enough * tooSlow);
         (closeEnough(middle) ? enough : tooSlow) = middle;
     }
-    return enough;
+    return static_cast<double>(enough * ideal.f0);
+}
+
+// With unlimited GBW, A = a0 leaves f0 where it is and divides G by
+// 1 + (1 + tau Q) / a0, Q by slightly less: within 1 % from 99 (1 + tau Q).
+double a0Needed(const Parts &parts)
+{
+    const Normalised filter(parts, nullptr);
+    return static_cast<double>(99 * (1 + filter.tau * filter.q()));
 }
 
 }  // namespace zentavo::circuit

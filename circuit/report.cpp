@@ -1,23 +1,41 @@
 // One call for everything the window and the command line show.
 #include "circuit/report.h"
 
+#include <stdexcept>
+
 namespace zentavo::circuit {
 
 Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp)
 {
-    return {parts,     idealFigures(parts),           std::nullopt,
-            tolerance, worstCase(parts, tolerance),   spread(parts, tolerance),
-            opamp,     realisedFigures(parts, opamp), gbwNeeded(parts, opamp.a0)};
+    const std::optional<double> gbw = gbwNeeded(parts, opamp.a0);
+    return {parts,
+            idealFigures(parts),
+            std::nullopt,
+            tolerance,
+            worstCase(parts, tolerance),
+            spread(parts, tolerance),
+            opamp,
+            realisedFigures(parts, opamp),
+            gbw,
+            gbw ? std::nullopt : std::optional(a0Needed(parts))};
+}
+
+Report designWithStandardParts(Series series, const Parts &ideal, const Figures &target, const Tolerance &tolerance,
+                               const OpAmp &opamp)
+{
+    const StandardChoice choice = chooseStandardParts(series, ideal, target);
+    Report report = checkBuilt(choice.chosen, tolerance, opamp);
+    report.choice = choice;
+    return report;
 }
 
 Report designWithStandardParts(Series series, double fl, double fh, double gain, double c, double q,
                                const Tolerance &tolerance, const OpAmp &opamp)
 {
-    const StandardChoice choice =
-        chooseStandardParts(series, *idealDesign(fl, fh, gain, c, q), designTargets(fl, fh, gain, q));
-    Report report = checkBuilt(choice.chosen, tolerance, opamp);
-    report.choice = choice;
-    return report;
+    const std::optional<Parts> ideal = idealDesign(fl, fh, gain, c, q);
+    if (!ideal)
+        throw std::domain_error("no MFB design has these figures");
+    return designWithStandardParts(series, *ideal, designTargets(fl, fh, gain, q), tolerance, opamp);
 }
 
 }  // namespace zentavo::circuit

@@ -20,11 +20,17 @@ struct Report {
     OpAmp opamp;
     Figures withOpAmp;
     std::optional<double> gbwNeeded;
+    std::optional<double> a0Needed;  // only when no GBW is enough: the open-loop gain that would be
 };
 
 Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp);
 
-// Precondition: idealDesign(fl, fh, gain, c, q) exists.
+// Standard parts for an ideal design (as idealDesign gives it) and its targets.
+Report designWithStandardParts(Series series, const Parts &ideal, const Figures &target, const Tolerance &tolerance,
+                               const OpAmp &opamp);
+
+// The same from the Components page's inputs; throws std::domain_error when
+// idealDesign(fl, fh, gain, c, q) does not exist.
 Report designWithStandardParts(Series series, double fl, double fh, double gain, double c, double q,
                                const Tolerance &tolerance, const OpAmp &opamp);
 

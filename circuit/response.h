@@ -1,10 +1,12 @@
-// Frequency response on a log-spaced grid, and its CSV text.
+// Frequency response of a filter or a cascade of them on a log-spaced grid,
+// and its CSV text.
 #pragma once
 
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -22,13 +24,29 @@ struct SweepRange {
 // f0 / 100 to 100 f0, 401 points.
 SweepRange defaultSweep(double f0);
 
-// With the op-amp when one is given, otherwise ideal.
+// The same around fc, the geometric mean of the stages' f0 (one stage: its f0).
+SweepRange defaultSweep(std::span<const Parts> stages);
+
+// The sweep's frequencies, log-spaced, both ends exactly as given. Equal
+// neighbours mean the range is too narrow for its points.
+std::vector<double> sweepFrequencies(const SweepRange &range);
+
+// With the op-amp when one is given, otherwise ideal. Finite for any
+// positive parts and range: gains far below the double range still have dB.
 std::vector<ResponsePoint> sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range);
 
-// Header f_hz,gain_db,phase_deg, one line per point.
+// A cascade in signal order, each stage with its own op-amp of this kind.
+std::vector<ResponsePoint> sweep(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+                                 const SweepRange &range);
+
+// Header f_hz,gain_db,phase_deg, one line per point; frequencies as
+// shortestDecimal, gain and phase as decimal.
 std::string responseCsv(const std::vector<ResponsePoint> &points);
 
 // 12 significant digits with a decimal point whatever the locale: "22.5079079039".
 std::string decimal(double value);
+
+// The shortest text that reads back as exactly this double: "1000.000000001".
+std::string shortestDecimal(double value);
 
 }  // namespace zentavo::circuit

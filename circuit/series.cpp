@@ -65,7 +65,7 @@ const SeriesRow &rowOf(Series series)
 constexpr double kSameValue = 1e-9;  // relative: x counts as the standard value itself
 
 // The standard value `index` steps from the decade start 10^decade; index may
-// run past either end of the decade.
+// run past either end of the decade. Beyond the double range: infinite or zero.
 double standardValue(std::span<const double> decade, int decadeExponent, int index)
 {
     const int n = static_cast<int>(decade.size());
@@ -73,7 +73,16 @@ double standardValue(std::span<const double> decade, int decadeExponent, int ind
     // Whole hundredths times a power of ten, so 4.7 kohm is 4700 exactly.
     const double hundredths = std::round(decade[static_cast<std::size_t>(index - shift * n)] * 100);
     const int power = decadeExponent + shift - 2;
-    return power >= 0 ? hundredths * std::pow(10.0, power) : hundredths / std::pow(10.0, -power);
+    if (std::abs(power) <= 22)  // powers of ten that are exact doubles
+        return power >= 0 ? hundredths * std::pow(10.0, power) : hundredths / std::pow(10.0, -power);
+    const long double wide = power >= 0 ? hundredths * std::pow(10.0L, power) : hundredths / std::pow(10.0L, -power);
+    return static_cast<double>(wide);
+}
+
+// Hundredths of the decade's value at `index`, 0 ... n (n: the next decade's 1.0).
+double hundredthsAt(std::span<const double> decade, int index)
+{
+    return index == static_cast<int>(decade.size()) ? 1000 : std::round(decade[static_cast<std::size_t>(index)] * 100);
 }
 
 }  // namespace
@@ -108,20 +117,30 @@ std::vector<double> candidates(Series series, double x)
     if (!(x > 0) || !std::isfinite(x))
         return {};
     const std::span<const double> decade = decadeValues(series);
-    const int exponent = static_cast<int>(std::floor(std::log10(x)));
-    // Index of the largest value <= x (within kSameValue) counted from 10^exponent;
-    // log10 may land one decade off near a power of ten, hence the walk.
-    int below = -1;
-    while (standardValue(decade, exponent, below + 1) <= x * (1 + kSameValue))
-        ++below;
-    while (standardValue(decade, exponent, below) > x * (1 + kSameValue))
-        --below;
+    const int n = static_cast<int>(decade.size());
+    // x as m 10^exponent with m in [1, 10), held in hundredths; in extended
+    // precision, so that neither the scaling nor the tolerance can leave the
+    // range, whatever x is. log10 may land one decade off near a power of ten.
+    int exponent = static_cast<int>(std::floor(std::log10(x)));
+    long double m = x / std::pow(10.0L, exponent);
+    if (m >= 10)
+        m /= 10, ++exponent;
+    else if (m < 1)
+        m *= 10, --exponent;
+    const long double hundredths = m * 100, tolerance = hundredths * kSameValue;
 
-    const bool exact = std::abs(standardValue(decade, exponent, below) - x) <= kSameValue * x;
+    // The largest standard value <= x (within kSameValue): an index 0 ... n.
+    int below = 0;
+    while (below < n && hundredthsAt(decade, below + 1) <= hundredths + tolerance)
+        ++below;
+    const bool exact = std::abs(hundredthsAt(decade, below) - hundredths) <= tolerance;
     const int above = exact ? below : below + 1;
     std::vector<double> values;
-    for (int i = below - 1; i <= above + 1; ++i)
-        values.push_back(standardValue(decade, exponent, i));
+    for (int i = below - 1; i <= above + 1; ++i) {
+        const double value = standardValue(decade, exponent, i);
+        if (value > 0 && std::isfinite(value))
+            values.push_back(value);
+    }
     return values;
 }
 

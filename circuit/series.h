@@ -27,7 +27,7 @@ std::span<const double> decadeValues(Series series);
 
 // The standard values next to x, ascending: the nearest below and above (one
 // value when x is standard, within 1e-9) and one more on each side; none when
-// x is not a positive finite number.
+// x is not a positive finite number. Values beyond the double range are left out.
 std::vector<double> candidates(Series series, double x);
 
 }  // namespace zentavo::circuit

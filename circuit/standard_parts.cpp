@@ -26,7 +26,9 @@ std::pair<double, double> badness(const Figures &error)
 
 StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target)
 {
-    StandardChoice best{ideal, ideal, target, {}, {}};
+    // Where a value has no candidates (beyond the range) the ideal parts stand.
+    const Figures idealRealised = idealFigures(ideal);
+    StandardChoice best{ideal, ideal, target, idealRealised, errorPercent(idealRealised, target)};
     std::pair<double, double> bestBadness{INFINITY, INFINITY};
     for (double r1 : candidates(series, ideal.r1))
         for (double r2 : candidates(series, ideal.r2))

@@ -16,12 +16,6 @@ constexpr int kSamples = 10000;
 constexpr std::uint64_t kSeed = 0x5A454E5441564FULL;
 constexpr double kLowPercentile = 0.005, kHighPercentile = 0.995;
 
-// The part values scaled by one factor each (r1, r2, r3, c1, c2).
-Parts scaled(const Parts &p, const std::array<double, 5> &factor)
-{
-    return {p.r1 * factor[0], p.r2 * factor[1], p.r3 * factor[2], p.c1 * factor[3], p.c2 * factor[4]};
-}
-
 std::array<double, 5> tolerances(const Tolerance &t)
 {
     const double r = t.resistorPercent / 100, c = t.capacitorPercent / 100;
@@ -32,10 +26,31 @@ struct Deviation {
     double f0, q, g;
 };
 
-Deviation deviationPercent(const Figures &figures, const Figures &nominal)
-{
-    return {100 * (figures.f0 / nominal.f0 - 1), 100 * (figures.q / nominal.q - 1), 100 * (figures.g / nominal.g - 1)};
-}
+// The figures' deviations depend only on each part's factor and on how the
+// parts share the two sums R1 + R2 and C1 + C2, never on their size: so
+// they are found from those shares, which stay finite for any parts.
+class Sensitivity {
+public:
+    explicit Sensitivity(const Parts &p)
+        : m_r1(p.r1 / (static_cast<long double>(p.r1) + p.r2))
+        , m_r2(p.r2 / (static_cast<long double>(p.r1) + p.r2))
+        , m_c1(p.c1 / (static_cast<long double>(p.c1) + p.c2))
+        , m_c2(p.c2 / (static_cast<long double>(p.c1) + p.c2))
+    {}
+
+    // Percent, for the factors of r1, r2, r3, c1, c2.
+    Deviation percent(const std::array<double, 5> &k) const
+    {
+        const double rSum = m_r1 * k[0] + m_r2 * k[1], cSum = m_c1 * k[3] + m_c2 * k[4];
+        const double f0 = std::sqrt(rSum / (k[0] * k[1] * k[2] * k[3] * k[4]));
+        const double b = cSum / (k[2] * k[3] * k[4]);
+        const double g = k[2] * k[4] / (k[0] * cSum);
+        return {100 * (f0 - 1), 100 * (f0 / b - 1), 100 * (g - 1)};
+    }
+
+private:
+    double m_r1, m_r2, m_c1, m_c2;
+};
 
 // Uniform in [0, 1) from the top 53 bits: the same on every standard library,
 // unlike std::uniform_real_distribution.
@@ -128,7 +143,7 @@ private:
 
 Deviations worstCase(const Parts &parts, const Tolerance &tolerance)
 {
-    const Figures nominal = idealFigures(parts);
+    const Sensitivity sensitivity(parts);
     const std::array<double, 5> spread = tolerances(tolerance);
     Deviations extremes{{INFINITY, -INFINITY}, {INFINITY, -INFINITY}, {INFINITY, -INFINITY}};
     auto widen = [](Range &range, double value) {
@@ -139,7 +154,7 @@ Deviations worstCase(const Parts &parts, const Tolerance &tolerance)
         std::array<double, 5> factor;
         for (unsigned part = 0; part < 5; ++part)
             factor[part] = 1 + ((corner >> part) & 1 ? spread[part] : -spread[part]);
-        const Deviation d = deviationPercent(idealFigures(scaled(parts, factor)), nominal);
+        const Deviation d = sensitivity.percent(factor);
         widen(extremes.f0, d.f0);
         widen(extremes.q, d.q);
         widen(extremes.g, d.g);
@@ -149,14 +164,14 @@ Deviations worstCase(const Parts &parts, const Tolerance &tolerance)
 
 Deviations spread(const Parts &parts, const Tolerance &tolerance)
 {
-    const Figures nominal = idealFigures(parts);
+    const Sensitivity sensitivity(parts);
     const std::array<double, 5> spread = tolerances(tolerance);
     Tails f0(kSamples), q(kSamples), g(kSamples);
     for (const Draws &draws : sampleDraws()) {
         std::array<double, 5> factor;
         for (std::size_t part = 0; part < 5; ++part)
             factor[part] = 1 + spread[part] * draws[part];
-        const Deviation d = deviationPercent(idealFigures(scaled(parts, factor)), nominal);
+        const Deviation d = sensitivity.percent(factor);
         f0.add(d.f0);
         q.add(d.q);
         g.add(d.g);

@@ -1,13 +1,20 @@
+// Batch mode: a stream of field-text lines answered line by line.
 #include "cli/batch.h"
+
+#include "cli/exit_status.h"
+#include "cli/output.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -18,9 +25,45 @@ namespace {
 constexpr std::size_t kReadChunk = 1 << 18;
 constexpr std::size_t kWriteThreshold = 1 << 16;
 
+// A byte buffer that grows by realloc: a long line's buffer is neither
+// zero-filled nor, for large sizes, copied (glibc remaps its pages).
+class GrowingBuffer {
+public:
+    explicit GrowingBuffer(std::size_t size)
+        : m_data(static_cast<char *>(std::malloc(size)))
+        , m_size(size)
+    {
+        if (!m_data)
+            throw std::bad_alloc();
+    }
+    ~GrowingBuffer() { std::free(m_data); }
+    GrowingBuffer(const GrowingBuffer &) = delete;
+    GrowingBuffer &operator=(const GrowingBuffer &) = delete;
+
+    char *data() { return m_data; }
+    std::size_t size() const { return m_size; }
+    char operator[](std::size_t i) const { return m_data[i]; }
+
+    void grow(std::size_t size)
+    {
+        char *grown = static_cast<char *>(std::realloc(m_data, size));
+        if (!grown)
+            throw std::bad_alloc();
+        m_data = grown;
+        m_size = size;
+    }
+
+private:
+    char *m_data;
+    std::size_t m_size;
+};
+
 // Hands out the lines of a file descriptor as views into one reused buffer,
-// which grows only for a line longer than itself. `beforeRead` runs before
-// every read that may block, so a caller can flush what it has so far.
+// which grows only for a line longer than itself. CR, LF and CR LF each end
+// a line; a UTF-8 byte-order mark at the start is skipped. Every byte is
+// searched once, however long its line, so a long line from a pipe costs
+// time in proportion to its length. `beforeRead` runs before every read that
+// may block, so a caller can flush what it has so far.
 class LineReader {
 public:
     LineReader(int fd, std::function<void()> beforeRead)
@@ -29,40 +72,68 @@ public:
         , m_buffer(kReadChunk)
     {}
 
-    // The next line without "\n" or "\r\n", valid until the next call; a last
+    // The next line without its line end, valid until the next call; a last
     // line without a line end counts too.
     std::optional<std::string_view> next()
     {
+        if (!m_startChecked)
+            skipByteOrderMark();
+        if (m_afterCarriageReturn) {
+            // A CR's line was answered at once; an LF right after it is the
+            // same line end.
+            if (m_begin == m_end && !m_atEnd)
+                readMore();
+            if (m_begin < m_end && m_buffer[m_begin] == '\n')
+                ++m_begin;
+            m_scanned = std::max(m_scanned, m_begin);
+            m_afterCarriageReturn = false;
+        }
         for (;;) {
-            const std::string_view pending(m_buffer.data() + m_begin, m_end - m_begin);
-            const std::size_t newline = pending.find('\n');
-            if (newline != std::string_view::npos) {
-                m_begin += newline + 1;
-                return withoutCarriageReturn(pending.substr(0, newline));
+            const char *data = m_buffer.data();
+            const std::size_t unsearched = m_end - m_scanned;
+            const auto *lineFeed = static_cast<const char *>(std::memchr(data + m_scanned, '\n', unsearched));
+            const std::size_t searchEnd = lineFeed ? static_cast<std::size_t>(lineFeed - data) : m_end;
+            const auto *carriageReturn =
+                static_cast<const char *>(std::memchr(data + m_scanned, '\r', searchEnd - m_scanned));
+            const char *lineEnd = carriageReturn ? carriageReturn : lineFeed;
+            if (lineEnd) {
+                const std::size_t at = static_cast<std::size_t>(lineEnd - data);
+                const std::string_view line(data + m_begin, at - m_begin);
+                m_afterCarriageReturn = *lineEnd == '\r';
+                m_begin = m_scanned = at + 1;
+                return line;
             }
+            m_scanned = m_end;
             if (m_atEnd) {
+                const std::string_view rest(data + m_begin, m_end - m_begin);
                 m_begin = m_end;
-                return pending.empty() ? std::nullopt : std::optional(withoutCarriageReturn(pending));
+                return rest.empty() ? std::nullopt : std::optional(rest);
             }
             readMore();
         }
     }
 
 private:
-    static std::string_view withoutCarriageReturn(std::string_view line)
+    void skipByteOrderMark()
     {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        return line;
+        constexpr std::string_view kMark = "\xEF\xBB\xBF";
+        while (m_end - m_begin < kMark.size() && !m_atEnd)
+            readMore();
+        if (std::string_view(m_buffer.data() + m_begin, m_end - m_begin).starts_with(kMark))
+            m_begin = m_scanned = m_begin + kMark.size();
+        m_startChecked = true;
     }
 
     void readMore()
     {
-        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-        m_end -= m_begin;
-        m_begin = 0;
+        if (m_begin > 0) {
+            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_scanned -= m_begin;
+            m_begin = 0;
+        }
         if (m_buffer.size() - m_end < kReadChunk / 2)
-            m_buffer.resize(m_buffer.size() * 2);
+            m_buffer.grow(m_buffer.size() * 2);
         m_beforeRead();
         ssize_t got;
         do
@@ -76,23 +147,19 @@ private:
 
     int m_fd;
     std::function<void()> m_beforeRead;
-    std::vector<char> m_buffer;
-    std::size_t m_begin = 0;
+    GrowingBuffer m_buffer;
+    std::size_t m_begin = 0;    // start of the current line
+    std::size_t m_scanned = 0;  // bytes before this hold no line end of it
     std::size_t m_end = 0;
     bool m_atEnd = false;
+    bool m_startChecked = false;
+    bool m_afterCarriageReturn = false;
 };
 
-void writeAll(int fd, std::string &out)
+void writeOut(int fd, std::string &out)
 {
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t wrote = ::write(fd, out.data() + done, out.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote < 0)
-            throw std::system_error(errno, std::generic_category(), "cannot write standard output");
-        done += static_cast<std::size_t>(wrote);
-    }
+    if (!writeAll(fd, out))
+        throw std::system_error(errno, std::generic_category(), "cannot write standard output");
     out.clear();
 }
 
@@ -153,16 +220,16 @@ int runBatch(const PageCommand &page, int inputFd, int outputFd)
     std::string out;
     out.reserve(2 * kWriteThreshold);
     try {
-        LineReader reader(inputFd, [&] { writeAll(outputFd, out); });
+        LineReader reader(inputFd, [&] { writeOut(outputFd, out); });
         while (const auto line = reader.next()) {
             appendBatchLine(page, *line, out);
             if (out.size() >= kWriteThreshold)
-                writeAll(outputFd, out);
+                writeOut(outputFd, out);
         }
-        writeAll(outputFd, out);
+        writeOut(outputFd, out);
     } catch (const std::system_error &error) {
         std::fprintf(stderr, "zentavo-calc: %s\n", error.what());
-        return 74;
+        return kIoError;
     }
     return 0;
 }

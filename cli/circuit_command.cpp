@@ -2,14 +2,18 @@
 // then the circuit engine, then text, JSON, CSV or a netlist.
 #include "cli/circuit_command.h"
 
+#include "cli/arguments.h"
 #include "cli/exit_status.h"
 #include "cli/page_command.h"
+#include "cli/quote.h"
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
+#include "circuit/defaults.h"
 #include "circuit/netlist.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
+#include "circuit/units.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +21,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -25,180 +30,56 @@ namespace {
 
 using namespace zentavo::circuit;
 
-// ---- arguments --------------------------------------------------------------
-
-enum class Option { ResistorTolerance, CapacitorTolerance, Gbw, From, To, Points, Json, Count };
-
-struct OptionForm {
-    Option option;
-    std::string_view flag;
-    std::string_view valueName;  // empty for a flag without a value
-};
-
-constexpr std::array<OptionForm, 7> kOptionForms{{
-    {Option::ResistorTolerance, "--rtol", "PCT"},
-    {Option::CapacitorTolerance, "--ctol", "PCT"},
-    {Option::Gbw, "--gbw", "HZ"},
-    {Option::From, "--from", "HZ"},
-    {Option::To, "--to", "HZ"},
-    {Option::Points, "--points", "N"},
-    {Option::Json, "--json", ""},
-}};
-
-const OptionForm &formOf(Option option)
-{
-    return kOptionForms[static_cast<std::size_t>(option)];
-}
-
-constexpr double kDefaultCheckResistorTolerance = 1;  // percent
-constexpr double kDefaultCapacitorTolerance = 5;      // percent
 constexpr int kMaxPoints = 1000000;
+constexpr std::size_t kBuiltFieldCount = 4;
+constexpr std::array<std::string_view, kBuiltFieldCount> kBuiltFields{"R1", "R2", "R3", "C"};
 
-// A command's arguments sorted into field texts and option texts.
-struct Arguments {
-    std::vector<std::string_view> fields;
-    std::array<std::optional<std::string_view>, static_cast<std::size_t>(Option::Count)> options;
+// ---- reading ----------------------------------------------------------------
 
-    const std::optional<std::string_view> &operator[](Option option) const
-    {
-        return options[static_cast<std::size_t>(option)];
-    }
-};
-
-// Thrown for arguments that make no sense; becomes exit 64 with the usage.
-struct UsageProblem {
-    std::string text;
-};
-
-// Thrown when the filter cannot exist; becomes exit 1 with the reason.
-struct NoFilter {
-    std::string reason;
-};
-
-// Thrown for an arithmetic fault; becomes exit 2 with the fault's text.
-struct Faulted {
-    std::string_view text;
-};
-
-[[noreturn]] void overflow()
-{
-    throw Faulted{ArithmeticFault::text(ArithmeticFault::Kind::Overflow)};
-}
-
-std::string quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
-
-// An option's number, read like a field: above zero, or at least zero when
-// `zeroAllowed`. An overflowing text throws the page's fault.
-double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false)
-{
-    const std::optional<std::string_view> &text = args[option];
-    if (!text)
-        return fallback;
-    const NumberRead read = readNumber(*text);
-    const bool inRange = read.value > 0 || (zeroAllowed && read.value == 0);
-    const bool usable = read.errorPos == 0 && std::isfinite(read.value) && inRange;
-    if (!usable)
-        throw UsageProblem{std::string(formOf(option).flag) + " " + quoted(*text) + " is not a usable number"};
-    return read.value;
-}
-
-Tolerance readTolerance(const Arguments &args, double defaultResistorPercent)
-{
-    const Tolerance tolerance{optionNumber(args, Option::ResistorTolerance, defaultResistorPercent, true),
-                              optionNumber(args, Option::CapacitorTolerance, kDefaultCapacitorTolerance, true)};
-    if (tolerance.resistorPercent >= 100 || tolerance.capacitorPercent >= 100)
-        throw UsageProblem{"a tolerance must stay below 100 %"};
-    return tolerance;
-}
-
-OpAmp readOpAmp(const Arguments &args)
-{
-    OpAmp opamp;
-    opamp.gbw = optionNumber(args, Option::Gbw, opamp.gbw);
-    return opamp;
-}
-
-// The sweep as given; what is missing follows from the filter's f0.
-struct SweepOptions {
-    std::optional<double> from, to;
-    int points;
-
-    SweepRange around(double f0) const
-    {
-        const SweepRange fallback = defaultSweep(f0);
-        const SweepRange range{from.value_or(fallback.from), to.value_or(fallback.to), points};
-        if (!(range.from < range.to))
-            throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
-        return range;
-    }
-};
-
-std::optional<double> optionalNumber(const Arguments &args, Option option)
-{
-    return args[option] ? std::optional(optionNumber(args, option, 0)) : std::nullopt;
-}
-
-SweepOptions readSweep(const Arguments &args)
-{
-    SweepOptions sweep{optionalNumber(args, Option::From), optionalNumber(args, Option::To), defaultSweep(1).points};
-    if (const auto &text = args[Option::Points]) {
-        const char *end = text->data() + text->size();
-        const auto [stop, error] = std::from_chars(text->data(), end, sweep.points);
-        if (error != std::errc{} || stop != end || sweep.points < 2 || sweep.points > kMaxPoints)
-            throw UsageProblem{"--points " + quoted(*text) + " is not a count from 2 to 1000000"};
-    }
-    return sweep;
-}
-
-// The page's own answer first: a page that clears means no filter, a page
-// fault is the command's fault. Then every value as read.
-std::vector<double> readFields(std::string_view pageName, std::span<const std::string_view> fields)
+// The page's own answer for fields that passed the part checks: a fault is
+// the command's fault.
+void runPage(std::string_view pageName, std::span<const std::string_view> fields)
 {
     const PageCommand &page = *findPageCommand(pageName);
     const PageOutcome outcome = page.calculate(fields);
     if (outcome.state == PageOutcome::State::Cleared)
         throw NoFilter{clearReason(page, fields, outcome.clearing)};
     if (outcome.state == PageOutcome::State::Fault)
-        throw Faulted{outcome.fault};
-    std::vector<double> values;
-    for (std::string_view field : fields)
-        values.push_back(readNumber(field).value);
-    return values;
+        throw Faulted{std::string(outcome.fault)};
 }
 
-// Field units to SI; dividing by the exact 1e9 keeps 100 nF at the double nearest 1e-7.
-double kiloToUnit(double kilo)
+// Groups of R1 R2 R3 C, one per stage in signal order; every part positive
+// before any arithmetic, then the Frequency page's faults, then SI units.
+std::vector<Parts> readStages(std::span<const std::string_view> fields)
 {
-    return kilo * 1e3;
+    const std::size_t count = fields.size() / kBuiltFieldCount;
+    std::vector<Parts> stages;
+    for (std::size_t s = 0; s < count; ++s) {
+        const auto group = fields.subspan(s * kBuiltFieldCount, kBuiltFieldCount);
+        std::array<double, kBuiltFieldCount> values;
+        for (std::size_t i = 0; i < kBuiltFieldCount; ++i) {
+            const std::string name =
+                std::string(kBuiltFields[i]) + (count > 1 ? " of stage " + std::to_string(s + 1) : "");
+            values[i] = readPart(name, group[i]);
+        }
+        runPage("frequency", group);
+        const Parts parts = partsFromPageUnits(values[0], values[1], values[2], values[3]);
+        for (double part : {parts.r1, parts.r2, parts.r3, parts.c1})
+            representable(part);
+        stages.push_back(parts);
+    }
+    return stages;
 }
 
-double nanoToUnit(double nano)
+std::vector<Parts> readStagesOf(std::string_view command, const Arguments &args)
 {
-    return nano / 1e9;
+    if (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0)
+        throw UsageProblem{std::string(command) + " takes field texts R1 R2 R3 C, one group per stage, got "
+                           + std::to_string(args.fields.size())};
+    return readStages(args.fields);
 }
 
-// The pages accept negative parts; a filter on the bench cannot have them.
-void requirePositive(std::string_view name, std::string_view text, double value)
-{
-    if (value < 0)
-        throw NoFilter{std::string(name) + " " + quoted(text)
-                       + " is negative, and a built filter needs positive parts"};
-}
-
-constexpr std::array<std::string_view, 4> kBuiltFields{"R1", "R2", "R3", "C"};
-
-Parts readBuiltParts(std::span<const std::string_view> fields)
-{
-    const std::vector<double> values = readFields("frequency", fields);
-    for (std::size_t i = 0; i < values.size(); ++i)
-        requirePositive(kBuiltFields[i], fields[i], values[i]);
-    return equalCapacitors(kiloToUnit(values[0]), kiloToUnit(values[1]), kiloToUnit(values[2]), nanoToUnit(values[3]));
-}
-
-// ---- text output ------------------------------------------------------------
+// ---- text output --------------------------------------------------------------
 
 std::string fixed(double value)
 {
@@ -208,16 +89,6 @@ std::string fixed(double value)
 std::string Signed(double value)
 {
     return (value >= 0 ? "+" : "") + fixed(value);
-}
-
-std::string ohm(double value)
-{
-    return formatWithPrefix(value) + "ohm";
-}
-
-std::string hertz(double value)
-{
-    return formatWithPrefix(value) + "Hz";
 }
 
 std::string percentRange(const Range &range)
@@ -236,7 +107,8 @@ public:
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
     void addFigures(const std::string &qualifier, const Figures &figures, const Figures *errorPercent = nullptr)
     {
-        const std::array<std::string, 4> texts{hertz(figures.f0), hertz(figures.b), fixed(figures.g), fixed(figures.q)};
+        const std::array<std::string, 4> texts{siText(figures.f0, "Hz"), siText(figures.b, "Hz"), numberText(figures.g),
+                                               numberText(figures.q)};
         const std::array<double, 4> errors =
             errorPercent ? std::array{errorPercent->f0, errorPercent->b, errorPercent->g, errorPercent->q}
                          : std::array<double, 4>{};
@@ -266,14 +138,14 @@ std::string reportText(const Report &report)
 {
     Lines lines;
     if (report.choice) {
-        lines.add("Ideális R1", ohm(report.choice->ideal.r1));
-        lines.add("Ideális R2", ohm(report.choice->ideal.r2));
-        lines.add("Ideális R3", ohm(report.choice->ideal.r3));
+        lines.add("Ideális R1", siText(report.choice->ideal.r1, "ohm"));
+        lines.add("Ideális R2", siText(report.choice->ideal.r2, "ohm"));
+        lines.add("Ideális R3", siText(report.choice->ideal.r3, "ohm"));
     }
-    lines.add("R1", ohm(report.parts.r1));
-    lines.add("R2", ohm(report.parts.r2));
-    lines.add("R3", ohm(report.parts.r3));
-    lines.add("C", fixed(report.parts.c1 * 1e9) + " nF");
+    lines.add("R1", siText(report.parts.r1, "ohm"));
+    lines.add("R2", siText(report.parts.r2, "ohm"));
+    lines.add("R3", siText(report.parts.r3, "ohm"));
+    lines.add("C", siText(report.parts.c1, "F"));
     if (report.choice)
         lines.addFigures(" (cél)", report.choice->target);
     lines.addFigures("", report.realised, report.choice ? &report.choice->errorPercent : nullptr);
@@ -281,12 +153,16 @@ std::string reportText(const Report &report)
     lines.add("Kondenzátorok tűrése", fixed(report.tolerance.capacitorPercent) + " %");
     lines.addDeviations(" a legrosszabb esetben", report.worstCase);
     lines.addDeviations(" szórása (99 %)", report.spread);
-    lines.add("Műveleti erősítő GBW", hertz(report.opamp.gbw));
-    lines.add("Műveleti erősítő nyílthurkú erősítése", formatFixed(report.opamp.a0, 0, 0));
+    lines.add("Műveleti erősítő GBW", siText(report.opamp.gbw, "Hz"));
+    lines.add("Műveleti erősítő nyílthurkú erősítése", numberText(report.opamp.a0));
     lines.addFigures(" a műveleti erősítővel", report.withOpAmp);
-    if (!report.gbwNeeded)
-        return lines.text() + std::string(kNoOpAmpFastEnough);
-    lines.add("Szükséges GBW", hertz(*report.gbwNeeded));
+    if (!report.gbwNeeded) {
+        std::string text = lines.text() + std::string(kNoOpAmpFastEnough);
+        if (report.a0Needed)
+            text += "Szükséges nyílthurkú erősítés: " + numberText(*report.a0Needed) + "\n";
+        return text;
+    }
+    lines.add("Szükséges GBW", siText(*report.gbwNeeded, "Hz"));
     return lines.text();
 }
 
@@ -302,6 +178,11 @@ Json figuresJson(const Figures &f)
 Json deviationsJson(const Deviations &d)
 {
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
+}
+
+Json optionalJson(const std::optional<double> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
 }
 
 Json reportJson(const Report &report, std::optional<Series> series)
@@ -323,9 +204,36 @@ Json reportJson(const Report &report, std::optional<Series> series)
     json["spread_percent"] = deviationsJson(report.spread);
     Json opamp{{"gbw", report.opamp.gbw}, {"a0", report.opamp.a0}};
     opamp.update(figuresJson(report.withOpAmp));
-    opamp["gbw_needed"] = report.gbwNeeded ? Json(*report.gbwNeeded) : Json(nullptr);
+    opamp["gbw_needed"] = optionalJson(report.gbwNeeded);
+    opamp["a0_needed"] = optionalJson(report.a0Needed);
     json["opamp"] = std::move(opamp);
     return json;
+}
+
+// Every figure of a filter is positive: infinite, NaN or zero means the
+// doubles left their range on the way.
+void requireFigures(const Figures &f)
+{
+    for (double value : {f.f0, f.b, f.g, f.q})
+        representable(value);
+}
+
+void requireReport(const Report &report)
+{
+    requireFigures(report.realised);
+    requireFigures(report.withOpAmp);
+    if (report.choice) {
+        const Parts &ideal = report.choice->ideal;
+        for (double value : {ideal.r1, ideal.r2, ideal.r3})
+            representable(value);
+        requireFigures(report.choice->target);
+    }
+    for (double value : {report.parts.r1, report.parts.r2, report.parts.r3, report.parts.c1})
+        representable(value);
+    if (report.gbwNeeded)
+        representable(*report.gbwNeeded);
+    if (report.a0Needed)
+        representable(*report.a0Needed);
 }
 
 // A figure that is not finite means the doubles overflowed.
@@ -339,6 +247,7 @@ bool allFinite(const Json &value)
 
 std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
 {
+    requireReport(report);
     const Json json = reportJson(report, series);
     if (!allFinite(json))
         overflow();
@@ -350,95 +259,131 @@ std::string reportOutput(const Report &report, const Arguments &args, std::optio
 // Options are read before fields, so a bad argument is reported as such even
 // when the fields describe no filter.
 
+constexpr std::array<std::string_view, 6> kDesignFields{"SERIES", "FL", "FH", "GAIN", "C", "Q"};
+
 std::string runParts(const Arguments &args)
 {
+    if (args.fields.size() != kDesignFields.size())
+        throw UsageProblem{"parts takes " + std::to_string(kDesignFields.size()) + " field texts, got "
+                           + std::to_string(args.fields.size())};
     const std::optional<Series> series = seriesFromName(args.fields[0]);
     if (!series)
         throw UsageProblem{"unknown series " + quoted(args.fields[0]) + " (E6, E12, E24, E48, E96 or E192)"};
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(*series));
     const OpAmp opamp = readOpAmp(args);
     const std::span<const std::string_view> pageFields = std::span(args.fields).subspan(1);
-    const std::vector<double> v = readFields("components", pageFields);
-    requirePositive("C", pageFields[3], v[3]);
-    const Report report = designWithStandardParts(*series, v[0], v[1], v[2], nanoToUnit(v[3]), v[4], tolerance, opamp);
+    // The capacitor is a part: checked before any arithmetic; then the page
+    // decides whether the design exists, and the circuit code agrees.
+    const NumberRead c = readNumber(pageFields[3]);
+    if (c.errorPos == 0 && c.value < 0)
+        readPart("C", pageFields[3]);
+    runPage("components", pageFields);
+    std::array<double, 5> v;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        v[i] = readNumber(pageFields[i]).value;
+    const std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    if (!ideal)
+        throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
+    for (double part : {ideal->r1, ideal->r2, ideal->r3, ideal->c1})
+        representable(part);
+    const Report report =
+        designWithStandardParts(*series, *ideal, designTargets(v[0], v[1], v[2], v[4]), tolerance, opamp);
     return reportOutput(report, args, series);
 }
 
 std::string runCheck(const Arguments &args)
 {
-    const Tolerance tolerance = readTolerance(args, kDefaultCheckResistorTolerance);
+    const Tolerance tolerance = readTolerance(args, kDefaultBuiltResistorTolerancePercent);
     const OpAmp opamp = readOpAmp(args);
-    return reportOutput(checkBuilt(readBuiltParts(args.fields), tolerance, opamp), args, std::nullopt);
+    if (args.fields.size() != kBuiltFieldCount)
+        throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
+    return reportOutput(checkBuilt(readStages(args.fields).front(), tolerance, opamp), args, std::nullopt);
+}
+
+int readPoints(const Arguments &args)
+{
+    int points = defaultSweep(1).points;
+    if (const auto &text = args[Option::Points]) {
+        const char *end = text->data() + text->size();
+        const auto [stop, error] = std::from_chars(text->data(), end, points);
+        if (error != std::errc{} || stop != end || points < 2 || points > kMaxPoints)
+            throw UsageProblem{"--points " + quoted(*text) + " is not a count from 2 to 1000000"};
+    }
+    return points;
+}
+
+std::string sweepText(const SweepRange &range)
+{
+    return "the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to) + " Hz";
+}
+
+// An end the user gave is theirs to fix; one that follows from the filter
+// and lies beyond the range is a fault.
+void requireEnds(const SweepRange &range, const Arguments &args)
+{
+    if (!args[Option::From])
+        representable(range.from);
+    if (!args[Option::To])
+        representable(range.to);
+    if (!(range.from < range.to))
+        throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
 }
 
 std::string runResponse(const Arguments &args)
 {
-    const std::optional<OpAmp> opamp = args[Option::Gbw] ? std::optional(readOpAmp(args)) : std::nullopt;
-    const SweepOptions sweepOptions = readSweep(args);
-    const Parts parts = readBuiltParts(args.fields);
-    const std::vector<ResponsePoint> points = sweep(parts, opamp, sweepOptions.around(idealFigures(parts).f0));
-    const bool finite = std::ranges::all_of(points, [](const ResponsePoint &p) {
+    const std::optional<OpAmp> opamp =
+        args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
+    const int points = readPoints(args);
+    const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
+    const std::vector<Parts> stages = readStagesOf("response", args);
+    const SweepRange fallback = defaultSweep(stages);
+    const SweepRange range{from.value_or(fallback.from), to.value_or(fallback.to), points};
+    requireEnds(range, args);
+    const std::vector<ResponsePoint> response = sweep(stages, opamp, range);
+    for (std::size_t i = 1; i < response.size(); ++i)
+        if (!(response[i - 1].frequency < response[i].frequency))
+            throw UsageProblem{sweepText(range) + " is too narrow for " + std::to_string(points) + " points"};
+    const bool finite = std::ranges::all_of(response, [](const ResponsePoint &p) {
         return std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg);
     });
     if (!finite)
         overflow();
-    return responseCsv(points);
+    return responseCsv(response);
 }
 
 std::string runNetlist(const Arguments &args)
 {
     const OpAmp opamp = readOpAmp(args);
-    const SweepOptions sweep = readSweep(args);
-    const Parts parts = readBuiltParts(args.fields);
-    return netlist(parts, opamp, sweep.around(idealFigures(parts).f0));
+    const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
+    const std::vector<Parts> stages = readStagesOf("netlist", args);
+    // The op-amp's time constant is the pole's capacitor.
+    representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
+    const SweepRange range = netlistSweep(stages, opamp, from, to);
+    requireEnds(range, args);
+    if (const std::optional<std::string> problem = netlistSweepProblem(range))
+        throw UsageProblem{*problem};
+    return netlist(stages, opamp, range);
 }
 
 struct CommandForm {
     std::string_view name;
-    std::span<const std::string_view> fields;
+    std::string_view synopsis;  // the fields
     std::span<const Option> options;
     std::string (*run)(const Arguments &);
 };
 
-constexpr std::array<std::string_view, 6> kDesignFields{"SERIES", "FL", "FH", "GAIN", "C", "Q"};
-constexpr std::array<Option, 4> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
-                                               Option::Json};
-constexpr std::array<Option, 4> kResponseOptions{Option::Gbw, Option::From, Option::To, Option::Points};
-constexpr std::array<Option, 3> kNetlistOptions{Option::Gbw, Option::From, Option::To};
+constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
+                                               Option::OpenLoopGain, Option::Json};
+constexpr std::array<Option, 5> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To,
+                                                 Option::Points};
+constexpr std::array<Option, 4> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To};
 
 constexpr std::array<CommandForm, 4> kCommands{{
-    {"parts", kDesignFields, kReportOptions, runParts},
-    {"check", kBuiltFields, kReportOptions, runCheck},
-    {"response", kBuiltFields, kResponseOptions, runResponse},
-    {"netlist", kBuiltFields, kNetlistOptions, runNetlist},
+    {"parts", "SERIES FL FH GAIN C Q", kReportOptions, runParts},
+    {"check", "R1 R2 R3 C", kReportOptions, runCheck},
+    {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
+    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
 }};
-
-Arguments sortArguments(const CommandForm &command, std::span<const std::string_view> args)
-{
-    Arguments sorted;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!args[i].starts_with("--")) {
-            sorted.fields.push_back(args[i]);
-            continue;
-        }
-        const auto form = std::ranges::find(kOptionForms, args[i], &OptionForm::flag);
-        if (form == kOptionForms.end() || std::ranges::find(command.options, form->option) == command.options.end())
-            throw UsageProblem{std::string(command.name) + " has no option " + std::string(args[i])};
-        std::optional<std::string_view> &slot = sorted.options[static_cast<std::size_t>(form->option)];
-        if (slot)
-            throw UsageProblem{std::string(form->flag) + " is given twice"};
-        if (form->valueName.empty())
-            slot = "";
-        else if (i + 1 < args.size())
-            slot = args[++i];
-        else
-            throw UsageProblem{std::string(form->flag) + " needs a value"};
-    }
-    if (sorted.fields.size() != command.fields.size())
-        throw UsageProblem{std::string(command.name) + " takes " + std::to_string(command.fields.size())
-                           + " field texts, got " + std::to_string(sorted.fields.size())};
-    return sorted;
-}
 
 }  // namespace
 
@@ -451,9 +396,7 @@ std::string circuitSynopses()
 {
     std::string synopses;
     for (const CommandForm &command : kCommands) {
-        synopses.append("  zentavo-calc ").append(command.name);
-        for (std::string_view field : command.fields)
-            synopses.append(" ").append(field);
+        synopses.append("  zentavo-calc ").append(command.name).append(" ").append(command.synopsis);
         for (Option option : command.options) {
             const OptionForm &form = formOf(option);
             synopses.append(" [").append(form.flag);
@@ -468,15 +411,17 @@ std::string circuitSynopses()
 
 CommandOutput runCircuitCommand(std::string_view name, std::span<const std::string_view> args)
 {
-    const CommandForm &command = *std::ranges::find(kCommands, name, &CommandForm::name);
+    const auto command = std::ranges::find(kCommands, name, &CommandForm::name);
+    if (command == kCommands.end())
+        return {kUsage, {}, "unknown command " + quoted(name)};
     try {
-        return {kResults, command.run(sortArguments(command, args)), {}};
+        return {kResults, command->run(sortArguments(command->name, command->options, args)), {}};
     } catch (const UsageProblem &problem) {
         return {kUsage, {}, problem.text};
     } catch (const NoFilter &noFilter) {
         return {kCleared, {}, "No such filter: " + noFilter.reason + ".\n"};
     } catch (const Faulted &fault) {
-        return {kFault, {}, std::string(fault.text) + "\n"};
+        return {kFault, {}, fault.text + "\n"};
     } catch (const ArithmeticFault &fault) {
         return {kFault, {}, std::string(fault.what()) + "\n"};
     }

@@ -3,12 +3,13 @@
 #include "cli/batch.h"
 #include "cli/circuit_command.h"
 #include "cli/exit_status.h"
+#include "cli/output.h"
 #include "cli/page_command.h"
+#include "cli/quote.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,17 +39,18 @@ std::string usage()
              "Components page's design, check takes the parts as built; both give the\n"
              "figures, the worst case and the spread over the tolerances (percent), and\n"
              "what an op-amp of the given gain-bandwidth does (default 3 MHz). response\n"
-             "writes the response as CSV (ideal op-amp unless --gbw), netlist an ngspice\n"
-             "netlist.\n"
+             "writes the response as CSV (ideal op-amp unless --gbw or --a0), netlist an\n"
+             "ngspice netlist; both take one group R1 R2 R3 C per stage of a cascade.\n"
+             "cascade designs a band-pass of order 2N from N stages (SHAPE butterworth,\n"
+             "bessel or chebyshev:R with R the ripple in dB).\n"
              "\n"
              "Exit status: 0 results, 1 the page clears (no such filter), 2 a fault,\n"
-             "64 a usage error; with --batch, 0 once every line is answered, 74 when\n"
-             "input or output fails.\n";
+             "64 a usage error, 74 when writing (or, with --batch, reading) fails.\n";
 }
 
 int usageError(const std::string &problem)
 {
-    std::fprintf(stderr, "zentavo-calc: %s\n%s", problem.c_str(), usage().c_str());
+    zentavo::cli::writeAll(STDERR_FILENO, "zentavo-calc: " + problem + "\n" + usage());
     return kUsage;
 }
 
@@ -58,18 +60,14 @@ int calculateOnce(const PageCommand &page, std::span<const std::string_view> fie
     std::string lines;
     for (std::size_t i = 0; i < outcome.written; ++i)
         lines.append(page.captions[i]).append(" ").append(outcome.texts[i]).append("\n");
-    std::fputs(lines.c_str(), stdout);
 
     switch (outcome.state) {
-    case PageOutcome::State::Results: return kResults;
+    case PageOutcome::State::Results: return zentavo::cli::finish(lines, {}, kResults);
     case PageOutcome::State::Cleared:
-        std::fprintf(stderr, "The page clears because %s.\n",
-                     zentavo::cli::clearReason(page, fields, outcome.clearing).c_str());
-        return kCleared;
-    case PageOutcome::State::Fault:
-        std::fflush(stdout);
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(outcome.fault.size()), outcome.fault.data());
-        return kFault;
+        return zentavo::cli::finish(
+            lines, "The page clears because " + zentavo::cli::clearReason(page, fields, outcome.clearing) + ".\n",
+            kCleared);
+    case PageOutcome::State::Fault: return zentavo::cli::finish(lines, std::string(outcome.fault) + "\n", kFault);
     }
     return kFault;
 }
@@ -79,9 +77,7 @@ int runCircuit(std::string_view name, std::span<const std::string_view> args)
     const zentavo::cli::CommandOutput output = zentavo::cli::runCircuitCommand(name, args);
     if (output.status == kUsage)
         return usageError(output.err);
-    std::fputs(output.out.c_str(), stdout);
-    std::fputs(output.err.c_str(), stderr);
-    return output.status;
+    return zentavo::cli::finish(output.out, output.err, output.status);
 }
 
 }  // namespace
@@ -90,8 +86,7 @@ int main(int argc, char **argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::fputs(usage().c_str(), stdout);
-        return kResults;
+        return zentavo::cli::finish(usage(), {}, kResults);
     }
     if (args.empty())
         return usageError("no page given");
@@ -99,7 +94,7 @@ int main(int argc, char **argv)
         return runCircuit(args[0], std::span(args).subspan(1));
     const PageCommand *page = zentavo::cli::findPageCommand(args[0]);
     if (page == nullptr)
-        return usageError("unknown page \"" + std::string(args[0]) + "\"");
+        return usageError("unknown page " + zentavo::cli::quoted(args[0]));
 
     const auto rest = std::span(args).subspan(1);
     if (rest.size() == 1 && rest[0] == "--batch")

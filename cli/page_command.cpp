@@ -1,4 +1,8 @@
+// The two pages as zentavo-calc commands: field names, captions and the
+// reasons a page clears.
 #include "cli/page_command.h"
+
+#include "cli/quote.h"
 
 #include <algorithm>
 #include <array>
@@ -50,9 +54,7 @@ std::string clearReason(const PageCommand &page, std::span<const std::string_vie
                         const PageOutcome::Clearing &clearing)
 {
     using Cause = PageOutcome::Clearing::Cause;
-    auto field = [&] {
-        return std::string(page.fieldNames[clearing.field]) + " \"" + std::string(fields[clearing.field]) + "\"";
-    };
+    auto field = [&] { return std::string(page.fieldNames[clearing.field]) + " " + quoted(fields[clearing.field]); };
     switch (clearing.cause) {
     case Cause::NotANumber:
         return field() + " is not a number (it fails at character " + std::to_string(clearing.errorPos) + ")";

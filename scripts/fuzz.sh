@@ -24,7 +24,7 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 passed=0
 failed=0
-for name in read_number pages ini_reader settings_roundtrip; do
+for name in read_number pages ini_reader settings_roundtrip circuit_commands; do
     work="$build/fuzz-runs/$name"
     rm -rf "$work"
     mkdir -p "$work/corpus"

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the micro-benchmarks (calc_bench, circuit_bench, settings_bench, ui_bench, response_bench), then measures zentavo-calc's batch
+# Runs the micro-benchmarks (calc_bench, circuit_bench, settings_bench, ui_bench, response_bench, cli_bench), then measures zentavo-calc's batch
 # throughput (lines per second) on a generated 1,000,000-line input per page, then the
 # window's start-up against a bare Qt window (scripts/startup-bench.sh).
 # Usage: sh scripts/run-benchmarks.sh <builddir>
@@ -32,6 +32,8 @@ echo "== ui_bench: one keystroke per page, offscreen"
 "$ui_bench"
 echo "== response_bench: one keystroke per page with the response window open, offscreen"
 "$response_bench"
+echo "== cli_bench: zentavo-calc --batch on one long line from a pipe"
+"$build/bench/cli_bench"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

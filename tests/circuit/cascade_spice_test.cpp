@@ -1,7 +1,7 @@
 // The cascade's netlist against ngspice: the simulated |V(out)| of the chained
 // stages, op-amps included, is the library's cascade response.
 #include "circuit/cascade.h"
-#include "circuit/cascade_response.h"
+#include "circuit/netlist.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST_P(CascadeSpice, SimulatedGainMatchesTheLibraryAtEveryFrequency)
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     const std::string circuit = dir + "/cascade.cir", data = dir + "/response.txt", log = dir + "/log.txt";
     const SweepRange range{c.fl / 2, c.fh * 2, 301};
-    std::string text = cascadeNetlist(stages, c.opamp, range);
+    std::string text = netlist(std::span<const Parts>(stages), c.opamp, range);
     const std::string end = ".end\n";
     ASSERT_TRUE(text.ends_with(end));
     text.resize(text.size() - end.size());

@@ -149,4 +149,46 @@ TEST(DesignTargetsTest, AreQTimesBandwidthAndMagnitudes)
     EXPECT_EQ(t.q, 10);
 }
 
+// Whether a design exists is the page's decision, also where doubles would
+// round 2 Q Q - |G| to zero or below.
+TEST(IdealDesignTest, ExistsExactlyWhereThePageDesignsIt)
+{
+    struct Case {
+        double gain, q;
+    };
+    const Case cases[] = {
+        {2.0000000037252902984619140625, 1.000000000931322574615478515625},  // 2^-59 to spare in extended
+        {2, 1},
+        {2.0000000000000004, 1},
+        {1.9999999999999998, 1},
+        {-200, 10},
+        {-199.99999999999997, 10},
+        {1e300, 1e150},
+        {1e-300, 1e-150},
+    };
+    for (const Case &c : cases) {
+        const bool page = zentavo::formulas::designExists(c.gain, c.q);
+        const std::optional<Parts> parts = idealDesign(950, 1050, c.gain, 100e-9, c.q);
+        EXPECT_EQ(parts.has_value(), page) << c.gain << " " << c.q;
+        if (parts) {
+            EXPECT_GT(parts->r2, 0) << c.gain << " " << c.q;
+        }
+    }
+}
+
+// The closed forms hold where the product of the five parts leaves the
+// double range.
+TEST(IdealFiguresTest, FiniteWhereThePartsProductIsNot)
+{
+    const Parts base = equalCapacitors(10e3, 10e3, 10e3, 10e-9);
+    const Figures f = idealFigures(base);
+    for (double k : {1e200, 1e-200}) {
+        const Figures scaled = idealFigures({base.r1 * k, base.r2 * k, base.r3 * k, base.c1, base.c2});
+        expectRelNear(scaled.f0 * k, f.f0, kClose, "f0");
+        expectRelNear(scaled.b * k, f.b, kClose, "B");
+        expectRelNear(scaled.g, f.g, kClose, "G");
+        expectRelNear(scaled.q, f.q, kClose, "Q");
+    }
+}
+
 }  // namespace

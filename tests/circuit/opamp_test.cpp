@@ -158,4 +158,54 @@ TEST(GbwNeededTest, NoneIsEnoughForAHighQDesignWithTheTL071Gain)
     EXPECT_TRUE(withinOnePercent(pageDefaults, *withMoreGain, 1e9));
 }
 
+// Scaling every resistor by k and every capacitor by 1/(k m) moves f0 by m
+// and leaves G and Q alone; with the GBW scaled by m too, the op-amp's
+// effect is the same. Far beyond where products of parts leave the range.
+TEST(RealisedFiguresTest, FollowTheFilterToAnyScale)
+{
+    const Parts p = kParts[0];
+    const OpAmp opamp{3e6, 2e5};
+    const Figures base = realisedFigures(p, opamp);
+    const std::pair<double, double> scales[] = {{1e150, 1e-100}, {1e-150, 1e100}, {1e100, 1e100}, {1e-100, 1e-100}};
+    for (const auto &[k, m] : scales) {
+        const Parts scaled{p.r1 * k, p.r2 * k, p.r3 * k, p.c1 / (k * m), p.c2 / (k * m)};
+        const Figures got = realisedFigures(scaled, {opamp.gbw * m, opamp.a0});
+        EXPECT_NEAR(got.f0 / m, base.f0, 1e-9 * base.f0) << k << " " << m;
+        EXPECT_NEAR(got.b / m, base.b, 1e-6 * base.b) << k << " " << m;
+        EXPECT_NEAR(got.g, base.g, 1e-9 * base.g) << k << " " << m;
+        EXPECT_NEAR(got.q, base.q, 1e-6 * base.q) << k << " " << m;
+        const Figures ideal = idealFigures(scaled);
+        EXPECT_NEAR(ideal.f0 / m, idealFigures(p).f0, 1e-12 * ideal.f0 / m);
+    }
+}
+
+// An op-amp far too slow still gives a response: a tiny gain (about
+// (G/Q) GBW/f0) over a wide band, never 0 or infinity.
+TEST(RealisedFiguresTest, AnAlmostDeadOpAmpGivesTinyFiniteFigures)
+{
+    const Parts p = kParts[0];
+    const Figures ideal = idealFigures(p);
+    const Figures got = realisedFigures(p, {1e-300, 2e5});
+    EXPECT_NEAR(got.g, ideal.g / ideal.q * 1e-300 / ideal.f0, 0.01 * got.g);
+    for (double value : {got.f0, got.b, got.q})
+        EXPECT_TRUE(std::isfinite(value) && value > 0) << value;
+}
+
+// With unlimited GBW the open-loop gain alone sets the error: a0Needed is
+// the edge of 1 %.
+TEST(A0NeededTest, IsWhereTheFiguresReachOnePercentAtUnlimitedGbw)
+{
+    for (const Parts &p : kParts) {
+        const double a0 = a0Needed(p);
+        EXPECT_TRUE(withinOnePercent(p, INFINITY, a0 * 1.001)) << a0;
+        EXPECT_FALSE(withinOnePercent(p, INFINITY, a0 / 1.001)) << a0;
+    }
+    // Q = 100 with a TL071's gain: Q drops to 91 whatever the GBW.
+    const Parts pageDefaults = *idealDesign(9.95, 10.05, 10, 1e-6, 100);
+    EXPECT_NEAR(realisedFigures(pageDefaults, {3e6, 2e5}).q, 91, 0.5);
+    EXPECT_NEAR(realisedFigures(pageDefaults, {1e12, 2e5}).q, 91, 0.5);
+    EXPECT_GT(a0Needed(pageDefaults), 2e5);
+    EXPECT_TRUE(gbwNeeded(pageDefaults, a0Needed(pageDefaults) * 1.01));
+}
+
 }  // namespace

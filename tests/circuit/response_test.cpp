@@ -87,4 +87,30 @@ TEST(ResponseCsvTest, HeaderThenOneLineOfThreeNumbersPerPoint)
     EXPECT_FALSE(std::getline(csv, line));
 }
 
+// The inverting filter's phase at f0 is 180 degrees, not -180, however the
+// rounding falls; frequencies print as the shortest exact text.
+TEST(SweepTest, PhaseAtTheCentreIs180)
+{
+    for (double f0 : {1.0, 1000.0, 2250.790790392766, 1e-200, 1e200}) {
+        const Parts parts = equalCapacitors(10e3, 10e3, 10e3, 1 / (2 * std::numbers::pi * 10e3 * f0 / std::sqrt(2.0)));
+        const double centre = idealFigures(parts).f0;
+        for (const ResponsePoint &p : sweep(parts, std::nullopt, {centre, centre * 2, 2}))
+            EXPECT_TRUE(p.phaseDeg > -180 && p.phaseDeg <= 180) << p.phaseDeg;
+        EXPECT_EQ(sweep(parts, std::nullopt, {centre, centre * 2, 2})[0].phaseDeg, 180) << f0;
+    }
+    EXPECT_EQ(shortestDecimal(1000.000000001), "1000.000000001");
+    EXPECT_EQ(responseCsv({{1e-300, -1, 2}}), "f_hz,gain_db,phase_deg\n1e-300,-1,2\n");
+}
+
+// Gains far below the double range still have their dB.
+TEST(SweepTest, FiniteForAnyParts)
+{
+    const Parts parts = equalCapacitors(1e300, 1e-100, 1e-100, 1);  // G = 5e-401
+    const SweepRange range = defaultSweep(std::span(&parts, 1));
+    for (const ResponsePoint &p : sweep(parts, OpAmp{1e-300, 2e5}, range)) {
+        EXPECT_TRUE(std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg));
+        EXPECT_LT(p.gainDb, -1000);
+    }
+}
+
 }  // namespace

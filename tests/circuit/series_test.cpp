@@ -151,4 +151,23 @@ TEST(CandidatesTest, StandardValuesAreWholeHundredthsOfTheirDecade)
     EXPECT_EQ(candidates(Series::E24, 0.047)[1], 0.047);
 }
 
+// Near either end of the double range the search stays in the decade and
+// leaves out what no double can hold.
+TEST(CandidatesTest, StayWithinTheDoubleRange)
+{
+    const double extremes[] = {
+        std::numeric_limits<double>::max(),        1.797e308, 1.6e308, std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), 4.7e-320};
+    for (Series series : kAllSeries)
+        for (double x : extremes) {
+            const std::vector<double> values = candidates(series, x);
+            ASSERT_FALSE(values.empty()) << x;
+            EXPECT_TRUE(std::ranges::is_sorted(values)) << x;
+            for (double value : values) {
+                EXPECT_TRUE(std::isfinite(value) && value > 0) << x;
+                EXPECT_LT(std::abs(std::log10(value / x)), 1) << x;
+            }
+        }
+}
+
 }  // namespace

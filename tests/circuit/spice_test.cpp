@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,6 +162,77 @@ TEST_P(SpiceTest, SimulatedPeakAndHalfPowerPointsMatchTheLibrary)
 INSTANTIATE_TEST_SUITE_P(Filters, SpiceTest, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Extreme designs with the netlist's own default sweep: what ngspice finds
+// agrees with what `check` reports (realisedFigures) within 0.5 %.
+const SpiceCase kExtremeCases[] = {
+    {"QOfOneHalf", *idealDesign(500, 2500, 0.25, 10e-9, 0.5), OpAmp{}},
+    {"QOf1000WithTL071", *idealDesign(999.5, 1000.5, 1, 10e-9, 1000), OpAmp{}},
+    {"QOf1000WithAFastOpAmp", *idealDesign(999.5, 1000.5, 1, 10e-9, 1000), OpAmp{1e12, 1e12}},
+    {"MegohmsAndPicofarads", equalCapacitors(4.7e6, 22e3, 10e6, 10e-12), OpAmp{}},
+    {"OneKilohertzOpAmp", equalCapacitors(7957.747, 80.381, 31830.989, 100e-9), OpAmp{1e3, 2e5}},
+    {"OneTerahertzOpAmp", equalCapacitors(7957.747, 80.381, 31830.989, 100e-9), OpAmp{1e12, 2e5}},
+};
+
+class SpiceDefaultSweepTest : public testing::TestWithParam<SpiceCase> {};
+
+TEST_P(SpiceDefaultSweepTest, AgreesWithTheLibrary)
+{
+    const SpiceCase &c = GetParam();
+    const Figures expected = realisedFigures(c.parts, c.opamp);
+    const SweepRange range = netlistSweep(std::span(&c.parts, 1), c.opamp);
+    ASSERT_FALSE(netlistSweepProblem(range));
+    Scratch scratch;
+    const std::vector<Sample> samples = simulate(scratch, netlist(c.parts, c.opamp, range));
+    ASSERT_GE(samples.size(), 401u);
+    const Measured m = measure(samples);
+    // At least 20 points inside the -3 dB band.
+    const auto inBand = std::ranges::count_if(
+        samples, [&](const Sample &sample) { return sample.lnF > std::log(m.low) && sample.lnF < std::log(m.high); });
+    EXPECT_GE(inBand, 20);
+    EXPECT_NEAR(m.f0, expected.f0, 0.005 * expected.f0) << "peak frequency";
+    EXPECT_NEAR(m.g, expected.g, 0.005 * expected.g) << "peak gain";
+    EXPECT_NEAR(m.high - m.low, expected.b, 0.005 * expected.b) << "half-power bandwidth";
+}
+
+INSTANTIATE_TEST_SUITE_P(Extreme, SpiceDefaultSweepTest, testing::ValuesIn(kExtremeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// ngspice's own end test would add a point every 1e-9 of the span past a
+// narrow sweep's end; the netlist asks for the points it means.
+TEST(NetlistTest, NarrowSweepGivesItsPoints)
+{
+    const Parts parts = equalCapacitors(7957.747, 80.381, 31830.989, 100e-9);
+    const SweepRange range = netlistSweep(std::span(&parts, 1), OpAmp{}, 1000, 1000.001);
+    ASSERT_FALSE(netlistSweepProblem(range));
+    Scratch scratch;
+    const std::vector<Sample> samples = simulate(scratch, netlist(parts, OpAmp{}, range));
+    EXPECT_GE(samples.size(), 401u);
+    EXPECT_LE(samples.size(), 403u);
+}
+
+struct ProblemCase {
+    const char *name;
+    SweepRange range;
+    const char *problem;
+};
+
+TEST(NetlistTest, RefusesSweepsNgspiceCannotRun)
+{
+    const ProblemCase cases[] = {
+        {"TooNarrow", {1000, 1000.0001, 401}, "is too narrow for ngspice"},
+        {"TooManyPoints", {1, 1e6, 2'000'000}, "points in ngspice, more than 1000000"},
+        {"NoRoomToStepPastTheEnd", {1, 1.79e308, 401}, "ends too close to the largest number"},
+        {"Backwards", {1000, 10, 401}, "must run from a lower to a higher frequency"},
+    };
+    for (const ProblemCase &c : cases) {
+        const std::optional<std::string> problem = netlistSweepProblem(c.range);
+        ASSERT_TRUE(problem) << c.name;
+        EXPECT_NE(problem->find(c.problem), std::string::npos) << c.name << ": " << *problem;
+    }
+    EXPECT_TRUE(netlistSweepProblem({10, 1e308, 401})) << "ngspice hangs stepping past 1e308 by sqrt 10";
+    EXPECT_FALSE(netlistSweepProblem({10, 1e308, 200'000}));
+}
+
 TEST(NetlistTest, RunsInNgspiceAsItStands)
 {
     const Parts parts{8.2e3, 82, 33e3, 220e-9, 47e-9};
@@ -172,7 +245,7 @@ TEST(NetlistTest, RunsInNgspiceAsItStands)
 TEST(NetlistTest, SweepsTheRangeInAtLeastTheAskedPoints)
 {
     const std::string text = netlist(equalCapacitors(1e3, 1e3, 1e3, 1e-9), OpAmp{}, {10, 1e6, 401});
-    EXPECT_NE(text.find("\n.ac dec 80 10 1000000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n.ac dec 80 10 1e+06\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nvin in 0 dc 0 ac 1\n"), std::string::npos) << text;
 }
 

@@ -103,4 +103,19 @@ TEST(SpreadTest, FollowsTheUniformDistributionOfTheParts)
     EXPECT_NEAR(deviations.g.high, expected, 0.05 * expected);
 }
 
+// The deviations depend on the parts' ratios, not their size: the same at
+// any scale, even where the parts' products leave the double range.
+TEST(WorstCaseTest, SameAtAnyScale)
+{
+    const Parts p = kParts[1];
+    const Deviations base = worstCase(p, {5, 5}), baseSpread = spread(p, {5, 5});
+    for (double k : {1e300, 1e-300}) {
+        const Parts scaled{p.r1 * k, p.r2 * k, p.r3 * k, p.c1 / k, p.c2 / k};
+        const Deviations d = worstCase(scaled, {5, 5}), s = spread(scaled, {5, 5});
+        expectRange(d.f0, base.f0.low, base.f0.high, "f0");
+        expectRange(d.q, base.q.low, base.q.high, "Q");
+        expectRange(s.g, baseSpread.g.low, baseSpread.g.high, "G");
+    }
+}
+
 }  // namespace

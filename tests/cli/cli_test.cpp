@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -281,9 +282,9 @@ const std::string kNoOpAmpFastEnough =
 const CallCase kCircuitCases[] = {
     // Results.
     {"PartsTextbook", parts("E24", kTextbookDesign), 0,
-     AllOf(HasSubstr("Ideális R1: 7.958 kohm\nIdeális R2: 80.381 ohm\nIdeális R3: 31.831 kohm\n"),
-           HasSubstr("C: 100.000 nF\nFrekvencia (cél): 1000 Hz\nSávszélesség (cél): 100 Hz\n"
-                     "Erősítés (cél): 2.000\nJósági tényező (cél): 10.000\n"),
+     AllOf(HasSubstr("Ideális R1: 7.958 kohm\nIdeális R2: 80.38 ohm\nIdeális R3: 31.83 kohm\n"),
+           HasSubstr("C: 100 nF\nFrekvencia (cél): 1 kHz\nSávszélesség (cél): 100 Hz\n"
+                     "Erősítés (cél): 2\nJósági tényező (cél): 10\n"),
            HasSubstr("Ellenállások tűrése: 5.000 %\nKondenzátorok tűrése: 5.000 %\n"),
            HasSubstr("Műveleti erősítő GBW: 3 MHz\nMűveleti erősítő nyílthurkú erősítése: 200000\n"),
            HasSubstr("Szükséges GBW: "), testing::Not(HasSubstr("Nincs"))),
@@ -295,9 +296,11 @@ const CallCase kCircuitCases[] = {
            HasSubstr("Műveleti erősítő GBW: 10 MHz\n")),
      IsEmpty()},
     {"PartsNoOpAmpIsFastEnough", parts("E96", kPageDefaultDesign), 0,
-     AllOf(testing::EndsWith(kNoOpAmpFastEnough), testing::Not(HasSubstr("Szükséges GBW"))), IsEmpty()},
+     AllOf(HasSubstr(kNoOpAmpFastEnough), testing::ContainsRegex("\nSzükséges nyílthurkú erősítés: [0-9.e+]+\n$"),
+           testing::Not(HasSubstr("Szükséges GBW"))),
+     IsEmpty()},
     {"CheckTextbookRunsAtOneKilohertz", command("check", kTextbookParts), 0,
-     AllOf(HasSubstr("R1: 7.958 kohm\nR2: 80.381 ohm\nR3: 31.831 kohm\nC: 100.000 nF\nFrekvencia: 1 kHz\n"),
+     AllOf(HasSubstr("R1: 7.958 kohm\nR2: 80.38 ohm\nR3: 31.83 kohm\nC: 100 nF\nFrekvencia: 1 kHz\n"),
            HasSubstr("Ellenállások tűrése: 1.000 %\n"), testing::Not(HasSubstr("Ideális"))),
      IsEmpty()},
     {"ResponseIdealByDefault", command("response", {"10", "10", "10", "10"}, {"--points", "3"}), 0,
@@ -313,7 +316,8 @@ const CallCase kCircuitCases[] = {
      IsEmpty()},
     {"NetlistDefaults", command("netlist", {"10", "10", "10", "10"}), 0,
      AllOf(HasSubstr("\nr1 in x 10000\nr2 x 0 10000\nc1 x out 1e-08\nc2 x inm 1e-08\nr3 inm out 10000\n"),
-           HasSubstr("\ngamp 0 pole inp inn 200000\n"), HasSubstr("\n.ac dec 100 22.5079079039 225079.079039\n"),
+           HasSubstr("\ngamp 0 pole inp inn 2e+05\n"),
+           HasSubstr("\n.options reltol=1e-9\n.ac dec 100 22.50790790392766 225079.07903927658\n"),
            testing::EndsWith("\n.end\n")),
      IsEmpty()},
 
@@ -334,19 +338,23 @@ const CallCase kCircuitCases[] = {
      HasSubstr("C \"3 30\" is not a number")},
 
     // Faults: the page's own, an overflowing text, doubles beyond their range.
-    {"CheckPageFault", command("check", {"-1", "2.49", "150", "330"}), 2, IsEmpty(),
-     Eq("Invalid floating point operation\n")},
+    {"CheckNegativePartBeforeThePagesArithmetic", command("check", {"-1", "2.49", "150", "330"}), 1, IsEmpty(),
+     HasSubstr("R1 \"-1\" is negative")},
+    {"CheckPageFault", command("check", {"1e-300", "1e-300", "1e-300", "1e-300"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
     {"CheckOverflowingText", command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(),
      Eq("Floating point overflow\n")},
     {"OverflowingOption", command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(),
      Eq("Floating point overflow\n")},
-    {"PartsBeyondDoubleRange", command("check", {"1", "1", "1", "1e-200"}), 2, IsEmpty(),
+    {"TinyCapacitorGivesFiniteFigures", command("check", {"1", "1", "1", "1e-200"}), 0,
+     HasSubstr("C: 1e-209 F\nFrekvencia: 2.251e+205 Hz\nSávszélesség: 3.183e+205 Hz\n"), IsEmpty()},
+    {"FiguresBeyondDoubleRange", command("check", kTextbookParts, {"--gbw", "1e-320"}), 2, IsEmpty(),
      Eq("Floating point overflow\n")},
 
     // Usage errors, reported before anything about the filter.
     {"UnknownSeries", parts("E25", kTextbookDesign), 64, IsEmpty(), AllOf(HasSubstr("unknown series \"E25\""), kUsage)},
     {"OptionOfAnotherCommand", command("check", kTextbookParts, {"--from", "10"}), 64, IsEmpty(),
-     AllOf(HasSubstr("check has no option --from"), kUsage)},
+     AllOf(HasSubstr("check has no option \"--from\""), kUsage)},
     {"OptionWithoutValue", command("check", kTextbookParts, {"--gbw"}), 64, IsEmpty(),
      HasSubstr("--gbw needs a value")},
     {"RepeatedOption", command("check", kTextbookParts, {"--json", "--json"}), 64, IsEmpty(),
@@ -365,10 +373,80 @@ const CallCase kCircuitCases[] = {
      HasSubstr("--gbw \"0\" is not a usable number")},
     {"WrongFieldCount", command("check", {"1", "2", "3"}), 64, IsEmpty(),
      AllOf(HasSubstr("check takes 4 field texts, got 3"),
-           HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--json]\n"))},
+           HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--a0 N] "
+                     "[--json]\n"))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Circuit, CallTest, testing::ValuesIn(kCircuitCases),
+                         [](const auto &info) { return info.param.name; });
+
+// Extreme but legal arguments: every one gets its answer, a fault or a
+// usage error quickly, never a hang, a crash or a figure of 0 or infinity.
+const std::vector<std::string> kNotch{"950", "1050", "2.0000000037252902984619140625", "100",
+                                      "1.000000000931322574615478515625"};  // 2 Q Q - |G| = 2^-59
+
+const CallCase kExtremeCases[] = {
+    // The largest ideal resistor: its candidates stop at the largest double.
+    {"PartsNearTheLargestDouble", parts("E24", {"1", "2", "-2", "1.7706575174266853e-300", "10"}), 0,
+     AllOf(HasSubstr("Ideális R3: 1.798e+308 ohm\n"), HasSubstr("R3: 1.6e+308 ohm\n")), IsEmpty()},
+    // The page designs it in extended precision; so does the circuit code.
+    {"PartsWhereDoublesLoseTheDesign", parts("E24", kNotch), 0, HasSubstr("Ideális R2: 9.175e+21 ohm\n"), IsEmpty()},
+    // |H| ~ (G/Q) GBW/f0 = 0.2e-303: far below the ideal, but no 0 Hz and no Q of 1e13.
+    {"CheckWithAnAlmostDeadOpAmp", command("check", kTextbookParts, {"--gbw", "1e-300"}), 0,
+     AllOf(HasSubstr("Erősítés a műveleti erősítővel: 2e-304\n"), testing::Not(HasSubstr(" 0 Hz")),
+           testing::ContainsRegex("Sávszélesség a műveleti erősítővel: 4[0-9.]+ Hz\n")),
+     IsEmpty()},
+    {"CheckGainOfFiveTimesTenToTheMinus200", command("check", {"1e200", "0.01", "10", "100"}), 0,
+     AllOf(HasSubstr("Erősítés: 5e-200\n"), testing::ContainsRegex("Jósági tényező a műveleti erősítővel: 1[56]\\.")),
+     IsEmpty()},
+    {"ResponseWithAnAlmostDeadOpAmp", command("response", kTextbookParts, {"--gbw", "1e-300", "--points", "3"}), 0,
+     testing::ContainsRegex("^f_hz,gain_db,phase_deg\n10\\.00[0-9]*,-[0-9.]+,"), IsEmpty()},
+    {"NetlistWithAnAlmostDeadOpAmp", command("netlist", kTextbookParts, {"--gbw", "1e-300"}), 0,
+     HasSubstr("\ncpole pole 0 3.18309886183790"), IsEmpty()},
+    {"NetlistWhoseOpAmpPoleLeavesTheRange", command("netlist", kTextbookParts, {"--gbw", "1e-310"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"NetlistTooNarrowForNgspice", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.0001"}), 64,
+     IsEmpty(), HasSubstr("is too narrow for ngspice")},
+    {"NetlistEndsKeepEveryDigit", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.000000001"}), 64,
+     IsEmpty(), HasSubstr("the sweep from 1000 to 1000.000000001 Hz is too narrow")},
+    {"NetlistNarrowSweep", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.001"}), 0,
+     testing::ContainsRegex("\n\\.ac dec 9210[0-9]{5} 1000 1000\\.001\n"), IsEmpty()},
+    {"NetlistEndNgspiceCannotStepPast", command("netlist", kTextbookParts, {"--to", "1.79e308"}), 64, IsEmpty(),
+     HasSubstr("ends too close to the largest number")},
+    {"NetlistUpToTheLargestDecade", command("netlist", kTextbookParts, {"--to", "1e308"}), 0, HasSubstr(" 1e+308\n"),
+     IsEmpty()},
+    // f0 = sqrt 2 / (2 pi 1 kohm 1e291 F): tiny, yet a frequency.
+    {"ResponseOfAHugeCapacitor", command("response", {"1", "1", "1", "1e300"}, {"--points", "2"}), 0,
+     testing::ContainsRegex("^f_hz,gain_db,phase_deg\n2\\.25079079039[0-9]*e-297,"), IsEmpty()},
+    {"NetlistOfAHugeResistor", command("netlist", {"1e300", "1", "1", "1"}), 0, HasSubstr("\nr1 in x 1e+303\n"),
+     IsEmpty()},
+    {"NegativePartBeforeAnyArithmetic", command("check", {"10", "-5", "10", "10"}), 1, IsEmpty(),
+     Eq("No such filter: R2 \"-5\" is negative, and a built filter needs positive parts.\n")},
+    {"NegativePartOfTheSecondStage", command("response", {"10", "10", "10", "10", "10", "10", "-10", "10"}), 1,
+     IsEmpty(), HasSubstr("R3 of stage 2 \"-10\" is negative")},
+    {"SmallCapacitorIsNotZero", command("check", {"1", "1", "1", "1e-4"}), 0, HasSubstr("\nC: 100 fF\n"), IsEmpty()},
+    {"SmallResistorIsNotZero", command("check", {"1e-7", "1e-7", "1e-7", "1e-4"}), 0,
+     HasSubstr("R1: 100 µohm\nR2: 100 µohm\nR3: 100 µohm\n"), IsEmpty()},
+    {"InvertingPhaseIs180", command("response", {"10", "10", "10", "10"}, {"--points", "3"}), 0,
+     testing::ContainsRegex("\n2250\\.79[0-9]*,-6\\.0205999[0-9]*,180\n"), IsEmpty()},
+    {"CloseFrequenciesStayApart",
+     command("response", kTextbookParts, {"--from", "1000", "--to", "1000.000000001", "--points", "3"}), 0,
+     testing::ContainsRegex("\n1000,.*\n1000\\.0000000005,.*\n1000\\.000000001,"), IsEmpty()},
+    {"TooNarrowForItsPoints", command("response", kTextbookParts, {"--from", "1000", "--to", "1000.0000000000002"}), 64,
+     IsEmpty(), HasSubstr("is too narrow for 401 points")},
+    {"LongFieldIsCutInTheMessage", command("check", {std::string(100'000, '7') + "x", "1", "1", "1"}), 1, IsEmpty(),
+     AllOf(HasSubstr("R1 \"7777777777777777777777777777777777777777…\" is not a number"),
+           testing::SizeIs(testing::Lt(200u)))},
+    {"LongOptionIsCutInTheMessage", command("check", kTextbookParts, {"--" + std::string(100'000, 'x')}), 64, IsEmpty(),
+     testing::SizeIs(testing::Lt(3000u))},
+    {"LongUnknownPageIsCut", {std::string(100'000, 'p')}, 64, IsEmpty(), testing::SizeIs(testing::Lt(3000u))},
+    {"OpenLoopGainOption", command("check", kTextbookParts, {"--a0", "1e9"}), 0,
+     HasSubstr("Műveleti erősítő nyílthurkú erősítése: 1e+09\n"), IsEmpty()},
+    {"ZeroOpenLoopGain", command("check", kTextbookParts, {"--a0", "0"}), 64, IsEmpty(),
+     HasSubstr("--a0 \"0\" is not a usable number")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Extreme, CallTest, testing::ValuesIn(kExtremeCases),
                          [](const auto &info) { return info.param.name; });
 
 using Json = nlohmann::json;
@@ -452,6 +530,51 @@ TEST(CircuitJsonTest, NoGbwIsEnoughIsNull)
     EXPECT_EQ(json.at("tolerance_percent").at("r"), 1.0);
 }
 
+// Q = 100 misses by 9 % with A0 = 200,000 at any GBW: the gain, not the
+// speed, is short, and the answer is the open-loop gain that would do.
+TEST(CircuitJsonTest, OpenLoopGainNeededWhenNoGbwIsEnough)
+{
+    const Json json = runJson(parts("E96", kPageDefaultDesign, {"--json"}));
+    const Json &chosen = json.at("parts");
+    const zentavo::circuit::Parts built{chosen.at("r1"), chosen.at("r2"), chosen.at("r3"), chosen.at("c"),
+                                        chosen.at("c")};
+    EXPECT_EQ(json.at("opamp").at("a0_needed").get<double>(), zentavo::circuit::a0Needed(built));
+
+    const Json enough = runJson(parts("E96", kPageDefaultDesign, {"--json", "--a0", "2e6"}));
+    EXPECT_EQ(enough.at("opamp").at("a0"), 2e6);
+    EXPECT_TRUE(enough.at("opamp").at("gbw_needed").is_number());
+    EXPECT_TRUE(enough.at("opamp").at("a0_needed").is_null());
+}
+
+TEST(CircuitJsonTest, NoOpenLoopGainNeededWhenAGbwIsEnough)
+{
+    const Json json = runJson(command("check", kTextbookParts, {"--json"}));
+    EXPECT_TRUE(json.at("opamp").at("gbw_needed").is_number());
+    EXPECT_TRUE(json.at("opamp").at("a0_needed").is_null());
+}
+
+// ---- full output ------------------------------------------------------------
+
+// Runs zentavo-calc with its standard output sent to `output` (a file or device).
+Finished runCalcInto(std::vector<std::string> args, const std::string &output)
+{
+    args.insert(args.begin(), {"-c", "exec \"$0\" \"$@\" > " + output, ZENTAVO_CALC_PATH});
+    return zentavo::test::runProgram("/bin/sh", args);
+}
+
+TEST(FullOutputTest, EveryCommandSaysSoAndExits74)
+{
+    const std::vector<std::string> calls[] = {
+        {"frequency", "1", "1", "1", "1"},   {"frequency", "-1", "1", "1", "1"}, command("check", kTextbookParts),
+        command("response", kTextbookParts), command("netlist", kTextbookParts), {"--help"},
+    };
+    for (const std::vector<std::string> &args : calls) {
+        const Finished run = runCalcInto(args, "/dev/full");
+        EXPECT_EQ(run.status, 74) << args[0];
+        EXPECT_THAT(run.err, HasSubstr("cannot write standard output: No space left on device")) << args[0];
+    }
+}
+
 // ---- batch ------------------------------------------------------------------
 
 struct BatchCase {
@@ -514,6 +637,19 @@ const BatchCase kBatchCases[] = {
     {"LastLineWithoutNewlineEndsInCarriageReturn", "components", "10.05\t9.95\t-10\t1000\t-100\r",
      "ok\t3.183 Mohm\t159.155 kohm\t79.617 ohm\n"},
     {"EmptyInput", "frequency", "", ""},
+    {"BareCarriageReturnsEndLines", "frequency", "75\t2.49\t150\t330\r10\t10\t10\t10\r\r",
+     kFrequencyDefaultsOk + "ok\t2.251 kHz\t3.183 kHz\t0.500\t0.707\nerror\texpected 4 fields, got 1\n"},
+    {"EveryKindOfLineEnd", "frequency", "75\t2.49\t150\t330\r\n75\t2.49\t150\t330\n75\t2.49\t150\t330\r",
+     repeated(kFrequencyDefaultsOk, 3)},
+    {"ByteOrderMarkSkipped", "frequency",
+     "\xEF\xBB\xBF"
+     "75\t2.49\t150\t330\n",
+     kFrequencyDefaultsOk},
+    {"ByteOrderMarkOnlyAtTheStart", "frequency",
+     "75\t2.49\t150\t330\n\xEF\xBB\xBF"
+     "75\t2.49\t150\t330\n",
+     kFrequencyDefaultsOk + "cleared\n"},
+    {"OnlyAByteOrderMark", "frequency", "\xEF\xBB\xBF", ""},
     {"LineLongerThanAnyBuffer", "frequency", std::string(3'000'000, ' ') + "75\t2.49\t150\t330\n",
      kFrequencyDefaultsOk},
     {"ManyLinesAcrossBufferBoundaries", "frequency", repeated("75\t2.49\t150\t330\n75\t2,49\t150\t330\n", 50'000),
@@ -576,6 +712,50 @@ TEST(BatchPipeTest, AnswersEachLineBeforeTheNextArrives)
     int wait = 0;
     ::waitpid(pid, &wait, 0);
     ::close(fromCalc[0]);
+    EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+}
+
+// A 100 MB line through a pipe, which hands it over in small pieces: it is
+// answered like a short one (bench/cli_bench.cpp measures how fast).
+TEST(BatchPipeTest, OneLineOfOneHundredMegabytes)
+{
+    int toCalc[2], fromCalc[2];
+    ASSERT_EQ(::pipe(toCalc), 0);
+    ASSERT_EQ(::pipe(fromCalc), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toCalc[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromCalc[1], 1);
+    for (int fd : {toCalc[0], toCalc[1], fromCalc[0], fromCalc[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> args{"frequency", "--batch"};
+    std::vector<char *> argv = argumentVector(args);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toCalc[0]);
+    ::close(fromCalc[1]);
+
+    std::thread writer([fd = toCalc[1]] {
+        const std::string line = std::string(100'000'000, ' ') + "75\t2.49\t150\t330\n";
+        std::size_t done = 0;
+        while (done < line.size()) {
+            const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
+            if (wrote <= 0)
+                break;
+            done += static_cast<std::size_t>(wrote);
+        }
+        ::close(fd);
+    });
+    std::string answer;
+    char chunk[256];
+    for (ssize_t got; (got = ::read(fromCalc[0], chunk, sizeof chunk)) > 0;)
+        answer.append(chunk, static_cast<std::size_t>(got));
+    writer.join();
+    ::close(fromCalc[0]);
+    int wait = 0;
+    ::waitpid(pid, &wait, 0);
+    EXPECT_EQ(answer, kFrequencyDefaultsOk);
     EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
 }
 

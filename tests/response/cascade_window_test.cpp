@@ -2,8 +2,9 @@
 // figures are the engine's, first stage by stage, then from the worker's joint
 // choice; an edit cancels work under way and only the last edit's answer is
 // shown; one stage is today's window; exports and "Átvisz" take what is shown.
-#include "circuit/cascade_response.h"
+#include "circuit/netlist.h"
 #include "circuit/report.h"
+#include "circuit/response.h"
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
@@ -423,11 +424,11 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
     ASSERT_EQ(window.savePng(filePath("a.png")), QString());
     ASSERT_EQ(window.saveSvg(filePath("a.svg")), QString());
-    const circuit::SweepRange range = circuit::defaultCascadeSweep(parts);
     EXPECT_EQ(readFile(filePath("a.csv")).toStdString(),
-              circuit::cascadeResponseCsv(circuit::cascadeSweep(parts, opamp, range)));
-    EXPECT_EQ(readFile(filePath("a.cir")).toStdString(), circuit::cascadeNetlist(parts, opamp, range));
-    EXPECT_TRUE(readFile(filePath("a.cir")).contains("xu3 0 inm3 out opamp"));
+              circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts))));
+    EXPECT_EQ(readFile(filePath("a.cir")).toStdString(),
+              circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)));
+    EXPECT_TRUE(readFile(filePath("a.cir")).contains("xu3 0 inm_3 out opamp"));
     EXPECT_FALSE(QImage(filePath("a.png")).isNull());
     const QByteArray svg = readFile(filePath("a.svg"));
     EXPECT_TRUE(svg.contains("<path"));

@@ -353,7 +353,11 @@ TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
     const QPointF peak = chart->mapToPosition(QPointF(std::log10(built.f0), 0), chart->series().front());
     QTest::mouseMove(plot->viewport(), plot->mapFromScene(chart->mapToScene(peak)));
     const QString readout = child<QLabel>("Readout")->text();
-    EXPECT_TRUE(readout.startsWith(QStringLiteral("Frekvencia: 25.3"))) << readout.toStdString();
+    // f0 within a pixel or two: the log axis spans four decades.
+    const QRegularExpressionMatch frequency =
+        QRegularExpression(QStringLiteral("^Frekvencia: ([0-9.]+) Hz")).match(readout);
+    ASSERT_TRUE(frequency.hasMatch()) << readout.toStdString();
+    EXPECT_NEAR(frequency.captured(1).toDouble(), built.f0, built.f0 * 0.02) << readout.toStdString();
     // Within a pixel of the peak, on the log axis.
     EXPECT_TRUE(readout.contains(QRegularExpression(QStringLiteral("erősítés: -?0\\.0\\d dB$"))))
         << readout.toStdString();

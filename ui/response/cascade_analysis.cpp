@@ -2,7 +2,7 @@
 // figures, and curves dense enough across the band to show its ripple.
 #include "ui/response/cascade_analysis.h"
 
-#include "circuit/cascade_response.h"
+#include "circuit/response.h"
 #include "circuit/units.h"
 
 #include <algorithm>
@@ -61,10 +61,10 @@ Band viewOf(const Band &target, const std::vector<circuit::Stage> &stages)
 std::vector<ResponsePoint> curve(std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
                                  const Band &view, const Band &target)
 {
-    const std::vector<ResponsePoint> wide = circuit::cascadeSweep(stages, opamp, {view.low, view.high, 201});
+    const std::vector<ResponsePoint> wide = circuit::sweep(stages, opamp, {view.low, view.high, 201});
     const double margin = std::pow(target.high / target.low, 0.25);
     const std::vector<ResponsePoint> band =
-        circuit::cascadeSweep(stages, opamp, {target.low / margin, target.high * margin, 201});
+        circuit::sweep(stages, opamp, {target.low / margin, target.high * margin, 201});
     std::vector<ResponsePoint> merged;
     merged.reserve(wide.size() + band.size());
     const auto byFrequency = [](const ResponsePoint &a, const ResponsePoint &b) { return a.frequency < b.frequency; };

@@ -3,7 +3,8 @@
 // single worker thread, and every new page cancels the answer under way.
 #include "ui/response/cascade_section.h"
 
-#include "circuit/cascade_response.h"
+#include "circuit/netlist.h"
+#include "circuit/response.h"
 #include "circuit/units.h"
 #include "ui/response/cascade_plot.h"
 
@@ -480,15 +481,15 @@ QByteArray CascadeSection::exportBytes(ExportFormat format) const
     if (!isActive())
         return {};
     const std::vector<circuit::Parts> &parts = m_analysis->standard;
-    const circuit::SweepRange range = circuit::defaultCascadeSweep(parts);
+    const circuit::OpAmp &opamp = m_analysis->inputs.opamp;
     std::string text;
     switch (format) {
     case ExportFormat::Png: return m_plot->picture("png");
     case ExportFormat::Svg: return m_plot->picture("svg");
     case ExportFormat::Csv:
-        text = circuit::cascadeResponseCsv(circuit::cascadeSweep(parts, m_analysis->inputs.opamp, range));
+        text = circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts)));
         break;
-    case ExportFormat::Netlist: text = circuit::cascadeNetlist(parts, m_analysis->inputs.opamp, range); break;
+    case ExportFormat::Netlist: text = circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)); break;
     }
     return QByteArray(text.data(), qsizetype(text.size()));
 }

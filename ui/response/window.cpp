@@ -492,7 +492,9 @@ QByteArray Window::exportBytes(ExportFormat format) const
     case ExportFormat::Svg: return plotPicture("svg");
     case ExportFormat::Csv:
         return bytesOf(circuit::responseCsv(circuit::sweep(parts, m_analysis->report.opamp, range)));
-    case ExportFormat::Netlist: return bytesOf(circuit::netlist(parts, m_analysis->report.opamp, range));
+    case ExportFormat::Netlist:
+        return bytesOf(circuit::netlist(parts, m_analysis->report.opamp,
+                                        circuit::netlistSweep(std::span(&parts, 1), m_analysis->report.opamp)));
     }
     return {};
 }

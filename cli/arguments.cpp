@@ -1,0 +1,120 @@
+// Reading the built-filter commands' arguments.
+#include "cli/arguments.h"
+
+#include "cli/quote.h"
+
+#include "calc/fault.h"
+#include "calc/numtext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zentavo::cli {
+namespace {
+
+constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptionForms{{
+    {Option::ResistorTolerance, "--rtol", "PCT"},
+    {Option::CapacitorTolerance, "--ctol", "PCT"},
+    {Option::Gbw, "--gbw", "HZ"},
+    {Option::OpenLoopGain, "--a0", "N"},
+    {Option::From, "--from", "HZ"},
+    {Option::To, "--to", "HZ"},
+    {Option::Points, "--points", "N"},
+    {Option::Series, "--series", "S"},
+    {Option::Json, "--json", ""},
+}};
+
+}  // namespace
+
+const OptionForm &formOf(Option option)
+{
+    return kOptionForms[static_cast<std::size_t>(option)];
+}
+
+void overflow()
+{
+    throw Faulted{ArithmeticFault::text(ArithmeticFault::Kind::Overflow)};
+}
+
+double representable(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        overflow();
+    return value;
+}
+
+Arguments sortArguments(std::string_view command, std::span<const Option> allowed,
+                        std::span<const std::string_view> args)
+{
+    Arguments sorted;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!args[i].starts_with("--")) {
+            sorted.fields.push_back(args[i]);
+            continue;
+        }
+        const auto form = std::ranges::find(kOptionForms, args[i], &OptionForm::flag);
+        if (form == kOptionForms.end() || std::ranges::find(allowed, form->option) == allowed.end())
+            throw UsageProblem{std::string(command) + " has no option " + quoted(args[i])};
+        std::optional<std::string_view> &slot = sorted.options[static_cast<std::size_t>(form->option)];
+        if (slot)
+            throw UsageProblem{std::string(form->flag) + " is given twice"};
+        if (form->valueName.empty())
+            slot = "";
+        else if (i + 1 < args.size())
+            slot = args[++i];
+        else
+            throw UsageProblem{std::string(form->flag) + " needs a value"};
+    }
+    return sorted;
+}
+
+double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed)
+{
+    const std::optional<std::string_view> &text = args[option];
+    if (!text)
+        return fallback;
+    const NumberRead read = readNumber(*text);
+    const bool inRange = read.value > 0 || (zeroAllowed && read.value == 0);
+    const bool usable = read.errorPos == 0 && std::isfinite(read.value) && inRange;
+    if (!usable)
+        throw UsageProblem{std::string(formOf(option).flag) + " " + quoted(*text) + " is not a usable number"};
+    return read.value;
+}
+
+std::optional<double> optionalNumber(const Arguments &args, Option option)
+{
+    return args[option] ? std::optional(optionNumber(args, option, 0)) : std::nullopt;
+}
+
+circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPercent)
+{
+    const circuit::Tolerance tolerance{
+        optionNumber(args, Option::ResistorTolerance, defaultResistorPercent, true),
+        optionNumber(args, Option::CapacitorTolerance, circuit::kDefaultCapacitorTolerancePercent, true)};
+    if (tolerance.resistorPercent >= 100 || tolerance.capacitorPercent >= 100)
+        throw UsageProblem{"a tolerance must stay below 100 %"};
+    return tolerance;
+}
+
+circuit::OpAmp readOpAmp(const Arguments &args)
+{
+    circuit::OpAmp opamp;
+    opamp.gbw = optionNumber(args, Option::Gbw, opamp.gbw);
+    opamp.a0 = optionNumber(args, Option::OpenLoopGain, opamp.a0);
+    return opamp;
+}
+
+double readPart(std::string_view name, std::string_view text)
+{
+    const NumberRead read = readNumber(text);
+    const std::string field = std::string(name) + " " + quoted(text);
+    if (read.errorPos != 0)
+        throw NoFilter{field + " is not a number (it fails at character " + std::to_string(read.errorPos) + ")"};
+    if (read.value == 0)
+        throw NoFilter{field + " reads as zero"};
+    if (read.value < 0)
+        throw NoFilter{field + " is negative, and a built filter needs positive parts"};
+    return read.value;
+}
+
+}  // namespace zentavo::cli

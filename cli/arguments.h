@@ -1,0 +1,80 @@
+// The built-filter commands' arguments: options in any order among the field
+// texts, read with the pages' number rules, and the ways a command stops early.
+#pragma once
+
+#include "circuit/opamp.h"
+#include "circuit/tolerance.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zentavo::cli {
+
+enum class Option { ResistorTolerance, CapacitorTolerance, Gbw, OpenLoopGain, From, To, Points, Series, Json, Count };
+
+struct OptionForm {
+    Option option;
+    std::string_view flag;
+    std::string_view valueName;  // empty for a flag without a value
+};
+
+const OptionForm &formOf(Option option);
+
+// A command's arguments sorted into field texts and option texts.
+struct Arguments {
+    std::vector<std::string_view> fields;
+    std::array<std::optional<std::string_view>, static_cast<std::size_t>(Option::Count)> options;
+
+    const std::optional<std::string_view> &operator[](Option option) const
+    {
+        return options[static_cast<std::size_t>(option)];
+    }
+};
+
+// Exit 64 with the usage.
+struct UsageProblem {
+    std::string text;
+};
+
+// Exit 1: no such filter, and why.
+struct NoFilter {
+    std::string reason;
+};
+
+// Exit 2 with the fault's text.
+struct Faulted {
+    std::string text;
+};
+
+// A figure beyond the double range.
+[[noreturn]] void overflow();
+
+// Infinite, NaN, or zero where the true value is not: beyond the range.
+double representable(double value);
+
+// Options of `allowed` and fields, in any order; the field count is the
+// command's to check.
+Arguments sortArguments(std::string_view command, std::span<const Option> allowed,
+                        std::span<const std::string_view> args);
+
+// An option's number, read like a field: above zero, or at least zero when
+// `zeroAllowed`. An overflowing text is the page's fault.
+double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false);
+
+std::optional<double> optionalNumber(const Arguments &args, Option option);
+
+circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPercent);
+
+// --gbw and --a0 over the defaults.
+circuit::OpAmp readOpAmp(const Arguments &args);
+
+// A field that must be a part's value: a number as the pages read it (else
+// the page's reason), then above zero, checked before any arithmetic.
+// `name` as messages call it: "R2", "C of stage 2".
+double readPart(std::string_view name, std::string_view text);
+
+}  // namespace zentavo::cli
