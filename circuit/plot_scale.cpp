@@ -148,4 +148,18 @@ void unwrapPhase(std::vector<ResponsePoint> &curve, double reference)
         p.phaseDeg -= 360 * turns;
 }
 
+std::pair<double, double> gainRange(double peak, double lowest, int gridLines)
+{
+    const double wanted = peak + 3 - std::max(lowest, peak - 80);
+    double step = 20;
+    for (const double candidate : {2.0, 5.0, 10.0}) {
+        if (candidate * (gridLines - 1) >= wanted) {
+            step = candidate;
+            break;
+        }
+    }
+    const double top = std::ceil((peak + 3) / step) * step;
+    return {top - step * (gridLines - 1), top};
+}
+
 }  // namespace zentavo::circuit

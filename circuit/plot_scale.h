@@ -6,6 +6,7 @@
 #include "circuit/filter.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zentavo::circuit {
@@ -37,6 +38,11 @@ Band viewCovering(const std::vector<Figures> &filters, const std::optional<Band>
 // The -3 dB edges of a band-pass with centre f0 and bandwidth b: f0 their
 // geometric mean, b their difference.
 Band bandEdges(double f0, double b);
+
+// The gain axis (bottom, top) in dB for `gridLines` lines: a step of 2, 5,
+// 10 or 20 dB, the peak near the top, down to `lowest` or 80 dB below the
+// peak, whichever is higher.
+std::pair<double, double> gainRange(double peak, double lowest, int gridLines);
 
 // Phase in degrees made continuous (no jump of 360), shifted by whole turns
 // so that the sample nearest `reference` lies in (-180, 180].

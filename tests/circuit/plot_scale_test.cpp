@@ -69,6 +69,25 @@ TEST(FrequencyTicks, OneTwoFiveStepsSpacedAndWithinTheView)
     EXPECT_EQ(decades.back(), 1e6);
 }
 
+TEST(GainRange, RoundStepsWithThePeakNearTheTop)
+{
+    const struct {
+        double peak, lowest, bottom, top;
+    } cases[] = {
+        {0, -10, -12, 4},      // 2 dB steps: a flat response
+        {6, -30, -30, 10},     // 5 dB
+        {0, -60, -70, 10},     // 10 dB
+        {40, -200, -100, 60},  // 20 dB: 80 dB below the peak is enough
+        {-3, -3, -16, 0},
+    };
+    for (const auto &c : cases) {
+        const auto [bottom, top] = gainRange(c.peak, c.lowest, 9);
+        EXPECT_EQ(bottom, c.bottom) << c.peak << " " << c.lowest;
+        EXPECT_EQ(top, c.top) << c.peak << " " << c.lowest;
+        EXPECT_GE(top, c.peak + 3);
+    }
+}
+
 TEST(UnwrapPhase, NoStepOfMoreThanHalfATurnAndTheReferenceInOneTurn)
 {
     std::vector<ResponsePoint> curve;

@@ -56,18 +56,7 @@ protected:
     Window &open(const zentavo::ui::PageValues &values, const settings::ResponseSettings &start)
     {
         settings::saveResponseSettings(settingsPath(), start);
-        m_window = std::make_unique<Window>(settingsPath());
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->showPage(values);
-        return *m_window;
-    }
-    template <class Widget>
-    Widget *child(const char *name) const
-    {
-        auto *widget = m_window->findChild<Widget *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return ResponseFixture::open(values);
     }
     CascadeSection *section() const { return m_window->findChild<CascadeSection *>(); }
     const zentavo::response::CascadeAnalysis &shown() const { return *section()->analysis(); }
@@ -98,8 +87,6 @@ protected:
             cells[cell->objectName()] = cell->text();
         return cells;
     }
-
-    std::unique_ptr<Window> m_window;
 };
 
 QString si(double value, const char *unit)

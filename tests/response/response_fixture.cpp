@@ -1,6 +1,17 @@
 // The pages the response tests show the window.
 #include "tests/response/response_fixture.h"
 
+#include <QTest>
+
+zentavo::response::Window &ResponseFixture::open(const zentavo::ui::PageValues &values)
+{
+    m_window = std::make_unique<zentavo::response::Window>(settingsPath());
+    m_window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->showPage(values);
+    return *m_window;
+}
+
 zentavo::ui::PageValues frequencyPage(double r1, double r2, double r3, double c)
 {
     return {zentavo::ui::PageValues::Page::Frequency, {r1, r2, r3, c, 0}, false, {}};

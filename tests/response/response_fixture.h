@@ -1,12 +1,31 @@
 // The response tests' fixture: a settings file of each test's own and modal
-// windows answered (the widget tests' fixture); the pages they show the window.
+// windows answered (the widget tests' fixture), the window shown on a page and
+// its named children; the pages they show the window.
 #pragma once
 
 #include "tests/support/printers.h"
 #include "tests/support/window_fixture.h"
+#include "ui/response/window.h"
 #include "ui/response_window_interface.h"
 
-using ResponseFixture = zentavo::test::WindowFixture;
+#include <gtest/gtest.h>
+#include <memory>
+
+class ResponseFixture : public zentavo::test::WindowFixture {
+protected:
+    // A new window with the fixture's settings file, shown with `values`.
+    zentavo::response::Window &open(const zentavo::ui::PageValues &values);
+
+    template <class Widget>
+    Widget *child(const char *name) const
+    {
+        auto *widget = m_window->findChild<Widget *>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    std::unique_ptr<zentavo::response::Window> m_window;
+};
 
 // The Frequency page with results for these fields (kohm, nF).
 zentavo::ui::PageValues frequencyPage(double r1, double r2, double r3, double c);

@@ -33,21 +33,6 @@ namespace {
 
 class ResponseWindowTest : public ResponseFixture {
 protected:
-    Window &open(const zentavo::ui::PageValues &values)
-    {
-        m_window = std::make_unique<Window>(settingsPath());
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->showPage(values);
-        return *m_window;
-    }
-    template <class Widget>
-    Widget *child(const char *name) const
-    {
-        auto *widget = m_window->findChild<Widget *>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     QString cell(const char *name) const
     {
         return m_window->findChild<zentavo::response::FiguresPanel *>()->cellText(QLatin1String(name));
@@ -57,8 +42,6 @@ protected:
         const auto *content = child<QLabel>("Problem");
         return content->isVisibleTo(m_window.get()) ? content->text() : QString();
     }
-
-    std::unique_ptr<Window> m_window;
 };
 
 QString range(const circuit::Range &r)

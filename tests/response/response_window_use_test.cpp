@@ -44,14 +44,6 @@ const zentavo::ui::PageValues kBuilt = frequencyPage(75, 2.49, 150, 330);
 
 class WindowUse : public ResponseFixture {
 protected:
-    Window &open(const zentavo::ui::PageValues &values)
-    {
-        m_window = std::make_unique<Window>(settingsPath());
-        m_window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->showPage(values);
-        return *m_window;
-    }
     ResponsePlot *plot() const { return m_window->findChild<ResponsePlot *>(); }
     // The viewport point over a frequency, halfway up the plot area.
     QPoint over(double frequency) const
@@ -77,8 +69,6 @@ protected:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, plot()->viewport()->mapToGlobal(at));
         QApplication::sendEvent(plot()->viewport(), &event);
     }
-
-    std::unique_ptr<Window> m_window;
 };
 
 void expectWithin(const Band &view, const Band &limits)

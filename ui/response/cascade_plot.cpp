@@ -2,6 +2,7 @@
 // too often to read.
 #include "ui/response/cascade_plot.h"
 
+#include "circuit/plot_scale.h"
 #include "circuit/units.h"
 
 #include <QAreaSeries>
@@ -60,21 +61,6 @@ double logBase(const Band &view)
             return std::pow(10.0, 1.0 / root);
     }
     return std::pow(10.0, 0.01);
-}
-
-// A step of 2, 5, 10 or 20 dB with the highest peak near the top.
-std::pair<double, double> gainRange(double peak, double lowest)
-{
-    const double wanted = peak + 3 - std::max(lowest, peak - 80);
-    double step = 20;
-    for (const double candidate : {2.0, 5.0, 10.0}) {
-        if (candidate * (kGridLines - 1) >= wanted) {
-            step = candidate;
-            break;
-        }
-    }
-    const double top = std::ceil((peak + 3) / step) * step;
-    return {top - step * (kGridLines - 1), top};
 }
 
 QList<QPointF> gainPoints(const std::vector<circuit::ResponsePoint> &points, double unit)
@@ -162,7 +148,7 @@ void CascadePlot::showAnalysis(const CascadeAnalysis &analysis)
     // The marker of a series hidden and shown again comes back; only the first speaks for all.
     for (std::size_t i = 1; i < m_stages.size(); ++i)
         chart()->legend()->markers(m_stages[i]).front()->setVisible(false);
-    const auto [bottom, top] = gainRange(peak, lowest);
+    const auto [bottom, top] = circuit::gainRange(peak, lowest, kGridLines);
     m_gain->setRange(bottom, top);
     showMarks(analysis);
     m_readoutCurve = analysis.curves.back().points;

@@ -65,21 +65,6 @@ FrequencyUnit unitFor(double frequency)
     return units[4];
 }
 
-// The gain axis: a step of 2, 5, 10 or 20 dB, the peak near the top.
-std::pair<double, double> gainRange(double peak, double lowest)
-{
-    const double wanted = peak + 3 - std::max(lowest, peak - 80);
-    double step = 20;
-    for (const double candidate : {2.0, 5.0, 10.0}) {
-        if (candidate * (kGridLines - 1) >= wanted) {
-            step = candidate;
-            break;
-        }
-    }
-    const double top = std::ceil((peak + 3) / step) * step;
-    return {top - step * (kGridLines - 1), top};
-}
-
 // The phase axis: whole 45, 90, 180 ... degree steps around the unwrapped phases.
 std::pair<double, double> phaseRange(double lowest, double highest)
 {
@@ -286,7 +271,7 @@ void ResponsePlot::showCurves(const std::vector<std::vector<ResponsePoint>> &cur
             phaseHigh = std::max(phaseHigh, p.phaseDeg);
         }
     }
-    const auto [bottom, top] = gainRange(peak, lowest);
+    const auto [bottom, top] = circuit::gainRange(peak, lowest, kGridLines);
     m_gain->setRange(bottom, top);
     const auto [phaseBottom, phaseTop] = phaseRange(phaseLow, phaseHigh);
     m_phase->setRange(phaseBottom, phaseTop);
