@@ -144,9 +144,9 @@ CascadeDesign designOf(const Prototype &prototype, double low, double high, doub
     representable(low * high);
     const CascadeDesign design = designCascade({prototype, low, high, gain, representable(faradFromNanofarad(c))});
     if (design.error == DesignError::GainTooHigh)
-        throw NoFilter{"stage " + std::to_string(design.failingStage + 1)
-                       + " would need a peak gain of 2*Q*Q or more; |GAIN| must stay below "
-                       + numberText(design.maxGain)};
+        throw NoFilter{"stage " + std::to_string(design.failingStage + 1) + " would need a peak gain of 2*Q*Q or more; "
+                       + (design.maxGain > 0 ? "|GAIN| must stay below " + numberText(design.maxGain)
+                                             : "this band is too wide for any gain")};
     if (!design.exists())
         throw NoFilter{"no band-pass of this shape has these edges, gain and C"};
     for (const Stage &s : design.stages)
