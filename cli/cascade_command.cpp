@@ -78,18 +78,6 @@ int readOrder(std::string_view text)
     return order;
 }
 
-// As the Components page reads a field, with its reasons.
-double readField(std::string_view name, std::string_view text)
-{
-    const NumberRead read = readNumber(text);
-    const std::string field = std::string(name) + " " + quoted(text);
-    if (read.errorPos != 0)
-        throw NoFilter{field + " is not a number (it fails at character " + std::to_string(read.errorPos) + ")"};
-    if (read.value == 0)
-        throw NoFilter{field + " reads as zero"};
-    return read.value;
-}
-
 void requireEdge(std::string_view name, std::string_view text, double value)
 {
     if (value < 0)
