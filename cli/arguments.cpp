@@ -104,7 +104,7 @@ circuit::OpAmp readOpAmp(const Arguments &args)
     return opamp;
 }
 
-double readPart(std::string_view name, std::string_view text)
+double readField(std::string_view name, std::string_view text)
 {
     const NumberRead read = readNumber(text);
     const std::string field = std::string(name) + " " + quoted(text);
@@ -112,9 +112,16 @@ double readPart(std::string_view name, std::string_view text)
         throw NoFilter{field + " is not a number (it fails at character " + std::to_string(read.errorPos) + ")"};
     if (read.value == 0)
         throw NoFilter{field + " reads as zero"};
-    if (read.value < 0)
-        throw NoFilter{field + " is negative, and a built filter needs positive parts"};
     return read.value;
+}
+
+double readPart(std::string_view name, std::string_view text)
+{
+    const double value = readField(name, text);
+    if (value < 0)
+        throw NoFilter{std::string(name) + " " + quoted(text)
+                       + " is negative, and a built filter needs positive parts"};
+    return value;
 }
 
 }  // namespace zentavo::cli

@@ -72,6 +72,9 @@ circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPe
 // --gbw and --a0 over the defaults.
 circuit::OpAmp readOpAmp(const Arguments &args);
 
+// A field as the pages read it: a number (else the page's reason), not zero.
+double readField(std::string_view name, std::string_view text);
+
 // A field that must be a part's value: a number as the pages read it (else
 // the page's reason), then above zero, checked before any arithmetic.
 // `name` as messages call it: "R2", "C of stage 2".

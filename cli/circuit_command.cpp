@@ -3,9 +3,11 @@
 #include "cli/circuit_command.h"
 
 #include "cli/arguments.h"
+#include "cli/cascade_command.h"
 #include "cli/exit_status.h"
 #include "cli/page_command.h"
 #include "cli/quote.h"
+#include "cli/report_format.h"
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
@@ -14,8 +16,6 @@
 #include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -81,59 +81,6 @@ std::vector<Parts> readStagesOf(std::string_view command, const Arguments &args)
 
 // ---- text output --------------------------------------------------------------
 
-std::string fixed(double value)
-{
-    return formatFixed(value, 0, 3);
-}
-
-std::string Signed(double value)
-{
-    return (value >= 0 ? "+" : "") + fixed(value);
-}
-
-std::string percentRange(const Range &range)
-{
-    return Signed(range.low) + " % … " + Signed(range.high) + " %";
-}
-
-// Caption and text lines, the way the window shows them.
-class Lines {
-public:
-    void add(const std::string &caption, const std::string &text)
-    {
-        m_text.append(caption).append(": ").append(text).append("\n");
-    }
-
-    // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
-    void addFigures(const std::string &qualifier, const Figures &figures, const Figures *errorPercent = nullptr)
-    {
-        const std::array<std::string, 4> texts{siText(figures.f0, "Hz"), siText(figures.b, "Hz"), numberText(figures.g),
-                                               numberText(figures.q)};
-        const std::array<double, 4> errors =
-            errorPercent ? std::array{errorPercent->f0, errorPercent->b, errorPercent->g, errorPercent->q}
-                         : std::array<double, 4>{};
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            add(kFigureCaptions[i] + qualifier, errorPercent ? texts[i] + " (" + Signed(errors[i]) + " %)" : texts[i]);
-    }
-
-    void addDeviations(const std::string &qualifier, const Deviations &deviations)
-    {
-        add("Frekvencia" + qualifier, percentRange(deviations.f0));
-        add("Jósági tényező" + qualifier, percentRange(deviations.q));
-        add("Erősítés" + qualifier, percentRange(deviations.g));
-    }
-
-    const std::string &text() const { return m_text; }
-
-private:
-    static constexpr std::array<const char *, 4> kFigureCaptions{"Frekvencia", "Sávszélesség", "Erősítés",
-                                                                 "Jósági tényező"};
-    std::string m_text;
-};
-
-constexpr std::string_view kNoOpAmpFastEnough =
-    "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.\n";
-
 std::string reportText(const Report &report)
 {
     Lines lines;
@@ -157,18 +104,16 @@ std::string reportText(const Report &report)
     lines.add("Műveleti erősítő nyílthurkú erősítése", numberText(report.opamp.a0));
     lines.addFigures(" a műveleti erősítővel", report.withOpAmp);
     if (!report.gbwNeeded) {
-        std::string text = lines.text() + std::string(kNoOpAmpFastEnough);
+        lines.addSentence(kNoOpAmpFastEnough);
         if (report.a0Needed)
-            text += "Szükséges nyílthurkú erősítés: " + numberText(*report.a0Needed) + "\n";
-        return text;
+            lines.add("Szükséges nyílthurkú erősítés", numberText(*report.a0Needed));
+        return lines.text();
     }
     lines.add("Szükséges GBW", siText(*report.gbwNeeded, "Hz"));
     return lines.text();
 }
 
 // ---- JSON output ------------------------------------------------------------
-
-using Json = nlohmann::ordered_json;
 
 Json figuresJson(const Figures &f)
 {
@@ -178,11 +123,6 @@ Json figuresJson(const Figures &f)
 Json deviationsJson(const Deviations &d)
 {
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
-}
-
-Json optionalJson(const std::optional<double> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
 }
 
 Json reportJson(const Report &report, std::optional<Series> series)
@@ -234,15 +174,6 @@ void requireReport(const Report &report)
         representable(*report.gbwNeeded);
     if (report.a0Needed)
         representable(*report.a0Needed);
-}
-
-// A figure that is not finite means the doubles overflowed.
-bool allFinite(const Json &value)
-{
-    if (value.is_number())
-        return std::isfinite(value.get<double>());
-    return !value.is_structured()
-           || std::all_of(value.begin(), value.end(), [](const Json &inner) { return allFinite(inner); });
 }
 
 std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
@@ -378,11 +309,12 @@ constexpr std::array<Option, 5> kResponseOptions{Option::Gbw, Option::OpenLoopGa
                                                  Option::Points};
 constexpr std::array<Option, 4> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To};
 
-constexpr std::array<CommandForm, 4> kCommands{{
+constexpr std::array<CommandForm, 5> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kReportOptions, runParts},
     {"check", "R1 R2 R3 C", kReportOptions, runCheck},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
     {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
+    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, runCascade},
 }};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// zentavo-calc's built-filter commands: parts, check, response and netlist.
+// zentavo-calc's built-filter commands: parts, check, response, netlist and cascade.
 #pragma once
 
 #include <span>

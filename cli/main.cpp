@@ -42,7 +42,9 @@ std::string usage()
              "writes the response as CSV (ideal op-amp unless --gbw or --a0), netlist an\n"
              "ngspice netlist; both take one group R1 R2 R3 C per stage of a cascade.\n"
              "cascade designs a band-pass of order 2N from N stages (SHAPE butterworth,\n"
-             "bessel or chebyshev:R with R the ripple in dB).\n"
+             "bessel or chebyshev:R with R the ripple in dB, 0.01 to 3; N 1 to 5), picks\n"
+             "the standard resistors of all stages together (E24 unless --series) and gives\n"
+             "each stage's and the whole's figures, the spread and the GBW needed.\n"
              "\n"
              "Exit status: 0 results, 1 the page clears (no such filter), 2 a fault,\n"
              "64 a usage error, 74 when writing (or, with --batch, reading) fails.\n";

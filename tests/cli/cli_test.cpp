@@ -565,8 +565,13 @@ Finished runCalcInto(std::vector<std::string> args, const std::string &output)
 TEST(FullOutputTest, EveryCommandSaysSoAndExits74)
 {
     const std::vector<std::string> calls[] = {
-        {"frequency", "1", "1", "1", "1"},   {"frequency", "-1", "1", "1", "1"}, command("check", kTextbookParts),
-        command("response", kTextbookParts), command("netlist", kTextbookParts), {"--help"},
+        {"frequency", "1", "1", "1", "1"},
+        {"frequency", "-1", "1", "1", "1"},
+        command("check", kTextbookParts),
+        command("response", kTextbookParts),
+        command("netlist", kTextbookParts),
+        {"cascade", "bessel", "2", "900", "1100", "1", "10"},
+        {"--help"},
     };
     for (const std::vector<std::string> &args : calls) {
         const Finished run = runCalcInto(args, "/dev/full");

@@ -1,0 +1,369 @@
+// The cascade command: the same engine and joint part choice the response
+// window uses, read with the pages' number rules.
+#include "cli/cascade_command.h"
+
+#include "cli/quote.h"
+#include "cli/report_format.h"
+
+#include "calc/numtext.h"
+#include "circuit/cascade.h"
+#include "circuit/cascade_parts.h"
+#include "circuit/defaults.h"
+#include "circuit/units.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace zentavo::cli {
+namespace {
+
+using namespace zentavo::circuit;
+
+constexpr std::size_t kFieldCount = 6;  // SHAPE N FL FH GAIN C
+
+struct ShapeName {
+    Family family;
+    std::string_view key, caption;
+};
+
+constexpr std::array<ShapeName, 3> kShapes{{
+    {Family::Butterworth, "butterworth", "Butterworth"},
+    {Family::Bessel, "bessel", "Bessel"},
+    {Family::Chebyshev, "chebyshev", "Csebisev"},
+}};
+
+const ShapeName &shapeOf(Family family)
+{
+    return *std::ranges::find(kShapes, family, &ShapeName::family);
+}
+
+bool sameLetters(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, {}, lower, lower);
+}
+
+// "butterworth", "bessel" or "chebyshev:R"; the order is N's to set.
+Prototype readShape(std::string_view text)
+{
+    const std::size_t colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    const auto shape = std::ranges::find_if(kShapes, [&](const ShapeName &s) { return sameLetters(name, s.key); });
+    if (shape == kShapes.end())
+        throw UsageProblem{"unknown shape " + quoted(text) + " (butterworth, bessel or chebyshev:R)"};
+    if (shape->family != Family::Chebyshev) {
+        if (colon != std::string_view::npos)
+            throw UsageProblem{"only chebyshev takes a ripple, not " + quoted(text)};
+        return {shape->family};
+    }
+    if (colon == std::string_view::npos)
+        throw UsageProblem{"chebyshev needs its ripple in dB, as in chebyshev:0.5"};
+    const std::string_view rippleText = text.substr(colon + 1);
+    const NumberRead ripple = readNumber(rippleText);
+    if (ripple.errorPos != 0 || !(ripple.value >= kMinRippleDb && ripple.value <= kMaxRippleDb))
+        throw UsageProblem{"the ripple " + quoted(rippleText) + " is not a number of dB from 0.01 to 3"};
+    return {Family::Chebyshev, kMinOrder, ripple.value};
+}
+
+int readOrder(std::string_view text)
+{
+    int order = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, order);
+    if (error != std::errc{} || stop != end || order < kMinOrder || order > kMaxOrder)
+        throw UsageProblem{"N " + quoted(text) + " is not a number of stages from 1 to 5"};
+    return order;
+}
+
+void requireEdge(std::string_view name, std::string_view text, double value)
+{
+    if (value < 0)
+        throw NoFilter{std::string(name) + " " + quoted(text) + " is negative, and a band needs positive edges"};
+}
+
+// Everything the command reports, in SI units.
+struct CascadeResult {
+    CascadeDesign design;
+    Series series;
+    Tolerance tolerance;
+    OpAmp opamp;
+    CascadeFigures target{};  // the band asked for; rippleDb unused
+    CascadeChoice choice{};
+    CascadeFigures ideal{}, realised{}, withOpAmp{};
+    CascadeDeviations spread{};
+    std::optional<double> gbwNeeded{};
+    std::vector<std::optional<double>> stageGbwNeeded{};
+};
+
+// Edges over the designed bandwidth, as the joint choice scores them: on a
+// narrow band a small share of FL is a large share of B.
+CascadeFigures errorPercent(const CascadeFigures &realised, const CascadeFigures &target)
+{
+    const auto ratio = [](double value, double wanted) { return 100 * (value / wanted - 1); };
+    return {100 * (realised.fl - target.fl) / target.b,
+            100 * (realised.fh - target.fh) / target.b,
+            ratio(realised.fm, target.fm),
+            ratio(realised.b, target.b),
+            ratio(realised.g, target.g),
+            0};
+}
+
+// A cascade's figures are all positive but its ripple, which may be zero.
+void requireFigures(const CascadeFigures &f)
+{
+    for (double value : {f.fl, f.fh, f.fm, f.b, f.g})
+        representable(value);
+    if (!std::isfinite(f.rippleDb))
+        overflow();
+}
+
+void requireParts(const Parts &p)
+{
+    for (double value : {p.r1, p.r2, p.r3, p.c1})
+        representable(value);
+}
+
+CascadeDesign designOf(const Prototype &prototype, double low, double high, double gain, double c)
+{
+    // The band's geometric middle and C in farad are the design's first steps.
+    representable(low * high);
+    const CascadeDesign design = designCascade({prototype, low, high, gain, representable(faradFromNanofarad(c))});
+    if (design.error == DesignError::GainTooHigh)
+        throw NoFilter{"stage " + std::to_string(design.failingStage + 1) + " would need a peak gain of 2*Q*Q or more; "
+                       + (design.maxGain > 0 ? "|GAIN| must stay below " + numberText(design.maxGain)
+                                             : "this band is too wide for any gain")};
+    if (!design.exists())
+        throw NoFilter{"no band-pass of this shape has these edges, gain and C"};
+    for (const Stage &s : design.stages)
+        for (double value : {s.f0, s.q, s.gain})
+            representable(value);
+    for (const Parts &p : design.parts)
+        requireParts(p);
+    return design;
+}
+
+CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp)
+{
+    const CascadeRequest &request = design.request;
+    const Prototype &prototype = request.prototype;
+    const double fm = std::sqrt(request.fl * request.fh);
+    CascadeResult result{design, series, tolerance, opamp};
+    result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0};
+    requireFigures(result.target);
+
+    result.ideal = realisedCascade(design.parts, prototype);
+    requireFigures(result.ideal);
+    std::optional<CascadeChoice> choice = chooseCascadeParts(series, design);
+    if (!choice)
+        throw NoFilter{"no standard parts of " + std::string(seriesName(series)) + " fit this design"};
+    result.choice = std::move(*choice);
+    const std::vector<Parts> parts = result.choice.parts();
+    for (const Parts &p : parts)
+        requireParts(p);
+    result.realised = result.choice.realised;
+    requireFigures(result.realised);
+
+    result.spread = *cascadeSpread(parts, prototype, tolerance);
+    const std::vector<OpAmp> opamps(parts.size(), opamp);
+    result.withOpAmp = realisedCascade(parts, opamps, prototype);
+    requireFigures(result.withOpAmp);
+    const std::vector<double> a0(parts.size(), opamp.a0);
+    result.gbwNeeded = cascadeGbwNeeded(parts, a0, prototype);
+    for (const Parts &p : parts)
+        result.stageGbwNeeded.push_back(circuit::gbwNeeded(p, opamp.a0));
+    for (const std::optional<double> &gbw : result.stageGbwNeeded)
+        if (gbw)
+            representable(*gbw);
+    if (result.gbwNeeded)
+        representable(*result.gbwNeeded);
+    return result;
+}
+
+// ---- JSON ---------------------------------------------------------------------
+
+Json bandJson(const CascadeFigures &f)
+{
+    return {{"fl", f.fl}, {"fh", f.fh}, {"fm", f.fm}, {"b", f.b}, {"g", f.g}};
+}
+
+Json wholeJson(const CascadeFigures &f)
+{
+    Json json = bandJson(f);
+    json["ripple_db"] = f.rippleDb;
+    return json;
+}
+
+Json stageJson(const CascadeResult &r, std::size_t i)
+{
+    const Stage &s = r.design.stages[i];
+    const StandardChoice &choice = r.choice.stages[i];
+    const Parts &ideal = choice.ideal, &chosen = choice.chosen;
+    const Figures &realised = choice.realised, &error = choice.errorPercent;
+    return {{"f0", s.f0},
+            {"q", s.q},
+            {"g", s.gain},
+            {"ideal", {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}}},
+            {"parts", {{"r1", chosen.r1}, {"r2", chosen.r2}, {"r3", chosen.r3}, {"c", chosen.c1}}},
+            {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
+            {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
+            {"gbw_needed", optionalJson(r.stageGbwNeeded[i])}};
+}
+
+Json cascadeJson(const CascadeResult &r)
+{
+    const Prototype &prototype = r.design.request.prototype;
+    const bool chebyshev = prototype.family == Family::Chebyshev;
+    Json json;
+    json["shape"] = std::string(shapeOf(prototype.family).key);
+    json["ripple_db"] = chebyshev ? Json(prototype.rippleDb) : Json(nullptr);
+    json["stages"] = r.design.stages.size();
+    json["target"] = bandJson(r.target);
+    json["stage"] = Json::array();
+    for (std::size_t i = 0; i < r.design.stages.size(); ++i)
+        json["stage"].push_back(stageJson(r, i));
+    json["ideal"] = wholeJson(r.ideal);
+    json["realised"] = wholeJson(r.realised);
+    json["error_percent"] = bandJson(errorPercent(r.realised, r.target));
+    json["tolerance_percent"] = {{"r", r.tolerance.resistorPercent}, {"c", r.tolerance.capacitorPercent}};
+    const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
+    json["spread_percent"] = {{"fl", range(r.spread.fl)}, {"fh", range(r.spread.fh)}, {"g", range(r.spread.g)}};
+    Json opamp{{"gbw", r.opamp.gbw}, {"a0", r.opamp.a0}};
+    opamp.update(wholeJson(r.withOpAmp));
+    opamp["gbw_needed"] = optionalJson(r.gbwNeeded);
+    json["opamp"] = std::move(opamp);
+    return json;
+}
+
+// ---- text ---------------------------------------------------------------------
+
+// The whole's figures under one qualifier: " (cél)", "", " a műveleti erősítővel".
+void addWhole(Lines &lines, const std::string &qualifier, const CascadeFigures &f,
+              const CascadeFigures *errorPercent = nullptr, bool withRipple = true)
+{
+    const auto withError = [&](const std::string &text, double error) {
+        return errorPercent ? text + " (" + signedFixed(error) + " %)" : text;
+    };
+    lines.add("Alsó határ" + qualifier, withError(siText(f.fl, "Hz"), errorPercent ? errorPercent->fl : 0));
+    lines.add("Felső határ" + qualifier, withError(siText(f.fh, "Hz"), errorPercent ? errorPercent->fh : 0));
+    lines.add("Középfrekvencia" + qualifier, withError(siText(f.fm, "Hz"), errorPercent ? errorPercent->fm : 0));
+    lines.add("Sávszélesség" + qualifier, withError(siText(f.b, "Hz"), errorPercent ? errorPercent->b : 0));
+    lines.add("Erősítés" + qualifier, withError(numberText(f.g), errorPercent ? errorPercent->g : 0));
+    if (withRipple)
+        lines.add("Hullámosság" + qualifier, fixed(f.rippleDb) + " dB");
+}
+
+std::string stageText(const CascadeResult &r, std::size_t i)
+{
+    const StandardChoice &choice = r.choice.stages[i];
+    Lines lines("  ");
+    lines.add("Frekvencia (cél)", siText(choice.target.f0, "Hz"));
+    lines.add("Jósági tényező (cél)", numberText(choice.target.q));
+    lines.add("Erősítés (cél)", numberText(choice.target.g));
+    lines.add("Ideális R1", siText(choice.ideal.r1, "ohm"));
+    lines.add("Ideális R2", siText(choice.ideal.r2, "ohm"));
+    lines.add("Ideális R3", siText(choice.ideal.r3, "ohm"));
+    lines.add("R1", siText(choice.chosen.r1, "ohm"));
+    lines.add("R2", siText(choice.chosen.r2, "ohm"));
+    lines.add("R3", siText(choice.chosen.r3, "ohm"));
+    lines.add("C", siText(choice.chosen.c1, "F"));
+    const auto withError = [](const std::string &text, double error) {
+        return text + " (" + signedFixed(error) + " %)";
+    };
+    lines.add("Frekvencia", withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
+    lines.add("Jósági tényező", withError(numberText(choice.realised.q), choice.errorPercent.q));
+    lines.add("Erősítés", withError(numberText(choice.realised.g), choice.errorPercent.g));
+    if (const std::optional<double> &gbw = r.stageGbwNeeded[i])
+        lines.add("Szükséges GBW", siText(*gbw, "Hz"));
+    else
+        lines.addSentence(kNoOpAmpFastEnough);
+    return std::to_string(i + 1) + ". fokozat\n" + lines.text();
+}
+
+std::string signText(const CascadeDesign &design)
+{
+    const std::size_t n = design.stages.size();
+    const std::string sign = design.sign < 0 ? "-1" : "+1";
+    if (n == 1)
+        return sign + " (a fokozat invertál)";
+    return sign + " ((-1)^" + std::to_string(n) + ": mind a " + std::to_string(n) + " fokozat invertál)";
+}
+
+std::string cascadeText(const CascadeResult &r)
+{
+    const Prototype &prototype = r.design.request.prototype;
+    const std::size_t n = r.design.stages.size();
+    Lines head;
+    std::string shape(shapeOf(prototype.family).caption);
+    if (prototype.family == Family::Chebyshev)
+        shape += ", " + numberText(prototype.rippleDb) + " dB hullámosság";
+    head.add("Jelleg", shape);
+    head.add("Fokozatok", std::to_string(n) + " (" + std::to_string(2 * n) + ". rendű sáváteresztő)");
+    head.add("Ellenállássor", std::string(seriesName(r.series)));
+    std::string text = head.text();
+    for (std::size_t i = 0; i < n; ++i)
+        text += stageText(r, i);
+
+    Lines whole("  ");
+    addWhole(whole, " (cél)", r.target, nullptr, false);
+    whole.add("Előjel", signText(r.design));
+    addWhole(whole, " (ideális)", r.ideal);
+    const CascadeFigures error = errorPercent(r.realised, r.target);
+    addWhole(whole, "", r.realised, &error);
+    whole.addSentence("FL és FH eltérése a tervezett sávszélesség százalékában.");
+    whole.add("Ellenállások tűrése", fixed(r.tolerance.resistorPercent) + " %");
+    whole.add("Kondenzátorok tűrése", fixed(r.tolerance.capacitorPercent) + " %");
+    whole.add("Alsó határ szórása (99 %)", percentRange(r.spread.fl));
+    whole.add("Felső határ szórása (99 %)", percentRange(r.spread.fh));
+    whole.add("Erősítés szórása (99 %)", percentRange(r.spread.g));
+    whole.add("Műveleti erősítő GBW", siText(r.opamp.gbw, "Hz"));
+    whole.add("Műveleti erősítő nyílthurkú erősítése", numberText(r.opamp.a0));
+    addWhole(whole, " a műveleti erősítővel", r.withOpAmp);
+    if (r.gbwNeeded)
+        whole.add("Szükséges GBW", siText(*r.gbwNeeded, "Hz"));
+    else
+        whole.addSentence(kNoOpAmpFastEnough);
+    return text + "Az egész\n" + whole.text();
+}
+
+}  // namespace
+
+std::string runCascade(const Arguments &args)
+{
+    if (args.fields.size() != kFieldCount)
+        throw UsageProblem{"cascade takes " + std::to_string(kFieldCount) + " field texts, got "
+                           + std::to_string(args.fields.size())};
+    Prototype prototype = readShape(args.fields[0]);
+    prototype.order = readOrder(args.fields[1]);
+    Series series = kDefaultSeries;
+    if (const std::optional<std::string_view> &name = args[Option::Series]) {
+        const std::optional<Series> named = seriesFromName(*name);
+        if (!named)
+            throw UsageProblem{"unknown series " + quoted(*name) + " (E6, E12, E24, E48, E96 or E192)"};
+        series = *named;
+    }
+    const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(series));
+    const OpAmp opamp = readOpAmp(args);
+
+    // In the Components page's order, with its reasons; swapped edges are the
+    // same band, as on the page.
+    const std::string_view flText = args.fields[2], fhText = args.fields[3];
+    const double fl = readField("FL", flText), fh = readField("FH", fhText);
+    if (fl == fh)
+        throw NoFilter{"the band edges FL and FH are equal"};
+    const double gain = readField("GAIN", args.fields[4]);
+    const double c = readPart("C", args.fields[5]);
+    requireEdge("FL", flText, fl);
+    requireEdge("FH", fhText, fh);
+
+    const CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
+    const CascadeResult result = analyse(design, series, tolerance, opamp);
+    const Json json = cascadeJson(result);
+    if (!allFinite(json))
+        overflow();
+    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result);
+}
+
+}  // namespace zentavo::cli

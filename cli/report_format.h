@@ -1,0 +1,55 @@
+// Text and JSON pieces the built-filter commands write alike, so that a
+// single filter and a cascade read the same way.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/tolerance.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zentavo::cli {
+
+using Json = nlohmann::ordered_json;
+
+// Three decimals: "5.000"; with its sign: "+0.125", "-2.766".
+std::string fixed(double value);
+std::string signedFixed(double value);
+
+// "-6.568 % … +7.523 %".
+std::string percentRange(const circuit::Range &range);
+
+inline constexpr std::string_view kNoOpAmpFastEnough =
+    "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.";
+
+// Caption and text lines, the way the window shows them; `indent` before each.
+class Lines {
+public:
+    explicit Lines(std::string indent = {})
+        : m_indent(std::move(indent))
+    {}
+
+    void add(const std::string &caption, const std::string &text);
+    // A line that is a sentence of its own.
+    void addSentence(std::string_view sentence);
+    // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
+    void addFigures(const std::string &qualifier, const circuit::Figures &figures,
+                    const circuit::Figures *errorPercent = nullptr);
+    void addDeviations(const std::string &qualifier, const circuit::Deviations &deviations);
+
+    const std::string &text() const { return m_text; }
+
+private:
+    std::string m_indent;
+    std::string m_text;
+};
+
+Json optionalJson(const std::optional<double> &value);
+
+// A figure that is not finite means the doubles overflowed.
+bool allFinite(const Json &value);
+
+}  // namespace zentavo::cli
