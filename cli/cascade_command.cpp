@@ -4,6 +4,7 @@
 
 #include "cli/quote.h"
 #include "cli/report_format.h"
+#include "cli/translated.h"
 
 #include "calc/numtext.h"
 #include "circuit/cascade.h"
@@ -26,13 +27,14 @@ constexpr std::size_t kFieldCount = 6;  // SHAPE N FL FH GAIN C
 
 struct ShapeName {
     Family family;
-    std::string_view key, caption;
+    std::string_view key;
+    const char *caption;  // in the user's language when written
 };
 
 constexpr std::array<ShapeName, 3> kShapes{{
     {Family::Butterworth, "butterworth", "Butterworth"},
     {Family::Bessel, "bessel", "Bessel"},
-    {Family::Chebyshev, "chebyshev", "Csebisev"},
+    {Family::Chebyshev, "chebyshev", QT_TRANSLATE_NOOP("zentavo-calc", "Csebisev")},
 }};
 
 const ShapeName &shapeOf(Family family)
@@ -239,32 +241,40 @@ Json cascadeJson(const CascadeResult &r)
 
 // ---- text ---------------------------------------------------------------------
 
-// The whole's figures under one qualifier: " (cél)", "", " a műveleti erősítővel".
-void addWhole(Lines &lines, const std::string &qualifier, const CascadeFigures &f,
+// The whole's figures under one qualifier (marked source texts): " (cél)", "", " a műveleti erősítővel".
+void addWhole(Lines &lines, const char *qualifier, const CascadeFigures &f,
               const CascadeFigures *errorPercent = nullptr, bool withRipple = true)
 {
     const auto withError = [&](const std::string &text, double error) {
         return errorPercent ? text + " (" + signedFixed(error) + " %)" : text;
     };
-    lines.add("Alsó határ" + qualifier, withError(siText(f.fl, "Hz"), errorPercent ? errorPercent->fl : 0));
-    lines.add("Felső határ" + qualifier, withError(siText(f.fh, "Hz"), errorPercent ? errorPercent->fh : 0));
-    lines.add("Középfrekvencia" + qualifier, withError(siText(f.fm, "Hz"), errorPercent ? errorPercent->fm : 0));
-    lines.add("Sávszélesség" + qualifier, withError(siText(f.b, "Hz"), errorPercent ? errorPercent->b : 0));
-    lines.add("Erősítés" + qualifier, withError(numberText(f.g), errorPercent ? errorPercent->g : 0));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Alsó határ"),
+              withError(siText(f.fl, "Hz"), errorPercent ? errorPercent->fl : 0), qualifier);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"),
+              withError(siText(f.fh, "Hz"), errorPercent ? errorPercent->fh : 0), qualifier);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"),
+              withError(siText(f.fm, "Hz"), errorPercent ? errorPercent->fm : 0), qualifier);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sávszélesség"),
+              withError(siText(f.b, "Hz"), errorPercent ? errorPercent->b : 0), qualifier);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"),
+              withError(numberText(f.g), errorPercent ? errorPercent->g : 0), qualifier);
     if (withRipple)
-        lines.add("Hullámosság" + qualifier, fixed(f.rippleDb) + " dB");
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hullámosság"), fixed(f.rippleDb) + " dB", qualifier);
 }
 
 std::string stageText(const CascadeResult &r, std::size_t i)
 {
     const StandardChoice &choice = r.choice.stages[i];
     Lines lines("  ");
-    lines.add("Frekvencia (cél)", siText(choice.target.f0, "Hz"));
-    lines.add("Jósági tényező (cél)", numberText(choice.target.q));
-    lines.add("Erősítés (cél)", numberText(choice.target.g));
-    lines.add("Ideális R1", siText(choice.ideal.r1, "ohm"));
-    lines.add("Ideális R2", siText(choice.ideal.r2, "ohm"));
-    lines.add("Ideális R3", siText(choice.ideal.r3, "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia"), siText(choice.target.f0, "Hz"),
+              QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező"), numberText(choice.target.q),
+              QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"), numberText(choice.target.g),
+              QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal.r1, "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal.r2, "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal.r3, "ohm"));
     lines.add("R1", siText(choice.chosen.r1, "ohm"));
     lines.add("R2", siText(choice.chosen.r2, "ohm"));
     lines.add("R3", siText(choice.chosen.r3, "ohm"));
@@ -272,14 +282,17 @@ std::string stageText(const CascadeResult &r, std::size_t i)
     const auto withError = [](const std::string &text, double error) {
         return text + " (" + signedFixed(error) + " %)";
     };
-    lines.add("Frekvencia", withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
-    lines.add("Jósági tényező", withError(numberText(choice.realised.q), choice.errorPercent.q));
-    lines.add("Erősítés", withError(numberText(choice.realised.g), choice.errorPercent.g));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia"),
+              withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező"),
+              withError(numberText(choice.realised.q), choice.errorPercent.q));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"),
+              withError(numberText(choice.realised.g), choice.errorPercent.g));
     if (const std::optional<double> &gbw = r.stageGbwNeeded[i])
-        lines.add("Szükséges GBW", siText(*gbw, "Hz"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
     else
         lines.addSentence(kNoOpAmpFastEnough);
-    return std::to_string(i + 1) + ". fokozat\n" + lines.text();
+    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(i + 1)}) + "\n" + lines.text();
 }
 
 std::string signText(const CascadeDesign &design)
@@ -287,8 +300,10 @@ std::string signText(const CascadeDesign &design)
     const std::size_t n = design.stages.size();
     const std::string sign = design.sign < 0 ? "-1" : "+1";
     if (n == 1)
-        return sign + " (a fokozat invertál)";
-    return sign + " ((-1)^" + std::to_string(n) + ": mind a " + std::to_string(n) + " fokozat invertál)";
+        return sign + translated(QT_TRANSLATE_NOOP("zentavo-calc", " (a fokozat invertál)"));
+    return sign
+           + translated(QT_TRANSLATE_NOOP("zentavo-calc", " ((-1)^%1: mind a %1 fokozat invertál)"),
+                        {std::to_string(n)});
 }
 
 std::string cascadeText(const CascadeResult &r)
@@ -296,36 +311,41 @@ std::string cascadeText(const CascadeResult &r)
     const Prototype &prototype = r.design.request.prototype;
     const std::size_t n = r.design.stages.size();
     Lines head;
-    std::string shape(shapeOf(prototype.family).caption);
+    std::string shape = translated(shapeOf(prototype.family).caption);
     if (prototype.family == Family::Chebyshev)
-        shape += ", " + numberText(prototype.rippleDb) + " dB hullámosság";
-    head.add("Jelleg", shape);
-    head.add("Fokozatok", std::to_string(n) + " (" + std::to_string(2 * n) + ". rendű sáváteresztő)");
-    head.add("Ellenállássor", std::string(seriesName(r.series)));
+        shape += translated(QT_TRANSLATE_NOOP("zentavo-calc", ", %1 dB hullámosság"), {numberText(prototype.rippleDb)});
+    head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jelleg"), shape);
+    head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Fokozatok"),
+             translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1 (%2. rendű sáváteresztő)"),
+                        {std::to_string(n), std::to_string(2 * n)}));
+    head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállássor"), std::string(seriesName(r.series)));
     std::string text = head.text();
     for (std::size_t i = 0; i < n; ++i)
         text += stageText(r, i);
 
     Lines whole("  ");
-    addWhole(whole, " (cél)", r.target, nullptr, false);
-    whole.add("Előjel", signText(r.design));
-    addWhole(whole, " (ideális)", r.ideal);
+    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), r.target, nullptr, false);
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Előjel"), signText(r.design));
+    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (ideális)"), r.ideal);
     const CascadeFigures error = errorPercent(r.realised, r.target);
     addWhole(whole, "", r.realised, &error);
-    whole.addSentence("FL és FH eltérése a tervezett sávszélesség százalékában.");
-    whole.add("Ellenállások tűrése", fixed(r.tolerance.resistorPercent) + " %");
-    whole.add("Kondenzátorok tűrése", fixed(r.tolerance.capacitorPercent) + " %");
-    whole.add("Alsó határ szórása (99 %)", percentRange(r.spread.fl));
-    whole.add("Felső határ szórása (99 %)", percentRange(r.spread.fh));
-    whole.add("Erősítés szórása (99 %)", percentRange(r.spread.g));
-    whole.add("Műveleti erősítő GBW", siText(r.opamp.gbw, "Hz"));
-    whole.add("Műveleti erősítő nyílthurkú erősítése", numberText(r.opamp.a0));
-    addWhole(whole, " a műveleti erősítővel", r.withOpAmp);
+    whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "FL és FH eltérése a tervezett sávszélesség százalékában."));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(r.tolerance.resistorPercent) + " %");
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"), fixed(r.tolerance.capacitorPercent) + " %");
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Alsó határ"), percentRange(r.spread.fl),
+              QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"), percentRange(r.spread.fh),
+              QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"), percentRange(r.spread.g),
+              QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
+    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp);
     if (r.gbwNeeded)
-        whole.add("Szükséges GBW", siText(*r.gbwNeeded, "Hz"));
+        whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*r.gbwNeeded, "Hz"));
     else
         whole.addSentence(kNoOpAmpFastEnough);
-    return text + "Az egész\n" + whole.text();
+    return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 
 }  // namespace

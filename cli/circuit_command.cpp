@@ -85,31 +85,32 @@ std::string reportText(const Report &report)
 {
     Lines lines;
     if (report.choice) {
-        lines.add("Ideális R1", siText(report.choice->ideal.r1, "ohm"));
-        lines.add("Ideális R2", siText(report.choice->ideal.r2, "ohm"));
-        lines.add("Ideális R3", siText(report.choice->ideal.r3, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(report.choice->ideal.r1, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(report.choice->ideal.r2, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(report.choice->ideal.r3, "ohm"));
     }
     lines.add("R1", siText(report.parts.r1, "ohm"));
     lines.add("R2", siText(report.parts.r2, "ohm"));
     lines.add("R3", siText(report.parts.r3, "ohm"));
     lines.add("C", siText(report.parts.c1, "F"));
     if (report.choice)
-        lines.addFigures(" (cél)", report.choice->target);
+        lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), report.choice->target);
     lines.addFigures("", report.realised, report.choice ? &report.choice->errorPercent : nullptr);
-    lines.add("Ellenállások tűrése", fixed(report.tolerance.resistorPercent) + " %");
-    lines.add("Kondenzátorok tűrése", fixed(report.tolerance.capacitorPercent) + " %");
-    lines.addDeviations(" a legrosszabb esetben", report.worstCase);
-    lines.addDeviations(" szórása (99 %)", report.spread);
-    lines.add("Műveleti erősítő GBW", siText(report.opamp.gbw, "Hz"));
-    lines.add("Műveleti erősítő nyílthurkú erősítése", numberText(report.opamp.a0));
-    lines.addFigures(" a műveleti erősítővel", report.withOpAmp);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(report.tolerance.resistorPercent) + " %");
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"),
+              fixed(report.tolerance.capacitorPercent) + " %");
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), report.worstCase);
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), report.spread);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(report.opamp.gbw, "Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(report.opamp.a0));
+    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), report.withOpAmp);
     if (!report.gbwNeeded) {
         lines.addSentence(kNoOpAmpFastEnough);
         if (report.a0Needed)
-            lines.add("Szükséges nyílthurkú erősítés", numberText(*report.a0Needed));
+            lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*report.a0Needed));
         return lines.text();
     }
-    lines.add("Szükséges GBW", siText(*report.gbwNeeded, "Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*report.gbwNeeded, "Hz"));
     return lines.text();
 }
 

@@ -4,6 +4,8 @@
 
 #include "cli/quote.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 
@@ -19,11 +21,12 @@ PageOutcome calculateFromSpan(std::span<const std::string_view> fields)
 }
 
 constexpr std::array<std::string_view, 4> kFrequencyFields{"R1", "R2", "R3", "C"};
-constexpr std::array<std::string_view, 4> kFrequencyCaptions{
-    "Frekvencia:", "Sávszélesség:", "Erősítés:", "Jósági tényező:"};
+constexpr std::array<const char *, 4> kFrequencyCaptions{
+    QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia:"), QT_TRANSLATE_NOOP("zentavo-calc", "Sávszélesség:"),
+    QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés:"), QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező:")};
 
 constexpr std::array<std::string_view, 5> kComponentsFields{"FL", "FH", "GAIN", "C", "Q"};
-constexpr std::array<std::string_view, 3> kComponentsCaptions{"R3:", "R1:", "R2:"};
+constexpr std::array<const char *, 3> kComponentsCaptions{"R3:", "R1:", "R2:"};
 
 const std::array<PageCommand, 2> kPages{{
     {"frequency", kFrequencyFields, kFrequencyCaptions, calculateFromSpan<4, calculateFrequencyPage>},

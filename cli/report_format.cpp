@@ -1,6 +1,8 @@
 // The built-filter commands' shared text and JSON pieces.
 #include "cli/report_format.h"
 
+#include "cli/translated.h"
+
 #include "calc/numtext.h"
 #include "circuit/units.h"
 
@@ -25,34 +27,43 @@ std::string percentRange(const circuit::Range &range)
     return signedFixed(range.low) + " % … " + signedFixed(range.high) + " %";
 }
 
-void Lines::add(const std::string &caption, const std::string &text)
+namespace {
+
+constexpr const char *kFrequency = QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia");
+constexpr const char *kBandwidth = QT_TRANSLATE_NOOP("zentavo-calc", "Sávszélesség");
+constexpr const char *kGain = QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés");
+constexpr const char *kQuality = QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező");
+
+}  // namespace
+
+void Lines::add(const char *caption, const std::string &text, const char *qualifier)
 {
-    m_text.append(m_indent).append(caption).append(": ").append(text).append("\n");
+    m_text.append(m_indent).append(translated(caption)).append(translated(qualifier)).append(": ").append(text);
+    m_text.append("\n");
 }
 
-void Lines::addSentence(std::string_view sentence)
+void Lines::addSentence(const char *sentence)
 {
-    m_text.append(m_indent).append(sentence).append("\n");
+    m_text.append(m_indent).append(translated(sentence)).append("\n");
 }
 
-void Lines::addFigures(const std::string &qualifier, const circuit::Figures &figures,
-                       const circuit::Figures *errorPercent)
+void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent)
 {
-    static constexpr std::array<const char *, 4> kCaptions{"Frekvencia", "Sávszélesség", "Erősítés", "Jósági tényező"};
+    static constexpr std::array<const char *, 4> kCaptions{kFrequency, kBandwidth, kGain, kQuality};
     const std::array<std::string, 4> texts{circuit::siText(figures.f0, "Hz"), circuit::siText(figures.b, "Hz"),
                                            circuit::numberText(figures.g), circuit::numberText(figures.q)};
     const std::array<double, 4> errors =
         errorPercent ? std::array{errorPercent->f0, errorPercent->b, errorPercent->g, errorPercent->q}
                      : std::array<double, 4>{};
     for (std::size_t i = 0; i < texts.size(); ++i)
-        add(kCaptions[i] + qualifier, errorPercent ? texts[i] + " (" + signedFixed(errors[i]) + " %)" : texts[i]);
+        add(kCaptions[i], errorPercent ? texts[i] + " (" + signedFixed(errors[i]) + " %)" : texts[i], qualifier);
 }
 
-void Lines::addDeviations(const std::string &qualifier, const circuit::Deviations &deviations)
+void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations)
 {
-    add("Frekvencia" + qualifier, percentRange(deviations.f0));
-    add("Jósági tényező" + qualifier, percentRange(deviations.q));
-    add("Erősítés" + qualifier, percentRange(deviations.g));
+    add(kFrequency, percentRange(deviations.f0), qualifier);
+    add(kQuality, percentRange(deviations.q), qualifier);
+    add(kGain, percentRange(deviations.g), qualifier);
 }
 
 Json optionalJson(const std::optional<double> &value)

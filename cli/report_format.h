@@ -5,6 +5,7 @@
 #include "circuit/filter.h"
 #include "circuit/tolerance.h"
 
+#include <QtGlobal>
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -22,23 +23,26 @@ std::string signedFixed(double value);
 // "-6.568 % … +7.523 %".
 std::string percentRange(const circuit::Range &range);
 
-inline constexpr std::string_view kNoOpAmpFastEnough =
-    "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.";
+inline constexpr const char *kNoOpAmpFastEnough =
+    QT_TRANSLATE_NOOP("zentavo-calc", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
 
 // Caption and text lines, the way the window shows them; `indent` before each.
+// Captions, qualifiers and sentences are source texts marked
+// QT_TRANSLATE_NOOP("zentavo-calc", ...), written in the user's language.
 class Lines {
 public:
     explicit Lines(std::string indent = {})
         : m_indent(std::move(indent))
     {}
 
-    void add(const std::string &caption, const std::string &text);
+    // "<caption><qualifier>: <text>".
+    void add(const char *caption, const std::string &text, const char *qualifier = "");
     // A line that is a sentence of its own.
-    void addSentence(std::string_view sentence);
+    void addSentence(const char *sentence);
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
-    void addFigures(const std::string &qualifier, const circuit::Figures &figures,
+    void addFigures(const char *qualifier, const circuit::Figures &figures,
                     const circuit::Figures *errorPercent = nullptr);
-    void addDeviations(const std::string &qualifier, const circuit::Deviations &deviations);
+    void addDeviations(const char *qualifier, const circuit::Deviations &deviations);
 
     const std::string &text() const { return m_text; }
 

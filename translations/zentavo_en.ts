@@ -115,4 +115,163 @@
         <translation>out</translation>
     </message>
 </context>
+<context>
+    <name>zentavo-calc</name>
+    <message>
+        <source>Csebisev</source>
+        <translation>Chebyshev</translation>
+    </message>
+    <message>
+        <source>Alsó határ</source>
+        <translation>Lower edge</translation>
+    </message>
+    <message>
+        <source>Felső határ</source>
+        <translation>Upper edge</translation>
+    </message>
+    <message>
+        <source>Középfrekvencia</source>
+        <translation>Centre frequency</translation>
+    </message>
+    <message>
+        <source>Sávszélesség</source>
+        <translation>Bandwidth</translation>
+    </message>
+    <message>
+        <source>Erősítés</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Hullámosság</source>
+        <translation>Ripple</translation>
+    </message>
+    <message>
+        <source>Frekvencia</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source> (cél)</source>
+        <translation> (target)</translation>
+    </message>
+    <message>
+        <source>Jósági tényező</source>
+        <translation>Q factor</translation>
+    </message>
+    <message>
+        <source>Ideális R1</source>
+        <translation>Ideal R1</translation>
+    </message>
+    <message>
+        <source>Ideális R2</source>
+        <translation>Ideal R2</translation>
+    </message>
+    <message>
+        <source>Ideális R3</source>
+        <translation>Ideal R3</translation>
+    </message>
+    <message>
+        <source>Szükséges GBW</source>
+        <translation>GBW needed</translation>
+    </message>
+    <message>
+        <source>%1. fokozat</source>
+        <translation>Stage %1</translation>
+    </message>
+    <message>
+        <source> (a fokozat invertál)</source>
+        <translation> (the stage inverts)</translation>
+    </message>
+    <message>
+        <source> ((-1)^%1: mind a %1 fokozat invertál)</source>
+        <translation> ((-1)^%1: all %1 stages invert)</translation>
+    </message>
+    <message>
+        <source>, %1 dB hullámosság</source>
+        <translation>, %1 dB ripple</translation>
+    </message>
+    <message>
+        <source>Jelleg</source>
+        <translation>Shape</translation>
+    </message>
+    <message>
+        <source>Fokozatok</source>
+        <translation>Stages</translation>
+    </message>
+    <message>
+        <source>%1 (%2. rendű sáváteresztő)</source>
+        <translation>%1 (band-pass of order %2)</translation>
+    </message>
+    <message>
+        <source>Ellenállássor</source>
+        <translation>Resistor series</translation>
+    </message>
+    <message>
+        <source>Előjel</source>
+        <translation>Sign</translation>
+    </message>
+    <message>
+        <source> (ideális)</source>
+        <translation> (ideal)</translation>
+    </message>
+    <message>
+        <source>FL és FH eltérése a tervezett sávszélesség százalékában.</source>
+        <translation>FL and FH errors in percent of the designed bandwidth.</translation>
+    </message>
+    <message>
+        <source>Ellenállások tűrése</source>
+        <translation>Resistor tolerance</translation>
+    </message>
+    <message>
+        <source>Kondenzátorok tűrése</source>
+        <translation>Capacitor tolerance</translation>
+    </message>
+    <message>
+        <source> szórása (99 %)</source>
+        <translation> spread (99 %)</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő GBW</source>
+        <translation>Op-amp GBW</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő nyílthurkú erősítése</source>
+        <translation>Op-amp open-loop gain</translation>
+    </message>
+    <message>
+        <source> a műveleti erősítővel</source>
+        <translation> with the op-amp</translation>
+    </message>
+    <message>
+        <source>Az egész</source>
+        <translation>The whole</translation>
+    </message>
+    <message>
+        <source> a legrosszabb esetben</source>
+        <translation> in the worst case</translation>
+    </message>
+    <message>
+        <source>Szükséges nyílthurkú erősítés</source>
+        <translation>Open-loop gain needed</translation>
+    </message>
+    <message>
+        <source>Frekvencia:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>Sávszélesség:</source>
+        <translation>Bandwidth:</translation>
+    </message>
+    <message>
+        <source>Erősítés:</source>
+        <translation>Gain:</translation>
+    </message>
+    <message>
+        <source>Jósági tényező:</source>
+        <translation>Q factor:</translation>
+    </message>
+    <message>
+        <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
+        <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
+    </message>
+</context>
 </TS>
