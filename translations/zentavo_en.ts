@@ -2,6 +2,112 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="hu">
 <context>
+    <name>Analysis</name>
+    <message>
+        <source>A szűrő értékei kívül esnek az ábrázolható tartományon.</source>
+        <translation>The filter&apos;s values lie outside the range that can be plotted.</translation>
+    </message>
+    <message>
+        <source>Az átvitel csak pozitív alkatrészértékekkel számolható.</source>
+        <translation>The response needs positive component values.</translation>
+    </message>
+    <message>
+        <source>Ideális erősítővel</source>
+        <translation>Ideal op-amp</translation>
+    </message>
+    <message>
+        <source>Ezekből az adatokból nem tervezhető szűrő.</source>
+        <translation>No filter can be designed from these values.</translation>
+    </message>
+    <message>
+        <source>A beírt FL … FH (%1 … %2) nem a tervezett sáv: Q·B szerint f0 = %3, a sáv %4 … %5.</source>
+        <translation>The typed FL … FH (%1 … %2) is not the designed band: by Q·B, f0 = %3 and the band is %4 … %5.</translation>
+    </message>
+    <message>
+        <source>Ideális terv</source>
+        <translation>Ideal design</translation>
+    </message>
+    <message>
+        <source>%1. fokozat</source>
+        <translation>Stage %1</translation>
+    </message>
+    <message>
+        <source>Ekkora erősítés nem tervezhető: a(z) %1. fokozatnak legalább 2·Q² erősítés kellene. Elérhető: |erősítés| &lt; %2.</source>
+        <translation>So much gain cannot be designed: stage %1 would need a gain of at least 2·Q². Possible: |gain| &lt; %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Figures</name>
+    <message>
+        <source>Frekvencia:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>Sávszélesség:</source>
+        <translation>Bandwidth:</translation>
+    </message>
+    <message>
+        <source>Erősítés:</source>
+        <translation>Gain:</translation>
+    </message>
+    <message>
+        <source>Jósági tényező:</source>
+        <translation>Q factor:</translation>
+    </message>
+    <message>
+        <source>Alkatrészek</source>
+        <translation>Components</translation>
+    </message>
+    <message>
+        <source>Ideális</source>
+        <translation>Ideal</translation>
+    </message>
+    <message>
+        <source>Szabványos</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Beírt</source>
+        <translation>Typed</translation>
+    </message>
+    <message>
+        <source>Jellemzők</source>
+        <translation>Figures</translation>
+    </message>
+    <message>
+        <source>Cél</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Ideális erősítővel</source>
+        <translation>Ideal op-amp</translation>
+    </message>
+    <message>
+        <source>Eltérés</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Tűrés hatása</source>
+        <translation>Tolerance effect</translation>
+    </message>
+    <message>
+        <source>Legrosszabb eset</source>
+        <translation>Worst case</translation>
+    </message>
+    <message>
+        <source>Szórás (99 %)</source>
+        <translation>Spread (99 %)</translation>
+    </message>
+    <message>
+        <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
+        <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
+    </message>
+    <message>
+        <source>Szükséges GBW: %1</source>
+        <translation>GBW needed: %1</translation>
+    </message>
+</context>
+<context>
     <name>InfoWindow</name>
     <message>
         <source>Program információ</source>
@@ -113,6 +219,99 @@
     <message>
         <source>KI</source>
         <translation>out</translation>
+    </message>
+</context>
+<context>
+    <name>PageValues</name>
+    <message>
+        <source>Alsó f</source>
+        <translation>Lower f</translation>
+    </message>
+    <message>
+        <source>Felső f</source>
+        <translation>Upper f</translation>
+    </message>
+    <message>
+        <source>Erősítés</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Jósági tényező</source>
+        <translation>Q factor</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény: a(z) „%1” mező üres.</source>
+        <translation>No result: the “%1” field is empty.</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény: a(z) „%1” mező szövege nem szám (hiba a %2. karakternél).</source>
+        <translation>No result: the “%1” field is not a number (error at character %2).</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény: a(z) „%1” mező értéke nulla.</source>
+        <translation>No result: the “%1” field is zero.</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény: az alsó és a felső frekvencia egyenlő.</source>
+        <translation>No result: the lower and the upper frequency are equal.</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény: |erősítés| ≥ 2·Q², ilyen szűrő nem tervezhető.</source>
+        <translation>No result: |gain| ≥ 2·Q², no such filter can be designed.</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény.</source>
+        <translation>No result.</translation>
+    </message>
+    <message>
+        <source>Nincs eredmény: %1</source>
+        <translation>No result: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ResponseWindowHost</name>
+    <message>
+        <source>Az „Átvitel” ablak nem nyitható meg: a programmal telepített modulja hiányzik vagy sérült. Telepítse újra a programot.
+
+Részletek:</source>
+        <translation>The “Response” window cannot be opened: its module, installed with the program, is missing or damaged. Please reinstall the program.
+
+Details:</translation>
+    </message>
+</context>
+<context>
+    <name>SafeWrite</name>
+    <message>
+        <source>megtelt a lemez</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>a fájlrendszer csak olvasható</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>nincs írási jog a mappához</source>
+        <translation>no permission to write to the folder</translation>
+    </message>
+    <message>
+        <source>a mappa nem létezik</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>túl hosszú a fájlnév</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>a fájl írásvédett</source>
+        <translation>the file is write-protected</translation>
+    </message>
+    <message>
+        <source>ismeretlen hiba (%1)</source>
+        <translation>unknown error (%1)</translation>
+    </message>
+    <message>
+        <source>ilyen nevű mappa van</source>
+        <translation>a folder has that name</translation>
     </message>
 </context>
 <context>
@@ -272,6 +471,272 @@
     <message>
         <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
         <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::CascadePlot</name>
+    <message>
+        <source>Erősítés (dB)</source>
+        <translation>Gain (dB)</translation>
+    </message>
+    <message>
+        <source>Fokozatok (halvány)</source>
+        <translation>Stages (pale)</translation>
+    </message>
+    <message>
+        <source>Megvalósult sáv</source>
+        <translation>Band built</translation>
+    </message>
+    <message>
+        <source>Cél: FL … FH</source>
+        <translation>Target: FL … FH</translation>
+    </message>
+    <message>
+        <source>Frekvencia (%1)</source>
+        <translation>Frequency (%1)</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, erősítés: %2 dB</source>
+        <translation>Frequency: %1, gain: %2 dB</translation>
+    </message>
+    <message>
+        <source>Átvitel</source>
+        <translation>Response</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::CascadeSection</name>
+    <message>
+        <source>Csebisev</source>
+        <translation>Chebyshev</translation>
+    </message>
+    <message>
+        <source>Alsó határ (FL):</source>
+        <translation>Lower edge (FL):</translation>
+    </message>
+    <message>
+        <source>Felső határ (FH):</source>
+        <translation>Upper edge (FH):</translation>
+    </message>
+    <message>
+        <source>Sávszélesség:</source>
+        <translation>Bandwidth:</translation>
+    </message>
+    <message>
+        <source>Erősítés:</source>
+        <translation>Gain:</translation>
+    </message>
+    <message>
+        <source>Hullámosság:</source>
+        <translation>Ripple:</translation>
+    </message>
+    <message>
+        <source>Kaszkád</source>
+        <translation>Cascade</translation>
+    </message>
+    <message>
+        <source>Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja.</source>
+        <translation>With more than one stage the shape sets each stage&apos;s Q; the page&apos;s Q field is not used.</translation>
+    </message>
+    <message>
+        <source>F&amp;okozatok:</source>
+        <translation>St&amp;ages:</translation>
+    </message>
+    <message>
+        <source>&amp;Jelleg:</source>
+        <translation>S&amp;hape:</translation>
+    </message>
+    <message>
+        <source>&amp;Hullámosság:</source>
+        <translation>R&amp;ipple:</translation>
+    </message>
+    <message>
+        <source>Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi.</source>
+        <translation>“Transfer” puts the selected stage on the Frequency page.</translation>
+    </message>
+    <message>
+        <source>Az egész</source>
+        <translation>Whole</translation>
+    </message>
+    <message>
+        <source>Cél</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>Eltérés</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>FL és FH eltérése a tervezett sávszélesség százalékában.</source>
+        <translation>The error of FL and FH in per cent of the designed bandwidth.</translation>
+    </message>
+    <message>
+        <source>Tűrés hatása</source>
+        <translation>Tolerance effect</translation>
+    </message>
+    <message>
+        <source>Szórás (99 %)</source>
+        <translation>Spread (99 %)</translation>
+    </message>
+    <message>
+        <source>Erősítés</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>R1 ideális</source>
+        <translation>R1 ideal</translation>
+    </message>
+    <message>
+        <source>R2 ideális</source>
+        <translation>R2 ideal</translation>
+    </message>
+    <message>
+        <source>R3 ideális</source>
+        <translation>R3 ideal</translation>
+    </message>
+    <message>
+        <source>Szükséges GBW: %1</source>
+        <translation>GBW needed: %1</translation>
+    </message>
+    <message>
+        <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
+        <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
+    </message>
+    <message>
+        <source>Fokozatonként választott alkatrészek; a közös választás és a szórás számítása folyik…</source>
+        <translation>Parts chosen stage by stage; the joint choice and the spread are being computed…</translation>
+    </message>
+    <message>
+        <source>Együtt választott alkatrészek, mind a %1 változat közül.</source>
+        <translation>Parts chosen together, from all %1 combinations.</translation>
+    </message>
+    <message>
+        <source>Együtt választott alkatrészek, %1 változat vizsgálatával.</source>
+        <translation>Parts chosen together, after trying %1 combinations.</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::ResponsePlot</name>
+    <message>
+        <source>Erősítés (dB)</source>
+        <translation>Gain (dB)</translation>
+    </message>
+    <message>
+        <source>Fázis (°), halvány vonal</source>
+        <translation>Phase (°), pale line</translation>
+    </message>
+    <message>
+        <source>Frekvencia (%1)</source>
+        <translation>Frequency (%1)</translation>
+    </message>
+    <message>
+        <source>−3 dB sáv</source>
+        <translation>−3 dB band</translation>
+    </message>
+    <message>
+        <source>tervezett sáv</source>
+        <translation>designed band</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, erősítés: %2</source>
+        <translation>Frequency: %1, gain: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Nagyítás	+</source>
+        <translation>Zoom &amp;in	+</translation>
+    </message>
+    <message>
+        <source>&amp;Kicsinyítés	−</source>
+        <translation>Zoom &amp;out	−</translation>
+    </message>
+    <message>
+        <source>&amp;Teljes nézet	Home</source>
+        <translation>&amp;Full view	Home</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::Window</name>
+    <message>
+        <source>Átvitel</source>
+        <translation>Response</translation>
+    </message>
+    <message>
+        <source>Bemenetek</source>
+        <translation>Inputs</translation>
+    </message>
+    <message>
+        <source>&amp;Sor:</source>
+        <translation>S&amp;eries:</translation>
+    </message>
+    <message>
+        <source>&amp;Ellenállások tűrése:</source>
+        <translation>&amp;Resistor tolerance:</translation>
+    </message>
+    <message>
+        <source>&amp;Kondenzátorok tűrése:</source>
+        <translation>&amp;Capacitor tolerance:</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő &amp;GBW:</source>
+        <translation>Op-amp &amp;GBW:</translation>
+    </message>
+    <message>
+        <source>Át&amp;visz</source>
+        <translation>&amp;Transfer</translation>
+    </message>
+    <message>
+        <source>A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető.</source>
+        <translation>Puts the standard R1, R2, R3 and C on the Frequency page, to be analysed by that page&apos;s rules.</translation>
+    </message>
+    <message>
+        <source>&amp;Mentés</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Ábra (&amp;PNG)…</source>
+        <translation>Plot (&amp;PNG)…</translation>
+    </message>
+    <message>
+        <source>PNG kép (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Ábra (&amp;SVG)…</source>
+        <translation>Plot (&amp;SVG)…</translation>
+    </message>
+    <message>
+        <source>SVG rajz (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Átvitel (&amp;CSV)…</source>
+        <translation>Response (&amp;CSV)…</translation>
+    </message>
+    <message>
+        <source>CSV táblázat (*.csv)</source>
+        <translation>CSV table (*.csv)</translation>
+    </message>
+    <message>
+        <source>Kapcsolás (&amp;ngspice)…</source>
+        <translation>Circuit (&amp;ngspice)…</translation>
+    </message>
+    <message>
+        <source>ngspice kapcsolás (*.cir)</source>
+        <translation>ngspice circuit (*.cir)</translation>
+    </message>
+    <message>
+        <source>Nem sikerült menteni: %1
+Oka: %2. A korábbi fájl változatlan maradt.</source>
+        <translation>Could not save %1
+Reason: %2. Any earlier file is left as it was.</translation>
+    </message>
+    <message>
+        <source>nincs ábrázolható szűrő</source>
+        <translation>there is no filter to plot</translation>
+    </message>
+    <message>
+        <source>a kép nem készült el</source>
+        <translation>the picture could not be made</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "ui/page_values.h"
 
+#include <QCoreApplication>
+
 #include <span>
 
 namespace zentavo::ui {
@@ -10,25 +12,33 @@ using Cause = PageOutcome::Clearing::Cause;
 
 // The fields as their captions name them, in reading order.
 constexpr std::array<const char *, 4> kFrequencyFields{"R1", "R2", "R3", "C"};
-constexpr std::array<const char *, 5> kComponentsFields{"Alsó f", "Felső f", "Erősítés", "C", "Jósági tényező"};
+constexpr std::array<const char *, 5> kComponentsFields{
+    QT_TRANSLATE_NOOP("PageValues", "Alsó f"), QT_TRANSLATE_NOOP("PageValues", "Felső f"),
+    QT_TRANSLATE_NOOP("PageValues", "Erősítés"), "C", QT_TRANSLATE_NOOP("PageValues", "Jósági tényező")};
 
 QString why(const PageOutcome::Clearing &clearing, std::span<const char *const> names,
             std::span<const std::string_view> fields)
 {
-    const QString field = clearing.field < names.size() ? QString::fromUtf8(names[clearing.field]) : QString();
+    const QString field =
+        clearing.field < names.size() ? QCoreApplication::translate("PageValues", names[clearing.field]) : QString();
     const bool empty = clearing.field < fields.size() && fields[clearing.field].empty();
     switch (clearing.cause) {
     case Cause::NotANumber:
-        return empty ? QStringLiteral("Nincs eredmény: a(z) „%1” mező üres.").arg(field)
-                     : QStringLiteral("Nincs eredmény: a(z) „%1” mező szövege nem szám (hiba a %2. karakternél).")
+        return empty ? QCoreApplication::translate("PageValues", "Nincs eredmény: a(z) „%1” mező üres.").arg(field)
+                     : QCoreApplication::translate(
+                           "PageValues", "Nincs eredmény: a(z) „%1” mező szövege nem szám (hiba a %2. karakternél).")
                            .arg(field)
                            .arg(clearing.errorPos);
-    case Cause::Zero: return QStringLiteral("Nincs eredmény: a(z) „%1” mező értéke nulla.").arg(field);
-    case Cause::EqualEdges: return QStringLiteral("Nincs eredmény: az alsó és a felső frekvencia egyenlő.");
-    case Cause::NoDesign: return QStringLiteral("Nincs eredmény: |erősítés| ≥ 2·Q², ilyen szűrő nem tervezhető.");
+    case Cause::Zero:
+        return QCoreApplication::translate("PageValues", "Nincs eredmény: a(z) „%1” mező értéke nulla.").arg(field);
+    case Cause::EqualEdges:
+        return QCoreApplication::translate("PageValues", "Nincs eredmény: az alsó és a felső frekvencia egyenlő.");
+    case Cause::NoDesign:
+        return QCoreApplication::translate("PageValues",
+                                           "Nincs eredmény: |erősítés| ≥ 2·Q², ilyen szűrő nem tervezhető.");
     case Cause::None: break;
     }
-    return QStringLiteral("Nincs eredmény.");
+    return QCoreApplication::translate("PageValues", "Nincs eredmény.");
 }
 
 PageValues pageValues(PageValues::Page page, std::span<const std::string_view> fields,
@@ -43,8 +53,9 @@ PageValues pageValues(PageValues::Page page, std::span<const std::string_view> f
         break;
     case PageOutcome::State::Cleared: values.clearedBecause = why(outcome.clearing, names, fields); break;
     case PageOutcome::State::Fault:
-        values.clearedBecause = QStringLiteral("Nincs eredmény: ")
-                                + QString::fromUtf8(outcome.fault.data(), qsizetype(outcome.fault.size()));
+        // The fault's own text stays English in every language.
+        values.clearedBecause = QCoreApplication::translate("PageValues", "Nincs eredmény: %1")
+                                    .arg(QString::fromUtf8(outcome.fault.data(), qsizetype(outcome.fault.size())));
         break;
     }
     return values;

@@ -79,8 +79,9 @@ ResponseWindow *ResponseWindowHost::load()
         return m_window;
     }
     throw std::runtime_error(
-        (QStringLiteral("Az „Átvitel” ablak nem nyitható meg: a programmal telepített modulja hiányzik vagy "
-                        "sérült. Telepítse újra a programot.\n\nRészletek:")
+        (QCoreApplication::translate("ResponseWindowHost",
+                                     "Az „Átvitel” ablak nem nyitható meg: a programmal telepített modulja hiányzik "
+                                     "vagy sérült. Telepítse újra a programot.\n\nRészletek:")
          + problems)
             .toStdString());
 }

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$source_dir/translations/zentavo_en.ts" "$work/zentavo_en.ts"
 cd "$source_dir"
-"$lupdate" -silent -locations none -source-language hu -target-language en \
+"$lupdate" -silent -locations none -source-language hu -target-language en -I . \
     ui cli translations -ts "$work/zentavo_en.ts"
 status=0
 for kind in unfinished vanished obsolete; do

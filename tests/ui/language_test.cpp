@@ -82,14 +82,32 @@ TEST_F(WindowLanguage, EnglishCaptionsFitTheFixedWindow)
     }
 }
 
-TEST_F(WindowLanguage, HungarianLooksAsWithoutAnyTranslation)
+// LANG=C and a Hungarian locale: the window as the source texts draw it.
+struct LocaleCase {
+    const char *name;
+    const char *uiLanguage;
+};
+
+const LocaleCase kHungarianLocales[] = {{"CLocale", "C"}, {"Hungarian", "hu-HU"}};
+
+void PrintTo(const LocaleCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class HungarianLocale : public WindowLanguage, public testing::WithParamInterface<LocaleCase> {};
+
+TEST_P(HungarianLocale, LooksAsWithoutAnyTranslation)
 {
     const QImage untranslated = start().grab().toImage();
     m_window.reset();
-    installTranslations(Language::Hungarian);
+    installTranslations(chooseLanguage({QString::fromLatin1(GetParam().uiLanguage)}));
     const QImage hungarian = start().grab().toImage();
     EXPECT_EQ(untranslated, hungarian);
     EXPECT_EQ(text("Label7"), "Sávszélesség:");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locales, HungarianLocale, testing::ValuesIn(kHungarianLocales),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "circuit/filter.h"
 #include "circuit/units.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -44,25 +46,29 @@ bool finite(const circuit::Figures &f)
     return std::isfinite(f.f0) && std::isfinite(f.b) && std::isfinite(f.g) && std::isfinite(f.q);
 }
 
-const QString kOutOfRange = QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon.");
+// Looked up when needed: a translation is installed only after start-up.
+QString outOfRange()
+{
+    return QCoreApplication::translate("Analysis", "A szűrő értékei kívül esnek az ábrázolható tartományon.");
+}
 
 // The curves computed, or the reason they cannot be shown.
 Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
 {
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
-        return {std::nullopt, kOutOfRange};
+        return {std::nullopt, outOfRange()};
     std::vector<circuit::Figures> drawn;
     for (const Curve &curve : curves) {
         if (!finite(curve.figures) || !(curve.figures.q > 0))
-            return {std::nullopt, kOutOfRange};
+            return {std::nullopt, outOfRange()};
         drawn.push_back(curve.figures);
     }
     analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
     for (Curve &curve : curves) {
         curve.points = sampleCurve(curve, analysis.view);
         if (!circuit::allFinite(curve.points))
-            return {std::nullopt, kOutOfRange};
+            return {std::nullopt, outOfRange()};
     }
     analysis.curves = std::move(curves);
     return {std::move(analysis), {}};
@@ -77,7 +83,8 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
 {
     const Parts parts = circuit::partsFromPageUnits(fields[0], fields[1], fields[2], fields[3]);
     if (!usable(parts))
-        return {std::nullopt, QStringLiteral("Az átvitel csak pozitív alkatrészértékekkel számolható.")};
+        return {std::nullopt,
+                QCoreApplication::translate("Analysis", "Az átvitel csak pozitív alkatrészértékekkel számolható.")};
     Analysis analysis{ui::PageValues::Page::Frequency,
                       circuit::checkBuilt(parts, inputs.tolerance, inputs.opamp),
                       std::nullopt,
@@ -88,7 +95,7 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
     const circuit::Report &report = analysis.report;
     return withCurves(
         std::move(analysis),
-        {{QStringLiteral("Ideális erősítővel"), parts, std::nullopt, report.realised, {}},
+        {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), parts, std::nullopt, report.realised, {}},
          {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), parts, inputs.opamp, report.withOpAmp, {}}});
 }
 
@@ -98,7 +105,7 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const double capacitance = circuit::faradFromNanofarad(capacitanceNf);
     const std::optional<Parts> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
     if (!ideal || !usable(*ideal))
-        return {std::nullopt, QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")};
+        return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     circuit::Report report =
         circuit::designWithStandardParts(inputs.series, fl, fh, gain, capacitance, q, inputs.tolerance, inputs.opamp);
     const Parts chosen = report.parts;
@@ -112,11 +119,16 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
     if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
         analysis.targetNote =
-            QStringLiteral("A beírt FL … FH (%1 … %2) nem a tervezett sáv: Q·B szerint f0 = %3, a sáv %4 … %5.")
+            QCoreApplication::translate(
+                "Analysis", "A beírt FL … FH (%1 … %2) nem a tervezett sáv: Q·B szerint f0 = %3, a sáv %4 … %5.")
                 .arg(si(std::min(fl, fh)), si(std::max(fl, fh)), si(target.f0), si(aim.low), si(aim.high));
     return withCurves(
         std::move(analysis),
-        {{QStringLiteral("Ideális terv"), *ideal, std::nullopt, circuit::idealFigures(*ideal), {}},
+        {{QCoreApplication::translate("Analysis", "Ideális terv"),
+          *ideal,
+          std::nullopt,
+          circuit::idealFigures(*ideal),
+          {}},
          {series, chosen, std::nullopt, realised, {}},
          {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), chosen, inputs.opamp, withOpAmp, {}}});
 }

@@ -5,6 +5,8 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -26,7 +28,11 @@ Curve drawn(const QString &name, std::vector<circuit::ResponsePoint> points)
 using circuit::Parts;
 using circuit::ResponsePoint;
 
-const QString kOutOfRange = QStringLiteral("A szűrő értékei kívül esnek az ábrázolható tartományon.");
+// Looked up when needed: a translation is installed only after start-up.
+QString outOfRange()
+{
+    return QCoreApplication::translate("Analysis", "A szűrő értékei kívül esnek az ábrázolható tartományon.");
+}
 
 bool finite(const circuit::CascadeFigures &f)
 {
@@ -97,7 +103,7 @@ bool measureStandard(CascadeAnalysis &analysis)
     analysis.stageCurves.clear();
     for (std::size_t i = 0; i < analysis.standard.size(); ++i)
         analysis.stageCurves.push_back(drawn(
-            QStringLiteral("%1. fokozat").arg(i + 1),
+            QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1),
             curve(std::span(analysis.standard).subspan(i, 1), analysis.inputs.opamp, analysis.view, analysis.target)));
     const auto drawable = [](const Curve &c) { return finite(c.points); };
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
@@ -105,8 +111,9 @@ bool measureStandard(CascadeAnalysis &analysis)
 
 QString gainTooHigh(const circuit::CascadeDesign &design)
 {
-    return QStringLiteral("Ekkora erősítés nem tervezhető: a(z) %1. fokozatnak legalább 2·Q² erősítés kellene. "
-                          "Elérhető: |erősítés| < %2.")
+    return QCoreApplication::translate("Analysis",
+                                       "Ekkora erősítés nem tervezhető: a(z) %1. fokozatnak legalább 2·Q² erősítés "
+                                       "kellene. Elérhető: |erősítés| < %2.")
         .arg(design.failingStage + 1)
         .arg(QString::fromStdString(circuit::numberText(design.maxGain)));
 }
@@ -145,9 +152,9 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     if (analysis.design.error == circuit::DesignError::GainTooHigh)
         return {std::nullopt, gainTooHigh(analysis.design)};
     if (!analysis.design.exists())
-        return {std::nullopt, QStringLiteral("Ezekből az adatokból nem tervezhető szűrő.")};
+        return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     if (!std::isfinite(target.low * target.high))
-        return {std::nullopt, kOutOfRange};
+        return {std::nullopt, outOfRange()};
 
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
     for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {
@@ -158,10 +165,10 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     }
     analysis.ideal = circuit::realisedCascade(analysis.design.parts, analysis.design.request.prototype);
     analysis.view = viewOf(target, analysis.design.stages);
-    analysis.curves.push_back(
-        drawn(QStringLiteral("Ideális terv"), curve(analysis.design.parts, std::nullopt, analysis.view, target)));
+    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"),
+                                    curve(analysis.design.parts, std::nullopt, analysis.view, target)));
     if (!finite(analysis.ideal) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
-        return {std::nullopt, kOutOfRange};
+        return {std::nullopt, outOfRange()};
     return {std::move(analysis), {}};
 }
 

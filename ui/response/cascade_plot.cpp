@@ -85,7 +85,7 @@ CascadePlot::CascadePlot(QWidget *parent)
     m_frequency = new QLogValueAxis;
     m_frequency->setMinorTickCount(-1);
     m_gain = new QValueAxis;
-    m_gain->setTitleText(QStringLiteral("Erősítés (dB)"));
+    m_gain->setTitleText(tr("Erősítés (dB)"));
     m_gain->setTickCount(kGridLines);
     m_gain->setLabelFormat(QStringLiteral("%.0f"));
     chart()->addAxis(m_frequency, Qt::AlignBottom);
@@ -96,18 +96,18 @@ CascadePlot::CascadePlot(QWidget *parent)
         m_stages[i] = addSeries(new QLineSeries, pen(QColor(0x9a, 0x70, 0xc0, 0x90), 1));
         chart()->legend()->markers(m_stages[i]).front()->setVisible(i == 0);
     }
-    m_stages[0]->setName(QStringLiteral("Fokozatok (halvány)"));
+    m_stages[0]->setName(tr("Fokozatok (halvány)"));
     for (std::size_t i = 0; i < m_curves.size(); ++i)
         m_curves[i] = addSeries(new QLineSeries, kCurvePens[i]);
     m_band = addSeries(new QLineSeries, pen(QColor(0xe0, 0x80, 0x10), 1.5));
-    m_band->setName(QStringLiteral("Megvalósult sáv"));
+    m_band->setName(tr("Megvalósult sáv"));
 
     m_targetTop = new QLineSeries(this);
     m_targetBottom = new QLineSeries(this);
     m_target = new QAreaSeries(m_targetTop, m_targetBottom);
     m_target->setPen(Qt::NoPen);
     m_target->setBrush(QColor(0xf0, 0xd0, 0x40, 0x50));
-    m_target->setName(QStringLiteral("Cél: FL … FH"));
+    m_target->setName(tr("Cél: FL … FH"));
     chart()->addSeries(m_target);
     m_target->attachAxis(m_frequency);
     m_target->attachAxis(m_gain);
@@ -158,7 +158,7 @@ void CascadePlot::setFrequencyRange(const Band &view, double fm)
 {
     const FrequencyUnit unit = unitFor(fm);
     m_unit = unit.hertz;
-    m_frequency->setTitleText(QStringLiteral("Frekvencia (%1)").arg(QLatin1String(unit.name)));
+    m_frequency->setTitleText(tr("Frekvencia (%1)").arg(QLatin1String(unit.name)));
     const double base = logBase(view);
     m_frequency->setBase(base);
     m_frequency->setLabelFormat(base == 10 ? QStringLiteral("%.5g") : QStringLiteral("%.4g"));
@@ -186,7 +186,7 @@ QString CascadePlot::readoutAt(const QPointF &position) const
     const std::optional<double> gain = gainAt(m_readoutCurve, frequency);
     if (!gain)
         return {};
-    return QStringLiteral("Frekvencia: %1, erősítés: %2 dB")
+    return tr("Frekvencia: %1, erősítés: %2 dB")
         .arg(QString::fromStdString(circuit::siText(frequency, "Hz")), QString::number(*gain, 'f', 2));
 }
 
@@ -211,7 +211,7 @@ QByteArray CascadePlot::picture(const char *format)
         svg.setOutputDevice(&buffer);
         svg.setSize(size());
         svg.setViewBox(QRect(QPoint(0, 0), size()));
-        svg.setTitle(QStringLiteral("Átvitel"));
+        svg.setTitle(tr("Átvitel"));
         QPainter painter;
         if (!painter.begin(&svg))
             return {};

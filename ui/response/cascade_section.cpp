@@ -38,7 +38,7 @@ struct ShapeName {
 const std::array<ShapeName, 3> kShapes{{
     {Family::Butterworth, "Butterworth", "butterworth"},
     {Family::Bessel, "Bessel", "bessel"},
-    {Family::Chebyshev, "Csebisev", "chebyshev"},
+    {Family::Chebyshev, QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Csebisev"), "chebyshev"},
 }};
 
 QString si(double value, const char *unit)
@@ -76,15 +76,18 @@ struct WholeFigure {
 };
 
 const std::array<WholeFigure, 5> kWholeFigures{{
-    {"fl", "Alsó határ (FL):", [](const circuit::CascadeFigures &f) { return f.fl; },
-     [](const CascadeAnalysis &a) { return a.target.low; }},
-    {"fh", "Felső határ (FH):", [](const circuit::CascadeFigures &f) { return f.fh; },
-     [](const CascadeAnalysis &a) { return a.target.high; }},
-    {"b", "Sávszélesség:", [](const circuit::CascadeFigures &f) { return f.b; },
+    {"fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
+     [](const circuit::CascadeFigures &f) { return f.fl; }, [](const CascadeAnalysis &a) { return a.target.low; }},
+    {"fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
+     [](const circuit::CascadeFigures &f) { return f.fh; }, [](const CascadeAnalysis &a) { return a.target.high; }},
+    {"b", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Sávszélesség:"),
+     [](const circuit::CascadeFigures &f) { return f.b; },
      [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }},
-    {"g", "Erősítés:", [](const circuit::CascadeFigures &f) { return f.g; },
+    {"g", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Erősítés:"),
+     [](const circuit::CascadeFigures &f) { return f.g; },
      [](const CascadeAnalysis &a) { return std::abs(a.design.request.gain); }},
-    {"ripple", "Hullámosság:", [](const circuit::CascadeFigures &f) { return f.rippleDb; },
+    {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
+     [](const circuit::CascadeFigures &f) { return f.rippleDb; },
      [](const CascadeAnalysis &a) {
          const circuit::Prototype &p = a.design.request.prototype;
          return p.family == Family::Chebyshev ? p.rippleDb : 0.0;
@@ -119,9 +122,11 @@ struct SpreadFigure {
 };
 
 const std::array<SpreadFigure, 3> kSpreadFigures{{
-    {"spread.fl", "Alsó határ (FL):", &circuit::CascadeDeviations::fl},
-    {"spread.fh", "Felső határ (FH):", &circuit::CascadeDeviations::fh},
-    {"spread.g", "Erősítés:", &circuit::CascadeDeviations::g},
+    {"spread.fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
+     &circuit::CascadeDeviations::fl},
+    {"spread.fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
+     &circuit::CascadeDeviations::fh},
+    {"spread.g", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Erősítés:"), &circuit::CascadeDeviations::g},
 }};
 
 // Stage rows: the design's f0, Q and gain, the ideal parts, the standard parts.
@@ -162,7 +167,7 @@ CascadeSection::~CascadeSection()
 
 void CascadeSection::createInputs()
 {
-    m_inputs.box = new QGroupBox(QStringLiteral("Kaszkád"));
+    m_inputs.box = new QGroupBox(tr("Kaszkád"));
     m_inputs.box->setObjectName(QStringLiteral("Cascade"));
     m_inputs.form = new QFormLayout(m_inputs.box);
     m_inputs.stages = new QSpinBox;
@@ -171,20 +176,20 @@ void CascadeSection::createInputs()
     m_inputs.shape = new QComboBox;
     m_inputs.shape->setObjectName(QStringLiteral("Shape"));
     for (const ShapeName &shape : kShapes)
-        m_inputs.shape->addItem(QString::fromUtf8(shape.caption));
+        m_inputs.shape->addItem(tr(shape.caption));
     m_inputs.ripple = new QDoubleSpinBox;
     m_inputs.ripple->setObjectName(QStringLiteral("Ripple"));
     m_inputs.ripple->setRange(circuit::kMinRippleDb, circuit::kMaxRippleDb);
     m_inputs.ripple->setDecimals(2);
     m_inputs.ripple->setSingleStep(0.1);
     m_inputs.ripple->setSuffix(QStringLiteral(" dB"));
-    m_inputs.note = new QLabel(
-        QStringLiteral("Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja."));
+    m_inputs.note =
+        new QLabel(tr("Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja."));
     m_inputs.note->setObjectName(QStringLiteral("CascadeNote"));
     m_inputs.note->setWordWrap(true);
-    m_inputs.form->addRow(QStringLiteral("F&okozatok:"), m_inputs.stages);
-    m_inputs.form->addRow(QStringLiteral("&Jelleg:"), m_inputs.shape);
-    m_inputs.form->addRow(QStringLiteral("&Hullámosság:"), m_inputs.ripple);
+    m_inputs.form->addRow(tr("F&okozatok:"), m_inputs.stages);
+    m_inputs.form->addRow(tr("&Jelleg:"), m_inputs.shape);
+    m_inputs.form->addRow(tr("&Hullámosság:"), m_inputs.ripple);
     m_inputs.form->addRow(m_inputs.note);
     m_inputs.box->setVisible(false);
 
@@ -209,7 +214,7 @@ void CascadeSection::createContent()
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->setToolTip(QStringLiteral("Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi."));
+    m_table->setToolTip(tr("Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi."));
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         if (isActive())
             emit transferAllowed(hasSelection());
@@ -232,31 +237,28 @@ void CascadeSection::createDetails()
     m_figures = new QGridLayout;
     m_figures->setHorizontalSpacing(12);
     m_figures->setVerticalSpacing(3);
-    const QStringList header{QStringLiteral("Az egész"), QStringLiteral("Cél"), QString(), QStringLiteral("Eltérés"),
-                             QString()};
+    const QStringList header{tr("Az egész"), tr("Cél"), QString(), tr("Eltérés"), QString()};
     for (int c = 0; c < header.size(); ++c) {
         QLabel *label = gridLabel(m_figures, QStringLiteral("cascade.header/%1").arg(c), 0, c, true);
         label->setText(header[c]);
         if (c == 3)
-            label->setToolTip(QStringLiteral("FL és FH eltérése a tervezett sávszélesség százalékában."));
+            label->setToolTip(tr("FL és FH eltérése a tervezett sávszélesség százalékában."));
     }
     int row = 1;
     for (const WholeFigure &figure : kWholeFigures) {
         gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
-            ->setText(QString::fromUtf8(figure.caption));
+            ->setText(tr(figure.caption));
         for (int c = 1; c < header.size(); ++c)
             gridLabel(m_figures, QStringLiteral("cascade.%1/%2").arg(QLatin1String(figure.key)).arg(c), row, c);
         ++row;
     }
     m_figures->setRowMinimumHeight(row++, 8);
-    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/0"), row, 0, true)
-        ->setText(QStringLiteral("Tűrés hatása"));
-    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/1"), row, 1, true)
-        ->setText(QStringLiteral("Szórás (99 %)"));
+    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/0"), row, 0, true)->setText(tr("Tűrés hatása"));
+    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/1"), row, 1, true)->setText(tr("Szórás (99 %)"));
     ++row;
     for (const SpreadFigure &figure : kSpreadFigures) {
         gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
-            ->setText(QString::fromUtf8(figure.caption));
+            ->setText(tr(figure.caption));
         gridLabel(m_figures, QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)), row, 1, false, 2);
         ++row;
     }
@@ -394,9 +396,8 @@ void CascadeSection::showAnalysis()
     const CascadeAnalysis &a = *m_analysis;
     m_plot->showAnalysis(a);
     const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), QStringLiteral("Erősítés"),
-                                        QStringLiteral("R1 ideális"), QStringLiteral("R2 ideális"),
-                                        QStringLiteral("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),
+    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), tr("R1 ideális"),
+                                        tr("R2 ideális"), tr("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),
                                         QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series)});
     const int rows = int(a.design.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
@@ -446,18 +447,17 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(
-        a.gbwNeeded ? QStringLiteral("Szükséges GBW: ") + si(*a.gbwNeeded, "Hz")
-                    : QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
+    m_gbwNeeded->setText(a.gbwNeeded
+                             ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
+                             : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
     if (!a.completion) {
-        m_status->setText(QStringLiteral("Fokozatonként választott alkatrészek; a közös választás és a szórás "
-                                         "számítása folyik…"));
+        m_status->setText(tr("Fokozatonként választott alkatrészek; a közös választás és a szórás "
+                             "számítása folyik…"));
         return;
     }
     const CascadeCompletion &c = *a.completion;
-    m_status->setText(
-        c.exhaustive ? QStringLiteral("Együtt választott alkatrészek, mind a %1 változat közül.").arg(c.evaluated)
-                     : QStringLiteral("Együtt választott alkatrészek, %1 változat vizsgálatával.").arg(c.evaluated));
+    m_status->setText(c.exhaustive ? tr("Együtt választott alkatrészek, mind a %1 változat közül.").arg(c.evaluated)
+                                   : tr("Együtt választott alkatrészek, %1 változat vizsgálatával.").arg(c.evaluated));
 }
 
 bool CascadeSection::hasSelection() const

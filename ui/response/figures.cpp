@@ -2,6 +2,8 @@
 
 #include "circuit/units.h"
 
+#include <QCoreApplication>
+
 namespace zentavo::response {
 
 namespace {
@@ -42,10 +44,10 @@ QString hertz(double value)
 }
 
 const FigureKind kFigures[] = {
-    {"f0", "Frekvencia:", &Figures::f0, hertz},
-    {"b", "Sávszélesség:", &Figures::b, hertz},
-    {"g", "Erősítés:", &Figures::g, plain},
-    {"q", "Jósági tényező:", &Figures::q, plain},
+    {"f0", QT_TRANSLATE_NOOP("Figures", "Frekvencia:"), &Figures::f0, hertz},
+    {"b", QT_TRANSLATE_NOOP("Figures", "Sávszélesség:"), &Figures::b, hertz},
+    {"g", QT_TRANSLATE_NOOP("Figures", "Erősítés:"), &Figures::g, plain},
+    {"q", QT_TRANSLATE_NOOP("Figures", "Jósági tényező:"), &Figures::q, plain},
 };
 
 QString ohm(double value)
@@ -86,9 +88,11 @@ FigureBlock partsBlock(const Analysis &analysis)
 {
     const auto &choice = analysis.report.choice;
     FigureBlock block;
-    block.header =
-        choice ? QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Ideális"), QStringLiteral("Szabványos")}
-               : QStringList{QStringLiteral("Alkatrészek"), QStringLiteral("Beírt")};
+    block.header = choice ? QStringList{QCoreApplication::translate("Figures", "Alkatrészek"),
+                                        QCoreApplication::translate("Figures", "Ideális"),
+                                        QCoreApplication::translate("Figures", "Szabványos")}
+                          : QStringList{QCoreApplication::translate("Figures", "Alkatrészek"),
+                                        QCoreApplication::translate("Figures", "Beírt")};
     for (const PartKind &kind : kParts) {
         QStringList cells;
         if (choice)
@@ -103,12 +107,12 @@ FigureBlock figuresBlock(const Analysis &analysis)
 {
     const circuit::Report &report = analysis.report;
     FigureBlock block;
-    block.header << QStringLiteral("Jellemzők");
+    block.header << QCoreApplication::translate("Figures", "Jellemzők");
     if (report.choice)
-        block.header << QStringLiteral("Cél");
-    block.header << QStringLiteral("Ideális erősítővel");
+        block.header << QCoreApplication::translate("Figures", "Cél");
+    block.header << QCoreApplication::translate("Figures", "Ideális erősítővel");
     if (report.choice)
-        block.header << QStringLiteral("Eltérés");
+        block.header << QCoreApplication::translate("Figures", "Eltérés");
     block.header << opAmpHeader(analysis);
     for (const FigureKind &kind : kFigures) {
         QStringList cells;
@@ -118,7 +122,7 @@ FigureBlock figuresBlock(const Analysis &analysis)
         if (report.choice)
             cells << percent(report.choice->errorPercent.*kind.member);
         cells << kind.text(report.withOpAmp.*kind.member);
-        block.rows.push_back({QLatin1String(kind.key), QString::fromUtf8(kind.caption), cells});
+        block.rows.push_back({QLatin1String(kind.key), QCoreApplication::translate("Figures", kind.caption), cells});
     }
     return block;
 }
@@ -132,15 +136,17 @@ FigureBlock toleranceBlock(const Analysis &analysis)
         circuit::Range circuit::Deviations::*member;
     };
     const Deviation deviations[] = {
-        {"worst.f0", "Frekvencia:", &circuit::Deviations::f0},
-        {"worst.q", "Jósági tényező:", &circuit::Deviations::q},
-        {"worst.g", "Erősítés:", &circuit::Deviations::g},
+        {"worst.f0", QT_TRANSLATE_NOOP("Figures", "Frekvencia:"), &circuit::Deviations::f0},
+        {"worst.q", QT_TRANSLATE_NOOP("Figures", "Jósági tényező:"), &circuit::Deviations::q},
+        {"worst.g", QT_TRANSLATE_NOOP("Figures", "Erősítés:"), &circuit::Deviations::g},
     };
-    FigureBlock block{
-        {QStringLiteral("Tűrés hatása"), QStringLiteral("Legrosszabb eset"), QStringLiteral("Szórás (99 %)")}, {}};
+    FigureBlock block{{QCoreApplication::translate("Figures", "Tűrés hatása"),
+                       QCoreApplication::translate("Figures", "Legrosszabb eset"),
+                       QCoreApplication::translate("Figures", "Szórás (99 %)")},
+                      {}};
     for (const Deviation &d : deviations)
         block.rows.push_back({QLatin1String(d.key),
-                              QString::fromUtf8(d.caption),
+                              QCoreApplication::translate("Figures", d.caption),
                               {range(report.worstCase.*d.member), range(report.spread.*d.member)}});
     return block;
 }
@@ -155,8 +161,9 @@ std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 QString gbwNeededText(const std::optional<double> &gbwNeeded)
 {
     if (!gbwNeeded)
-        return QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
-    return QStringLiteral("Szükséges GBW: ") + si(*gbwNeeded, "Hz");
+        return QCoreApplication::translate(
+            "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+    return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*gbwNeeded, "Hz"));
 }
 
 }  // namespace zentavo::response

@@ -148,11 +148,11 @@ void ResponsePlot::createAxes()
     m_frequency->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_frequency->setTruncateLabels(false);
     m_gain = new QValueAxis;
-    m_gain->setTitleText(QStringLiteral("Erősítés (dB)"));
+    m_gain->setTitleText(tr("Erősítés (dB)"));
     m_gain->setTickCount(kGridLines);
     m_gain->setLabelFormat(QStringLiteral("%.0f"));
     m_phase = new QValueAxis;
-    m_phase->setTitleText(QStringLiteral("Fázis (°), halvány vonal"));
+    m_phase->setTitleText(tr("Fázis (°), halvány vonal"));
     m_phase->setTickCount(kGridLines);
     m_phase->setLabelFormat(QStringLiteral("%.0f"));
     m_phase->setGridLineVisible(false);
@@ -231,7 +231,7 @@ void ResponsePlot::draw()
 void ResponsePlot::showFrequencyAxis()
 {
     const FrequencyUnit unit = unitFor(m_view.high);
-    m_frequency->setTitleText(QStringLiteral("Frekvencia (%1)").arg(QLatin1String(unit.name)));
+    m_frequency->setTitleText(tr("Frekvencia (%1)").arg(QLatin1String(unit.name)));
     for (const QString &label : m_frequency->categoriesLabels())
         m_frequency->remove(label);
     const double low = std::log10(m_view.low), high = std::log10(m_view.high);
@@ -310,9 +310,9 @@ void ResponsePlot::showLegend()
         entries << legendEntry(curveColour(i, count), m_analysis->curves[i].name, QStringLiteral("━"));
     entries << legendEntry(kCentreColour, QStringLiteral("f0"), QStringLiteral("┆"));
     if (m_band->isVisible())
-        entries << legendEntry(kBandColour, QStringLiteral("−3 dB sáv"), QStringLiteral("⊓"));
+        entries << legendEntry(kBandColour, tr("−3 dB sáv"), QStringLiteral("⊓"));
     if (m_target->isVisible())
-        entries << legendEntry(QColor(0xd0, 0xa0, 0x00), QStringLiteral("tervezett sáv"));
+        entries << legendEntry(QColor(0xd0, 0xa0, 0x00), tr("tervezett sáv"));
     m_legend = entries.join(QStringLiteral(" &nbsp; "));
     emit legendChanged(m_legend);
 }
@@ -333,7 +333,7 @@ QString ResponsePlot::readoutAt(const QPointF &position) const
     const std::optional<double> gain = circuit::gainAt(m_readoutCurve, *frequency);
     if (!gain)
         return {};
-    return QStringLiteral("Frekvencia: %1, erősítés: %2").arg(hertz(*frequency), decibels(*gain));
+    return tr("Frekvencia: %1, erősítés: %2").arg(hertz(*frequency), decibels(*gain));
 }
 
 void ResponsePlot::moveCursor(int steps)
@@ -357,7 +357,7 @@ void ResponsePlot::showCursor()
         return;
     const ResponsePoint &p = m_readoutCurve[*m_cursor];
     m_cursorMark->replace({{std::log10(p.frequency), p.gainDb}});
-    emit readoutChanged(QStringLiteral("Frekvencia: %1, erősítés: %2").arg(hertz(p.frequency), decibels(p.gainDb)));
+    emit readoutChanged(tr("Frekvencia: %1, erősítés: %2").arg(hertz(p.frequency), decibels(p.gainDb)));
 }
 
 void ResponsePlot::mousePressEvent(QMouseEvent *event)
@@ -426,11 +426,9 @@ void ResponsePlot::wheelEvent(QWheelEvent *event)
 void ResponsePlot::contextMenuEvent(QContextMenuEvent *event)
 {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("&Nagyítás\t+"), this, [this] { zoomBy(1 / kZoomStep); })
-        ->setEnabled(m_analysis.has_value());
-    menu.addAction(QStringLiteral("&Kicsinyítés\t−"), this, [this] { zoomBy(kZoomStep); })
-        ->setEnabled(m_analysis.has_value());
-    menu.addAction(QStringLiteral("&Teljes nézet\tHome"), this, [this] { resetZoom(); })->setEnabled(m_zoomed);
+    menu.addAction(tr("&Nagyítás\t+"), this, [this] { zoomBy(1 / kZoomStep); })->setEnabled(m_analysis.has_value());
+    menu.addAction(tr("&Kicsinyítés\t−"), this, [this] { zoomBy(kZoomStep); })->setEnabled(m_analysis.has_value());
+    menu.addAction(tr("&Teljes nézet\tHome"), this, [this] { resetZoom(); })->setEnabled(m_zoomed);
     menu.exec(event->globalPos());
 }
 

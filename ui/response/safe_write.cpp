@@ -2,6 +2,7 @@
 // each step, gives the reason, since Qt's own error texts are English.
 #include "ui/response/safe_write.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
@@ -17,27 +18,27 @@ QString reasonOf(int error, const QString &path)
     switch (error) {
     case ENOSPC:
     case EFBIG:
-    case EDQUOT: return QStringLiteral("megtelt a lemez");
-    case EROFS: return QStringLiteral("a fájlrendszer csak olvasható");
+    case EDQUOT: return QCoreApplication::translate("SafeWrite", "megtelt a lemez");
+    case EROFS: return QCoreApplication::translate("SafeWrite", "a fájlrendszer csak olvasható");
     case EACCES:
-    case EPERM: return QStringLiteral("nincs írási jog a mappához");
+    case EPERM: return QCoreApplication::translate("SafeWrite", "nincs írási jog a mappához");
     case ENOENT:
-    case ENOTDIR: return QStringLiteral("a mappa nem létezik");
-    case ENAMETOOLONG: return QStringLiteral("túl hosszú a fájlnév");
+    case ENOTDIR: return QCoreApplication::translate("SafeWrite", "a mappa nem létezik");
+    case ENAMETOOLONG: return QCoreApplication::translate("SafeWrite", "túl hosszú a fájlnév");
     default: break;
     }
     // errno may be stale when Qt refused before asking the system.
     const QFileInfo file(path);
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
-        return QStringLiteral("a mappa nem létezik");
+        return QCoreApplication::translate("SafeWrite", "a mappa nem létezik");
     if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
-        return QStringLiteral("a fájlrendszer csak olvasható");
+        return QCoreApplication::translate("SafeWrite", "a fájlrendszer csak olvasható");
     if (file.exists() && !file.isWritable())
-        return QStringLiteral("a fájl írásvédett");
+        return QCoreApplication::translate("SafeWrite", "a fájl írásvédett");
     if (!folder.isWritable())
-        return QStringLiteral("nincs írási jog a mappához");
-    return QStringLiteral("ismeretlen hiba (%1)").arg(error);
+        return QCoreApplication::translate("SafeWrite", "nincs írási jog a mappához");
+    return QCoreApplication::translate("SafeWrite", "ismeretlen hiba (%1)").arg(error);
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ QString reasonOf(int error, const QString &path)
 QString writeFileAtomically(const QString &path, const QByteArray &bytes)
 {
     if (QFileInfo(path).isDir())
-        return QStringLiteral("ilyen nevű mappa van");
+        return QCoreApplication::translate("SafeWrite", "ilyen nevű mappa van");
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -11,7 +11,7 @@ namespace zentavo::response {
 enum class ExportFormat { Png, Svg, Csv, Netlist };
 
 // Writes `bytes` to a temporary file beside `path` and renames it over
-// `path`. Empty on success; otherwise one Hungarian line naming the reason
+// `path`. Empty on success; otherwise one line in the user's language naming the reason
 // (full disk, no permission, read-only file system, ...).
 QString writeFileAtomically(const QString &path, const QByteArray &bytes);
 

@@ -72,7 +72,7 @@ Window::Window(const QString &settingsPath)
     , m_settingsPath(settingsPath)
 {
     setObjectName(QStringLiteral("ResponseWindow"));
-    setWindowTitle(QStringLiteral("Átvitel"));
+    setWindowTitle(tr("Átvitel"));
     // The main window's close ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setMinimumSize(kMinimumSize);
@@ -95,7 +95,7 @@ Window::Window(const QString &settingsPath)
 
 QWidget *Window::createInputs()
 {
-    auto *box = new QGroupBox(QStringLiteral("Bemenetek"));
+    auto *box = new QGroupBox(tr("Bemenetek"));
     auto *form = new QFormLayout(box);
     m_inputs.series = new QComboBox;
     m_inputs.series->setObjectName(QStringLiteral("Series"));
@@ -108,10 +108,10 @@ QWidget *Window::createInputs()
     m_inputs.gbw->setRange(settings::kMinGbwHz / kHzPerMhz, settings::kMaxGbwHz / kHzPerMhz);
     m_inputs.gbw->setDecimals(3);
     m_inputs.gbw->setSuffix(QStringLiteral(" MHz"));
-    form->addRow(QStringLiteral("&Sor:"), m_inputs.series);
-    form->addRow(QStringLiteral("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
-    form->addRow(QStringLiteral("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
-    form->addRow(QStringLiteral("Műveleti erősítő &GBW:"), m_inputs.gbw);
+    form->addRow(tr("&Sor:"), m_inputs.series);
+    form->addRow(tr("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
+    form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
+    form->addRow(tr("Műveleti erősítő &GBW:"), m_inputs.gbw);
 
     connect(m_inputs.series, &QComboBox::currentIndexChanged, this, &Window::selectSeries);
     connect(m_inputs.resistorTolerance, &QDoubleSpinBox::valueChanged, this, [this](double value) {
@@ -128,10 +128,10 @@ QWidget *Window::createButtons()
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_buttons.transfer = new QPushButton(QStringLiteral("Át&visz"));
+    m_buttons.transfer = new QPushButton(tr("Át&visz"));
     m_buttons.transfer->setObjectName(QStringLiteral("Transfer"));
     m_buttons.transfer->setToolTip(
-        QStringLiteral("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
+        tr("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
     connect(m_buttons.transfer, &QPushButton::clicked, this, [this] {
         // A selected stage of a cascade, else the built filter.
         const QStringList texts = m_cascade->isActive() ? m_cascade->selectedStageTexts()
@@ -143,17 +143,17 @@ QWidget *Window::createButtons()
 
     m_buttons.save = new QToolButton;
     m_buttons.save->setObjectName(QStringLiteral("Save"));
-    m_buttons.save->setText(QStringLiteral("&Mentés"));
+    m_buttons.save->setText(tr("&Mentés"));
     m_buttons.save->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_buttons.save);
     static const ExportKind kExports[] = {
-        {"Ábra (&PNG)…", "PNG kép (*.png)", "png", &Window::savePng},
-        {"Ábra (&SVG)…", "SVG rajz (*.svg)", "svg", &Window::saveSvg},
-        {"Átvitel (&CSV)…", "CSV táblázat (*.csv)", "csv", &Window::saveCsv},
-        {"Kapcsolás (&ngspice)…", "ngspice kapcsolás (*.cir)", "cir", &Window::saveNetlist},
+        {QT_TR_NOOP("Ábra (&PNG)…"), QT_TR_NOOP("PNG kép (*.png)"), "png", &Window::savePng},
+        {QT_TR_NOOP("Ábra (&SVG)…"), QT_TR_NOOP("SVG rajz (*.svg)"), "svg", &Window::saveSvg},
+        {QT_TR_NOOP("Átvitel (&CSV)…"), QT_TR_NOOP("CSV táblázat (*.csv)"), "csv", &Window::saveCsv},
+        {QT_TR_NOOP("Kapcsolás (&ngspice)…"), QT_TR_NOOP("ngspice kapcsolás (*.cir)"), "cir", &Window::saveNetlist},
     };
     for (const ExportKind &kind : kExports)
-        menu->addAction(QString::fromUtf8(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
+        menu->addAction(tr(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
     m_buttons.save->setMenu(menu);
     layout->addWidget(m_readout, 1);
     layout->addWidget(m_buttons.transfer);
@@ -438,8 +438,8 @@ void Window::showProblem(const QString &problem)
 
 void Window::exportWithDialog(const ExportKind &kind)
 {
-    const QString caption = QString::fromUtf8(kind.caption).remove(u'&');
-    QFileDialog dialog(this, caption, QString(), QString::fromUtf8(kind.filter));
+    const QString caption = tr(kind.caption).remove(u'&');
+    QFileDialog dialog(this, caption, QString(), tr(kind.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QLatin1String(kind.extension));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -448,7 +448,7 @@ void Window::exportWithDialog(const ExportKind &kind)
     const QString problem = (this->*kind.save)(path);
     if (!problem.isEmpty())
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Nem sikerült menteni: %1\nOka: %2. A korábbi fájl változatlan maradt.")
+                             tr("Nem sikerült menteni: %1\nOka: %2. A korábbi fájl változatlan maradt.")
                                  .arg(QDir::toNativeSeparators(path), problem));
 }
 
@@ -463,7 +463,7 @@ QByteArray Window::plotPicture(const char *format) const
         svg.setOutputDevice(&buffer);
         svg.setSize(m_plotPanel->size());
         svg.setViewBox(QRect(QPoint(0, 0), m_plotPanel->size()));
-        svg.setTitle(QStringLiteral("Átvitel"));
+        svg.setTitle(tr("Átvitel"));
         QPainter painter;
         if (!painter.begin(&svg))
             return {};
@@ -502,9 +502,9 @@ QByteArray Window::exportBytes(ExportFormat format) const
 QString Window::save(const QString &path, ExportFormat format) const
 {
     if (!m_analysis && !m_cascade->isActive())
-        return QStringLiteral("nincs ábrázolható szűrő");
+        return tr("nincs ábrázolható szűrő");
     const QByteArray bytes = exportBytes(format);
-    return bytes.isEmpty() ? QStringLiteral("a kép nem készült el") : writeFileAtomically(path, bytes);
+    return bytes.isEmpty() ? tr("a kép nem készült el") : writeFileAtomically(path, bytes);
 }
 
 QString Window::savePng(const QString &path) const

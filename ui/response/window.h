@@ -42,7 +42,7 @@ public:
     void saveSettings() override;
 
     // What each export writes, to `path`: empty on success, otherwise why not
-    // (in Hungarian); a failed export leaves an existing file as it was.
+    // (in the user's language); a failed export leaves an existing file as it was.
     QString savePng(const QString &path) const;
     QString saveSvg(const QString &path) const;
     QString saveCsv(const QString &path) const;
