@@ -5,6 +5,7 @@
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/translated.h"
+#include "translations/captions.h"
 
 #include "calc/numtext.h"
 #include "circuit/cascade.h"
@@ -254,10 +255,10 @@ void addWhole(Lines &lines, const char *qualifier, const CascadeFigures &f,
               withError(siText(f.fh, "Hz"), errorPercent ? errorPercent->fh : 0), qualifier);
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"),
               withError(siText(f.fm, "Hz"), errorPercent ? errorPercent->fm : 0), qualifier);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sávszélesség"),
-              withError(siText(f.b, "Hz"), errorPercent ? errorPercent->b : 0), qualifier);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"),
-              withError(numberText(f.g), errorPercent ? errorPercent->g : 0), qualifier);
+    lines.addFigure(translations::kBandwidthCaption, withError(siText(f.b, "Hz"), errorPercent ? errorPercent->b : 0),
+                    qualifier);
+    lines.addFigure(translations::kGainCaption, withError(numberText(f.g), errorPercent ? errorPercent->g : 0),
+                    qualifier);
     if (withRipple)
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hullámosság"), fixed(f.rippleDb) + " dB", qualifier);
 }
@@ -266,12 +267,12 @@ std::string stageText(const CascadeResult &r, std::size_t i)
 {
     const StandardChoice &choice = r.choice.stages[i];
     Lines lines("  ");
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia"), siText(choice.target.f0, "Hz"),
-              QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező"), numberText(choice.target.q),
-              QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"), numberText(choice.target.g),
-              QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    lines.addFigure(translations::kFrequencyCaption, siText(choice.target.f0, "Hz"),
+                    QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    lines.addFigure(translations::kQualityCaption, numberText(choice.target.q),
+                    QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    lines.addFigure(translations::kGainCaption, numberText(choice.target.g),
+                    QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal.r1, "ohm"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal.r2, "ohm"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal.r3, "ohm"));
@@ -282,12 +283,10 @@ std::string stageText(const CascadeResult &r, std::size_t i)
     const auto withError = [](const std::string &text, double error) {
         return text + " (" + signedFixed(error) + " %)";
     };
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia"),
-              withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező"),
-              withError(numberText(choice.realised.q), choice.errorPercent.q));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"),
-              withError(numberText(choice.realised.g), choice.errorPercent.g));
+    lines.addFigure(translations::kFrequencyCaption,
+                    withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
+    lines.addFigure(translations::kQualityCaption, withError(numberText(choice.realised.q), choice.errorPercent.q));
+    lines.addFigure(translations::kGainCaption, withError(numberText(choice.realised.g), choice.errorPercent.g));
     if (const std::optional<double> &gbw = r.stageGbwNeeded[i])
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
     else
@@ -336,8 +335,8 @@ std::string cascadeText(const CascadeResult &r)
               QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"), percentRange(r.spread.fh),
               QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés"), percentRange(r.spread.g),
-              QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    whole.addFigure(translations::kGainCaption, percentRange(r.spread.g),
+                    QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp);

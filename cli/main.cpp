@@ -6,7 +6,7 @@
 #include "cli/output.h"
 #include "cli/page_command.h"
 #include "cli/quote.h"
-#include "cli/translated.h"
+#include "translations/captions.h"
 
 #include <unistd.h>
 
@@ -62,7 +62,10 @@ int calculateOnce(const PageCommand &page, std::span<const std::string_view> fie
     const PageOutcome outcome = page.calculate(fields);
     std::string lines;
     for (std::size_t i = 0; i < outcome.written; ++i)
-        lines.append(zentavo::cli::translated(page.captions[i])).append(" ").append(outcome.texts[i]).append("\n");
+        lines.append(zentavo::translations::caption(page.captions[i]).toStdString())
+            .append(" ")
+            .append(outcome.texts[i])
+            .append("\n");
 
     switch (outcome.state) {
     case PageOutcome::State::Results: return zentavo::cli::finish(lines, {}, kResults);

@@ -4,7 +4,7 @@
 
 #include "cli/quote.h"
 
-#include <QtGlobal>
+#include "translations/captions.h"
 
 #include <algorithm>
 #include <array>
@@ -21,9 +21,9 @@ PageOutcome calculateFromSpan(std::span<const std::string_view> fields)
 }
 
 constexpr std::array<std::string_view, 4> kFrequencyFields{"R1", "R2", "R3", "C"};
-constexpr std::array<const char *, 4> kFrequencyCaptions{
-    QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia:"), QT_TRANSLATE_NOOP("zentavo-calc", "Sávszélesség:"),
-    QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés:"), QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező:")};
+constexpr std::array<const char *, 4> kFrequencyCaptions{translations::kFrequencyCaption,
+                                                         translations::kBandwidthCaption, translations::kGainCaption,
+                                                         translations::kQualityCaption};
 
 constexpr std::array<std::string_view, 5> kComponentsFields{"FL", "FH", "GAIN", "C", "Q"};
 constexpr std::array<const char *, 3> kComponentsCaptions{"R3:", "R1:", "R2:"};

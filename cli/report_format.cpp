@@ -2,6 +2,7 @@
 #include "cli/report_format.h"
 
 #include "cli/translated.h"
+#include "translations/captions.h"
 
 #include "calc/numtext.h"
 #include "circuit/units.h"
@@ -27,19 +28,24 @@ std::string percentRange(const circuit::Range &range)
     return signedFixed(range.low) + " % … " + signedFixed(range.high) + " %";
 }
 
-namespace {
-
-constexpr const char *kFrequency = QT_TRANSLATE_NOOP("zentavo-calc", "Frekvencia");
-constexpr const char *kBandwidth = QT_TRANSLATE_NOOP("zentavo-calc", "Sávszélesség");
-constexpr const char *kGain = QT_TRANSLATE_NOOP("zentavo-calc", "Erősítés");
-constexpr const char *kQuality = QT_TRANSLATE_NOOP("zentavo-calc", "Jósági tényező");
-
-}  // namespace
+using translations::kBandwidthCaption;
+using translations::kFrequencyCaption;
+using translations::kGainCaption;
+using translations::kQualityCaption;
 
 void Lines::add(const char *caption, const std::string &text, const char *qualifier)
 {
-    m_text.append(m_indent).append(translated(caption)).append(translated(qualifier)).append(": ").append(text);
-    m_text.append("\n");
+    addLine(translated(caption) + translated(qualifier), text);
+}
+
+void Lines::addFigure(const char *figureCaption, const std::string &text, const char *qualifier)
+{
+    addLine(translations::captionName(figureCaption).toStdString() + translated(qualifier), text);
+}
+
+void Lines::addLine(const std::string &caption, const std::string &text)
+{
+    m_text.append(m_indent).append(caption).append(": ").append(text).append("\n");
 }
 
 void Lines::addSentence(const char *sentence)
@@ -49,21 +55,22 @@ void Lines::addSentence(const char *sentence)
 
 void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent)
 {
-    static constexpr std::array<const char *, 4> kCaptions{kFrequency, kBandwidth, kGain, kQuality};
+    static constexpr std::array<const char *, 4> kCaptions{kFrequencyCaption, kBandwidthCaption, kGainCaption,
+                                                           kQualityCaption};
     const std::array<std::string, 4> texts{circuit::siText(figures.f0, "Hz"), circuit::siText(figures.b, "Hz"),
                                            circuit::numberText(figures.g), circuit::numberText(figures.q)};
     const std::array<double, 4> errors =
         errorPercent ? std::array{errorPercent->f0, errorPercent->b, errorPercent->g, errorPercent->q}
                      : std::array<double, 4>{};
     for (std::size_t i = 0; i < texts.size(); ++i)
-        add(kCaptions[i], errorPercent ? texts[i] + " (" + signedFixed(errors[i]) + " %)" : texts[i], qualifier);
+        addFigure(kCaptions[i], errorPercent ? texts[i] + " (" + signedFixed(errors[i]) + " %)" : texts[i], qualifier);
 }
 
 void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations)
 {
-    add(kFrequency, percentRange(deviations.f0), qualifier);
-    add(kQuality, percentRange(deviations.q), qualifier);
-    add(kGain, percentRange(deviations.g), qualifier);
+    addFigure(kFrequencyCaption, percentRange(deviations.f0), qualifier);
+    addFigure(kQualityCaption, percentRange(deviations.q), qualifier);
+    addFigure(kGainCaption, percentRange(deviations.g), qualifier);
 }
 
 Json optionalJson(const std::optional<double> &value)

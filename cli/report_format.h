@@ -37,6 +37,8 @@ public:
 
     // "<caption><qualifier>: <text>".
     void add(const char *caption, const std::string &text, const char *qualifier = "");
+    // The same for one of the figures' captions in translations/captions.h.
+    void addFigure(const char *figureCaption, const std::string &text, const char *qualifier = "");
     // A line that is a sentence of its own.
     void addSentence(const char *sentence);
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
@@ -47,6 +49,8 @@ public:
     const std::string &text() const { return m_text; }
 
 private:
+    void addLine(const std::string &caption, const std::string &text);
+
     std::string m_indent;
     std::string m_text;
 };

@@ -1,28 +1,14 @@
-// The translation is looked up without an application object: a command-line
-// tool has no use for one.
+// zentavo-calc's texts are the "zentavo-calc" context of the programs'
+// translation.
 #include "cli/translated.h"
 
 #include "translations/language.h"
 
-#include <QTranslator>
-
 namespace zentavo::cli {
-
-namespace {
-
-struct Translation {
-    QTranslator translator;
-    bool loaded = translations::loadProgramTranslation(translator, translations::systemLanguage());
-};
-
-}  // namespace
 
 std::string translated(const char *source, std::initializer_list<std::string> args)
 {
-    static const Translation translation;
-    QString text = translation.loaded ? translation.translator.translate("zentavo-calc", source) : QString();
-    if (text.isEmpty())
-        text = QString::fromUtf8(source);
+    QString text = translations::translate("zentavo-calc", source);
     for (const std::string &arg : args)
         text = text.arg(QString::fromStdString(arg));
     return text.toStdString();

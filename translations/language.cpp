@@ -1,6 +1,8 @@
 // Language choice and translation loading.
 #include "translations/language.h"
 
+#include "translations/captions.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -56,6 +58,32 @@ Language systemLanguage()
 bool loadProgramTranslation(QTranslator &translator, Language language)
 {
     return language == Language::English && translator.load(QStringLiteral(":/i18n/zentavo_en.qm"));
+}
+
+QString translate(const char *context, const char *source)
+{
+    if (QCoreApplication::instance() != nullptr)
+        return QCoreApplication::translate(context, source);
+    struct Translation {
+        QTranslator translator;
+        bool loaded = loadProgramTranslation(translator, systemLanguage());
+    };
+    static const Translation translation;
+    const QString text = translation.loaded ? translation.translator.translate(context, source) : QString();
+    return text.isEmpty() ? QString::fromUtf8(source) : text;
+}
+
+QString caption(const char *source)
+{
+    return translate(kCaptionContext, source);
+}
+
+QString captionName(const char *source)
+{
+    QString name = caption(source);
+    if (name.endsWith(QLatin1Char(':')))
+        name.chop(1);
+    return name;
 }
 
 void installTranslations(Language language)

@@ -28,4 +28,9 @@ void installTranslations(Language language);
 // application object; empty for Hungarian.
 bool loadProgramTranslation(QTranslator &translator, Language language);
 
+// `source` of `context` in the program's language: through the application's
+// translators, or without an application (zentavo-calc) through the
+// program's translation for the system language.
+QString translate(const char *context, const char *source);
+
 }  // namespace zentavo::translations

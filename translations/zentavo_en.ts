@@ -37,6 +37,25 @@
     </message>
 </context>
 <context>
+    <name>Captions</name>
+    <message>
+        <source>Frekvencia:</source>
+        <translation>Frequency:</translation>
+    </message>
+    <message>
+        <source>Sávszélesség:</source>
+        <translation>Bandwidth:</translation>
+    </message>
+    <message>
+        <source>Erősítés:</source>
+        <translation>Gain:</translation>
+    </message>
+    <message>
+        <source>Jósági tényező:</source>
+        <translation>Q factor:</translation>
+    </message>
+</context>
+<context>
     <name>Figures</name>
     <message>
         <source>Frekvencia:</source>
@@ -175,22 +194,6 @@
     <message>
         <source>C (nF):</source>
         <translation>C (nF):</translation>
-    </message>
-    <message>
-        <source>Frekvencia:</source>
-        <translation>Frequency:</translation>
-    </message>
-    <message>
-        <source>Sávszélesség:</source>
-        <translation>Bandwidth:</translation>
-    </message>
-    <message>
-        <source>Erősítés:</source>
-        <translation>Gain:</translation>
-    </message>
-    <message>
-        <source>Jósági tényező:</source>
-        <translation>Q factor:</translation>
     </message>
     <message>
         <source>Alsó f (Hz):</source>
@@ -333,28 +336,12 @@ Details:</translation>
         <translation>Centre frequency</translation>
     </message>
     <message>
-        <source>Sávszélesség</source>
-        <translation>Bandwidth</translation>
-    </message>
-    <message>
-        <source>Erősítés</source>
-        <translation>Gain</translation>
-    </message>
-    <message>
         <source>Hullámosság</source>
         <translation>Ripple</translation>
     </message>
     <message>
-        <source>Frekvencia</source>
-        <translation>Frequency</translation>
-    </message>
-    <message>
         <source> (cél)</source>
         <translation> (target)</translation>
-    </message>
-    <message>
-        <source>Jósági tényező</source>
-        <translation>Q factor</translation>
     </message>
     <message>
         <source>Ideális R1</source>
@@ -451,22 +438,6 @@ Details:</translation>
     <message>
         <source>Szükséges nyílthurkú erősítés</source>
         <translation>Open-loop gain needed</translation>
-    </message>
-    <message>
-        <source>Frekvencia:</source>
-        <translation>Frequency:</translation>
-    </message>
-    <message>
-        <source>Sávszélesség:</source>
-        <translation>Bandwidth:</translation>
-    </message>
-    <message>
-        <source>Erősítés:</source>
-        <translation>Gain:</translation>
-    </message>
-    <message>
-        <source>Jósági tényező:</source>
-        <translation>Q factor:</translation>
     </message>
     <message>
         <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>

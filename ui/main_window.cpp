@@ -2,6 +2,7 @@
 
 #include "calc/pages.h"
 #include "settings/settings.h"
+#include "translations/captions.h"
 #include "ui/artwork.h"
 #include "ui/error_box.h"
 #include "ui/field_validator.h"
@@ -50,6 +51,7 @@ struct Row {
     int x, y, w, h;
     const char *text;
     Look look = Look::Caption;
+    const char *context = "MainWindow";  // of `text` in the translation
 };
 
 constexpr QSize clientSize{602, 290};
@@ -62,7 +64,7 @@ Widget *place(const Row<Widget> &row)
     widget->setObjectName(QLatin1String(row.name));
     widget->setGeometry(row.x, row.y, row.w, row.h);
     if (row.text)
-        widget->setProperty("text", QCoreApplication::translate("MainWindow", row.text));
+        widget->setProperty("text", QCoreApplication::translate(row.context, row.text));
     if (row.slot)
         *row.slot = widget;
     return widget;
@@ -215,20 +217,25 @@ void MainWindow::createPages()
         {nullptr, "Label2", frequency, 32, 35, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R2 (kohm):"), Look::Input},
         {nullptr, "Label3", frequency, 32, 59, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R3 (kohm):"), Look::Input},
         {nullptr, "Label4", frequency, 56, 83, 39, 13, QT_TRANSLATE_NOOP("MainWindow", "C (nF):"), Look::Input},
-        {nullptr, "Label5", frequency, 8, 120, 56, 13, QT_TRANSLATE_NOOP("MainWindow", "Frekvencia:")},
+        {nullptr, "Label5", frequency, 8, 120, 56, 13, translations::kFrequencyCaption, Look::Caption,
+         translations::kCaptionContext},
         {&m_frequency.centreFrequency, "Label6", frequency, 88, 120, 39, 13, "", Look::Result},
-        {nullptr, "Label7", frequency, 8, 144, 68, 13, QT_TRANSLATE_NOOP("MainWindow", "Sávszélesség:")},
+        {nullptr, "Label7", frequency, 8, 144, 68, 13, translations::kBandwidthCaption, Look::Caption,
+         translations::kCaptionContext},
         {&m_frequency.bandwidth, "Label10", frequency, 88, 144, 46, 13, "", Look::Result},
-        {nullptr, "Label8", frequency, 8, 168, 41, 13, QT_TRANSLATE_NOOP("MainWindow", "Erősítés:")},
+        {nullptr, "Label8", frequency, 8, 168, 41, 13, translations::kGainCaption, Look::Caption,
+         translations::kCaptionContext},
         {&m_frequency.gain, "Label11", frequency, 88, 168, 46, 13, "", Look::Result},
-        {nullptr, "Label9", frequency, 8, 192, 73, 13, QT_TRANSLATE_NOOP("MainWindow", "Jósági tényező:")},
+        {nullptr, "Label9", frequency, 8, 192, 73, 13, translations::kQualityCaption, Look::Caption,
+         translations::kCaptionContext},
         {&m_frequency.quality, "Label12", frequency, 88, 192, 46, 13, "", Look::Result},
         {nullptr, "Label13", components, 42, 11, 64, 13, QT_TRANSLATE_NOOP("MainWindow", "Alsó f (Hz):"), Look::Input},
         {nullptr, "Label14", components, 36, 35, 70, 13, QT_TRANSLATE_NOOP("MainWindow", "Felső f (Hz):"), Look::Input},
-        {nullptr, "Label15", components, 54, 59, 51, 13, QT_TRANSLATE_NOOP("MainWindow", "Erősítés:"), Look::Input},
+        {nullptr, "Label15", components, 54, 59, 51, 13, translations::kGainCaption, Look::Input,
+         translations::kCaptionContext},
         {nullptr, "Label16", components, 65, 83, 39, 13, QT_TRANSLATE_NOOP("MainWindow", "C (nF):"), Look::Input},
-        {nullptr, "Label21", components, 15, 107, 89, 13, QT_TRANSLATE_NOOP("MainWindow", "Jósági tényező:"),
-         Look::Input},
+        {nullptr, "Label21", components, 15, 107, 89, 13, translations::kQualityCaption, Look::Input,
+         translations::kCaptionContext},
         {nullptr, "Label17", components, 33, 144, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R1:")},
         {&m_components.r1, "Label18", components, 57, 144, 46, 13, "", Look::Result},
         {nullptr, "Label19", components, 33, 168, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R2:")},
