@@ -278,16 +278,40 @@ TEST_F(CascadeWindowTest, AnAnswerForAPageNoLongerShownIsDropped)
     EXPECT_EQ(label("cascade.fl/1"), "900 Hz");
 }
 
-TEST_F(CascadeWindowTest, AChangeOfGbwAloneKeepsTheJointChoiceWithoutNewWork)
+struct OpAmpCase {
+    const char *name;
+    const char *field;
+    double value;
+    circuit::OpAmp opamp;
+};
+
+const OpAmpCase kOpAmpCases[] = {
+    {"gbw", "Gbw", 50, {50e6, circuit::kDefaultOpenLoopGain}},
+    {"open_loop_gain", "OpenLoopGain", 1000, {circuit::kDefaultGbw, 1000}},
+};
+
+class OpAmpAlone : public CascadeWindowTest, public testing::WithParamInterface<OpAmpCase> {};
+
+TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
 {
+    const OpAmpCase &c = GetParam();
     open(kTextbook, stored(3));
     ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Parts> joint = shown().standard;
     QSignalSpy ends(section(), &CascadeSection::workFinished);
-    child<QDoubleSpinBox>("Gbw")->setValue(50);
+    child<QDoubleSpinBox>(c.field)->setValue(c.value);
     ASSERT_TRUE(shown().completion.has_value());
     EXPECT_EQ(shown().standard[1].r3, joint[1].r3);
-    EXPECT_EQ(label("cascade.header/4"), "GBW = 50 MHz");
+    EXPECT_EQ(shown().inputs.opamp.gbw, c.opamp.gbw);
+    EXPECT_EQ(shown().inputs.opamp.a0, c.opamp.a0);
+    EXPECT_EQ(label("cascade.header/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
+    const circuit::Prototype prototype = shown().design.request.prototype;
+    const circuit::CascadeFigures withOpAmp =
+        circuit::realisedCascade(joint, std::vector<circuit::OpAmp>(joint.size(), c.opamp), prototype);
+    EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
+    EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
+    EXPECT_EQ(shown().gbwNeeded,
+              circuit::cascadeGbwNeeded(joint, std::vector<double>(joint.size(), c.opamp.a0), prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
     // Another page does need new work.
     child<QDoubleSpinBox>("ResistorTolerance")->setValue(2);
@@ -295,6 +319,9 @@ TEST_F(CascadeWindowTest, AChangeOfGbwAloneKeepsTheJointChoiceWithoutNewWork)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 1; }, 60000));
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpAmpAlone, testing::ValuesIn(kOpAmpCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct OneStageCase {
     const char *name;

@@ -152,11 +152,15 @@ std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
     return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
 }
 
-QString gbwNeededText(const std::optional<double> &gbwNeeded)
+QString opAmpNeededText(const circuit::Report &report)
 {
-    if (!gbwNeeded)
-        return QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
-    return QStringLiteral("Szükséges GBW: ") + si(*gbwNeeded, "Hz");
+    if (report.gbwNeeded)
+        return QStringLiteral("Szükséges GBW: ") + si(*report.gbwNeeded, "Hz");
+    // No speed helps: saying so keeps the user from hunting for a faster op-amp.
+    if (report.a0Needed)
+        return QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.")
+            .arg(plain(*report.a0Needed));
+    return QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
 }
 
 }  // namespace zentavo::response

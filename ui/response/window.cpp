@@ -108,17 +108,23 @@ QWidget *Window::createInputs()
     m_inputs.gbw->setRange(settings::kMinGbwHz / kHzPerMhz, settings::kMaxGbwHz / kHzPerMhz);
     m_inputs.gbw->setDecimals(3);
     m_inputs.gbw->setSuffix(QStringLiteral(" MHz"));
+    m_inputs.openLoopGain = new QDoubleSpinBox;
+    m_inputs.openLoopGain->setObjectName(QStringLiteral("OpenLoopGain"));
+    m_inputs.openLoopGain->setRange(settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
+    m_inputs.openLoopGain->setDecimals(0);
+    m_inputs.openLoopGain->setSingleStep(10000);
     form->addRow(QStringLiteral("&Sor:"), m_inputs.series);
     form->addRow(QStringLiteral("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
     form->addRow(QStringLiteral("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
     form->addRow(QStringLiteral("Műveleti erősítő &GBW:"), m_inputs.gbw);
+    form->addRow(QStringLiteral("&A0 (nyílthurkú erősítés):"), m_inputs.openLoopGain);
 
     connect(m_inputs.series, &QComboBox::currentIndexChanged, this, &Window::selectSeries);
     connect(m_inputs.resistorTolerance, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         m_typedResistorTolerance = value;
         inputsChanged();
     });
-    for (QDoubleSpinBox *input : {m_inputs.capacitorTolerance, m_inputs.gbw})
+    for (QDoubleSpinBox *input : {m_inputs.capacitorTolerance, m_inputs.gbw, m_inputs.openLoopGain})
         connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
     return box;
 }
@@ -240,12 +246,13 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     const circuit::Series series =
         circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::kDefaultSeries);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
-        d(m_inputs.gbw);
+        d(m_inputs.gbw), e(m_inputs.openLoopGain);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
+    m_inputs.openLoopGain->setValue(stored.openLoopGain);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
@@ -289,6 +296,7 @@ void Window::saveSettings()
     current.resistorTolerancePercent = m_typedResistorTolerance;
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
     current.gbwHz = m_inputs.gbw->value() * kHzPerMhz;
+    current.openLoopGain = m_inputs.openLoopGain->value();
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
@@ -307,6 +315,7 @@ Inputs Window::inputs() const
     inputs.series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
     inputs.opamp.gbw = m_inputs.gbw->value() * kHzPerMhz;
+    inputs.opamp.a0 = m_inputs.openLoopGain->value();
     return inputs;
 }
 
@@ -405,7 +414,7 @@ void Window::refresh()
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
-    m_gbwNeeded->setText(gbwNeededText(m_analysis->report.gbwNeeded));
+    m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
     m_content->setCurrentWidget(m_plotPanel);
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);

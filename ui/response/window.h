@@ -64,6 +64,7 @@ private:
         QDoubleSpinBox *resistorTolerance = nullptr;
         QDoubleSpinBox *capacitorTolerance = nullptr;
         QDoubleSpinBox *gbw = nullptr;  // MHz
+        QDoubleSpinBox *openLoopGain = nullptr;
     };
     struct Buttons {
         QPushButton *transfer = nullptr;
@@ -115,7 +116,7 @@ private:
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
-    QLabel *m_gbwNeeded = nullptr;
+    QLabel *m_gbwNeeded = nullptr;        // or the open-loop gain, when that is what is short
     CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
 };
 
