@@ -8,6 +8,7 @@
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "ui/response/cascade_plot.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures.h"
 #include "ui/response/figures_panel.h"
@@ -18,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -441,8 +443,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CascadeProblem, testing::ValuesIn(kProblemCases)
 TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
 {
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
-    // Wide enough for the chart legend of a cascade: a narrow plot elides it.
-    window.resize(1280, 760);
     child<QDoubleSpinBox>("Gbw")->setValue(20);
     ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Parts> parts = shown().standard;
@@ -461,6 +461,20 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     EXPECT_TRUE(svg.contains("<path"));
     EXPECT_TRUE(svg.contains("Fokozatok"));
     EXPECT_NE(window.saveCsv(filePath("no/such/folder/a.csv")), QString());
+}
+
+TEST_F(CascadeWindowTest, TheLegendNamesEveryCurveAndMark)
+{
+    open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
+    ASSERT_EQ(problem(), QString());
+    const QString legend = label(QStringLiteral("CascadeLegend"));
+    const auto entry = [](const QString &name) { return name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")); };
+    for (const zentavo::response::Curve &curve : shown().curves)
+        EXPECT_TRUE(legend.contains(entry(curve.name))) << curve.name.toStdString();
+    for (const char *mark : {"Fokozatok (halvány)", "Megvalósult sáv", "Cél: FL … FH"})
+        EXPECT_TRUE(legend.contains(entry(QString::fromUtf8(mark)))) << mark;
+    EXPECT_FALSE(m_window->findChild<zentavo::response::CascadePlot *>()->chart()->legend()->isVisible())
+        << "the chart's own legend cuts names";
 }
 
 TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)

@@ -12,9 +12,9 @@
 #include "ui/response/figures_panel.h"
 #include "ui/response/placement.h"
 #include "ui/response/plot.h"
+#include "ui/response/plot_common.h"
 #include "ui/response/safe_write.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +24,9 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,7 +34,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -172,9 +169,8 @@ void Window::createLayout()
     // Cascade hook: the first child, so that it stops its worker before its widgets go.
     m_cascade = new CascadeSection(this);
     m_plot = new ResponsePlot;
-    m_legend = new QLabel;
+    m_legend = new WrappingLabel;
     m_legend->setObjectName(QStringLiteral("Legend"));
-    m_legend->setWordWrap(true);
     m_legend->setTextFormat(Qt::RichText);
     connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
     m_plotPanel = new QWidget;
@@ -183,9 +179,8 @@ void Window::createLayout()
     plotLayout->setContentsMargins(0, 0, 0, 0);
     plotLayout->addWidget(m_plot, 1);
     plotLayout->addWidget(m_legend);
-    m_targetNote = new QLabel;
+    m_targetNote = new WrappingLabel;
     m_targetNote->setObjectName(QStringLiteral("TargetNote"));
-    m_targetNote->setWordWrap(true);
     plotLayout->addWidget(m_targetNote);
 
     m_problem = new QLabel;
@@ -461,32 +456,6 @@ void Window::exportWithDialog(const ExportKind &kind)
                                  .arg(QDir::toNativeSeparators(path), problem));
 }
 
-// The plot with its legend, as drawn now: a vector drawing, or a picture at
-// the screen's pixel density.
-QByteArray Window::plotPicture(const char *format) const
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (qstrcmp(format, "svg") == 0) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(m_plotPanel->size());
-        svg.setViewBox(QRect(QPoint(0, 0), m_plotPanel->size()));
-        svg.setTitle(QStringLiteral("Átvitel"));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return {};
-        m_plot->scene()->render(&painter, QRectF(m_plot->geometry()), m_plot->sceneRect());
-        m_legend->render(&painter, m_legend->pos(), {}, QWidget::DrawChildren);
-        painter.end();
-    } else {
-        QImageWriter writer(&buffer, format);
-        if (!writer.write(m_plotPanel->grab().toImage()))
-            return {};
-    }
-    return buffer.data();
-}
-
 // What a save would write now: the cascade's, when it shows the page.
 QByteArray Window::exportBytes(ExportFormat format) const
 {
@@ -497,8 +466,8 @@ QByteArray Window::exportBytes(ExportFormat format) const
     const circuit::Parts &parts = m_analysis->report.parts;
     const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
     switch (format) {
-    case ExportFormat::Png: return plotPicture("png");
-    case ExportFormat::Svg: return plotPicture("svg");
+    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
+    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
     case ExportFormat::Csv:
         return bytesOf(circuit::responseCsv(circuit::sweep(parts, m_analysis->report.opamp, range)));
     case ExportFormat::Netlist:

@@ -87,7 +87,6 @@ private:
     void refresh();
     void showProblem(const QString &problem);
     void exportWithDialog(const ExportKind &kind);
-    QByteArray plotPicture(const char *format) const;
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
