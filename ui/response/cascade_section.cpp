@@ -440,6 +440,9 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row)
         height += m_table->verticalHeader()->sectionSize(row);
     m_table->setMaximumHeight(height);
+    // A splitter keeps the room a shorter table leaves empty; the plot takes it.
+    if (const QList<int> sizes = m_content->sizes(); sizes.size() == 2 && sizes[1] > height)
+        m_content->setSizes({sizes[0] + sizes[1] - height, height});
     showFigures();
 }
 

@@ -212,6 +212,7 @@ void Window::createLayout()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumWidth(120);
+    scroll->viewport()->installEventFilter(this);
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
@@ -221,6 +222,7 @@ void Window::createLayout()
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
     m_content->setMinimumWidth(160);
 
     auto *layout = new QVBoxLayout(this);
@@ -353,14 +355,7 @@ void Window::showPage(const ui::PageValues &values)
 void Window::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The figures whole where the window allows, never more than half of it.
-    if (!m_splitSet) {
-        m_splitSet = true;
-        const int total = m_splitter->width();
-        const int side =
-            std::min(m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width(), total / 2);
-        m_splitter->setSizes({total - side, side});
-    }
+    fitSplit();
     if (m_stale)
         refresh();
     saveSoon();
@@ -384,8 +379,43 @@ void Window::moveEvent(QMoveEvent *event)
 void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitSplit();
     if (isVisible())
         saveSoon();
+}
+
+// The figures whole where the window allows, in little more than half of it:
+// as they widen (a cascade's have more columns) and as the window does, until
+// the user moves the divider.
+void Window::fitSplit()
+{
+    if (m_splitMoved || !isVisible())
+        return;
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
+    const int side = std::min(wanted, total * 11 / 20);
+    if (side != m_splitter->sizes().value(1))
+        m_splitter->setSizes({total - side, side});
+}
+
+// The figures' grid may scroll sideways; a sentence beside it wraps within
+// sight instead of running past the visible edge.
+void Window::fitSideTexts()
+{
+    const int visible = m_side->viewport()->width();
+    for (QLabel *label : m_side->widget()->findChildren<QLabel *>()) {
+        if (!label->wordWrap())
+            continue;
+        const int left = label->mapTo(m_side->widget(), QPoint(0, 0)).x();
+        label->setMaximumWidth(std::max(visible - 2 * left, 80));
+    }
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_side->viewport() && event->type() == QEvent::Resize)
+        fitSideTexts();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Only a window on screen does the work; a hidden one catches up when shown.
@@ -415,6 +445,7 @@ void Window::refresh()
     m_gbwNeeded->setVisible(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
     m_buttons.save->setEnabled(true);
+    fitSplit();
 }
 
 // Cascade hook: the cascade's plot and figures in place of the single stage's.
@@ -426,6 +457,7 @@ void Window::showCascade()
     m_gbwNeeded->setVisible(false);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
+    fitSplit();
 }
 
 void Window::showProblem(const QString &problem)

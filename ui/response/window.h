@@ -57,6 +57,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct InputWidgets {
@@ -91,6 +92,8 @@ private:
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
     void showCascade();
+    void fitSplit();
+    void fitSideTexts();
 
     QString m_settingsPath;
     TransferHandler m_transfer;
@@ -111,7 +114,7 @@ private:
     QLabel *m_targetNote = nullptr;
     QSplitter *m_splitter = nullptr;
     QScrollArea *m_side = nullptr;  // the inputs and figures
-    bool m_splitSet = false;
+    bool m_splitMoved = false;      // by the user: the window no longer fits the figures
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
