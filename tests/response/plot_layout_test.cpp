@@ -1,6 +1,6 @@
 // The plots at every size the window allows: the frequency axis's labels never
-// overlap, stay inside the plot and are never cut to "...", and the legend
-// under a plot is always whole.
+// overlap, stay inside the plot and are never cut to "...", the legend under a
+// plot is always whole, and the op-amp's sentence beside it stays in sight.
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "ui/response/window.h"
@@ -10,6 +10,7 @@
 #include <QChartView>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 namespace settings = zentavo::settings;
@@ -105,6 +106,15 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
     EXPECT_GE(legend->height(), legend->heightForWidth(legend->width()));
     const QRect inWindow(legend->mapTo(&window, QPoint(0, 0)), legend->size());
     EXPECT_TRUE(window.rect().contains(inWindow)) << "the legend lies outside the window";
+
+    // The op-amp's sentence beside the figures wraps within sight, though the figures may scroll sideways.
+    const auto *side = window.findChild<QScrollArea *>(QStringLiteral("Figures"));
+    const auto *opamp = window.findChild<QLabel *>(QLatin1String(c.stages > 1 ? "CascadeGbwNeeded" : "GbwNeeded"));
+    ASSERT_NE(side, nullptr);
+    ASSERT_NE(opamp, nullptr);
+    ASSERT_TRUE(opamp->isVisible());
+    const QPoint left = opamp->mapTo(side->viewport(), QPoint(0, 0));
+    EXPECT_LE(left.x() + opamp->width(), side->viewport()->width()) << opamp->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlotLayout, testing::ValuesIn(kLayoutCases),
