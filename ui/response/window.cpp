@@ -384,7 +384,7 @@ void Window::resizeEvent(QResizeEvent *event)
         saveSoon();
 }
 
-// The figures whole where the window allows, in little more than half of it:
+// The figures whole where the window allows, never more than half of it:
 // as they widen (a cascade's have more columns) and as the window does, until
 // the user moves the divider.
 void Window::fitSplit()
@@ -393,7 +393,7 @@ void Window::fitSplit()
         return;
     const int total = m_splitter->width() - m_splitter->handleWidth();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
-    const int side = std::min(wanted, total * 11 / 20);
+    const int side = std::min(wanted, total / 2);
     if (side != m_splitter->sizes().value(1))
         m_splitter->setSizes({total - side, side});
 }
