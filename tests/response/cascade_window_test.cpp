@@ -226,9 +226,13 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
     const std::optional<double> needed =
         circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), inputs.opamp.a0), c.prototype);
+    // Where no GBW is enough, a larger open-loop gain may be what would make one so.
+    const bool gainShort =
+        !needed && circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), INFINITY), c.prototype);
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
-              needed ? "Szükséges GBW: " + si(*needed, "Hz")
-                     : "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+              needed      ? "Szükséges GBW: " + si(*needed, "Hz")
+              : gainShort ? QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
+                          : "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
 }
 
@@ -461,6 +465,25 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     EXPECT_TRUE(svg.contains("<path"));
     EXPECT_TRUE(svg.contains("Fokozatok"));
     EXPECT_NE(window.saveCsv(filePath("no/such/folder/a.csv")), QString());
+}
+
+TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSuffice)
+{
+    // Two Butterworth stages of Q 141 for a band of Q 100.
+    open(componentsPage(9950, 10050, 1, 10, 10), stored(2));
+    ASSERT_EQ(problem(), QString());
+    const std::vector<circuit::Parts> parts = shown().standard;
+    const circuit::Prototype prototype = shown().design.request.prototype;
+    ASSERT_FALSE(
+        circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), circuit::kDefaultOpenLoopGain), prototype));
+    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
+              QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
+
+    child<QDoubleSpinBox>("OpenLoopGain")->setValue(1e9);
+    const std::vector<circuit::Parts> now = shown().standard;
+    const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, std::vector<double>(now.size(), 1e9), prototype);
+    ASSERT_TRUE(gbw);
+    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
 }
 
 TEST_F(CascadeWindowTest, TheLegendNamesEveryCurveAndMark)

@@ -463,9 +463,11 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(
-        a.gbwNeeded ? QStringLiteral("Szükséges GBW: ") + si(*a.gbwNeeded, "Hz")
-                    : QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
+    m_gbwNeeded->setText(a.gbwNeeded ? QStringLiteral("Szükséges GBW: ") + si(*a.gbwNeeded, "Hz")
+                         : a.openLoopGainLimits
+                             ? QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
+                             : QStringLiteral("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja "
+                                              "a szűrőt."));
     if (!a.completion) {
         m_status->setText(QStringLiteral("Fokozatonként választott alkatrészek; a közös választás és a szórás "
                                          "számítása folyik…"));
