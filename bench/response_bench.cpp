@@ -1,66 +1,128 @@
-// One keystroke in a field of each page with the response window open
-// (offscreen): from the key event through the page's recalculation, the
-// window's engine work (standard parts, 32 corners, 10,000 samples, the
-// op-amp's figures and the GBW it needs, the curves) to the redrawn windows.
-// The keys alternate between adding a digit and taking it away again.
+// One keystroke in a field of the main window with the response window open
+// (offscreen), until the window's plot has painted again: the page's
+// recalculation, the window's engine work (standard parts, tolerance, the
+// op-amp's figures and what it needs, the curves) and the repaint. The
+// single stage on each page, and cascades of 1 to 5 stages on the Components
+// page (a Chebyshev 0.5 dB band 9 ... 11 kHz, gain 1, C 10 nF), up to the
+// stage-by-stage picture; the joint part choice that a worker adds later is
+// not waited for. The keys alternate between adding a digit and taking it away.
 #include "tests/support/files.h"
 #include "tests/support/main_window.h"
 #include "ui/main_window.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 
 namespace {
 
 struct Page {
-    int index;
-    const char *field;
+    QByteArray settings;  // the settings file the main window starts with
+    const char *field;    // the field typed into
+    const char *plot;     // the class of the plot that must repaint
 };
 
-const Page frequencyPage{0, "Edit1"};
-const Page componentsPage{1, "Edit6"};
+const char *const kSinglePlot = "zentavo::response::ResponsePlot";
+const char *const kCascadePlot = "zentavo::response::CascadePlot";
 
-// Typed, then the pending layout and paint events: both windows redrawn.
-void typeKeyAndRedraw(QLineEdit *field, Qt::Key key, const QString &text)
+const Page kFrequencyPage{"[Edit]\r\nTab=0\r\n", "Edit1", kSinglePlot};
+const Page kComponentsPage{"[Edit]\r\nTab=1\r\n", "Edit6", kSinglePlot};
+
+Page cascade(int stages)
 {
+    return {"[Edit]\r\nEdit5=9000\r\nEdit6=11000\r\nEdit7=1\r\nEdit8=10\r\nTab=1\r\n"
+            "[Grafikon]\r\nShape=chebyshev\r\nRipple=0.5\r\nStages="
+                + QByteArray::number(stages) + "\r\n",
+            "Edit8", stages > 1 ? kCascadePlot : kSinglePlot};
+}
+
+// Counts the paints of a plot's drawing area.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QAbstractScrollArea *plotOf(QWidget *window, const char *className)
+{
+    for (QAbstractScrollArea *view : window->findChildren<QAbstractScrollArea *>()) {
+        if (view->inherits(className))
+            return view;
+    }
+    return nullptr;
+}
+
+// Typed, then events until the plot has painted; false when it never did.
+bool typeKeyUntilRepainted(QLineEdit *field, Qt::Key key, const QString &text, const PaintCounter &counter)
+{
+    const int before = counter.paints;
     zentavo::test::typeKey(field, key, text);
-    QCoreApplication::processEvents();
+    const QDeadlineTimer deadline(10000);
+    while (counter.paints == before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return counter.paints != before;
 }
 
 void keystroke(benchmark::State &state, const Page &page)
 {
     const zentavo::test::TempFolder folder;
+    if (!zentavo::test::writeFile(folder.path(), page.settings)) {
+        state.SkipWithError("the settings file could not be written");
+        return;
+    }
     zentavo::ui::MainWindow main(folder.path());
     if (!zentavo::test::showLoaded(main)) {
         state.SkipWithError("the window did not load its settings");
         return;
     }
-    main.findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(page.index);
     main.findChild<QPushButton *>(QStringLiteral("GraphButton"))->click();
     QWidget *window = zentavo::test::topLevelWidget(QStringLiteral("ResponseWindow"));
-    if (!window || !window->isVisible()) {
-        state.SkipWithError("the response window did not open");
+    QAbstractScrollArea *plot = window ? plotOf(window, page.plot) : nullptr;
+    if (!window || !window->isVisible() || !plot || !plot->isVisible()) {
+        state.SkipWithError("the response window did not open with that plot");
         return;
     }
+    PaintCounter counter;
+    plot->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
 
     auto *field = main.findChild<QLineEdit *>(QLatin1String(page.field));
-    field->setCursorPosition(field->text().size());
+    field->setCursorPosition(int(field->text().size()));
     bool add = true;
     for (auto _ : state) {
-        if (add)
-            typeKeyAndRedraw(field, Qt::Key_1, QStringLiteral("1"));
-        else
-            typeKeyAndRedraw(field, Qt::Key_Backspace, QString());
+        const bool painted = add ? typeKeyUntilRepainted(field, Qt::Key_1, QStringLiteral("1"), counter)
+                                 : typeKeyUntilRepainted(field, Qt::Key_Backspace, QString(), counter);
+        if (!painted) {
+            state.SkipWithError("the plot did not repaint");
+            break;
+        }
         add = !add;
     }
+    plot->viewport()->removeEventFilter(&counter);
     window->close();
+}
+
+void add(const std::string &name, const Page &page)
+{
+    benchmark::RegisterBenchmark(name.c_str(), keystroke, page)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2)
+        ->Repetitions(5);
 }
 
 }  // namespace
@@ -70,16 +132,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::RegisterBenchmark("ResponseKeystroke/frequency", keystroke, frequencyPage)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(2)
-        ->Repetitions(5);
-    benchmark::RegisterBenchmark("ResponseKeystroke/components", keystroke, componentsPage)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->MinTime(2)
-        ->Repetitions(5);
+    add("ResponseKeystroke/frequency", kFrequencyPage);
+    add("ResponseKeystroke/components", kComponentsPage);
+    for (int stages = 1; stages <= 5; ++stages)
+        add("ResponseKeystroke/cascade/" + std::to_string(stages), cascade(stages));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,6 +16,7 @@ constexpr QStringView kSeries = u"Series";
 constexpr QStringView kResistorTolerance = u"ResistorTolerance";
 constexpr QStringView kCapacitorTolerance = u"CapacitorTolerance";
 constexpr QStringView kGbw = u"GBW";
+constexpr QStringView kOpenLoopGain = u"A0";
 constexpr QStringView kLeft = u"Left";
 constexpr QStringView kTop = u"Top";
 constexpr QStringView kWidth = u"Width";
@@ -66,6 +67,8 @@ ResponseSettings loadResponseSettings(const QString &path)
     settings.capacitorTolerancePercent =
         number(file, kCapacitorTolerance, 0, kMaxTolerancePercent).value_or(settings.capacitorTolerancePercent);
     settings.gbwHz = number(file, kGbw, kMinGbwHz, kMaxGbwHz).value_or(settings.gbwHz);
+    settings.openLoopGain =
+        number(file, kOpenLoopGain, kMinOpenLoopGain, kMaxOpenLoopGain).value_or(settings.openLoopGain);
     settings.geometry = geometry(file);
     settings.screen = file.value(kSection, kScreen).value_or(QString());
     settings.open = integer(file, kOpen).value_or(0) == 1;
@@ -86,6 +89,7 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
         set(kResistorTolerance, numberText(*value.resistorTolerancePercent));
     set(kCapacitorTolerance, numberText(value.capacitorTolerancePercent));
     set(kGbw, numberText(value.gbwHz));
+    set(kOpenLoopGain, numberText(value.openLoopGain));
     if (value.geometry) {
         set(kLeft, QString::number(value.geometry->x()));
         set(kTop, QString::number(value.geometry->y()));

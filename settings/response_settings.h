@@ -15,12 +15,15 @@ namespace zentavo::settings {
 inline constexpr double kMaxTolerancePercent = 50;
 inline constexpr double kMinGbwHz = 1e3;
 inline constexpr double kMaxGbwHz = 1e10;
+inline constexpr double kMinOpenLoopGain = 1;
+inline constexpr double kMaxOpenLoopGain = 1e12;
 
 struct ResponseSettings {
     QString series = QStringLiteral("E24");
     std::optional<double> resistorTolerancePercent;  // none: the series' usual one
     double capacitorTolerancePercent = 5;
     double gbwHz = 3e6;
+    double openLoopGain = 200000;
     std::optional<QRect> geometry;  // the window's frame-less geometry on the desktop
     QString screen;                 // the name of the monitor it was on
     bool open = false;

@@ -58,22 +58,6 @@
 <context>
     <name>Figures</name>
     <message>
-        <source>Frekvencia:</source>
-        <translation>Frequency:</translation>
-    </message>
-    <message>
-        <source>Sávszélesség:</source>
-        <translation>Bandwidth:</translation>
-    </message>
-    <message>
-        <source>Erősítés:</source>
-        <translation>Gain:</translation>
-    </message>
-    <message>
-        <source>Jósági tényező:</source>
-        <translation>Q factor:</translation>
-    </message>
-    <message>
         <source>Alkatrészek</source>
         <translation>Components</translation>
     </message>
@@ -124,6 +108,10 @@
     <message>
         <source>Szükséges GBW: %1</source>
         <translation>GBW needed: %1</translation>
+    </message>
+    <message>
+        <source>A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.</source>
+        <translation>The open-loop gain limits, not the GBW: at least %1 is needed.</translation>
     </message>
 </context>
 <context>
@@ -463,16 +451,8 @@ Details:</translation>
         <translation>Target: FL … FH</translation>
     </message>
     <message>
-        <source>Frekvencia (%1)</source>
-        <translation>Frequency (%1)</translation>
-    </message>
-    <message>
         <source>Frekvencia: %1, erősítés: %2 dB</source>
         <translation>Frequency: %1, gain: %2 dB</translation>
-    </message>
-    <message>
-        <source>Átvitel</source>
-        <translation>Response</translation>
     </message>
 </context>
 <context>
@@ -585,6 +565,10 @@ Details:</translation>
         <source>Együtt választott alkatrészek, %1 változat vizsgálatával.</source>
         <translation>Parts chosen together, after trying %1 combinations.</translation>
     </message>
+    <message>
+        <source>A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.</source>
+        <translation>The open-loop gain limits, not the GBW: a larger A0 is needed.</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::ResponsePlot</name>
@@ -595,10 +579,6 @@ Details:</translation>
     <message>
         <source>Fázis (°), halvány vonal</source>
         <translation>Phase (°), pale line</translation>
-    </message>
-    <message>
-        <source>Frekvencia (%1)</source>
-        <translation>Frequency (%1)</translation>
     </message>
     <message>
         <source>−3 dB sáv</source>
@@ -708,6 +688,10 @@ Reason: %2. Any earlier file is left as it was.</translation>
     <message>
         <source>a kép nem készült el</source>
         <translation>the picture could not be made</translation>
+    </message>
+    <message>
+        <source>&amp;A0 (nyílthurkú erősítés):</source>
+        <translation>&amp;A0 (open-loop gain):</translation>
     </message>
 </context>
 </TS>

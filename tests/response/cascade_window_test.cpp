@@ -8,6 +8,7 @@
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "ui/response/cascade_plot.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures.h"
 #include "ui/response/figures_panel.h"
@@ -18,6 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLabel>
+#include <QLegend>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -211,9 +213,13 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
     const std::optional<double> needed =
         circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), inputs.opamp.a0), c.prototype);
+    // Where no GBW is enough, a larger open-loop gain may be what would make one so.
+    const bool gainShort =
+        !needed && circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), INFINITY), c.prototype);
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
-              needed ? "Szükséges GBW: " + si(*needed, "Hz")
-                     : "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+              needed      ? "Szükséges GBW: " + si(*needed, "Hz")
+              : gainShort ? QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
+                          : "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
 }
 
@@ -265,16 +271,40 @@ TEST_F(CascadeWindowTest, AnAnswerForAPageNoLongerShownIsDropped)
     EXPECT_EQ(label("cascade.fl/1"), "900 Hz");
 }
 
-TEST_F(CascadeWindowTest, AChangeOfGbwAloneKeepsTheJointChoiceWithoutNewWork)
+struct OpAmpCase {
+    const char *name;
+    const char *field;
+    double value;
+    circuit::OpAmp opamp;
+};
+
+const OpAmpCase kOpAmpCases[] = {
+    {"gbw", "Gbw", 50, {50e6, circuit::kDefaultOpenLoopGain}},
+    {"open_loop_gain", "OpenLoopGain", 1000, {circuit::kDefaultGbw, 1000}},
+};
+
+class OpAmpAlone : public CascadeWindowTest, public testing::WithParamInterface<OpAmpCase> {};
+
+TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
 {
+    const OpAmpCase &c = GetParam();
     open(kTextbook, stored(3));
     ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Parts> joint = shown().standard;
     QSignalSpy ends(section(), &CascadeSection::workFinished);
-    child<QDoubleSpinBox>("Gbw")->setValue(50);
+    child<QDoubleSpinBox>(c.field)->setValue(c.value);
     ASSERT_TRUE(shown().completion.has_value());
     EXPECT_EQ(shown().standard[1].r3, joint[1].r3);
-    EXPECT_EQ(label("cascade.header/4"), "GBW = 50 MHz");
+    EXPECT_EQ(shown().inputs.opamp.gbw, c.opamp.gbw);
+    EXPECT_EQ(shown().inputs.opamp.a0, c.opamp.a0);
+    EXPECT_EQ(label("cascade.header/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
+    const circuit::Prototype prototype = shown().design.request.prototype;
+    const circuit::CascadeFigures withOpAmp =
+        circuit::realisedCascade(joint, std::vector<circuit::OpAmp>(joint.size(), c.opamp), prototype);
+    EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
+    EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
+    EXPECT_EQ(shown().gbwNeeded,
+              circuit::cascadeGbwNeeded(joint, std::vector<double>(joint.size(), c.opamp.a0), prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
     // Another page does need new work.
     child<QDoubleSpinBox>("ResistorTolerance")->setValue(2);
@@ -282,6 +312,9 @@ TEST_F(CascadeWindowTest, AChangeOfGbwAloneKeepsTheJointChoiceWithoutNewWork)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 1; }, 60000));
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpAmpAlone, testing::ValuesIn(kOpAmpCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct OneStageCase {
     const char *name;
@@ -401,8 +434,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CascadeProblem, testing::ValuesIn(kProblemCases)
 TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
 {
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
-    // Wide enough for the chart legend of a cascade: a narrow plot elides it.
-    window.resize(1280, 760);
     child<QDoubleSpinBox>("Gbw")->setValue(20);
     ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Parts> parts = shown().standard;
@@ -421,6 +452,39 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     EXPECT_TRUE(svg.contains("<path"));
     EXPECT_TRUE(svg.contains("Fokozatok"));
     EXPECT_NE(window.saveCsv(filePath("no/such/folder/a.csv")), QString());
+}
+
+TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSuffice)
+{
+    // Two Butterworth stages of Q 141 for a band of Q 100.
+    open(componentsPage(9950, 10050, 1, 10, 10), stored(2));
+    ASSERT_EQ(problem(), QString());
+    const std::vector<circuit::Parts> parts = shown().standard;
+    const circuit::Prototype prototype = shown().design.request.prototype;
+    ASSERT_FALSE(
+        circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), circuit::kDefaultOpenLoopGain), prototype));
+    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
+              QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
+
+    child<QDoubleSpinBox>("OpenLoopGain")->setValue(1e9);
+    const std::vector<circuit::Parts> now = shown().standard;
+    const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, std::vector<double>(now.size(), 1e9), prototype);
+    ASSERT_TRUE(gbw);
+    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
+}
+
+TEST_F(CascadeWindowTest, TheLegendNamesEveryCurveAndMark)
+{
+    open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
+    ASSERT_EQ(problem(), QString());
+    const QString legend = label(QStringLiteral("CascadeLegend"));
+    const auto entry = [](const QString &name) { return name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")); };
+    for (const zentavo::response::Curve &curve : shown().curves)
+        EXPECT_TRUE(legend.contains(entry(curve.name))) << curve.name.toStdString();
+    for (const char *mark : {"Fokozatok (halvány)", "Megvalósult sáv", "Cél: FL … FH"})
+        EXPECT_TRUE(legend.contains(entry(QString::fromUtf8(mark)))) << mark;
+    EXPECT_FALSE(m_window->findChild<zentavo::response::CascadePlot *>()->chart()->legend()->isVisible())
+        << "the chart's own legend cuts names";
 }
 
 TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)

@@ -1,6 +1,7 @@
 // The response window driven directly: its figures follow its inputs and the
 // engine, a cleared page shows why, the exports match the command line, and it
 // comes back where it was.
+#include "circuit/opamp.h"
 #include "circuit/report.h"
 #include "circuit/units.h"
 #include "settings/response_settings.h"
@@ -11,6 +12,7 @@
 #include "ui/response/plot.h"
 #include "ui/response/window.h"
 
+#include <QAbstractButton>
 #include <QChart>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -25,6 +27,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 
 namespace circuit = zentavo::circuit;
 using zentavo::response::Window;
@@ -58,6 +61,7 @@ struct InputCase {
     circuit::Series series;
     circuit::Tolerance tolerance;
     double gbw;
+    double a0 = circuit::kDefaultOpenLoopGain;
 };
 
 const InputCase kInputCases[] = {
@@ -86,6 +90,12 @@ const InputCase kInputCases[] = {
      circuit::Series::E24,
      {5, 5},
      0.2e6},
+    {"open_loop_gain",
+     [](Window &w) { w.findChild<QDoubleSpinBox *>("OpenLoopGain")->setValue(300); },
+     circuit::Series::E24,
+     {5, 5},
+     3e6,
+     300},
 };
 
 class InputsChangeFigures : public ResponseWindowTest, public testing::WithParamInterface<InputCase> {};
@@ -102,6 +112,7 @@ TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
     const InputCase &c = GetParam();
     circuit::OpAmp opamp;
     opamp.gbw = c.gbw;
+    opamp.a0 = c.a0;
     const circuit::Report report =
         circuit::designWithStandardParts(c.series, 950, 1050, -2, 100e-9, 10, c.tolerance, opamp);
     const auto unitText = [](double value, const char *unit) {
@@ -115,6 +126,7 @@ TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
     EXPECT_EQ(cell("worst.q/1"), range(report.worstCase.q));
     EXPECT_EQ(cell("worst.f0/2"), range(report.spread.f0));
     EXPECT_EQ(cell("f0/4"), unitText(report.withOpAmp.f0, "Hz"));
+    EXPECT_EQ(cell("q/4"), QString::fromStdString(circuit::numberText(report.withOpAmp.q)));
     EXPECT_EQ(child<QDoubleSpinBox>("ResistorTolerance")->value(), c.tolerance.resistorPercent);
 
     QStringList after;
@@ -135,6 +147,139 @@ TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures
     EXPECT_EQ(cell("f0/1"), "1 kHz");  // the target
     EXPECT_EQ(cell("q/1"), "10");
 }
+
+// The letter after a single '&': what Alt with it reaches.
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (text[i + 1] != u'&')
+                return text[i + 1].toLower();
+            ++i;
+        }
+    }
+    return {};
+}
+
+TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetterOfItsOwn)
+{
+    Window &window = open(kTextbook);
+    auto *field = child<QDoubleSpinBox>("OpenLoopGain");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value(), circuit::kDefaultOpenLoopGain);
+    EXPECT_EQ(window.inputs().opamp.a0, circuit::kDefaultOpenLoopGain);
+    EXPECT_EQ(window.analysis()->report.opamp.a0, circuit::kDefaultOpenLoopGain);
+
+    QString fieldLabel;
+    std::map<QChar, QString> taken;
+    QStringList texts;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (label->buddy() == field)
+            fieldLabel = label->text();
+        if (label->buddy())
+            texts << label->text();
+    }
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        texts << button->text();
+    EXPECT_TRUE(fieldLabel.contains(QStringLiteral("nyílthurkú erősítés"))) << fieldLabel.toStdString();
+    EXPECT_FALSE(mnemonicOf(fieldLabel).isNull()) << fieldLabel.toStdString();
+    for (const QString &text : texts) {
+        const QChar letter = mnemonicOf(text);
+        if (letter.isNull())
+            continue;
+        const auto [where, fresh] = taken.emplace(letter, text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
+                           << QString(letter).toStdString();
+    }
+}
+
+struct OpenLoopCase {
+    const char *name;
+    zentavo::ui::PageValues values;
+    double a0;
+};
+
+const OpenLoopCase kOpenLoopCases[] = {
+    {"frequency_page_low_gain_op_amp", frequencyPage(75, 2.49, 150, 330), 50},
+    {"frequency_page_ideal_gain", frequencyPage(75, 2.49, 150, 330), 1e12},
+    {"components_page", kTextbook, 2000},
+    {"components_page_high_q", componentsPage(9.95, 10.05, 10, 1000, 100), 1e7},
+};
+
+class OpenLoopGain : public ResponseWindowTest, public testing::WithParamInterface<OpenLoopCase> {};
+
+TEST_P(OpenLoopGain, SetsTheOpAmpColumnTheCurveAndWhatItNeeds)
+{
+    const OpenLoopCase &c = GetParam();
+    Window &window = open(c.values);
+    child<QDoubleSpinBox>("OpenLoopGain")->setValue(c.a0);
+    ASSERT_TRUE(window.analysis());
+    const circuit::Report &report = window.analysis()->report;
+    circuit::OpAmp opamp;
+    opamp.a0 = c.a0;
+    const circuit::Figures expected = circuit::realisedFigures(report.parts, opamp);
+    EXPECT_EQ(report.opamp.a0, c.a0);
+    EXPECT_EQ(report.withOpAmp.f0, expected.f0);
+    EXPECT_EQ(report.withOpAmp.q, expected.q);
+    EXPECT_EQ(report.withOpAmp.g, expected.g);
+    EXPECT_EQ(report.gbwNeeded, circuit::gbwNeeded(report.parts, c.a0));
+    // The op-amp's column is the last of the figures block.
+    const QString column = QString::number(report.choice ? 4 : 2);
+    const auto text = [](double value, const char *unit) {
+        return QString::fromStdString(*unit ? circuit::siText(value, unit) : circuit::numberText(value));
+    };
+    EXPECT_EQ(cell(("f0/" + column).toLatin1()), text(expected.f0, "Hz"));
+    EXPECT_EQ(cell(("b/" + column).toLatin1()), text(expected.b, "Hz"));
+    EXPECT_EQ(cell(("g/" + column).toLatin1()), text(expected.g, ""));
+    EXPECT_EQ(cell(("q/" + column).toLatin1()), text(expected.q, ""));
+    const zentavo::response::Curve &drawn = window.analysis()->curves.back();
+    ASSERT_TRUE(drawn.opamp);
+    EXPECT_EQ(drawn.opamp->a0, c.a0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenLoopGain, testing::ValuesIn(kOpenLoopCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct GainLimitedCase {
+    const char *name;
+    zentavo::ui::PageValues values;
+};
+
+// No GBW keeps these within 1 % with the default open-loop gain.
+const GainLimitedCase kGainLimitedCases[] = {
+    {"design_q100_gain_10", componentsPage(9.95, 10.05, 10, 1000, 100)},
+    {"design_q100_gain_1", componentsPage(9900, 10100, -1, 10, 100)},
+    {"built_q100", frequencyPage(7.958, 0.0398, 318.3, 10)},
+};
+
+class GainLimited : public ResponseWindowTest, public testing::WithParamInterface<GainLimitedCase> {};
+
+TEST_P(GainLimited, SaysTheOpenLoopGainIsTheLimitUntilItIsEnough)
+{
+    Window &window = open(GetParam().values);
+    ASSERT_TRUE(window.analysis());
+    const circuit::Parts parts = window.analysis()->report.parts;
+    ASSERT_FALSE(window.analysis()->report.gbwNeeded);
+    const double needed = circuit::a0Needed(parts);
+    EXPECT_EQ(window.analysis()->report.a0Needed, needed);
+    auto *line = child<QLabel>("GbwNeeded");
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.")
+                                .arg(QString::fromStdString(circuit::numberText(needed))));
+
+    // With that gain and a little more, speed is the limit again.
+    const double enough = std::ceil(needed * 1.05);
+    ASSERT_LE(enough, child<QDoubleSpinBox>("OpenLoopGain")->maximum());
+    child<QDoubleSpinBox>("OpenLoopGain")->setValue(enough);
+    const std::optional<double> gbw = circuit::gbwNeeded(parts, enough);
+    ASSERT_TRUE(gbw);
+    EXPECT_EQ(window.analysis()->report.gbwNeeded, gbw);
+    EXPECT_FALSE(window.analysis()->report.a0Needed);
+    EXPECT_EQ(line->text(), QStringLiteral("Szükséges GBW: ") + QString::fromStdString(circuit::siText(*gbw, "Hz")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GainLimited, testing::ValuesIn(kGainLimitedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct PrefixCase {
     const char *name;
@@ -269,6 +414,7 @@ TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
     first.findChild<QComboBox *>("Series")->setCurrentText("E48");
     first.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(2);
     first.findChild<QDoubleSpinBox *>("Gbw")->setValue(12.5);
+    first.findChild<QDoubleSpinBox *>("OpenLoopGain")->setValue(1.5e6);
     first.setGeometry(QRect(30, 40, 700, 450));
     first.saveSettings();
     const zentavo::response::Inputs saved = first.inputs();
@@ -281,6 +427,7 @@ TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
     EXPECT_EQ(restored.tolerance.resistorPercent, 2);  // E48's usual tolerance, never typed
     EXPECT_EQ(restored.tolerance.capacitorPercent, 2);
     EXPECT_EQ(restored.opamp.gbw, saved.opamp.gbw);
+    EXPECT_EQ(restored.opamp.a0, 1.5e6);
     EXPECT_EQ(m_window->geometry(), geometry);
     EXPECT_TRUE(zentavo::settings::loadResponseSettings(settingsPath()).open);
 }
@@ -311,7 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoredPlace,
 
 TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
 {
-    writeSettingsFile("[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\n");
+    writeSettingsFile(
+        "[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\nA0=-200000\r\n");
     Window window(settingsPath());
     window.showPage(kTextbook);
     const zentavo::response::Inputs inputs = window.inputs();
@@ -319,6 +467,7 @@ TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
     EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
     EXPECT_EQ(inputs.tolerance.capacitorPercent, 5);
     EXPECT_EQ(inputs.opamp.gbw, 3e6);
+    EXPECT_EQ(inputs.opamp.a0, circuit::kDefaultOpenLoopGain);
 }
 
 }  // namespace

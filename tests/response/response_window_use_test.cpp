@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
@@ -355,12 +356,20 @@ TEST_P(DefaultsAsTheCommandLine, SameToleranceOpAmpAndFigures)
     EXPECT_EQ(report.opamp.gbw, json["opamp"]["gbw"].toDouble());
     EXPECT_EQ(report.worstCase.f0.high, json["worst_case_percent"]["f0"][1].toDouble());
     EXPECT_EQ(report.withOpAmp.f0, json["opamp"]["f0"].toDouble());
+    EXPECT_EQ(report.opamp.a0, json["opamp"]["a0"].toDouble());
+    const QJsonValue a0Needed = json["opamp"]["a0_needed"];
+    EXPECT_EQ(report.a0Needed.has_value(), !a0Needed.isNull());
+    EXPECT_EQ(report.a0Needed.value_or(0), a0Needed.toDouble());
+    EXPECT_EQ(report.gbwNeeded.value_or(0), json["opamp"]["gbw_needed"].toDouble());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DefaultsAsTheCommandLine,
     testing::Values(CalcDefaults{"frequency_page", kBuilt, {"check", "75", "2.49", "150", "330"}},
-                    CalcDefaults{"components_page", kTextbook, {"parts", "E24", "950", "1050", "-2", "100", "10"}}),
+                    CalcDefaults{"components_page", kTextbook, {"parts", "E24", "950", "1050", "-2", "100", "10"}},
+                    CalcDefaults{"components_page_limited_by_open_loop_gain",
+                                 componentsPage(9.95, 10.05, 10, 1000, 100),
+                                 {"parts", "E24", "9.95", "10.05", "10", "1000", "100"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

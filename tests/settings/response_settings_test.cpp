@@ -34,6 +34,7 @@ ResponseSettings changed()
     value.resistorTolerancePercent = 0.25;
     value.capacitorTolerancePercent = 2.5;
     value.gbwHz = 10e6;
+    value.openLoopGain = 1e6;
     value.geometry = QRect(-40, 25, 900, 500);
     value.screen = QStringLiteral("HDMI-1");
     value.open = true;
@@ -52,7 +53,7 @@ TEST_F(ResponseSettingsTest, SavedSectionLoadsBackAndTheRestOfTheFileStays)
     const QByteArray after = readFile(settingsPath());
     EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
     EXPECT_TRUE(after.contains("[Grafikon]\r\nSeries=E96\r\nResistorTolerance=0.25\r\nCapacitorTolerance=2.5\r\n"
-                               "GBW=10000000\r\n"))
+                               "GBW=10000000\r\nA0=1000000\r\n"))
         << after.toStdString();
 
     // Saving again changes values in place, adding no second section.
@@ -80,14 +81,17 @@ const DamagedCase kDamagedCases[] = {
     {"no_section", "", {}},
     {"empty_section", "[Grafikon]\r\n", {}},
     {"garbage_values",
-     "[Grafikon]\r\nResistorTolerance=lots\r\nCapacitorTolerance=\r\nGBW=3 MHz\r\nLeft=x\r\nTop=1\r\nWidth=2\r\n"
-     "Height=3\r\nOpen=yes\r\n",
+     "[Grafikon]\r\nResistorTolerance=lots\r\nCapacitorTolerance=\r\nGBW=3 MHz\r\nA0=200k\r\nLeft=x\r\nTop=1\r\n"
+     "Width=2\r\nHeight=3\r\nOpen=yes\r\n",
      {}},
     {"out_of_range",
-     "[Grafikon]\r\nResistorTolerance=-1\r\nCapacitorTolerance=51\r\nGBW=0\r\nWidth=0\r\nHeight=5\r\n"
+     "[Grafikon]\r\nResistorTolerance=-1\r\nCapacitorTolerance=51\r\nGBW=0\r\nA0=0\r\nWidth=0\r\nHeight=5\r\n"
      "Left=0\r\nTop=0\r\n",
      {}},
-    {"not_finite", "[Grafikon]\r\nGBW=inf\r\nCapacitorTolerance=nan\r\n", {}},
+    {"not_finite", "[Grafikon]\r\nGBW=inf\r\nCapacitorTolerance=nan\r\nA0=inf\r\n", {}},
+    {"open_loop_gain_beyond_any_op_amp", "[Grafikon]\r\nA0=1e13\r\n", {}},
+    {"open_loop_gain_alone", "[Grafikon]\r\nA0=2e6\r\nGBW=-1\r\n",
+     with([](ResponseSettings &s) { s.openLoopGain = 2e6; })},
     {"binary", QByteArray("[Grafikon]\r\nGBW=\x01\xff\xfe\x00\x10", 17), {}},
     {"one_good_entry_among_bad", "[Grafikon]\r\nGBW=-3\r\nCapacitorTolerance=1\r\nOpen=2\r\n",
      with([](ResponseSettings &s) { s.capacitorTolerancePercent = 1; })},

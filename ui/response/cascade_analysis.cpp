@@ -95,6 +95,9 @@ bool measureStandard(CascadeAnalysis &analysis)
         return false;
     const std::vector<double> a0(analysis.standard.size(), analysis.inputs.opamp.a0);
     analysis.gbwNeeded = circuit::cascadeGbwNeeded(analysis.standard, a0, prototype);
+    analysis.openLoopGainLimits =
+        !analysis.gbwNeeded
+        && circuit::cascadeGbwNeeded(analysis.standard, std::vector<double>(a0.size(), INFINITY), prototype);
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
     analysis.curves.push_back(drawn(series, curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));

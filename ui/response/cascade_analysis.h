@@ -48,6 +48,9 @@ struct CascadeAnalysis {
     std::optional<CascadeCompletion> completion;
     circuit::CascadeFigures ideal, realised, withOpAmp;  // ideal design; standard parts, then with the op-amp
     std::optional<double> gbwNeeded;                     // by the standard parts; about a millisecond
+    // No GBW is enough with this a0, though one would be with a larger:
+    // the open-loop gain, not the speed, is short.
+    bool openLoopGainLimits = false;
     Band target, view;
     // Ideal design, standard parts, standard parts with the op-amp: the last
     // is the one read out.

@@ -5,13 +5,14 @@
 
 #include "circuit/prototype.h"
 #include "ui/response/cascade_analysis.h"
+#include "ui/response/plot_common.h"
 
 #include <QChartView>
 #include <array>
 
 class QAreaSeries;
+class QCategoryAxis;
 class QLineSeries;
-class QLogValueAxis;
 class QValueAxis;
 
 namespace zentavo::response {
@@ -23,8 +24,8 @@ public:
 
     void showAnalysis(const CascadeAnalysis &analysis);
 
-    // The plot as an "svg" drawing or a "png" picture; empty when it fails.
-    QByteArray picture(const char *format);
+    // The legend as rich text: a coloured mark and the name of each entry.
+    QString legendText() const { return m_legend; }
 
     // "Frekvencia: 10.02 kHz, erősítés: -0.41 dB" of the built cascade with
     // the op-amp, for a point in the view's coordinates; empty outside the plot.
@@ -32,6 +33,7 @@ public:
 
 signals:
     void readoutChanged(const QString &text);
+    void legendChanged(const QString &richText);
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -39,7 +41,7 @@ protected:
 
 private:
     QLineSeries *addSeries(QLineSeries *series, const QPen &pen);
-    void setFrequencyRange(const Band &view, double fm);
+    void showFrequencyAxis();
     void showMarks(const CascadeAnalysis &analysis);
 
     std::array<QLineSeries *, 3> m_curves{};
@@ -47,9 +49,11 @@ private:
     QLineSeries *m_band = nullptr;  // the built band as a bracket at its edge level
     QLineSeries *m_targetTop = nullptr, *m_targetBottom = nullptr;
     QAreaSeries *m_target = nullptr;
-    QLogValueAxis *m_frequency = nullptr;
+    QCategoryAxis *m_frequency = nullptr;  // log10 of the frequency in Hz
     QValueAxis *m_gain = nullptr;
-    double m_unit = 1;  // Hz per unit of the frequency axis
+    Band m_view{0, 0};
+    FrequencyUnit m_unit{1, "Hz"};  // of the axis's labels
+    QString m_legend;
     std::vector<circuit::ResponsePoint> m_readoutCurve;
 };
 

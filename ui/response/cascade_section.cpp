@@ -7,6 +7,7 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "ui/response/cascade_plot.h"
+#include "ui/response/plot_common.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -222,7 +223,18 @@ void CascadeSection::createContent()
     m_content = new QSplitter(Qt::Vertical);
     m_content->setObjectName(QStringLiteral("CascadeContent"));
     m_content->setChildrenCollapsible(false);
-    m_content->addWidget(m_plot);
+    // The plot and its legend: what the pictures show.
+    m_plotPanel = new QWidget;
+    m_plotPanel->setObjectName(QStringLiteral("CascadePlotPanel"));
+    auto *plotLayout = new QVBoxLayout(m_plotPanel);
+    plotLayout->setContentsMargins(0, 0, 0, 0);
+    plotLayout->addWidget(m_plot, 1);
+    m_legend = new WrappingLabel;
+    m_legend->setObjectName(QStringLiteral("CascadeLegend"));
+    m_legend->setTextFormat(Qt::RichText);
+    plotLayout->addWidget(m_legend);
+    connect(m_plot, &CascadePlot::legendChanged, m_legend, &QLabel::setText);
+    m_content->addWidget(m_plotPanel);
     m_content->addWidget(m_table);
     m_content->setStretchFactor(0, 1);
     m_content->setStretchFactor(1, 0);
@@ -422,11 +434,16 @@ void CascadeSection::showAnalysis()
             item->setText(texts[column]);
         }
     }
-    // Every row in sight without a scroll bar.
+    // Every row in sight without a scroll bar where the window allows; in a
+    // small one the plot and its legend come first and the rows scroll.
     int height = m_table->horizontalHeader()->height() + 2 * m_table->frameWidth();
+    m_table->setMinimumHeight(height + (rows > 0 ? m_table->verticalHeader()->sectionSize(0) : 0));
     for (int row = 0; row < rows; ++row)
         height += m_table->verticalHeader()->sectionSize(row);
-    m_table->setFixedHeight(height);
+    m_table->setMaximumHeight(height);
+    // A splitter keeps the room a shorter table leaves empty; the plot takes it.
+    if (const QList<int> sizes = m_content->sizes(); sizes.size() == 2 && sizes[1] > height)
+        m_content->setSizes({sizes[0] + sizes[1] - height, height});
     showFigures();
 }
 
@@ -447,8 +464,9 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(a.gbwNeeded
-                             ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
+    m_gbwNeeded->setText(a.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
+                         : a.openLoopGainLimits
+                             ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
                              : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
     if (!a.completion) {
         m_status->setText(tr("Fokozatonként választott alkatrészek; a közös választás és a szórás "
@@ -484,8 +502,8 @@ QByteArray CascadeSection::exportBytes(ExportFormat format) const
     const circuit::OpAmp &opamp = m_analysis->inputs.opamp;
     std::string text;
     switch (format) {
-    case ExportFormat::Png: return m_plot->picture("png");
-    case ExportFormat::Svg: return m_plot->picture("svg");
+    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
+    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
     case ExportFormat::Csv:
         text = circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts)));
         break;

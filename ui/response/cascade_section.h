@@ -94,7 +94,9 @@ private:
     };
     InputWidgets m_inputs;
     QSplitter *m_content = nullptr;
+    QWidget *m_plotPanel = nullptr;  // the plot and its legend
     CascadePlot *m_plot = nullptr;
+    QLabel *m_legend = nullptr;
     QTableWidget *m_table = nullptr;
     QWidget *m_details = nullptr;
     QGridLayout *m_figures = nullptr;

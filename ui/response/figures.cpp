@@ -1,6 +1,7 @@
 #include "ui/response/figures.h"
 
 #include "circuit/units.h"
+#include "translations/captions.h"
 
 #include <QCoreApplication>
 
@@ -44,10 +45,10 @@ QString hertz(double value)
 }
 
 const FigureKind kFigures[] = {
-    {"f0", QT_TRANSLATE_NOOP("Figures", "Frekvencia:"), &Figures::f0, hertz},
-    {"b", QT_TRANSLATE_NOOP("Figures", "Sávszélesség:"), &Figures::b, hertz},
-    {"g", QT_TRANSLATE_NOOP("Figures", "Erősítés:"), &Figures::g, plain},
-    {"q", QT_TRANSLATE_NOOP("Figures", "Jósági tényező:"), &Figures::q, plain},
+    {"f0", translations::kFrequencyCaption, &Figures::f0, hertz},
+    {"b", translations::kBandwidthCaption, &Figures::b, hertz},
+    {"g", translations::kGainCaption, &Figures::g, plain},
+    {"q", translations::kQualityCaption, &Figures::q, plain},
 };
 
 QString ohm(double value)
@@ -122,7 +123,8 @@ FigureBlock figuresBlock(const Analysis &analysis)
         if (report.choice)
             cells << percent(report.choice->errorPercent.*kind.member);
         cells << kind.text(report.withOpAmp.*kind.member);
-        block.rows.push_back({QLatin1String(kind.key), QCoreApplication::translate("Figures", kind.caption), cells});
+        block.rows.push_back(
+            {QLatin1String(kind.key), QCoreApplication::translate(translations::kCaptionContext, kind.caption), cells});
     }
     return block;
 }
@@ -136,9 +138,9 @@ FigureBlock toleranceBlock(const Analysis &analysis)
         circuit::Range circuit::Deviations::*member;
     };
     const Deviation deviations[] = {
-        {"worst.f0", QT_TRANSLATE_NOOP("Figures", "Frekvencia:"), &circuit::Deviations::f0},
-        {"worst.q", QT_TRANSLATE_NOOP("Figures", "Jósági tényező:"), &circuit::Deviations::q},
-        {"worst.g", QT_TRANSLATE_NOOP("Figures", "Erősítés:"), &circuit::Deviations::g},
+        {"worst.f0", translations::kFrequencyCaption, &circuit::Deviations::f0},
+        {"worst.q", translations::kQualityCaption, &circuit::Deviations::q},
+        {"worst.g", translations::kGainCaption, &circuit::Deviations::g},
     };
     FigureBlock block{{QCoreApplication::translate("Figures", "Tűrés hatása"),
                        QCoreApplication::translate("Figures", "Legrosszabb eset"),
@@ -146,7 +148,7 @@ FigureBlock toleranceBlock(const Analysis &analysis)
                       {}};
     for (const Deviation &d : deviations)
         block.rows.push_back({QLatin1String(d.key),
-                              QCoreApplication::translate("Figures", d.caption),
+                              QCoreApplication::translate(translations::kCaptionContext, d.caption),
                               {range(report.worstCase.*d.member), range(report.spread.*d.member)}});
     return block;
 }
@@ -158,12 +160,16 @@ std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
     return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
 }
 
-QString gbwNeededText(const std::optional<double> &gbwNeeded)
+QString opAmpNeededText(const circuit::Report &report)
 {
-    if (!gbwNeeded)
-        return QCoreApplication::translate(
-            "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
-    return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*gbwNeeded, "Hz"));
+    if (report.gbwNeeded)
+        return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
+    // No speed helps: saying so keeps the user from hunting for a faster op-amp.
+    if (report.a0Needed)
+        return QCoreApplication::translate("Figures", "A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.")
+            .arg(plain(*report.a0Needed));
+    return QCoreApplication::translate(
+        "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
 }
 
 }  // namespace zentavo::response

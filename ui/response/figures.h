@@ -1,5 +1,5 @@
 // The response window's figures as texts: the parts, the realised figures and
-// their errors, the tolerance ranges and the GBW the filter needs.
+// their errors, the tolerance ranges and what the filter needs of the op-amp.
 #pragma once
 
 #include "ui/response/analysis.h"
@@ -23,7 +23,8 @@ struct FigureBlock {
 
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis);
 
-// The GBW the filter needs, or the sentence saying no op-amp is fast enough.
-QString gbwNeededText(const std::optional<double> &gbwNeeded);
+// The GBW the filter needs; or, when no GBW is enough, the open-loop gain that
+// would be, or the sentence saying no op-amp is fast enough.
+QString opAmpNeededText(const circuit::Report &report);
 
 }  // namespace zentavo::response

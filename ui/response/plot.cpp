@@ -5,6 +5,7 @@
 
 #include "circuit/plot_scale.h"
 #include "circuit/units.h"
+#include "ui/response/plot_common.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -49,22 +50,6 @@ QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
     return result;
 }
 
-// The prefix that writes the view's highest frequency with one to three digits.
-struct FrequencyUnit {
-    double hertz;
-    const char *name;
-};
-
-FrequencyUnit unitFor(double frequency)
-{
-    static constexpr FrequencyUnit units[] = {{1e9, "GHz"}, {1e6, "MHz"}, {1e3, "kHz"}, {1, "Hz"}, {1e-3, "mHz"}};
-    for (const FrequencyUnit &unit : units) {
-        if (frequency >= unit.hertz)
-            return unit;
-    }
-    return units[4];
-}
-
 // The phase axis: whole 45, 90, 180 ... degree steps around the unwrapped phases.
 std::pair<double, double> phaseRange(double lowest, double highest)
 {
@@ -94,12 +79,6 @@ QString hertz(double value)
     return QString::fromStdString(circuit::siText(value, "Hz"));
 }
 
-QString legendEntry(const QColor &colour, const QString &name, const QString &mark = QStringLiteral("■"))
-{
-    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
-        .arg(colour.name(), mark, name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
-}
-
 }  // namespace
 
 ResponsePlot::ResponsePlot(QWidget *parent)
@@ -109,6 +88,8 @@ ResponsePlot::ResponsePlot(QWidget *parent)
     setObjectName(QStringLiteral("ResponsePlot"));
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
+    // Lower, the chart squeezes its axes and cuts their labels and titles to "...".
+    setMinimumHeight(9 * fontMetrics().height());
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     focusOutEvent(nullptr);
@@ -116,6 +97,11 @@ ResponsePlot::ResponsePlot(QWidget *parent)
     chart()->legend()->setVisible(false);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     createAxes();
+    // The labels that fit depend on the plot area, which the chart lays out after a resize.
+    connect(chart(), &QChart::plotAreaChanged, this, [this] {
+        if (m_analysis)
+            showFrequencyAxis();
+    });
 
     for (CurveSeries &curve : m_curves) {
         curve.gain = addSeries(new QLineSeries, m_gain, {});
@@ -151,11 +137,13 @@ void ResponsePlot::createAxes()
     m_gain->setTitleText(tr("Erősítés (dB)"));
     m_gain->setTickCount(kGridLines);
     m_gain->setLabelFormat(QStringLiteral("%.0f"));
+    m_gain->setTruncateLabels(false);
     m_phase = new QValueAxis;
     m_phase->setTitleText(tr("Fázis (°), halvány vonal"));
     m_phase->setTickCount(kGridLines);
     m_phase->setLabelFormat(QStringLiteral("%.0f"));
     m_phase->setGridLineVisible(false);
+    m_phase->setTruncateLabels(false);
     chart()->addAxis(m_frequency, Qt::AlignBottom);
     chart()->addAxis(m_gain, Qt::AlignLeft);
     chart()->addAxis(m_phase, Qt::AlignRight);
@@ -230,21 +218,16 @@ void ResponsePlot::draw()
 
 void ResponsePlot::showFrequencyAxis()
 {
-    const FrequencyUnit unit = unitFor(m_view.high);
-    m_frequency->setTitleText(tr("Frekvencia (%1)").arg(QLatin1String(unit.name)));
-    for (const QString &label : m_frequency->categoriesLabels())
-        m_frequency->remove(label);
-    const double low = std::log10(m_view.low), high = std::log10(m_view.high);
-    m_frequency->setRange(low, high);
-    m_frequency->setStartValue(low);
-
-    // Room for the widest label and a gap, in decades of the axis.
-    const QFontMetricsF metrics(m_frequency->labelsFont());
-    const double labelWidth = metrics.horizontalAdvance(QStringLiteral("888.88")) + metrics.height();
-    const double plotWidth = chart()->plotArea().width() > 50 ? chart()->plotArea().width() : width() - 120;
-    const double spacing = (high - low) * labelWidth / std::max(plotWidth, 1.0);
-    for (const double tick : circuit::frequencyTicks(m_view, spacing))
-        m_frequency->append(QString::number(tick / unit.hertz, 'g', 10), std::log10(tick));
+    const FrequencyUnit unit = frequencyUnitFor(m_view.high);
+    const QRectF area = chart()->plotArea();
+    const QString unitName = QLatin1String(unit.name);
+    fitTitle(m_frequency, QStringLiteral("Frekvencia (%1)").arg(unitName), unitName, area.width());
+    fitTitle(m_gain, tr("Erősítés (dB)"), QStringLiteral("dB"), area.height());
+    fitTitle(m_phase, tr("Fázis (°), halvány vonal"), QStringLiteral("°"), area.height());
+    const bool sideTitles = roomForSideTitles(this);
+    m_gain->setTitleVisible(sideTitles);
+    m_phase->setTitleVisible(sideTitles);
+    showFrequencyTicks(m_frequency, m_view, unit, area.width() > 50 ? area.width() : width() - 120);
 }
 
 void ResponsePlot::showCurves(const std::vector<std::vector<ResponsePoint>> &curves)
@@ -312,7 +295,7 @@ void ResponsePlot::showLegend()
     if (m_band->isVisible())
         entries << legendEntry(kBandColour, tr("−3 dB sáv"), QStringLiteral("⊓"));
     if (m_target->isVisible())
-        entries << legendEntry(QColor(0xd0, 0xa0, 0x00), tr("tervezett sáv"));
+        entries << legendEntry(QColor(0xd0, 0xa0, 0x00), tr("tervezett sáv"), QStringLiteral("■"));
     m_legend = entries.join(QStringLiteral(" &nbsp; "));
     emit legendChanged(m_legend);
 }
@@ -471,13 +454,6 @@ void ResponsePlot::focusOutEvent(QFocusEvent *event)
         m_cursorMark->setVisible(false);
         emit readoutChanged({});
     }
-}
-
-void ResponsePlot::resizeEvent(QResizeEvent *event)
-{
-    QChartView::resizeEvent(event);
-    if (m_analysis)
-        showFrequencyAxis();
 }
 
 }  // namespace zentavo::response

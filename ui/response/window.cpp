@@ -12,9 +12,9 @@
 #include "ui/response/figures_panel.h"
 #include "ui/response/placement.h"
 #include "ui/response/plot.h"
+#include "ui/response/plot_common.h"
 #include "ui/response/safe_write.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +24,9 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -36,7 +34,6 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QSvgGenerator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,17 +105,23 @@ QWidget *Window::createInputs()
     m_inputs.gbw->setRange(settings::kMinGbwHz / kHzPerMhz, settings::kMaxGbwHz / kHzPerMhz);
     m_inputs.gbw->setDecimals(3);
     m_inputs.gbw->setSuffix(QStringLiteral(" MHz"));
+    m_inputs.openLoopGain = new QDoubleSpinBox;
+    m_inputs.openLoopGain->setObjectName(QStringLiteral("OpenLoopGain"));
+    m_inputs.openLoopGain->setRange(settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
+    m_inputs.openLoopGain->setDecimals(0);
+    m_inputs.openLoopGain->setSingleStep(10000);
     form->addRow(tr("&Sor:"), m_inputs.series);
     form->addRow(tr("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
     form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
     form->addRow(tr("Műveleti erősítő &GBW:"), m_inputs.gbw);
+    form->addRow(tr("&A0 (nyílthurkú erősítés):"), m_inputs.openLoopGain);
 
     connect(m_inputs.series, &QComboBox::currentIndexChanged, this, &Window::selectSeries);
     connect(m_inputs.resistorTolerance, &QDoubleSpinBox::valueChanged, this, [this](double value) {
         m_typedResistorTolerance = value;
         inputsChanged();
     });
-    for (QDoubleSpinBox *input : {m_inputs.capacitorTolerance, m_inputs.gbw})
+    for (QDoubleSpinBox *input : {m_inputs.capacitorTolerance, m_inputs.gbw, m_inputs.openLoopGain})
         connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
     return box;
 }
@@ -166,9 +169,8 @@ void Window::createLayout()
     // Cascade hook: the first child, so that it stops its worker before its widgets go.
     m_cascade = new CascadeSection(this);
     m_plot = new ResponsePlot;
-    m_legend = new QLabel;
+    m_legend = new WrappingLabel;
     m_legend->setObjectName(QStringLiteral("Legend"));
-    m_legend->setWordWrap(true);
     m_legend->setTextFormat(Qt::RichText);
     connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
     m_plotPanel = new QWidget;
@@ -177,9 +179,8 @@ void Window::createLayout()
     plotLayout->setContentsMargins(0, 0, 0, 0);
     plotLayout->addWidget(m_plot, 1);
     plotLayout->addWidget(m_legend);
-    m_targetNote = new QLabel;
+    m_targetNote = new WrappingLabel;
     m_targetNote->setObjectName(QStringLiteral("TargetNote"));
-    m_targetNote->setWordWrap(true);
     plotLayout->addWidget(m_targetNote);
 
     m_problem = new QLabel;
@@ -211,6 +212,7 @@ void Window::createLayout()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumWidth(120);
+    scroll->viewport()->installEventFilter(this);
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
@@ -220,6 +222,7 @@ void Window::createLayout()
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
     m_content->setMinimumWidth(160);
 
     auto *layout = new QVBoxLayout(this);
@@ -240,12 +243,13 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     const circuit::Series series =
         circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::kDefaultSeries);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
-        d(m_inputs.gbw);
+        d(m_inputs.gbw), e(m_inputs.openLoopGain);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
+    m_inputs.openLoopGain->setValue(stored.openLoopGain);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
@@ -289,6 +293,7 @@ void Window::saveSettings()
     current.resistorTolerancePercent = m_typedResistorTolerance;
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
     current.gbwHz = m_inputs.gbw->value() * kHzPerMhz;
+    current.openLoopGain = m_inputs.openLoopGain->value();
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
@@ -307,6 +312,7 @@ Inputs Window::inputs() const
     inputs.series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
     inputs.opamp.gbw = m_inputs.gbw->value() * kHzPerMhz;
+    inputs.opamp.a0 = m_inputs.openLoopGain->value();
     return inputs;
 }
 
@@ -349,14 +355,7 @@ void Window::showPage(const ui::PageValues &values)
 void Window::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The figures whole where the window allows, never more than half of it.
-    if (!m_splitSet) {
-        m_splitSet = true;
-        const int total = m_splitter->width();
-        const int side =
-            std::min(m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width(), total / 2);
-        m_splitter->setSizes({total - side, side});
-    }
+    fitSplit();
     if (m_stale)
         refresh();
     saveSoon();
@@ -380,8 +379,43 @@ void Window::moveEvent(QMoveEvent *event)
 void Window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    fitSplit();
     if (isVisible())
         saveSoon();
+}
+
+// The figures whole where the window allows, never more than half of it:
+// as they widen (a cascade's have more columns) and as the window does, until
+// the user moves the divider.
+void Window::fitSplit()
+{
+    if (m_splitMoved || !isVisible())
+        return;
+    const int total = m_splitter->width() - m_splitter->handleWidth();
+    const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
+    const int side = std::min(wanted, total / 2);
+    if (side != m_splitter->sizes().value(1))
+        m_splitter->setSizes({total - side, side});
+}
+
+// The figures' grid may scroll sideways; a sentence beside it wraps within
+// sight instead of running past the visible edge.
+void Window::fitSideTexts()
+{
+    const int visible = m_side->viewport()->width();
+    for (QLabel *label : m_side->widget()->findChildren<QLabel *>()) {
+        if (!label->wordWrap())
+            continue;
+        const int left = label->mapTo(m_side->widget(), QPoint(0, 0)).x();
+        label->setMaximumWidth(std::max(visible - 2 * left, 80));
+    }
+}
+
+bool Window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_side->viewport() && event->type() == QEvent::Resize)
+        fitSideTexts();
+    return QWidget::eventFilter(watched, event);
 }
 
 // Only a window on screen does the work; a hidden one catches up when shown.
@@ -405,12 +439,13 @@ void Window::refresh()
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
-    m_gbwNeeded->setText(gbwNeededText(m_analysis->report.gbwNeeded));
+    m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
     m_content->setCurrentWidget(m_plotPanel);
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
     m_buttons.save->setEnabled(true);
+    fitSplit();
 }
 
 // Cascade hook: the cascade's plot and figures in place of the single stage's.
@@ -422,6 +457,7 @@ void Window::showCascade()
     m_gbwNeeded->setVisible(false);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
+    fitSplit();
 }
 
 void Window::showProblem(const QString &problem)
@@ -452,32 +488,6 @@ void Window::exportWithDialog(const ExportKind &kind)
                                  .arg(QDir::toNativeSeparators(path), problem));
 }
 
-// The plot with its legend, as drawn now: a vector drawing, or a picture at
-// the screen's pixel density.
-QByteArray Window::plotPicture(const char *format) const
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (qstrcmp(format, "svg") == 0) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(m_plotPanel->size());
-        svg.setViewBox(QRect(QPoint(0, 0), m_plotPanel->size()));
-        svg.setTitle(tr("Átvitel"));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            return {};
-        m_plot->scene()->render(&painter, QRectF(m_plot->geometry()), m_plot->sceneRect());
-        m_legend->render(&painter, m_legend->pos(), {}, QWidget::DrawChildren);
-        painter.end();
-    } else {
-        QImageWriter writer(&buffer, format);
-        if (!writer.write(m_plotPanel->grab().toImage()))
-            return {};
-    }
-    return buffer.data();
-}
-
 // What a save would write now: the cascade's, when it shows the page.
 QByteArray Window::exportBytes(ExportFormat format) const
 {
@@ -488,8 +498,8 @@ QByteArray Window::exportBytes(ExportFormat format) const
     const circuit::Parts &parts = m_analysis->report.parts;
     const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
     switch (format) {
-    case ExportFormat::Png: return plotPicture("png");
-    case ExportFormat::Svg: return plotPicture("svg");
+    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
+    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
     case ExportFormat::Csv:
         return bytesOf(circuit::responseCsv(circuit::sweep(parts, m_analysis->report.opamp, range)));
     case ExportFormat::Netlist:

@@ -57,6 +57,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct InputWidgets {
@@ -64,6 +65,7 @@ private:
         QDoubleSpinBox *resistorTolerance = nullptr;
         QDoubleSpinBox *capacitorTolerance = nullptr;
         QDoubleSpinBox *gbw = nullptr;  // MHz
+        QDoubleSpinBox *openLoopGain = nullptr;
     };
     struct Buttons {
         QPushButton *transfer = nullptr;
@@ -86,11 +88,12 @@ private:
     void refresh();
     void showProblem(const QString &problem);
     void exportWithDialog(const ExportKind &kind);
-    QByteArray plotPicture(const char *format) const;
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
     void showCascade();
+    void fitSplit();
+    void fitSideTexts();
 
     QString m_settingsPath;
     TransferHandler m_transfer;
@@ -111,11 +114,11 @@ private:
     QLabel *m_targetNote = nullptr;
     QSplitter *m_splitter = nullptr;
     QScrollArea *m_side = nullptr;  // the inputs and figures
-    bool m_splitSet = false;
+    bool m_splitMoved = false;      // by the user: the window no longer fits the figures
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
-    QLabel *m_gbwNeeded = nullptr;
+    QLabel *m_gbwNeeded = nullptr;        // or the open-loop gain, when that is what is short
     CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
 };
 

@@ -1,0 +1,148 @@
+// Qt Charts' own log axis labels only powers of its base and cuts labels to
+// "..." when they do not fit; the plots draw log10 of the frequency on a
+// category axis and choose the labels themselves.
+#include "ui/response/plot_common.h"
+
+#include "circuit/plot_scale.h"
+
+#include <QBuffer>
+#include <QCategoryAxis>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zentavo::response {
+
+FrequencyUnit frequencyUnitFor(double frequency)
+{
+    static constexpr FrequencyUnit units[] = {{1e9, "GHz"}, {1e6, "MHz"}, {1e3, "kHz"}, {1, "Hz"}, {1e-3, "mHz"}};
+    for (const FrequencyUnit &unit : units) {
+        if (frequency >= unit.hertz)
+            return unit;
+    }
+    return units[4];
+}
+
+void showFrequencyTicks(QCategoryAxis *axis, const circuit::Band &view, const FrequencyUnit &unit, double width)
+{
+    const double low = std::log10(view.low), high = std::log10(view.high);
+    const double decadesPerPixel = (high - low) / std::max(width, 1.0);
+    const QFontMetricsF metrics(axis->labelsFont());
+    const auto text = [&](double tick) { return QString::number(tick / unit.hertz, 'g', 10); };
+    const auto widthOf = [&](double tick) { return metrics.horizontalAdvance(text(tick)); };
+
+    // Spaced for the widest label and a gap; the labels' widths depend on the
+    // ticks, so again until the widest fits.
+    const double gap = metrics.height();
+    double labelWidth = metrics.horizontalAdvance(QStringLiteral("888"));
+    std::vector<double> ticks;
+    for (int pass = 0; pass < 4; ++pass) {
+        ticks = circuit::frequencyTicks(view, (labelWidth + gap) * decadesPerPixel);
+        double widest = 0;
+        for (const double tick : ticks)
+            widest = std::max(widest, widthOf(tick));
+        if (widest <= labelWidth)
+            break;
+        labelWidth = widest;
+    }
+    // A label past either end of the plot runs into the other axes' labels.
+    const auto inside = [&](double tick) {
+        const double half = widthOf(tick) / 2 * decadesPerPixel, at = std::log10(tick);
+        return at - half >= low && at + half <= high;
+    };
+    std::vector<double> shown;
+    std::ranges::copy_if(ticks, std::back_inserter(shown), inside);
+    if (shown.empty() && !ticks.empty()) {
+        const double centre = (low + high) / 2;
+        shown.push_back(
+            *std::ranges::min_element(ticks, {}, [&](double tick) { return std::abs(std::log10(tick) - centre); }));
+    }
+
+    QStringList labels;
+    for (const double tick : shown)
+        labels << text(tick);
+    const bool same = axis->categoriesLabels() == labels && axis->min() == low && axis->max() == high
+                      && std::ranges::equal(labels, shown, [&](const QString &label, double tick) {
+                             return axis->endValue(label) == std::log10(tick);
+                         });
+    // Categories changed alike would lay the chart out again for nothing.
+    if (same)
+        return;
+    for (const QString &label : axis->categoriesLabels())
+        axis->remove(label);
+    axis->setRange(low, high);
+    axis->setStartValue(low);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        axis->append(labels[qsizetype(i)], std::log10(shown[i]));
+}
+
+void fitTitle(QAbstractAxis *axis, const QString &full, const QString &brief, double room)
+{
+    const QString title = QFontMetricsF(axis->titleFont()).horizontalAdvance(full) <= room ? full : brief;
+    if (axis->titleText() != title)
+        axis->setTitleText(title);
+}
+
+bool roomForSideTitles(const QWidget *plot)
+{
+    return plot->width() >= 18 * plot->fontMetrics().height();
+}
+
+WrappingLabel::WrappingLabel()
+{
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    const QSize guess = QLabel::sizeHint();
+    return {guess.width(), width() > 0 ? heightForWidth(width()) : guess.height()};
+}
+
+void WrappingLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    const int needed = heightForWidth(width());
+    if (needed != minimumHeight())
+        setMinimumHeight(needed);
+}
+
+QString legendEntry(const QColor &colour, const QString &name, const QString &mark)
+{
+    return QStringLiteral("<span style=\"color:%1\">%2</span>&nbsp;%3")
+        .arg(colour.name(), mark, name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")));
+}
+
+QByteArray plotPicture(QWidget *panel, QChartView *plot, QLabel *legend, const char *format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (qstrcmp(format, "svg") == 0) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(panel->size());
+        svg.setViewBox(QRect(QPoint(0, 0), panel->size()));
+        svg.setTitle(QCoreApplication::translate("zentavo::response::Window", "Átvitel"));
+        QPainter painter;
+        if (!painter.begin(&svg))
+            return {};
+        plot->scene()->render(&painter, QRectF(plot->geometry()), plot->sceneRect());
+        legend->render(&painter, legend->pos(), {}, QWidget::DrawChildren);
+        painter.end();
+    } else {
+        QImageWriter writer(&buffer, format);
+        if (!writer.write(panel->grab().toImage()))
+            return {};
+    }
+    return buffer.data();
+}
+
+}  // namespace zentavo::response

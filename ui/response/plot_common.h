@@ -1,0 +1,60 @@
+// What both response plots share: a log frequency axis labelled with round
+// values that fit, axis titles that fit, the legend as wrapping text, and the
+// picture of a plot with its legend.
+#pragma once
+
+#include "circuit/curve.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+class QAbstractAxis;
+class QCategoryAxis;
+class QChartView;
+class QWidget;
+
+namespace zentavo::response {
+
+struct FrequencyUnit {
+    double hertz;
+    const char *name;
+};
+
+// The prefix that writes `frequency` with one to three digits before the point.
+FrequencyUnit frequencyUnitFor(double frequency);
+
+// `axis` (log10 of the frequency in Hz) over `view`, its labels round values
+// in `unit`: as many as `width` pixels hold without two touching, each whole
+// and inside the plot's width.
+void showFrequencyTicks(QCategoryAxis *axis, const circuit::Band &view, const FrequencyUnit &unit, double width);
+
+// `full` as the axis's title when `room` pixels hold it, otherwise `brief`:
+// a title cut to "..." says nothing.
+void fitTitle(QAbstractAxis *axis, const QString &full, const QString &brief, double room);
+
+// Whether a plot this wide has room for titles beside its gain and phase
+// axes; in a narrower one the chart would cut them to "...".
+bool roomForSideTitles(const QWidget *plot);
+
+// A text under a plot (its legend, a note): wrapped to its width and always as
+// tall as that takes, which layouts of a small window would otherwise cut.
+class WrappingLabel : public QLabel {
+public:
+    WrappingLabel();
+    // As tall as its width needs: the default guesses another width.
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+// A coloured mark and the name, kept on one line.
+QString legendEntry(const QColor &colour, const QString &name, const QString &mark);
+
+// The plot and its legend under it, as `panel` shows them: an "svg" drawing
+// or a "png" picture at the screen's pixel density; empty when it fails.
+QByteArray plotPicture(QWidget *panel, QChartView *plot, QLabel *legend, const char *format);
+
+}  // namespace zentavo::response
