@@ -454,6 +454,10 @@ Details:</translation>
         <source>Frekvencia: %1, erősítés: %2 dB</source>
         <translation>Frequency: %1, gain: %2 dB</translation>
     </message>
+    <message>
+        <source>Frekvencia (%1)</source>
+        <translation>Frequency (%1)</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::CascadeSection</name>
@@ -603,6 +607,10 @@ Details:</translation>
     <message>
         <source>&amp;Teljes nézet	Home</source>
         <translation>&amp;Full view	Home</translation>
+    </message>
+    <message>
+        <source>Frekvencia (%1)</source>
+        <translation>Frequency (%1)</translation>
     </message>
 </context>
 <context>

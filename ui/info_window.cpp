@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace zentavo::ui {
 
 namespace {
@@ -153,7 +155,16 @@ void InfoWindow::placeOnScreen()
 {
     // The stored position, on the main window's monitor.
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    move(screen->geometry().topLeft() + storedPosition);
+    move(keptOnScreen(screen->geometry().topLeft() + storedPosition, size(), screen->availableGeometry()));
+}
+
+QPoint keptOnScreen(QPoint position, QSize size, const QRect &available)
+{
+    constexpr QSize frameAllowance{4, 30};
+    const QSize outer = size + frameAllowance;
+    // Right and bottom first, so that a screen too small keeps the title bar in sight.
+    return {std::max(std::min(position.x(), available.right() + 1 - outer.width()), available.x()),
+            std::max(std::min(position.y(), available.bottom() + 1 - outer.height()), available.y())};
 }
 
 void InfoWindow::keyPressEvent(QKeyEvent *event)

@@ -222,9 +222,9 @@ void PrintTo(const StateCase &c, std::ostream *out)
 
 class EnglishWindow : public ResponseLanguageTest, public testing::WithParamInterface<StateCase> {};
 
-// Letters English never has: a text still in Hungarian shows one, while the
-// same window in Hungarian has them.
-const QRegularExpression kHungarianLetter(QStringLiteral("[áéíóöőúüűÁÉÍÓÖŐÚÜŰ]"));
+// Letters English never has, and the window's Hungarian words without them: a
+// text still in Hungarian shows one, while the same window in Hungarian has them.
+const QRegularExpression kHungarianLetter(QStringLiteral("[áéíóöőúüűÁÉÍÓÖŐÚÜŰ]|Frekvencia|Fokozat|Jelleg|\\bSor\\b"));
 
 TEST_P(EnglishWindow, HasNoHungarianText)
 {

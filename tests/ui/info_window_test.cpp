@@ -143,6 +143,23 @@ TEST_F(InfoWindow, OpensModallyAndLeavesEverythingAsItWas)
     EXPECT_TRUE(m_desktop.urls.empty());
 }
 
+TEST(InfoWindowPlace, TheStoredPlaceMovesOnlyAsFarAsTheScreenNeeds)
+{
+    const QSize size(259, 176);  // 263 x 206 with a frame
+    const struct {
+        QRect available;
+        QPoint expected;
+    } cases[] = {
+        {{0, 0, 1366, 768}, {474, 194}},
+        {{0, 0, 683, 384}, {420, 178}},      // 1366 x 768 at scale 2
+        {{1366, 0, 683, 384}, {1786, 178}},  // a second monitor to the right
+        {{0, 0, 200, 100}, {0, 0}},          // smaller than the window: its corner in sight
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(zentavo::ui::keptOnScreen(c.available.topLeft() + QPoint(474, 194), size, c.available), c.expected)
+            << c.available.width() << "x" << c.available.height();
+}
+
 TEST_F(InfoWindow, LinksFollowTheClickRules)
 {
     start();

@@ -140,7 +140,7 @@ void CascadePlot::showFrequencyAxis()
         return;
     const QRectF area = chart()->plotArea();
     const QString unitName = QLatin1String(m_unit.name);
-    fitTitle(m_frequency, QStringLiteral("Frekvencia (%1)").arg(unitName), unitName, area.width());
+    fitTitle(m_frequency, tr("Frekvencia (%1)").arg(unitName), unitName, area.width());
     fitTitle(m_gain, tr("Erősítés (dB)"), QStringLiteral("dB"), area.height());
     m_gain->setTitleVisible(roomForSideTitles(this));
     showFrequencyTicks(m_frequency, m_view, m_unit, area.width() > 50 ? area.width() : width() - 80);

@@ -221,7 +221,7 @@ void ResponsePlot::showFrequencyAxis()
     const FrequencyUnit unit = frequencyUnitFor(m_view.high);
     const QRectF area = chart()->plotArea();
     const QString unitName = QLatin1String(unit.name);
-    fitTitle(m_frequency, QStringLiteral("Frekvencia (%1)").arg(unitName), unitName, area.width());
+    fitTitle(m_frequency, tr("Frekvencia (%1)").arg(unitName), unitName, area.width());
     fitTitle(m_gain, tr("Erősítés (dB)"), QStringLiteral("dB"), area.height());
     fitTitle(m_phase, tr("Fázis (°), halvány vonal"), QStringLiteral("°"), area.height());
     const bool sideTitles = roomForSideTitles(this);
