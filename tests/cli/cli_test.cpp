@@ -724,44 +724,10 @@ TEST(BatchPipeTest, AnswersEachLineBeforeTheNextArrives)
 // answered like a short one (bench/cli_bench.cpp measures how fast).
 TEST(BatchPipeTest, OneLineOfOneHundredMegabytes)
 {
-    int toCalc[2], fromCalc[2];
-    ASSERT_EQ(::pipe(toCalc), 0);
-    ASSERT_EQ(::pipe(fromCalc), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toCalc[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromCalc[1], 1);
-    for (int fd : {toCalc[0], toCalc[1], fromCalc[0], fromCalc[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> args{"frequency", "--batch"};
-    std::vector<char *> argv = argumentVector(args);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toCalc[0]);
-    ::close(fromCalc[1]);
-
-    std::thread writer([fd = toCalc[1]] {
-        const std::string line = std::string(100'000'000, ' ') + "75\t2.49\t150\t330\n";
-        std::size_t done = 0;
-        while (done < line.size()) {
-            const ssize_t wrote = ::write(fd, line.data() + done, line.size() - done);
-            if (wrote <= 0)
-                break;
-            done += static_cast<std::size_t>(wrote);
-        }
-        ::close(fd);
-    });
-    std::string answer;
-    char chunk[256];
-    for (ssize_t got; (got = ::read(fromCalc[0], chunk, sizeof chunk)) > 0;)
-        answer.append(chunk, static_cast<std::size_t>(got));
-    writer.join();
-    ::close(fromCalc[0]);
-    int wait = 0;
-    ::waitpid(pid, &wait, 0);
-    EXPECT_EQ(answer, kFrequencyDefaultsOk);
-    EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+    const std::string line = std::string(100'000'000, ' ') + "75\t2.49\t150\t330\n";
+    const Finished run = zentavo::test::runProgramThroughPipes(ZENTAVO_CALC_PATH, {"frequency", "--batch"}, line);
+    EXPECT_EQ(run.out, kFrequencyDefaultsOk);
+    EXPECT_EQ(run.status, 0);
 }
 
 }  // namespace

@@ -90,6 +90,61 @@ Finished runProgram(const std::string &program, const std::vector<std::string> &
     return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, out.content(), err.content()};
 }
 
+Finished runProgramThroughPipes(const std::string &program, const std::vector<std::string> &args,
+                                const std::string &input)
+{
+    int toProgram[2], fromProgram[2];
+    if (::pipe(toProgram) != 0)
+        return {-1, {}, "no pipe"};
+    if (::pipe(fromProgram) != 0) {
+        ::close(toProgram[0]);
+        ::close(toProgram[1]);
+        return {-1, {}, "no pipe"};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toProgram[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromProgram[1], 1);
+    for (int fd : {toProgram[0], toProgram[1], fromProgram[0], fromProgram[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toProgram[0]);
+    ::close(fromProgram[1]);
+    if (spawned != 0) {
+        ::close(toProgram[1]);
+        ::close(fromProgram[0]);
+        return {-1, {}, "cannot start " + program + ": " + std::strerror(spawned)};
+    }
+    std::thread writer([&input, fd = toProgram[1]] {
+        std::size_t done = 0;
+        while (done < input.size()) {
+            const ssize_t wrote = ::write(fd, input.data() + done, input.size() - done);
+            if (wrote <= 0)
+                break;
+            done += static_cast<std::size_t>(wrote);
+        }
+        ::close(fd);
+    });
+    Finished finished;
+    char chunk[4096];
+    for (ssize_t got; (got = ::read(fromProgram[0], chunk, sizeof chunk)) > 0;)
+        finished.out.append(chunk, static_cast<std::size_t>(got));
+    writer.join();
+    ::close(fromProgram[0]);
+    int wait = 0;
+    ::waitpid(pid, &wait, 0);
+    finished.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return finished;
+}
+
 Finished runProgram(const QString &program, const QStringList &args)
 {
     std::vector<std::string> words;

@@ -25,6 +25,11 @@ struct Finished {
 Finished runProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input = {},
                     const std::vector<std::string> &unset = {});
 Finished runProgram(const QString &program, const QStringList &args);
+// The same with pipes for its standard input and output, as a shell pipeline
+// would feed it (a pipe hands input over in pieces, a file at once); its
+// standard error is left alone.
+Finished runProgramThroughPipes(const std::string &program, const std::vector<std::string> &args,
+                                const std::string &input);
 
 // The window program copied into a temporary folder, so that its settings file
 // lies beside it, and started offscreen with a configuration and session of

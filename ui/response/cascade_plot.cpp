@@ -44,7 +44,6 @@ QList<QPointF> gainPoints(const std::vector<circuit::ResponsePoint> &points)
 
 const QColor kStageColour(0x9a, 0x70, 0xc0, 0x90);
 const QColor kBandColour(0xe0, 0x80, 0x10);
-const QColor kTargetColour(0xf0, 0xd0, 0x40, 0x50);
 
 }  // namespace
 
@@ -78,14 +77,9 @@ CascadePlot::CascadePlot(QWidget *parent)
         m_curves[i] = addSeries(new QLineSeries, kCurvePens[i]);
     m_band = addSeries(new QLineSeries, pen(kBandColour, 1.5));
 
-    m_targetTop = new QLineSeries(this);
-    m_targetBottom = new QLineSeries(this);
-    m_target = new QAreaSeries(m_targetTop, m_targetBottom);
-    m_target->setPen(Qt::NoPen);
-    m_target->setBrush(kTargetColour);
-    chart()->addSeries(m_target);
-    m_target->attachAxis(m_frequency);
-    m_target->attachAxis(m_gain);
+    m_target = addTargetArea(chart(), m_frequency, m_gain);
+    m_targetTop = m_target->upperSeries();
+    m_targetBottom = m_target->lowerSeries();
 }
 
 QLineSeries *CascadePlot::addSeries(QLineSeries *series, const QPen &linePen)

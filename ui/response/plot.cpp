@@ -41,7 +41,6 @@ QColor curveColour(std::size_t index, std::size_t count)
 
 const QColor kCentreColour(0xb0, 0x20, 0x20);
 const QColor kBandColour(0xe0, 0x80, 0x10);
-const QColor kTargetColour(0xf0, 0xd0, 0x40, 0x50);
 
 QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -110,14 +109,9 @@ ResponsePlot::ResponsePlot(QWidget *parent)
     m_centre = addSeries(new QLineSeries, m_gain, pen(kCentreColour, 1.5, Qt::DashLine));
     m_band = addSeries(new QLineSeries, m_gain, pen(kBandColour, 1.5));
 
-    m_targetTop = new QLineSeries(this);
-    m_targetBottom = new QLineSeries(this);
-    m_target = new QAreaSeries(m_targetTop, m_targetBottom);
-    m_target->setPen(Qt::NoPen);
-    m_target->setBrush(kTargetColour);
-    chart()->addSeries(m_target);
-    m_target->attachAxis(m_frequency);
-    m_target->attachAxis(m_gain);
+    m_target = addTargetArea(chart(), m_frequency, m_gain);
+    m_targetTop = m_target->upperSeries();
+    m_targetBottom = m_target->lowerSeries();
 
     m_cursorMark = new QScatterSeries;
     m_cursorMark->setMarkerSize(9);

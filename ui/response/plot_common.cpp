@@ -5,6 +5,7 @@
 
 #include "circuit/plot_scale.h"
 
+#include <QAreaSeries>
 #include <QBuffer>
 #include <QCategoryAxis>
 #include <QChartView>
@@ -12,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -113,6 +115,17 @@ void WrappingLabel::resizeEvent(QResizeEvent *event)
     const int needed = heightForWidth(width());
     if (needed != minimumHeight())
         setMinimumHeight(needed);
+}
+
+QAreaSeries *addTargetArea(QChart *chart, QAbstractAxis *frequency, QAbstractAxis *gain)
+{
+    auto *area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
+    area->setPen(Qt::NoPen);
+    area->setBrush(QColor(0xf0, 0xd0, 0x40, 0x50));
+    chart->addSeries(area);
+    area->attachAxis(frequency);
+    area->attachAxis(gain);
+    return area;
 }
 
 QString legendEntry(const QColor &colour, const QString &name, const QString &mark)

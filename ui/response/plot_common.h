@@ -11,7 +11,9 @@
 #include <QString>
 
 class QAbstractAxis;
+class QAreaSeries;
 class QCategoryAxis;
+class QChart;
 class QChartView;
 class QWidget;
 
@@ -49,6 +51,10 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 };
+
+// The target band's shade on `chart`: an area between two lines whose points
+// the plot sets, drawn over `frequency` and `gain`.
+QAreaSeries *addTargetArea(QChart *chart, QAbstractAxis *frequency, QAbstractAxis *gain);
 
 // A coloured mark and the name, kept on one line.
 QString legendEntry(const QColor &colour, const QString &name, const QString &mark);
