@@ -55,6 +55,23 @@ private:
     std::string m_path;
 };
 
+std::vector<std::string> wordsOf(const std::string &program, const std::vector<std::string> &args)
+{
+    std::vector<std::string> words{program};
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+// Points into `words`, which must outlive it; ends with the null posix_spawn wants.
+std::vector<char *> argumentVector(std::vector<std::string> &words)
+{
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
 }  // namespace
 
 Finished runProgram(const std::string &program, const std::vector<std::string> &args, const std::string &input,
@@ -67,12 +84,8 @@ Finished runProgram(const std::string &program, const std::vector<std::string> &
     posix_spawn_file_actions_addopen(&actions, 0, in.path().c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words = wordsOf(program, args);
+    const std::vector<char *> argv = argumentVector(words);
     std::vector<char *> environment;
     for (char **variable = environ; *variable != nullptr; ++variable) {
         const std::string_view name = std::string_view(*variable).substr(0, std::string_view(*variable).find('='));
@@ -107,12 +120,8 @@ Finished runProgramThroughPipes(const std::string &program, const std::vector<st
     posix_spawn_file_actions_adddup2(&actions, fromProgram[1], 1);
     for (int fd : {toProgram[0], toProgram[1], fromProgram[0], fromProgram[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words = wordsOf(program, args);
+    const std::vector<char *> argv = argumentVector(words);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
