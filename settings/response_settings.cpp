@@ -5,6 +5,7 @@
 #include "settings/settings_file.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace zentavo::settings {
@@ -46,7 +47,11 @@ std::optional<QRect> geometry(const IniFile &file)
     const auto width = integer(file, kWidth), height = integer(file, kHeight);
     if (!left || !top || !width || !height || *width <= 0 || *height <= 0)
         return std::nullopt;
-    return QRect(*left, *top, *width, *height);
+    // Qt's largest widget size: beyond it a rectangle's right or bottom
+    // overflows an int. The window fits what is left to its screen.
+    constexpr int largest = (1 << 24) - 1;
+    return QRect(std::clamp(*left, -largest, largest), std::clamp(*top, -largest, largest), std::min(*width, largest),
+                 std::min(*height, largest));
 }
 
 QString numberText(double value)

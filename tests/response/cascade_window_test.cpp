@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -234,8 +235,12 @@ TEST_F(CascadeWindowTest, AnEditCancelsTheWorkUnderWayAndOnlyTheLastEditsAnswerI
     child<QSpinBox>("Stages")->setValue(4);
     child<QComboBox>("Series")->setCurrentText("E96");
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 3; }, 60000)) << ends.count();
-    EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Cancelled);
-    EXPECT_EQ(ends[1][0].value<WorkEnd>(), WorkEnd::Cancelled);
+    // Work an edit overtook is never shown: cancelled, or dropped as stale
+    // when it had finished already (the opening design's may have). The
+    // first edit's was overtaken at once, so it was cancelled.
+    const std::vector<WorkEnd> overtaken{ends[0][0].value<WorkEnd>(), ends[1][0].value<WorkEnd>()};
+    EXPECT_EQ(std::ranges::count(overtaken, WorkEnd::Shown), 0);
+    EXPECT_GE(std::ranges::count(overtaken, WorkEnd::Cancelled), 1);
     EXPECT_EQ(ends[2][0].value<WorkEnd>(), WorkEnd::Shown);
 
     const circuit::CascadeDesign design =

@@ -95,6 +95,9 @@ const DamagedCase kDamagedCases[] = {
     {"binary", QByteArray("[Grafikon]\r\nGBW=\x01\xff\xfe\x00\x10", 17), {}},
     {"one_good_entry_among_bad", "[Grafikon]\r\nGBW=-3\r\nCapacitorTolerance=1\r\nOpen=2\r\n",
      with([](ResponseSettings &s) { s.capacitorTolerancePercent = 1; })},
+    {"geometry_beyond_any_screen",
+     "[Grafikon]\r\nLeft=2147483647\r\nTop=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n",
+     with([](ResponseSettings &s) { s.geometry = QRect(16777215, -16777215, 16777215, 16777215); })},
     {"open_and_geometry", "[grafikon]\r\nopen=1\r\nLeft=-10\r\nTop=20\r\nWidth=300\r\nHeight=200\r\nScreen=DP-2\r\n",
      with([](ResponseSettings &s) {
          s.open = true;
