@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs the micro-benchmarks (calc_bench, circuit_bench, settings_bench, ui_bench, response_bench, cli_bench), then measures zentavo-calc's batch
+# Runs the micro-benchmarks (calc_bench, circuit_bench, cascade_bench, settings_bench, ui_bench, response_bench,
+# cli_bench), then measures zentavo-calc's batch
 # throughput (lines per second) on a generated 1,000,000-line input per page, then the
 # window's start-up against a bare Qt window (scripts/startup-bench.sh).
 # Usage: sh scripts/run-benchmarks.sh <builddir>
@@ -26,6 +27,8 @@ echo "== calc_bench"
 "$bench"
 echo "== circuit_bench"
 "$circuit_bench"
+echo "== cascade_bench: the joint part choice and the spread of 1 to 5 stages"
+"$build/bench/cascade_bench"
 echo "== settings_bench: hostile settings files, medians in ms"
 "$build/bench/settings_bench"
 echo "== ui_bench: one keystroke per page, offscreen"
