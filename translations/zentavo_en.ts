@@ -474,14 +474,6 @@ Details:</translation>
         <translation>Upper edge (FH):</translation>
     </message>
     <message>
-        <source>Sávszélesség:</source>
-        <translation>Bandwidth:</translation>
-    </message>
-    <message>
-        <source>Erősítés:</source>
-        <translation>Gain:</translation>
-    </message>
-    <message>
         <source>Hullámosság:</source>
         <translation>Ripple:</translation>
     </message>

@@ -6,10 +6,12 @@
 #include "circuit/netlist.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
+#include "translations/captions.h"
 #include "ui/response/cascade_plot.h"
 #include "ui/response/plot_common.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFutureWatcher>
@@ -70,10 +72,15 @@ QString range(const circuit::Range &r)
 const QString kPending = QStringLiteral("…");
 
 // The whole's figures: target, standard parts, error against the target, with the op-amp.
+// A caption is the section's own text unless it names one of the figures,
+// whose captions have one home.
+constexpr const char *kSectionContext = "zentavo::response::CascadeSection";
+
 struct WholeFigure {
     const char *key, *caption;
     double (*of)(const circuit::CascadeFigures &);
     double (*target)(const CascadeAnalysis &);
+    const char *context = kSectionContext;  // of `caption` in the translation
 };
 
 const std::array<WholeFigure, 5> kWholeFigures{{
@@ -81,12 +88,10 @@ const std::array<WholeFigure, 5> kWholeFigures{{
      [](const circuit::CascadeFigures &f) { return f.fl; }, [](const CascadeAnalysis &a) { return a.target.low; }},
     {"fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
      [](const circuit::CascadeFigures &f) { return f.fh; }, [](const CascadeAnalysis &a) { return a.target.high; }},
-    {"b", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Sávszélesség:"),
-     [](const circuit::CascadeFigures &f) { return f.b; },
-     [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }},
-    {"g", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Erősítés:"),
-     [](const circuit::CascadeFigures &f) { return f.g; },
-     [](const CascadeAnalysis &a) { return std::abs(a.design.request.gain); }},
+    {"b", translations::kBandwidthCaption, [](const circuit::CascadeFigures &f) { return f.b; },
+     [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }, translations::kCaptionContext},
+    {"g", translations::kGainCaption, [](const circuit::CascadeFigures &f) { return f.g; },
+     [](const CascadeAnalysis &a) { return std::abs(a.design.request.gain); }, translations::kCaptionContext},
     {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
      [](const circuit::CascadeFigures &f) { return f.rippleDb; },
      [](const CascadeAnalysis &a) {
@@ -120,6 +125,7 @@ QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, do
 struct SpreadFigure {
     const char *key, *caption;
     circuit::Range circuit::CascadeDeviations::*member;
+    const char *context = kSectionContext;
 };
 
 const std::array<SpreadFigure, 3> kSpreadFigures{{
@@ -127,7 +133,7 @@ const std::array<SpreadFigure, 3> kSpreadFigures{{
      &circuit::CascadeDeviations::fl},
     {"spread.fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
      &circuit::CascadeDeviations::fh},
-    {"spread.g", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Erősítés:"), &circuit::CascadeDeviations::g},
+    {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
 }};
 
 // Stage rows: the design's f0, Q and gain, the ideal parts, the standard parts.
@@ -259,7 +265,7 @@ void CascadeSection::createDetails()
     int row = 1;
     for (const WholeFigure &figure : kWholeFigures) {
         gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
-            ->setText(tr(figure.caption));
+            ->setText(QCoreApplication::translate(figure.context, figure.caption));
         for (int c = 1; c < header.size(); ++c)
             gridLabel(m_figures, QStringLiteral("cascade.%1/%2").arg(QLatin1String(figure.key)).arg(c), row, c);
         ++row;
@@ -270,7 +276,7 @@ void CascadeSection::createDetails()
     ++row;
     for (const SpreadFigure &figure : kSpreadFigures) {
         gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
-            ->setText(tr(figure.caption));
+            ->setText(QCoreApplication::translate(figure.context, figure.caption));
         gridLabel(m_figures, QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)), row, 1, false, 2);
         ++row;
     }
