@@ -4,6 +4,7 @@
 #include "ui/click_filter.h"
 #include "ui/error_box.h"
 #include "ui/maker.h"
+#include "ui/placement.h"
 #include "ui/window_font.h"
 
 #include <QCoreApplication>
@@ -160,11 +161,8 @@ void InfoWindow::placeOnScreen()
 
 QPoint keptOnScreen(QPoint position, QSize size, const QRect &available)
 {
-    constexpr QSize frameAllowance{4, 30};
-    const QSize outer = size + frameAllowance;
-    // Right and bottom first, so that a screen too small keeps the title bar in sight.
-    return {std::max(std::min(position.x(), available.right() + 1 - outer.width()), available.x()),
-            std::max(std::min(position.y(), available.bottom() + 1 - outer.height()), available.y())};
+    const QPoint frameCorner(kFrameAllowance.left(), kFrameAllowance.top());
+    return fittedToScreen(QRect(position + frameCorner, size), available, size).topLeft() - frameCorner;
 }
 
 void InfoWindow::keyPressEvent(QKeyEvent *event)

@@ -42,8 +42,8 @@ private:
 };
 
 // Where a window at `position` (its frame's corner) of `size` goes so that it
-// and the frame a window manager usually adds stay on `available`: moved no
-// further than needed (a large scale factor makes a screen small).
+// and its frame stay on `available`: moved no further than needed (a large
+// scale factor makes a screen small).
 QPoint keptOnScreen(QPoint position, QSize size, const QRect &available);
 
 }  // namespace zentavo::ui

@@ -4,7 +4,7 @@
 #include "circuit/plot_scale.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
-#include "ui/response/placement.h"
+#include "ui/placement.h"
 #include "ui/response/plot.h"
 #include "ui/response/safe_write.h"
 #include "ui/response/window.h"
@@ -198,9 +198,9 @@ TEST_P(FirstPlace, BesideTheMainWindowNeverOverItsFields)
     main.moveCenter(available.center());
     const QRect fields(main.left() + 418, main.top() + 36, 177, 241);
     const QSize wanted(1280, 760), minimum(360, 300);
-    const QRect place = zentavo::response::placeBeside(available, main, fields, wanted, minimum);
-    EXPECT_TRUE(available.contains(place.marginsAdded(zentavo::response::kFrameAllowance)));
-    EXPECT_FALSE(place.marginsAdded(zentavo::response::kFrameAllowance).intersects(fields));
+    const QRect place = zentavo::ui::placeBeside(available, main, fields, wanted, minimum);
+    EXPECT_TRUE(available.contains(place.marginsAdded(zentavo::ui::kFrameAllowance)));
+    EXPECT_FALSE(place.marginsAdded(zentavo::ui::kFrameAllowance).intersects(fields));
     if (GetParam().wholeBeside) {
         EXPECT_EQ(place.size(), wanted);
         EXPECT_FALSE(place.intersects(main));

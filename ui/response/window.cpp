@@ -7,10 +7,10 @@
 #include "circuit/series.h"
 #include "settings/response_settings.h"
 #include "settings/settings.h"
+#include "ui/placement.h"
 #include "ui/response/cascade_plot.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
-#include "ui/response/placement.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
 #include "ui/response/safe_write.h"
@@ -260,17 +260,17 @@ void Window::restoreGeometry(const settings::ResponseSettings &stored)
     const QScreen *primary = QGuiApplication::primaryScreen();
     const QRect available = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
     if (!stored.geometry) {
-        resize(fittedToScreen(QRect(available.topLeft(), kDefaultSize), available, kMinimumSize).size());
+        resize(ui::fittedToScreen(QRect(available.topLeft(), kDefaultSize), available, kMinimumSize).size());
         return;
     }
     for (const QScreen *screen : QGuiApplication::screens()) {
         if (screen->name() == stored.screen && screen->availableGeometry().intersects(*stored.geometry)) {
-            setGeometry(fittedToScreen(*stored.geometry, screen->availableGeometry(), kMinimumSize));
+            setGeometry(ui::fittedToScreen(*stored.geometry, screen->availableGeometry(), kMinimumSize));
             m_placed = true;
             return;
         }
     }
-    resize(fittedToScreen(*stored.geometry, available, kMinimumSize).size());
+    resize(ui::fittedToScreen(*stored.geometry, available, kMinimumSize).size());
 }
 
 void Window::placeBeside(const QRect &mainFrame, const QRect &keepVisible)
@@ -283,7 +283,7 @@ void Window::placeBeside(const QRect &mainFrame, const QRect &keepVisible)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    setGeometry(response::placeBeside(screen->availableGeometry(), mainFrame, keepVisible, size(), kMinimumSize));
+    setGeometry(ui::placeBeside(screen->availableGeometry(), mainFrame, keepVisible, size(), kMinimumSize));
 }
 
 void Window::saveSettings()

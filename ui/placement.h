@@ -1,13 +1,13 @@
-// Where the response window goes on the screen: a stored geometry fitted to
-// the screen, or a first place beside the main window that leaves its fields
-// in sight.
+// Where a window goes on the screen: a stored geometry fitted to the screen,
+// or (the response window) a first place beside the main window that leaves
+// its fields in sight.
 #pragma once
 
 #include <QMargins>
 #include <QRect>
 #include <QSize>
 
-namespace zentavo::response {
+namespace zentavo::ui {
 
 // What a window manager's frame usually adds around the client area.
 inline constexpr QMargins kFrameAllowance{2, 28, 2, 2};
@@ -23,4 +23,4 @@ QRect fittedToScreen(const QRect &stored, const QRect &available, const QSize &m
 QRect placeBeside(const QRect &available, const QRect &mainFrame, const QRect &keepVisible, const QSize &wanted,
                   const QSize &minimum);
 
-}  // namespace zentavo::response
+}  // namespace zentavo::ui

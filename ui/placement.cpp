@@ -1,10 +1,10 @@
-// Rectangles only: the window applies them, the tests check them.
-#include "ui/response/placement.h"
+// Rectangles only: the windows apply them, the tests check them.
+#include "ui/placement.h"
 
 #include <algorithm>
 #include <array>
 
-namespace zentavo::response {
+namespace zentavo::ui {
 
 namespace {
 
@@ -87,4 +87,4 @@ QRect placeBeside(const QRect &available, const QRect &mainFrame, const QRect &k
     return {QPoint(x, y), size};
 }
 
-}  // namespace zentavo::response
+}  // namespace zentavo::ui
