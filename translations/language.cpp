@@ -29,6 +29,8 @@ bool sameLanguage(const QString &uiLanguage, QLatin1StringView code)
            || uiLanguage.startsWith(code + QLatin1Char('_'));
 }
 
+constexpr QLatin1StringView kProgramTranslation(":/i18n/zentavo_en.qm");
+
 // Lives as long as the application: the translators must outlive their use.
 void installFile(const QString &name, const QString &folder)
 {
@@ -57,7 +59,7 @@ Language systemLanguage()
 
 bool loadProgramTranslation(QTranslator &translator, Language language)
 {
-    return language == Language::English && translator.load(QStringLiteral(":/i18n/zentavo_en.qm"));
+    return language == Language::English && translator.load(kProgramTranslation);
 }
 
 QString translate(const char *context, const char *source)
@@ -89,7 +91,7 @@ QString captionName(const char *source)
 void installTranslations(Language language)
 {
     if (language == Language::English) {
-        installFile(QStringLiteral("zentavo_en.qm"), QStringLiteral(":/i18n"));
+        installFile(kProgramTranslation, {});
         return;
     }
     installFile(QStringLiteral("qtbase_hu.qm"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
