@@ -24,8 +24,9 @@ using WideComplex = std::complex<Wide>;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kSettleLevel = 0.01, kRiseLevel = 0.9;
 // Samples per turn of the fastest pole: between two, a cubic through the
-// values and slopes is then within 2e-4 of a sine's amplitude.
-constexpr double kStepsPerTurn = 12;
+// values and slopes is then within 4e-6 of a sine's amplitude, which keeps
+// even a slow envelope's crossing within 1e-4 of a period.
+constexpr double kStepsPerTurn = 32;
 // Quiet for this many of the slowest time constants after the last sample
 // above the level, the slowest mode has fallen a thousandfold.
 constexpr double kQuietTimeConstants = 6.9;
