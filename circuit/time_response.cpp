@@ -189,11 +189,31 @@ double delayVariation(std::span<const Parts> stages, double low, double high)
     return largest - smallest;
 }
 
+// The realised band's edges and middle. One stage's in closed form, which
+// holds for parts of any size: |H| / peak = 1 / sqrt(1 + Q^2 (u - 1/u)^2)
+// at u = f / f0.
+struct Band {
+    double fl, fh, fm;
+};
+
+Band bandOf(std::span<const Parts> stages, const Prototype &prototype)
+{
+    if (stages.size() != 1) {
+        const CascadeFigures f = realisedCascade(stages, prototype);
+        return {f.fl, f.fh, f.fm};
+    }
+    const Figures f = idealFigures(stages.front());
+    const double level = edgeLevel(prototype);
+    const double half = std::sqrt(1 / (level * level) - 1) / (2 * f.q);
+    const double high = half + std::sqrt(half * half + 1);
+    return {f.f0 / high, f.f0 * high, f.f0};
+}
+
 }  // namespace
 
 TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototype)
 {
-    const CascadeFigures band = realisedCascade(stages, prototype);
+    const Band band = bandOf(stages, prototype);
     const double reference = detail::referenceFrequency(stages);
     const double unit = kTwoPi * reference;  // the system's time unit is 1 / unit s
     TimeFigures figures{band.fm, 0, 0, 0, 0};
