@@ -31,6 +31,9 @@ constexpr double kStepsPerTurn = 32;
 // above the level, the slowest mode has fallen a thousandfold.
 constexpr double kQuietTimeConstants = 6.9;
 constexpr std::size_t kMaxSteps = std::size_t{1} << 21;
+// A filter of very high Q rings for so many turns that the steps are made
+// longer instead: its figures then lose precision, not their existence.
+constexpr double kPlannedSteps = kMaxSteps / 4;
 constexpr int kBisections = 60;
 constexpr int kDelayGrid = 64;
 constexpr double kSpanOverSettle = 1.5, kLeastPeriods = 10;
@@ -90,12 +93,20 @@ double boundary(const Above &above, double inside, double outside)
     return (inside + outside) / 2;
 }
 
+// kStepsPerTurn of the fastest rate, unless the slowest mode's time to
+// settle would take more than kPlannedSteps of them.
+double stepFor(const detail::PoleSpan &span, double fastest)
+{
+    const double settling = (std::log(1 / kSettleLevel) + kQuietTimeConstants) / span.slowestDecay;
+    return std::max(kTwoPi / (kStepsPerTurn * fastest), settling / kPlannedSteps);
+}
+
 // In the system's time unit.
 double settleTime(std::span<const Parts> stages, double reference)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, reference);
-    const double h = kTwoPi / (kStepsPerTurn * span.fastest);
     const double quiet = kQuietTimeConstants / span.slowestDecay;
+    const double h = stepFor(span, span.fastest);
     Stepper stepper(cascadeSystem(stages, nullptr, reference, Source::Step), h);
     std::vector<Sample> samples;
     double peak = 0;
@@ -109,10 +120,13 @@ double settleTime(std::span<const Parts> stages, double reference)
         else if (static_cast<double>(k - lastAbove) * h >= quiet)
             break;
     }
-    // The peak between samples, then the last stretch that reaches 1 % of it.
+    // The peak between samples (where the steps resolve the fastest pole; a
+    // cubic across a transient it steps over overshoots), then the last
+    // stretch that reaches 1 % of it.
     const auto top = static_cast<std::size_t>(
         std::ranges::max_element(samples, {}, [](const Sample &s) { return std::abs(s.y); }) - samples.begin());
-    for (std::size_t i = top > 0 ? top - 1 : 0; i <= top && i + 1 < samples.size(); ++i) {
+    const bool resolved = h <= kTwoPi / (kStepsPerTurn * span.fastest);
+    for (std::size_t i = top > 0 ? top - 1 : 0; resolved && i <= top && i + 1 < samples.size(); ++i) {
         const Cubic cubic(samples[i], samples[i + 1], h);
         peak = std::max(peak, std::abs(cubic(cubic.largestAt())));
     }
@@ -133,7 +147,7 @@ double settleTime(std::span<const Parts> stages, double reference)
 double burstRiseTime(std::span<const Parts> stages, double reference, double fm, double finalLevel)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, reference);
-    const double h = kTwoPi / (kStepsPerTurn * std::max(span.fastest, fm / reference));
+    const double h = stepFor(span, std::max(span.fastest, fm / reference));
     Stepper cosine(cascadeSystem(stages, nullptr, reference, Source::Cosine, fm), h);
     Stepper sine(cascadeSystem(stages, nullptr, reference, Source::Sine, fm), h);
     const double level = kRiseLevel * finalLevel;
