@@ -34,6 +34,7 @@ constexpr std::size_t kMaxSteps = std::size_t{1} << 21;
 // A filter of very high Q rings for so many turns that the steps are made
 // longer instead: its figures then lose precision, not their existence.
 constexpr double kPlannedSteps = kMaxSteps / 4;
+constexpr double kRiseDelays = 20;
 constexpr int kBisections = 60;
 constexpr int kDelayGrid = 64;
 constexpr double kSpanOverSettle = 1.5, kLeastPeriods = 10;
@@ -82,6 +83,16 @@ struct Cubic {
     }
 };
 
+// The cubic where the steps resolve the fastest turn; across steps longer
+// than that it would overshoot, and the chord is all that is known.
+Cubic between(const Sample &a, const Sample &b, double h, bool resolved)
+{
+    if (resolved)
+        return Cubic(a, b, h);
+    const double chord = (b.y - a.y) / h;
+    return Cubic({a.y, chord}, {b.y, chord}, h);
+}
+
 // Bisects [inside, outside] for where `above` turns false.
 template <class Above>
 double boundary(const Above &above, double inside, double outside)
@@ -120,19 +131,17 @@ double settleTime(std::span<const Parts> stages, double reference)
         else if (static_cast<double>(k - lastAbove) * h >= quiet)
             break;
     }
-    // The peak between samples (where the steps resolve the fastest pole; a
-    // cubic across a transient it steps over overshoots), then the last
-    // stretch that reaches 1 % of it.
+    // The peak between samples, then the last stretch that reaches 1 % of it.
     const auto top = static_cast<std::size_t>(
         std::ranges::max_element(samples, {}, [](const Sample &s) { return std::abs(s.y); }) - samples.begin());
     const bool resolved = h <= kTwoPi / (kStepsPerTurn * span.fastest);
-    for (std::size_t i = top > 0 ? top - 1 : 0; resolved && i <= top && i + 1 < samples.size(); ++i) {
-        const Cubic cubic(samples[i], samples[i + 1], h);
+    for (std::size_t i = top > 0 ? top - 1 : 0; i <= top && i + 1 < samples.size(); ++i) {
+        const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
         peak = std::max(peak, std::abs(cubic(cubic.largestAt())));
     }
     const double level = kSettleLevel * peak;
     for (std::size_t i = samples.size() - 1; i-- > 0;) {
-        const Cubic cubic(samples[i], samples[i + 1], h);
+        const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
         const double largest = cubic.largestAt();
         if (std::abs(cubic(largest)) < level)
             continue;
@@ -144,10 +153,13 @@ double settleTime(std::span<const Parts> stages, double reference)
 
 // The envelope |response to e^(j w t)| from the responses to the cosine and
 // the sine, each step read between its samples.
-double burstRiseTime(std::span<const Parts> stages, double reference, double fm, double finalLevel)
+double burstRiseTime(std::span<const Parts> stages, double reference, double fm, double finalLevel, double delay)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, reference);
-    const double h = stepFor(span, std::max(span.fastest, fm / reference));
+    // The envelope comes up within a few group delays; a low Q's slow mode,
+    // which takes long to settle, hardly shows in it.
+    const double fine = kTwoPi / (kStepsPerTurn * std::max(span.fastest, fm / reference));
+    const double h = std::max(fine, kRiseDelays * delay / kPlannedSteps);
     Stepper cosine(cascadeSystem(stages, nullptr, reference, Source::Cosine, fm), h);
     Stepper sine(cascadeSystem(stages, nullptr, reference, Source::Sine, fm), h);
     const double level = kRiseLevel * finalLevel;
@@ -157,7 +169,7 @@ double burstRiseTime(std::span<const Parts> stages, double reference, double fm,
         if (std::hypot(c.y, s.y) >= level) {
             if (k == 0)
                 return 0;
-            const Cubic re(cosineBefore, c, h), im(sineBefore, s, h);
+            const Cubic re = between(cosineBefore, c, h, h <= fine), im = between(sineBefore, s, h, h <= fine);
             const double at = boundary([&](double x) { return std::hypot(re(x), im(x)) < level; }, 0, 1);
             return (static_cast<double>(k - 1) + at) * h;
         }
@@ -232,8 +244,10 @@ TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototyp
     const double unit = kTwoPi * reference;  // the system's time unit is 1 / unit s
     TimeFigures figures{band.fm, 0, 0, 0, 0};
     figures.settle = settleTime(stages, reference) / unit;
-    figures.burstRise = burstRiseTime(stages, reference, band.fm, std::abs(cascadeTransfer(stages, band.fm))) / unit;
     figures.groupDelay = groupDelay(stages, std::nullopt, band.fm);
+    figures.burstRise =
+        burstRiseTime(stages, reference, band.fm, std::abs(cascadeTransfer(stages, band.fm)), figures.groupDelay * unit)
+        / unit;
     figures.groupDelayVariation = delayVariation(stages, band.fl, band.fh);
     return figures;
 }

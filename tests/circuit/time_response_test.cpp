@@ -42,13 +42,14 @@ struct Biquad {
     }
     Complex at(Complex s) const { return k * s / ((s - p1) * (s - p2)); }
 
-    // (K / wd) e^(-at) sin(wd t) above Q = 1/2, its sinh form below.
+    // (K / wd) e^(-at) sin(wd t) above Q = 1/2; below, its sinh form
+    // written as two real exponentials, so that neither overflows.
     double step(double t) const
     {
         const double a = w0 / (2 * q), wd2 = w0 * w0 - a * a;
         if (wd2 > 0)
             return k / std::sqrt(wd2) * std::exp(-a * t) * std::sin(std::sqrt(wd2) * t);
-        return k / std::sqrt(-wd2) * std::exp(-a * t) * std::sinh(std::sqrt(-wd2) * t);
+        return k * (std::exp(p1.real() * t) - std::exp(p2.real() * t)) / (p1.real() - p2.real());
     }
 
     // The response to e^(j w t): H(jw) e^(jwt) plus the residues at the
@@ -174,6 +175,7 @@ struct StageCase {
 };
 
 const StageCase kIdealStages[] = {
+    {"q0_001_overdamped", 0.001, 1e-6, std::nullopt},
     {"q0_3_overdamped", 0.3, 0.1, std::nullopt},
     {"q0_6", 0.6, 0.5, std::nullopt},
     {"q0_707", 0.707, 0.5, std::nullopt},
