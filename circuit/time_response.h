@@ -29,8 +29,9 @@ struct TimeFigures {
 // of the peak.
 TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototype = kHalfPowerBand);
 
-// The step and the burst (unit sine at `fm`) on `points` equal steps from 0
-// to `to` s, each stage with its own op-amp of this kind when one is given.
+// The step and the burst (unit sine at `fm`) at `points` (2 or more) equal
+// steps from 0 to `to` s, each stage with its own op-amp of this kind when
+// one is given.
 struct TimeCurves {
     std::vector<double> time, step, burst;
 };
