@@ -14,7 +14,19 @@
 
 namespace zentavo::cli {
 
-enum class Option { ResistorTolerance, CapacitorTolerance, Gbw, OpenLoopGain, From, To, Points, Series, Json, Count };
+enum class Option {
+    ResistorTolerance,
+    CapacitorTolerance,
+    Gbw,
+    OpenLoopGain,
+    From,
+    To,
+    Points,
+    Series,
+    Json,
+    Compensate,
+    Count
+};
 
 struct OptionForm {
     Option option;
@@ -61,8 +73,9 @@ double representable(double value);
 Arguments sortArguments(std::string_view command, std::span<const Option> allowed,
                         std::span<const std::string_view> args);
 
-// An option's number, read like a field: above zero, or at least zero when
-// `zeroAllowed`. An overflowing text is the page's fault.
+// An option's number, a plain decimal as scripts write it ("5", "-0.5",
+// "2.2e6"; not the page's "E7" or "."): above zero, or at least zero when
+// `zeroAllowed` (-0 reads as 0). Else, or beyond the double range, a usage problem.
 double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false);
 
 std::optional<double> optionalNumber(const Arguments &args, Option option);

@@ -2,6 +2,7 @@
 // window uses, read with the pages' number rules.
 #include "cli/cascade_command.h"
 
+#include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/translated.h"
@@ -10,6 +11,7 @@
 #include "calc/numtext.h"
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
+#include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/units.h"
 
@@ -96,6 +98,7 @@ struct CascadeResult {
     CascadeFigures target{};  // the band asked for; rippleDb unused
     CascadeChoice choice{};
     CascadeFigures ideal{}, realised{}, withOpAmp{};
+    std::optional<CascadeFigures> idealWithOpAmp{};  // only when compensated: the target again
     CascadeDeviations spread{};
     std::optional<double> gbwNeeded{};
     std::vector<std::optional<double>> stageGbwNeeded{};
@@ -111,6 +114,8 @@ CascadeFigures errorPercent(const CascadeFigures &realised, const CascadeFigures
             ratio(realised.fm, target.fm),
             ratio(realised.b, target.b),
             ratio(realised.g, target.g),
+            0,
+            0,
             0};
 }
 
@@ -148,13 +153,27 @@ CascadeDesign designOf(const Prototype &prototype, double low, double high, doub
     return design;
 }
 
+CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
+{
+    const CascadeCompensation compensation = compensateCascade(design, opamp);
+    if (!compensation.exists())
+        throw NoFilter{"no parts of stage " + std::to_string(compensation.failingStage + 1)
+                       + " reach its target with this op-amp; "
+                       + (compensation.gbwNeeded ? "a GBW of " + siText(*compensation.gbwNeeded, "Hz")
+                                                       + " would be enough for every stage"
+                                                 : std::string("no GBW is enough with this open-loop gain"))};
+    for (const Parts &p : compensation.design.parts)
+        requireParts(p);
+    return compensation.design;
+}
+
 CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp)
 {
     const CascadeRequest &request = design.request;
     const Prototype &prototype = request.prototype;
     const double fm = std::sqrt(request.fl * request.fh);
     CascadeResult result{design, series, tolerance, opamp};
-    result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0};
+    result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0, 0, 0};
     requireFigures(result.target);
 
     result.ideal = realisedCascade(design.parts, prototype);
@@ -173,6 +192,10 @@ CascadeResult analyse(const CascadeDesign &design, Series series, const Toleranc
     const std::vector<OpAmp> opamps(parts.size(), opamp);
     result.withOpAmp = realisedCascade(parts, opamps, prototype);
     requireFigures(result.withOpAmp);
+    if (design.opamp) {
+        result.idealWithOpAmp = realisedCascade(design.parts, opamps, prototype);
+        requireFigures(*result.idealWithOpAmp);
+    }
     const std::vector<double> a0(parts.size(), opamp.a0);
     result.gbwNeeded = cascadeGbwNeeded(parts, a0, prototype);
     for (const Parts &p : parts)
@@ -196,6 +219,8 @@ Json wholeJson(const CascadeFigures &f)
 {
     Json json = bandJson(f);
     json["ripple_db"] = f.rippleDb;
+    json["fl_3db"] = f.fl3db;
+    json["fh_3db"] = f.fh3db;
     return json;
 }
 
@@ -223,6 +248,8 @@ Json cascadeJson(const CascadeResult &r)
     json["shape"] = std::string(shapeOf(prototype.family).key);
     json["ripple_db"] = chebyshev ? Json(prototype.rippleDb) : Json(nullptr);
     json["stages"] = r.design.stages.size();
+    if (r.design.opamp)
+        json["compensated"] = true;
     json["target"] = bandJson(r.target);
     json["stage"] = Json::array();
     for (std::size_t i = 0; i < r.design.stages.size(); ++i)
@@ -236,7 +263,10 @@ Json cascadeJson(const CascadeResult &r)
     Json opamp{{"gbw", r.opamp.gbw}, {"a0", r.opamp.a0}};
     opamp.update(wholeJson(r.withOpAmp));
     opamp["gbw_needed"] = optionalJson(r.gbwNeeded);
+    if (r.idealWithOpAmp)
+        opamp["ideal"] = wholeJson(*r.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
+    json["warnings"] = warningsJson(partWarnings(r.choice.parts()));
     return json;
 }
 
@@ -291,7 +321,8 @@ std::string stageText(const CascadeResult &r, std::size_t i)
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
     else
         lines.addSentence(kNoOpAmpFastEnough);
-    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(i + 1)}) + "\n" + lines.text();
+    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(i + 1)}) + "\n" + lines.text()
+           + warningsText(partWarnings(choice.chosen, static_cast<int>(i) + 1), "  ");
 }
 
 std::string signText(const CascadeDesign &design)
@@ -340,6 +371,8 @@ std::string cascadeText(const CascadeResult &r)
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp);
+    if (r.idealWithOpAmp)
+        whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
     if (r.gbwNeeded)
         whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*r.gbwNeeded, "Hz"));
     else
@@ -377,7 +410,9 @@ std::string runCascade(const Arguments &args)
     requireEdge("FL", flText, fl);
     requireEdge("FH", fhText, fh);
 
-    const CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
+    CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
+    if (args[Option::Compensate])
+        design = compensated(design, opamp);
     const CascadeResult result = analyse(design, series, tolerance, opamp);
     const Json json = cascadeJson(result);
     if (!allFinite(json))
