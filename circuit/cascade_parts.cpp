@@ -207,22 +207,6 @@ void multiply(std::span<const double> a, std::span<const double> b, std::vector<
         into[i] = a[i] * b[i];
 }
 
-// A score and how many parts one cannot buy.
-struct Ranked {
-    CascadeScore score{INFINITY, INFINITY};
-    int unbuyable = 0;
-};
-
-constexpr double kAlike = 1e-6;  // relative difference of the largest errors
-
-bool better(const Ranked &a, const Ranked &b)
-{
-    const double gap = std::abs(a.score.worst - b.score.worst);
-    if (gap <= kAlike * std::max(a.score.worst, b.score.worst) && a.unbuyable != b.unbuyable)
-        return a.unbuyable < b.unbuyable;
-    return a.score < b.score;
-}
-
 // Holds the best choice so far while either search runs.
 class Search {
 public:
@@ -244,7 +228,7 @@ public:
     {
         ++m_evaluated;
         PointValues at{1, 1, 1};
-        Ranked ranked;
+        RankedChoice ranked;
         for (std::size_t i = 0; i < m_stages.size(); ++i) {
             const Combination &c = m_stages[i][m_chosen[i]];
             m_models[i] = c.model;
@@ -253,7 +237,7 @@ public:
             ranked.unbuyable += c.unbuyable;
         }
         ranked.score = scoreOf(m_scorer.errors(m_models, values, at));
-        if (!better(ranked, m_bestRanked))
+        if (!preferable(ranked, m_bestRanked))
             return false;
         m_bestRanked = ranked;
         m_best = m_chosen;
@@ -323,7 +307,7 @@ private:
     std::vector<std::size_t> m_chosen, m_best;
     std::vector<std::vector<double>> m_buffers;
     std::vector<StageModel> m_models;
-    Ranked m_bestRanked;
+    RankedChoice m_bestRanked;
     long long m_evaluated = 0;
 };
 
@@ -342,10 +326,10 @@ StandardChoice stageByStageChoice(Series series, const Parts &ideal, const Stage
                  : chooseStandardParts(series, ideal, stageTarget(stage));
 }
 
-Ranked rankOf(const CascadeDesign &design, std::span<const Parts> parts, CascadeErrors &errors)
+RankedChoice rankOf(const CascadeDesign &design, std::span<const Parts> parts, CascadeErrors &errors)
 {
     errors = cascadeErrors(design, parts);
-    Ranked ranked{scoreOf(errors), 0};
+    RankedChoice ranked{scoreOf(errors), 0};
     for (const Parts &p : parts)
         ranked.unbuyable += unbuyableCount(p);
     return ranked;
@@ -408,6 +392,15 @@ CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Parts> 
     return scorer.errors(models, values, at);
 }
 
+bool preferable(const RankedChoice &a, const RankedChoice &b)
+{
+    constexpr double kAlike = 1e-6;  // relative difference of the largest errors
+    const double gap = std::abs(a.score.worst - b.score.worst);
+    if (gap <= kAlike * std::max(a.score.worst, b.score.worst) && a.unbuyable != b.unbuyable)
+        return a.unbuyable < b.unbuyable;
+    return a.score < b.score;
+}
+
 std::vector<Parts> CascadeChoice::parts() const
 {
     std::vector<Parts> parts;
@@ -458,9 +451,9 @@ std::optional<CascadeChoice> chooseCascadeParts(Series series, const CascadeDesi
         joint.push_back(combinations[i][search.best()[i]].parts);
         own.push_back(choice.stageByStage[i].chosen);
     }
-    const Ranked ownRanked = rankOf(design, own, choice.stageByStageErrors);
-    const Ranked jointRanked = rankOf(design, joint, choice.errors);
-    if (better(ownRanked, jointRanked)) {
+    const RankedChoice ownRanked = rankOf(design, own, choice.stageByStageErrors);
+    const RankedChoice jointRanked = rankOf(design, joint, choice.errors);
+    if (preferable(ownRanked, jointRanked)) {
         joint = own;
         choice.errors = choice.stageByStageErrors;
     }

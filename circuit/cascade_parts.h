@@ -8,6 +8,7 @@
 #include "circuit/tolerance.h"
 
 #include <atomic>
+#include <cmath>
 #include <compare>
 #include <optional>
 #include <span>
@@ -31,6 +32,17 @@ struct CascadeScore {
 };
 
 CascadeScore scoreOf(const CascadeErrors &errors);
+
+// A choice's score and how many of its parts lie outside partWarnings' ranges.
+struct RankedChoice {
+    CascadeScore score{INFINITY, INFINITY};
+    int unbuyable = 0;
+};
+
+// Whether `a` is the better choice: the smaller score, except that between
+// scores whose largest errors lie within a millionth of each other the one
+// with fewer parts one cannot buy wins.
+bool preferable(const RankedChoice &a, const RankedChoice &b);
 
 // The errors of any parts (one per stage, signal order) against a design
 // that exists; built with design.opamp when the design is compensated.
