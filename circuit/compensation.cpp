@@ -12,7 +12,7 @@ namespace {
 using Vector = std::array<double, 3>;
 
 constexpr int kMaxIterations = 60;
-constexpr int kMaxHalvings = 40;
+constexpr int kMaxHalvings = 20;
 constexpr double kTolerance = 1e-10;  // on each log figure
 constexpr double kStep = 1e-6;        // of log R, for the derivatives
 constexpr double kMaxWander = 40;     // log R from the start: e^40 means no such part
@@ -106,6 +106,8 @@ std::optional<double> compensationGbwNeeded(const Figures &target, double c, dou
     constexpr double kAllowed = 0.01, kGrowth = 4;
     constexpr int kMaxSteps = 60;
     auto works = [&](double gbw) { return compensateStage(target, c, {gbw, a0}).has_value(); };
+    if (!works(INFINITY))
+        return std::nullopt;
     double enough = 2 * target.q * target.f0;
     int steps = 0;
     while (!works(enough) && ++steps < kMaxSteps)
@@ -128,7 +130,7 @@ CascadeCompensation compensateCascade(const CascadeDesign &design, const OpAmp &
 {
     CascadeCompensation result{design, -1, std::nullopt};
     const double c = design.request.c;
-    for (std::size_t i = 0; i < design.stages.size(); ++i) {
+    for (std::size_t i = 0; i < design.parts.size(); ++i) {
         const Stage &s = design.stages[i];
         const Figures target{s.f0, s.f0 / s.q, s.gain, s.q};
         const std::optional<Parts> parts = compensateStage(target, c, opamp);

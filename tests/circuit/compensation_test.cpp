@@ -62,6 +62,8 @@ Swept sweep(const Level &level, double low, double high)
         ++first;
     while (h[last] < edge)
         --last;
+    if (first == 0 || last == kPoints)
+        return {fPeak, peak, NAN, NAN};  // the sweep did not reach beyond the edges
     return {fPeak, peak, crossing(level, f[first], f[first - 1], edge), crossing(level, f[last], f[last + 1], edge)};
 }
 
@@ -107,16 +109,21 @@ TEST_P(CompensatedStageTest, WithTheOpAmpTheStageMeetsItsTarget)
 INSTANTIATE_TEST_SUITE_P(Stages, CompensatedStageTest, testing::ValuesIn(kStages),
                          [](const testing::TestParamInfo<StageCase> &info) { return info.param.name; });
 
+// Matching each stage's f0, Q and G leaves the op-amp's own pole bending the
+// stages' skirts, where the neighbouring stages set the whole's edges: the
+// whole is off by a share of B that grows with f / GBW and the band's width.
 struct CascadeCase {
     const char *name;
     CascadeRequest request;
     OpAmp opamp;
+    double bandTolerance;  // of the edges over B, and of the peak
 };
 
 const CascadeCase kCascades[] = {
-    {"TextbookButterworth", {{Family::Butterworth, 2}, 9500, 10500, -1, 10e-9}, {3e6, 2e5}},
-    {"Chebyshev3", {{Family::Chebyshev, 3, 0.5}, 9e3, 11e3, 2, 4.7e-9}, {3e6, 2e5}},
-    {"Bessel4Wide", {{Family::Bessel, 4}, 2e3, 6e3, 1, 10e-9}, {1e6, 1e5}},
+    {"TextbookButterworth", {{Family::Butterworth, 2}, 9500, 10500, -1, 10e-9}, {3e6, 2e5}, 1e-6},
+    {"Chebyshev3", {{Family::Chebyshev, 3, 0.5}, 9e3, 11e3, 2, 4.7e-9}, {3e6, 2e5}, 5e-6},
+    {"Chebyshev5FastOpAmp", {{Family::Chebyshev, 5, 0.1}, 9e3, 11e3, 1, 4.7e-9}, {30e6, 2e5}, 1e-6},
+    {"Bessel4WideSlowOpAmp", {{Family::Bessel, 4}, 2e3, 6e3, 0.1, 10e-9}, {1e6, 1e5}, 1e-4},
 };
 
 class CompensatedCascadeTest : public testing::TestWithParam<CascadeCase> {};
@@ -125,21 +132,20 @@ TEST_P(CompensatedCascadeTest, WithTheOpAmpsTheWholeLandsOnItsBand)
 {
     const CascadeCase &c = GetParam();
     const CascadeDesign design = designCascade(c.request);
+    ASSERT_TRUE(design.exists());
     const CascadeCompensation compensation = compensateCascade(design, c.opamp);
     ASSERT_TRUE(compensation.exists());
     ASSERT_TRUE(compensation.design.opamp.has_value());
     EXPECT_EQ(compensation.design.opamp->gbw, c.opamp.gbw);
     const std::vector<Parts> &parts = compensation.design.parts;
     const std::vector<OpAmp> opamps(parts.size(), c.opamp);
-    const double low = c.request.fl / 3, high = c.request.fh * 3;
+    const double low = c.request.fl / 20, high = c.request.fh * 20;
     const Swept ideal = sweep([&](double f) { return std::abs(cascadeTransfer(design.parts, f)); }, low, high);
     const Swept built = sweep([&](double f) { return std::abs(cascadeTransfer(parts, opamps, f)); }, low, high);
-    // Matching each stage's f0, Q and G leaves the op-amp's own pole bending
-    // each stage's skirts by about (f / GBW)^2: a few millionths of B.
     const double b = c.request.fh - c.request.fl;
-    EXPECT_NEAR((built.fl3 - ideal.fl3) / b, 0, 1e-5);
-    EXPECT_NEAR((built.fh3 - ideal.fh3) / b, 0, 1e-5);
-    EXPECT_NEAR(built.peak / ideal.peak, 1, 1e-5);
+    EXPECT_NEAR((built.fl3 - ideal.fl3) / b, 0, c.bandTolerance);
+    EXPECT_NEAR((built.fh3 - ideal.fh3) / b, 0, c.bandTolerance);
+    EXPECT_NEAR(built.peak / ideal.peak, 1, c.bandTolerance);
     // Each stage on its own target.
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const Figures real = realisedFigures(parts[i], c.opamp);

@@ -58,6 +58,8 @@ Sampled sampled(std::span<const Parts> parts)
         ++first;
     while (h[last] < edge)
         --last;
+    if (first == 0 || last == kPoints)
+        return {NAN, NAN, peak};  // the sweep did not reach beyond the edges
     return {crossing(parts, f[first], f[first - 1], edge), crossing(parts, f[last], f[last + 1], edge), peak};
 }
 
