@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace zentavo::cli {
 namespace {
@@ -41,7 +43,7 @@ std::size_t skipDigits(std::string_view text, std::size_t &at)
 }
 
 // [sign] digits [. digits] [e [sign] digits], with a digit before or after
-// the point; nullopt for anything else and beyond the double range.
+// the point; nullopt for anything else.
 std::optional<double> plainNumber(std::string_view text)
 {
     std::size_t at = 0;
@@ -67,8 +69,14 @@ std::optional<double> plainNumber(std::string_view text)
     double value = 0;
     const char *end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data() + mantissa, end, value);
-    if (error != std::errc{} || stop != end)
+    if (stop != end)
         return std::nullopt;
+    // Beyond the range: too large is the doubles' fault, as on the pages;
+    // too small reads as zero.
+    if (error == std::errc::result_out_of_range)
+        value = std::strtod(std::string(text.substr(mantissa)).c_str(), nullptr);
+    if (std::isinf(value))
+        overflow();
     // -0 is 0; adding zero also clears the sign of a zero.
     return (text[0] == '-' ? -value : value) + 0.0;
 }

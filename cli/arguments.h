@@ -75,7 +75,8 @@ Arguments sortArguments(std::string_view command, std::span<const Option> allowe
 
 // An option's number, a plain decimal as scripts write it ("5", "-0.5",
 // "2.2e6"; not the page's "E7" or "."): above zero, or at least zero when
-// `zeroAllowed` (-0 reads as 0). Else, or beyond the double range, a usage problem.
+// `zeroAllowed` (-0 reads as 0), else a usage problem. Beyond the double
+// range it is the doubles' fault, as a page's overflowing text is.
 double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false);
 
 std::optional<double> optionalNumber(const Arguments &args, Option option);

@@ -285,6 +285,10 @@ void requireEnds(const SweepRange &range, const Arguments &args)
         representable(range.from);
     if (!args[Option::To])
         representable(range.to);
+    // A sweep the filter alone sets collapses only when its Q is beyond
+    // what doubles can resolve around its f0.
+    if (!(range.from < range.to) && !args[Option::From] && !args[Option::To])
+        overflow();
     if (!(range.from < range.to))
         throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
 }
@@ -318,9 +322,6 @@ std::string runNetlist(const Arguments &args)
     const std::vector<Parts> stages = readStagesOf("netlist", args);
     // The op-amp's time constant is the pole's capacitor.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
-    // The sweep follows from the filter's own frequencies, which must be numbers.
-    for (const Parts &p : stages)
-        requireFigures(idealFigures(p));
     const SweepRange range = netlistSweep(stages, opamp, from, to);
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))

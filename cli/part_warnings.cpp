@@ -14,7 +14,8 @@ std::string partName(const PartWarning &w)
 {
     std::string name(w.part);
     for (char &c : name)
-        c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
     return name;
 }
 
