@@ -260,6 +260,17 @@
     </message>
 </context>
 <context>
+    <name>PartWarning</name>
+    <message>
+        <source>%1 = %2: nem kapható ellenállás (%3 … %4)</source>
+        <translation>%1 = %2: no such resistor is sold (%3 … %4)</translation>
+    </message>
+    <message>
+        <source>%1 = %2: nem kapható kondenzátor (%3 … %4)</source>
+        <translation>%1 = %2: no such capacitor is sold (%3 … %4)</translation>
+    </message>
+</context>
+<context>
     <name>ResponseWindowHost</name>
     <message>
         <source>Az „Átvitel” ablak nem nyitható meg: a programmal telepített modulja hiányzik vagy sérült. Telepítse újra a programot.
@@ -430,6 +441,10 @@ Details:</translation>
     <message>
         <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
         <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
+    </message>
+    <message>
+        <source>Az ideális alkatrészek a műveleti erősítőhöz tervezve.</source>
+        <translation>The ideal parts are designed for the op-amp.</translation>
     </message>
 </context>
 <context>

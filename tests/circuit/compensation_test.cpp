@@ -5,6 +5,7 @@
 #include "circuit/compensation.h"
 
 #include "circuit/cascade.h"
+#include "circuit/cascade_parts.h"
 #include "circuit/opamp.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,32 @@ TEST_P(CompensatedCascadeTest, WithTheOpAmpsTheWholeLandsOnItsBand)
 
 INSTANTIATE_TEST_SUITE_P(Cascades, CompensatedCascadeTest, testing::ValuesIn(kCascades),
                          [](const testing::TestParamInfo<CascadeCase> &info) { return info.param.name; });
+
+// The book's fourth-order example on a 3 MHz op-amp: standard parts chosen
+// against the response with the op-amp beat those chosen for an ideal one,
+// both scored with the op-amp.
+TEST(CompensationTest, ChoiceForTheOpAmpBeatsTheIdealOpAmpsChoice)
+{
+    const OpAmp opamp{3e6, 2e5};
+    const CascadeDesign design = designCascade({{Family::Butterworth, 2}, 9500, 10500, -1, 10e-9});
+    const CascadeDesign compensated = compensateCascade(design, opamp).design;
+    const std::optional<CascadeChoice> forOpAmp = chooseCascadeParts(Series::E24, compensated);
+    const std::optional<CascadeChoice> forIdeal = chooseCascadeParts(Series::E24, design);
+    ASSERT_TRUE(forOpAmp && forIdeal);
+    // Scored with the op-amp, against the same ideal response.
+    CascadeDesign scoredWithOpAmp = design;
+    scoredWithOpAmp.opamp = opamp;
+    const CascadeScore ours = scoreOf(cascadeErrors(scoredWithOpAmp, forOpAmp->parts()));
+    const CascadeScore theirs = scoreOf(cascadeErrors(scoredWithOpAmp, forIdeal->parts()));
+    EXPECT_EQ(ours, forOpAmp->score);
+    EXPECT_LT(ours.worst, theirs.worst / 2);
+    // Each stage's figures are its op-amp's.
+    for (const StandardChoice &s : forOpAmp->stages) {
+        const Figures real = realisedFigures(s.chosen, opamp);
+        EXPECT_EQ(s.realised.f0, real.f0);
+        EXPECT_NEAR(s.errorPercent.q, 100 * (real.q / s.target.q - 1), 1e-9);
+    }
+}
 
 // 2 Q f0 = 4 GBW: the op-amp is far too slow for any parts. The GBW named is
 // the threshold within 1 %.
