@@ -39,7 +39,7 @@ struct CascadeDesign {
     // The op-amp the parts are compensated for (compensateCascade); none
     // when they are the ideal op-amp's.
     std::optional<OpAmp> opamp;
-    int sign = 1;               // of the whole at fm: (-1)^n, each stage inverts
+    int sign = 1;  // of the whole at fm: (-1)^n, each stage inverts
     // Gains below this magnitude can be built (unless InvalidInput); with
     // GainTooHigh, `failingStage` is the stage (index into stages) that sets it.
     double maxGain = 0;

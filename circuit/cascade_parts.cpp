@@ -169,8 +169,7 @@ struct Combination {
 };
 
 // The combinations in the order ChooseStandardParts tries them, not yet on a grid.
-std::vector<Combination> combinationsOf(Series series, const Parts &ideal, double fm,
-                                        const std::optional<OpAmp> &opamp)
+std::vector<Combination> combinationsOf(Series series, const Parts &ideal, double fm, const std::optional<OpAmp> &opamp)
 {
     std::vector<Combination> combinations;
     for (double r1 : candidates(series, ideal.r1))

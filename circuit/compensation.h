@@ -19,8 +19,8 @@ std::optional<Parts> compensateStage(const Figures &target, double c, const OpAm
 std::optional<double> compensationGbwNeeded(const Figures &target, double c, double a0);
 
 struct CascadeCompensation {
-    CascadeDesign design;   // the parts compensated and design.opamp set, when every stage has them
-    int failingStage = -1;  // the first stage without parts, else -1
+    CascadeDesign design;             // the parts compensated and design.opamp set, when every stage has them
+    int failingStage = -1;            // the first stage without parts, else -1
     std::optional<double> gbwNeeded;  // with a failing stage: the smallest GBW for which every stage has parts
 
     bool exists() const { return failingStage < 0; }

@@ -19,7 +19,7 @@ struct PartWarning {
     std::string_view part;  // "r1", "r2", "r3" or "c"
     double value;           // ohm or farad
     PartKind kind;
-    bool tooLarge;          // else too small
+    bool tooLarge;  // else too small
 };
 
 // In R1, R2, R3, C order (the two capacitors are equal: one part); none

@@ -159,9 +159,9 @@ CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
     if (!compensation.exists())
         throw NoFilter{"no parts of stage " + std::to_string(compensation.failingStage + 1)
                        + " reach its target with this op-amp; "
-                       + (compensation.gbwNeeded ? "a GBW of " + siText(*compensation.gbwNeeded, "Hz")
-                                                       + " would be enough for every stage"
-                                                 : std::string("no GBW is enough with this open-loop gain"))};
+                       + (compensation.gbwNeeded
+                              ? "a GBW of " + siText(*compensation.gbwNeeded, "Hz") + " would be enough for every stage"
+                              : std::string("no GBW is enough with this open-loop gain"))};
     for (const Parts &p : compensation.design.parts)
         requireParts(p);
     return compensation.design;

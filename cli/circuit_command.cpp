@@ -245,9 +245,8 @@ std::string runParts(const Arguments &args)
         for (double part : {ideal->r1, ideal->r2, ideal->r3})
             representable(part);
     }
-    const Report report = args[Option::Compensate]
-                              ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
-                              : designWithStandardParts(*series, *ideal, target, tolerance, opamp);
+    const Report report = args[Option::Compensate] ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
+                                                   : designWithStandardParts(*series, *ideal, target, tolerance, opamp);
     return reportOutput(report, args, series);
 }
 
@@ -338,8 +337,9 @@ struct CommandForm {
 
 constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
                                                Option::OpenLoopGain, Option::Json};
-constexpr std::array<Option, 6> kPartsOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
-                                              Option::OpenLoopGain, Option::Json, Option::Compensate};
+constexpr std::array<Option, 6> kPartsOptions{
+    Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw, Option::OpenLoopGain, Option::Json,
+    Option::Compensate};
 constexpr std::array<Option, 5> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To,
                                                  Option::Points};
 constexpr std::array<Option, 4> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To};

@@ -39,10 +39,10 @@ std::string warningsText(std::span<const PartWarning> warnings, const std::strin
     for (const PartWarning &w : warnings) {
         const bool capacitor = w.kind == PartKind::Capacitor;
         const char *unit = capacitor ? "F" : "ohm";
-        const QString line = translations::partWarning(
-            capacitor, QString::fromStdString(partName(w)), siQText(w.value, unit),
-            siQText(capacitor ? circuit::kMinCapacitor : circuit::kMinResistor, unit),
-            siQText(capacitor ? circuit::kMaxCapacitor : circuit::kMaxResistor, unit));
+        const QString line =
+            translations::partWarning(capacitor, QString::fromStdString(partName(w)), siQText(w.value, unit),
+                                      siQText(capacitor ? circuit::kMinCapacitor : circuit::kMinResistor, unit),
+                                      siQText(capacitor ? circuit::kMaxCapacitor : circuit::kMaxResistor, unit));
         text += indent + line.toStdString() + "\n";
     }
     return text;

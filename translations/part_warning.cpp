@@ -5,11 +5,9 @@
 
 namespace zentavo::translations {
 
-QString partWarning(bool capacitor, const QString &part, const QString &value, const QString &low,
-                    const QString &high)
+QString partWarning(bool capacitor, const QString &part, const QString &value, const QString &low, const QString &high)
 {
-    return translate("PartWarning", capacitor ? kUnbuyableCapacitor : kUnbuyableResistor)
-        .arg(part, value, low, high);
+    return translate("PartWarning", capacitor ? kUnbuyableCapacitor : kUnbuyableResistor).arg(part, value, low, high);
 }
 
 }  // namespace zentavo::translations

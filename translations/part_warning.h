@@ -15,7 +15,6 @@ inline constexpr const char *kUnbuyableCapacitor =
 // "R2 = 8.2 Tohm: nem kapható ellenállás (10 ohm … 10 Mohm)" in the
 // program's language: the part's name and value, and the range one can buy,
 // each already written in the caller's units.
-QString partWarning(bool capacitor, const QString &part, const QString &value, const QString &low,
-                    const QString &high);
+QString partWarning(bool capacitor, const QString &part, const QString &value, const QString &low, const QString &high);
 
 }  // namespace zentavo::translations

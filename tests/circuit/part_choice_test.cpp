@@ -69,8 +69,12 @@ CascadeErrors reference(const CascadeDesign &design, std::span<const Parts> part
     const Sampled built = sampled(parts), ideal = sampled(design.parts);
     const double fl = design.request.fl, fh = design.request.fh, b = fh - fl;
     const auto against = [&](double f) { return level(parts, f) / level(design.parts, f) - 1; };
-    return {(built.fl3 - ideal.fl3) / b, (built.fh3 - ideal.fh3) / b, built.peak / ideal.peak - 1,
-            against(std::sqrt(fl * fh)),     against(fl),                  against(fh)};
+    return {(built.fl3 - ideal.fl3) / b,
+            (built.fh3 - ideal.fh3) / b,
+            built.peak / ideal.peak - 1,
+            against(std::sqrt(fl * fh)),
+            against(fl),
+            against(fh)};
 }
 
 void expectNear(const CascadeErrors &a, const CascadeErrors &b, double tolerance, const std::string &what)

@@ -370,9 +370,8 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     }
 
     const Json &opamp = json.at("opamp");
-    EXPECT_THAT(keysOf(opamp),
-                testing::ElementsAre("gbw", "a0", "fl", "fh", "fm", "b", "g", "ripple_db", "fl_3db", "fh_3db",
-                                     "gbw_needed"));
+    EXPECT_THAT(keysOf(opamp), testing::ElementsAre("gbw", "a0", "fl", "fh", "fm", "b", "g", "ripple_db", "fl_3db",
+                                                    "fh_3db", "gbw_needed"));
     EXPECT_EQ(opamp.at("gbw").get<double>(), c.opamp.gbw);
     EXPECT_EQ(opamp.at("a0").get<double>(), c.opamp.a0);
     Json figures = opamp;

@@ -228,7 +228,10 @@ const CallCase kCallCases[] = {
 
     // Usage errors.
     {"NoArguments", {}, 64, IsEmpty(), AllOf(HasSubstr("no page given"), kTryHelp)},
-    {"UnknownPage", {"voltage", "1", "2"}, 64, IsEmpty(),
+    {"UnknownPage",
+     {"voltage", "1", "2"},
+     64,
+     IsEmpty(),
      Eq("zentavo-calc: unknown page \"voltage\"\nTry 'zentavo-calc --help'.\n")},
     {"FrequencyTooFewFields",
      {"frequency", "75", "2.49", "150"},
@@ -378,7 +381,9 @@ const CallCase kCircuitCases[] = {
      HasSubstr("--gbw \"0\" is not a usable number")},
     {"WrongFieldCount", command("check", {"1", "2", "3"}), 64, IsEmpty(),
      AllOf(HasSubstr("check takes 4 field texts, got 3"), kTryHelp)},
-    {"HelpNamesEveryOption", {"--help"}, 0,
+    {"HelpNamesEveryOption",
+     {"--help"},
+     0,
      HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--a0 N] "
                "[--json] [--compensate]\n"),
      IsEmpty()},

@@ -51,8 +51,8 @@ TEST(CompensateCommandTest, CascadeIdealPartsLandOnTheBandWithTheOpAmp)
         const Json &stage = json.at("stage")[i];
         EXPECT_DOUBLE_EQ(stage.at("ideal").at("r1").get<double>(), compensated.parts[i].r1) << i;
         EXPECT_DOUBLE_EQ(stage.at("ideal").at("r3").get<double>(), compensated.parts[i].r3) << i;
-        ideal.push_back(equalCapacitors(stage.at("ideal").at("r1"), stage.at("ideal").at("r2"),
-                                        stage.at("ideal").at("r3"), 10e-9));
+        ideal.push_back(
+            equalCapacitors(stage.at("ideal").at("r1"), stage.at("ideal").at("r2"), stage.at("ideal").at("r3"), 10e-9));
     }
     // The op-amp's figures of the ideal parts are the targets.
     const Json &withOpAmp = json.at("opamp").at("ideal");
@@ -80,8 +80,8 @@ TEST(CompensateCommandTest, WithoutTheOptionNothingChanges)
 
 TEST(CompensateCommandTest, PartsIdealPartsMeetTheTargetWithTheOpAmp)
 {
-    const Json json = jsonOf({"parts", "E96", "9500", "10500", "-1", "10", "10", "--gbw", "3e6", "--compensate",
-                              "--json"});
+    const Json json =
+        jsonOf({"parts", "E96", "9500", "10500", "-1", "10", "10", "--gbw", "3e6", "--compensate", "--json"});
     ASSERT_FALSE(json.is_null());
     EXPECT_EQ(json.at("compensated"), true);
     const Json &ideal = json.at("opamp").at("ideal");
