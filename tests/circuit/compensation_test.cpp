@@ -211,6 +211,20 @@ TEST(CompensationTest, TooSlowAnOpAmpNamesTheGbwThatWouldDo)
     }
 }
 
+// With unlimited GBW the op-amp is a0: 1/Q' = ((1 + 1/a0)/Q + 2 Q/a0) / (1 + 1/a0)
+// for equal capacitors (tau = 2 Q), whose largest value over Q is
+// sqrt((a0 + 1) / 8). Parts exist just below it and none just above.
+TEST(CompensationTest, OpenLoopGainBoundsTheQualityFactor)
+{
+    for (const double a0 : {1e3, 2e5, 1e7}) {
+        const double limit = std::sqrt((a0 + 1) / 8);
+        const OpAmp unlimited{INFINITY, a0};
+        EXPECT_TRUE(compensateStage(figures(1e4, 0.999 * limit, 1), 10e-9, unlimited).has_value()) << a0;
+        EXPECT_FALSE(compensateStage(figures(1e4, 1.001 * limit, 1), 10e-9, unlimited).has_value()) << a0;
+        EXPECT_FALSE(compensationGbwNeeded(figures(1e4, 1.001 * limit, 1), 10e-9, a0).has_value()) << a0;
+    }
+}
+
 // An open-loop gain below the stage's gain leaves no GBW that would do.
 TEST(CompensationTest, TooLittleOpenLoopGainHasNoGbw)
 {
