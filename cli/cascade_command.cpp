@@ -208,6 +208,13 @@ CascadeResult analyse(const CascadeDesign &design, Series series, const Toleranc
     return result;
 }
 
+// What the chosen parts are measured by: with the op-amp when they were
+// designed for it, else with an ideal one.
+const CascadeFigures &builtFigures(const CascadeResult &r)
+{
+    return r.design.opamp ? r.withOpAmp : r.realised;
+}
+
 // ---- JSON ---------------------------------------------------------------------
 
 Json bandJson(const CascadeFigures &f)
@@ -256,7 +263,7 @@ Json cascadeJson(const CascadeResult &r)
         json["stage"].push_back(stageJson(r, i));
     json["ideal"] = wholeJson(r.ideal);
     json["realised"] = wholeJson(r.realised);
-    json["error_percent"] = bandJson(errorPercent(r.realised, r.target));
+    json["error_percent"] = bandJson(errorPercent(builtFigures(r), r.target));
     json["tolerance_percent"] = {{"r", r.tolerance.resistorPercent}, {"c", r.tolerance.capacitorPercent}};
     const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
     json["spread_percent"] = {{"fl", range(r.spread.fl)}, {"fh", range(r.spread.fh)}, {"g", range(r.spread.g)}};
@@ -357,8 +364,9 @@ std::string cascadeText(const CascadeResult &r)
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), r.target, nullptr, false);
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Előjel"), signText(r.design));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (ideális)"), r.ideal);
-    const CascadeFigures error = errorPercent(r.realised, r.target);
-    addWhole(whole, "", r.realised, &error);
+    const CascadeFigures error = errorPercent(builtFigures(r), r.target);
+    const bool compensated = r.design.opamp.has_value();
+    addWhole(whole, "", r.realised, compensated ? nullptr : &error);
     whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "FL és FH eltérése a tervezett sávszélesség százalékában."));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(r.tolerance.resistorPercent) + " %");
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"), fixed(r.tolerance.capacitorPercent) + " %");
@@ -370,7 +378,8 @@ std::string cascadeText(const CascadeResult &r)
                     QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
-    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp);
+    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp,
+             compensated ? &error : nullptr);
     if (r.idealWithOpAmp)
         whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
     if (r.gbwNeeded)
