@@ -60,9 +60,9 @@ TEST(CompensateCommandTest, CascadeIdealPartsLandOnTheBandWithTheOpAmp)
     EXPECT_NEAR(withOpAmp.at("fh_3db").get<double>(), 10500, 1e-6 * 1000);
     EXPECT_NEAR(withOpAmp.at("g").get<double>(), 1, 1e-6);
     // The whole's errors are its op-amp's figures against the target.
-    const Json &opamp = json.at("opamp"), &error = json.at("error_percent");
-    EXPECT_NEAR(error.at("fl").get<double>(), 100 * (opamp.at("fl").get<double>() - 9500) / 1000, 1e-9);
-    EXPECT_NEAR(error.at("g").get<double>(), 100 * (opamp.at("g").get<double>() - 1), 1e-9);
+    const Json &whole = json.at("opamp"), &error = json.at("error_percent");
+    EXPECT_NEAR(error.at("fl").get<double>(), 100 * (whole.at("fl").get<double>() - 9500) / 1000, 1e-9);
+    EXPECT_NEAR(error.at("g").get<double>(), 100 * (whole.at("g").get<double>() - 1), 1e-9);
     // As the transfer function with the op-amp has them at the band's edges.
     const std::vector<OpAmp> opamps(2, opamp);
     const double peak = withOpAmp.at("g").get<double>();
