@@ -1,7 +1,9 @@
 // Speed of what the GUI's worker redoes on an edit of a cascade: the joint
 // choice of standard parts and the 10,000-sample spread, for 1 to 5 stages;
-// and what a time plot redoes on every keystroke.
+// the same choice for parts designed for the op-amp; and what a time plot
+// redoes on every keystroke.
 #include "circuit/cascade_parts.h"
+#include "circuit/compensation.h"
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 
@@ -36,6 +38,24 @@ void BM_JointChoice(benchmark::State &state)
         benchmark::DoNotOptimize(chooseCascadeParts(Series::E24, design));
 }
 BENCHMARK(BM_JointChoice)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// The same design compensated for a 3 MHz op-amp: each candidate is then
+// measured with the op-amp model.
+void BM_CompensatedJointChoice(benchmark::State &state)
+{
+    const CascadeDesign design = compensateCascade(designOfOrder(static_cast<int>(state.range(0))), {3e6, 2e5}).design;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chooseCascadeParts(Series::E24, design));
+}
+BENCHMARK(BM_CompensatedJointChoice)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_CompensateCascade(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compensateCascade(design, {3e6, 2e5}));
+}
+BENCHMARK(BM_CompensateCascade)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_CascadeSpread(benchmark::State &state)
 {

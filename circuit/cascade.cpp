@@ -68,7 +68,14 @@ CascadeFigures figuresOf(const Power &power, const detail::Layout &layout, const
         values[i] = power(grid.x[i]);
     const detail::Shape shape = detail::analyse(power, grid, values, edgeLevel(prototype), true);
     const double fl = layout.fm * std::exp(shape.low), fh = layout.fm * std::exp(shape.high);
-    return {fl, fh, std::sqrt(fl * fh), fh - fl, std::sqrt(shape.peak), 10 * std::log10(shape.peak / shape.least)};
+    return {fl,
+            fh,
+            std::sqrt(fl * fh),
+            fh - fl,
+            std::sqrt(shape.peak),
+            10 * std::log10(shape.peak / shape.least),
+            layout.fm * std::exp(shape.low3),
+            layout.fm * std::exp(shape.high3)};
 }
 
 }  // namespace
@@ -117,13 +124,17 @@ CascadeDesign designCascade(const CascadeRequest &request)
         return design;
     }
     design.failingStage = -1;
-    for (const Stage &s : design.stages) {
-        const double r3 = s.q / (std::numbers::pi * s.f0 * request.c);
-        const double r1 = r3 / (2 * s.gain);
-        const double r2 = s.gain * r1 / (2 * s.q * s.q - s.gain);
-        design.parts.push_back(equalCapacitors(r1, r2, r3, request.c));
-    }
+    for (const Stage &s : design.stages)
+        design.parts.push_back(stageParts(s, request.c));
     return design;
+}
+
+Parts stageParts(const Stage &s, double c)
+{
+    const double r3 = s.q / (std::numbers::pi * s.f0 * c);
+    const double r1 = r3 / (2 * s.gain);
+    const double r2 = s.gain * r1 / (2 * s.q * s.q - s.gain);
+    return equalCapacitors(r1, r2, r3, c);
 }
 
 std::complex<double> cascadeTransfer(std::span<const Parts> stages, double frequency)

@@ -36,7 +36,10 @@ struct CascadeDesign {
     DesignError error = DesignError::None;
     std::vector<Stage> stages;  // ascending f0, also the signal order
     std::vector<Parts> parts;   // one per stage; empty unless the design exists
-    int sign = 1;               // of the whole at fm: (-1)^n, each stage inverts
+    // The op-amp the parts are compensated for (compensateCascade); none
+    // when they are the ideal op-amp's.
+    std::optional<OpAmp> opamp;
+    int sign = 1;  // of the whole at fm: (-1)^n, each stage inverts
     // Gains below this magnitude can be built (unless InvalidInput); with
     // GainTooHigh, `failingStage` is the stage (index into stages) that sets it.
     double maxGain = 0;
@@ -53,11 +56,15 @@ std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double 
 // R2 = A R1 / (2 Q^2 - A).
 CascadeDesign designCascade(const CascadeRequest &request);
 
+// One stage's parts by those formulas, for an ideal op-amp.
+Parts stageParts(const Stage &stage, double c);
+
 // Figures of a built cascade. The edges are the lowest and highest
 // frequencies where |H| is edgeLevel(prototype) times the peak g.
 struct CascadeFigures {
     double fl, fh, fm, b, g;  // Hz, Hz, sqrt(fl fh), fh - fl, peak |H|
     double rippleDb;          // peak over the least |H| between the outer maxima; 0 with one maximum
+    double fl3db, fh3db;      // the outermost frequencies where |H| is g / sqrt(2)
 };
 
 std::complex<double> cascadeTransfer(std::span<const Parts> stages, double frequency);

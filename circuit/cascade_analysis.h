@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace zentavo::circuit::detail {
@@ -64,10 +65,13 @@ Grid makeGrid(std::span<const Resonance> resonances);
 constexpr double kLargestX = 300;
 
 struct Shape {
-    double peak;       // the largest |H|^2
-    double low, high;  // the outermost x where |H|^2 = level * peak
-    double least;      // least |H|^2 between the outermost maxima; peak with one maximum
+    double peak;         // the largest |H|^2
+    double low, high;    // the outermost x where |H|^2 = level * peak
+    double least;        // least |H|^2 between the outermost maxima; peak with one maximum
+    double low3, high3;  // the same at half the peak: the -3 dB edges
 };
+
+inline const double kHalfPowerRatio = std::sqrt(0.5);  // -3 dB as a ratio of |H|
 
 namespace analysis {
 
@@ -169,34 +173,42 @@ Shape analyse(const Power &power, const Grid &grid, std::span<const double> valu
         const auto [at, value] = golden(power, a, b, 1);
         maxima.push_back({at, value, n - 1});
     }
-    Shape shape{0, 0, 0, 0};
+    Shape shape{0, 0, 0, 0, 0, 0};
     for (const Maximum &m : maxima)
         shape.peak = std::max(shape.peak, m.value);
     for (std::size_t i = 0; i < n; ++i)
         shape.peak = std::max(shape.peak, values[i]);
-    const double level = shape.peak * edgeRatio * edgeRatio;
 
     // The outermost points known to be at or above level; every grid point
     // beyond them is below it, so one crossing lies between.
-    double lowest = INFINITY, highest = -INFINITY;
-    for (std::size_t i = 0; i < n; ++i)
-        if (values[i] >= level) {
-            lowest = std::min(lowest, x[i]);
-            highest = std::max(highest, x[i]);
-        }
-    for (const Maximum &m : maxima)
-        if (m.value >= level) {
-            lowest = std::min(lowest, m.x);
-            highest = std::max(highest, m.x);
-        }
-    if (!std::isfinite(lowest))
-        return {shape.peak, NAN, NAN, NAN};
-    const auto below = std::ranges::lower_bound(x, lowest);
-    const double lowOutside = below == x.begin() ? outsideBeyond(power, lowest, firstStep, -1, level) : *(below - 1);
-    const auto above = std::ranges::upper_bound(x, highest);
-    const double highOutside = above == x.end() ? outsideBeyond(power, highest, lastStep, +1, level) : *above;
-    shape.low = crossing(power, lowest, lowOutside, level);
-    shape.high = crossing(power, highest, highOutside, level);
+    auto edges = [&](double level) -> std::pair<double, double> {
+        double lowest = INFINITY, highest = -INFINITY;
+        for (std::size_t i = 0; i < n; ++i)
+            if (values[i] >= level) {
+                lowest = std::min(lowest, x[i]);
+                highest = std::max(highest, x[i]);
+            }
+        for (const Maximum &m : maxima)
+            if (m.value >= level) {
+                lowest = std::min(lowest, m.x);
+                highest = std::max(highest, m.x);
+            }
+        if (!std::isfinite(lowest))
+            return {NAN, NAN};
+        const auto below = std::ranges::lower_bound(x, lowest);
+        const double lowOutside =
+            below == x.begin() ? outsideBeyond(power, lowest, firstStep, -1, level) : *(below - 1);
+        const auto above = std::ranges::upper_bound(x, highest);
+        const double highOutside = above == x.end() ? outsideBeyond(power, highest, lastStep, +1, level) : *above;
+        return {crossing(power, lowest, lowOutside, level), crossing(power, highest, highOutside, level)};
+    };
+    std::tie(shape.low, shape.high) = edges(shape.peak * edgeRatio * edgeRatio);
+    if (!std::isfinite(shape.low))
+        return {shape.peak, NAN, NAN, NAN, NAN, NAN};
+    if (edgeRatio == kHalfPowerRatio)
+        shape.low3 = shape.low, shape.high3 = shape.high;
+    else
+        std::tie(shape.low3, shape.high3) = edges(shape.peak / 2);
 
     shape.least = shape.peak;
     if (withLeast && maxima.size() >= 2) {

@@ -1,15 +1,14 @@
-// Joint part choice and spread score many cascades on one grid, each stage's
-// |H|^2 there computed once per candidate, so a cascade is an array product.
+// The joint part choice scores many cascades on one grid, each stage's |H|^2
+// there computed once per candidate, so a cascade is an array product; peaks
+// and edges are then refined on the cascade's own response.
 #include "circuit/cascade_parts.h"
 
 #include "circuit/cascade_analysis.h"
+#include "circuit/part_limits.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <functional>
-#include <random>
 
 namespace zentavo::circuit {
 namespace {
@@ -17,10 +16,6 @@ namespace {
 using detail::StagePower;
 
 constexpr std::size_t kExhaustiveLimit = 65536;
-constexpr int kSamples = 10000;
-constexpr std::uint64_t kSeed = 0x5A454E5441564FULL;
-constexpr double kLowPercentile = 0.005, kHighPercentile = 0.995;
-constexpr int kCancelEvery = 64;  // samples between looks at the flag
 
 bool cancelled(const std::atomic<bool> *cancel)
 {
@@ -39,66 +34,152 @@ Figures errorPercent(const Figures &realised, const Figures &target)
             percent(realised.q, target.q)};
 }
 
-// The design's grid, centred on its fm, and what a cascade is measured against.
+// A stage's figures as built: with the op-amp the design is compensated for.
+Figures stageFigures(const Parts &parts, const std::optional<OpAmp> &opamp)
+{
+    if (opamp) {
+        const Figures real = realisedFigures(parts, *opamp);
+        if (real.f0 > 0 && real.q > 0 && std::isfinite(real.f0) && std::isfinite(real.q))
+            return real;
+    }
+    return idealFigures(parts);
+}
+
+// A stage's |H|^2 at x = ln(f / fm), given u^2 = exp(2 x): the closed form
+// with an ideal op-amp, the op-amp model for a compensated design.
+class StageModel {
+public:
+    StageModel(const Parts &parts, double fm, const std::optional<OpAmp> &opamp)
+        : m_parts(parts)
+        , m_power(parts, fm)
+        , m_fm(fm)
+        , m_opamp(opamp)
+    {}
+
+    double operator()(double x, double u2) const
+    {
+        return m_opamp ? std::norm(transfer(m_parts, *m_opamp, m_fm * std::exp(x))) : m_power(u2);
+    }
+
+    detail::Resonance resonance() const
+    {
+        const Figures f = stageFigures(m_parts, m_opamp);
+        return {std::log(f.f0 / m_fm), std::asinh(1 / (2 * f.q))};
+    }
+
+private:
+    Parts m_parts;
+    StagePower m_power;
+    double m_fm;
+    std::optional<OpAmp> m_opamp;
+};
+
+double productAt(std::span<const StageModel> stages, double x)
+{
+    const double u2 = std::exp(2 * x);
+    double product = 1;
+    for (const StageModel &s : stages)
+        product *= s(x, u2);
+    return product;
+}
+
+// The designed fm, FL and FH, where |H| is compared with the ideal's.
+constexpr std::size_t kPoints = 3;
+using PointValues = std::array<double, kPoints>;
+
+// What a cascade is measured against, and a grid fine around every
+// resonance any candidate has: each candidate's peak and edges are then
+// found on its own response, however far its parts moved it.
 class Scorer {
 public:
-    explicit Scorer(const CascadeDesign &design)
+    Scorer(const CascadeDesign &design, std::vector<detail::Resonance> resonances)
         : m_request(design.request)
         , m_fm(std::sqrt(design.request.fl * design.request.fh))
-        , m_idealCentre(std::abs(design.request.gain) * centreLevel(design.request.prototype))
+        , m_points{0, std::log(design.request.fl / m_fm), std::log(design.request.fh / m_fm)}
     {
-        std::vector<detail::Resonance> resonances;
-        for (const Stage &s : design.stages)
+        std::vector<Parts> ideal;
+        for (const Stage &s : design.stages) {
+            ideal.push_back(stageParts(s, design.request.c));
             resonances.push_back({std::log(s.f0 / m_fm), std::asinh(1 / (2 * s.q))});
+        }
+        const CascadeFigures figures = realisedCascade(ideal, m_request.prototype);
+        m_idealFl3 = figures.fl3db, m_idealFh3 = figures.fh3db, m_idealG = figures.g;
+        for (std::size_t k = 0; k < kPoints; ++k)
+            m_idealAt[k] = std::abs(cascadeTransfer(ideal, m_fm * std::exp(m_points[k])));
         m_grid = detail::makeGrid(resonances);
     }
 
     double fm() const { return m_fm; }
     const detail::Grid &grid() const { return m_grid; }
 
-    // `values` is the product of the stages' |H|^2 on the grid.
-    CascadeErrors errors(std::span<const StagePower> stages, std::span<const double> values) const
+    std::vector<double> valuesOn(const StageModel &stage) const
     {
-        auto power = [stages](double x) { return detail::idealPower(stages, x); };
-        const detail::Shape shape = detail::analyse(power, m_grid, values, edgeLevel(m_request.prototype), false);
+        std::vector<double> values(m_grid.u2.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = stage(m_grid.x[i], m_grid.u2[i]);
+        return values;
+    }
+
+    PointValues pointValues(const StageModel &stage) const
+    {
+        PointValues at;
+        for (std::size_t k = 0; k < kPoints; ++k)
+            at[k] = stage(m_points[k], std::exp(2 * m_points[k]));
+        return at;
+    }
+
+    // `values` and `at` are the products of the stages' |H|^2 on the grid
+    // and at the designed points.
+    CascadeErrors errors(std::span<const StageModel> stages, std::span<const double> values,
+                         const PointValues &at) const
+    {
+        auto power = [stages](double x) { return productAt(stages, x); };
+        const detail::Shape shape = detail::analyse(power, m_grid, values, detail::kHalfPowerRatio, false);
         const double b = m_request.fh - m_request.fl;
-        const double fl = m_fm * std::exp(shape.low), fh = m_fm * std::exp(shape.high);
-        return {(fl - m_request.fl) / b, (fh - m_request.fh) / b, std::sqrt(shape.peak) / std::abs(m_request.gain) - 1,
-                std::sqrt(detail::idealPower(stages, 0)) / m_idealCentre - 1};
+        const auto relative = [&](std::size_t k) { return std::sqrt(at[k]) / m_idealAt[k] - 1; };
+        return {(m_fm * std::exp(shape.low3) - m_idealFl3) / b,
+                (m_fm * std::exp(shape.high3) - m_idealFh3) / b,
+                std::sqrt(shape.peak) / m_idealG - 1,
+                relative(0),
+                relative(1),
+                relative(2)};
     }
 
 private:
     CascadeRequest m_request;
-    double m_fm, m_idealCentre;
+    double m_fm;
+    PointValues m_points, m_idealAt{};
+    double m_idealFl3 = 0, m_idealFh3 = 0, m_idealG = 0;
     detail::Grid m_grid;
 };
 
-std::vector<double> valuesOn(const detail::Grid &grid, const StagePower &stage)
-{
-    std::vector<double> values(grid.u2.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        values[i] = stage(grid.u2[i]);
-    return values;
-}
-
 struct Combination {
     Parts parts;
-    StagePower power;
+    StageModel model;
+    int unbuyable;
     std::vector<double> values;  // |H|^2 on the grid
+    PointValues at;              // |H|^2 at the designed points
 };
 
-// The combinations in the order ChooseStandardParts tries them.
-std::vector<Combination> combinationsOf(Series series, const Parts &ideal, const Scorer &scorer)
+// The combinations in the order ChooseStandardParts tries them, not yet on a grid.
+std::vector<Combination> combinationsOf(Series series, const Parts &ideal, double fm, const std::optional<OpAmp> &opamp)
 {
     std::vector<Combination> combinations;
     for (double r1 : candidates(series, ideal.r1))
         for (double r2 : candidates(series, ideal.r2))
             for (double r3 : candidates(series, ideal.r3)) {
                 const Parts parts{r1, r2, r3, ideal.c1, ideal.c2};
-                const StagePower power(parts, scorer.fm());
-                combinations.push_back({parts, power, valuesOn(scorer.grid(), power)});
+                combinations.push_back({parts, StageModel(parts, fm, opamp), unbuyableCount(parts), {}, {}});
             }
     return combinations;
+}
+
+void placeOnGrid(std::vector<Combination> &combinations, const Scorer &scorer)
+{
+    for (Combination &c : combinations) {
+        c.values = scorer.valuesOn(c.model);
+        c.at = scorer.pointValues(c.model);
+    }
 }
 
 std::size_t indexOf(const std::vector<Combination> &combinations, const Parts &parts)
@@ -128,22 +209,29 @@ public:
         , m_chosen(stages.size())
         , m_best(stages.size())
         , m_buffers(stages.size())
-        , m_powers(stages.size(), stages[0][0].power)
-    {}
+    {
+        for (const std::vector<Combination> &s : stages)
+            m_models.push_back(s[0].model);
+    }
 
     // Scores the choice in m_chosen whose grid product is `values`; keeps it
-    // when strictly better.
+    // when better.
     bool consider(std::span<const double> values)
     {
         ++m_evaluated;
-        for (std::size_t i = 0; i < m_stages.size(); ++i)
-            m_powers[i] = m_stages[i][m_chosen[i]].power;
-        const CascadeErrors errors = m_scorer.errors(m_powers, values);
-        const CascadeScore score = scoreOf(errors);
-        if (!(score < m_bestScore))
+        PointValues at{1, 1, 1};
+        RankedChoice ranked;
+        for (std::size_t i = 0; i < m_stages.size(); ++i) {
+            const Combination &c = m_stages[i][m_chosen[i]];
+            m_models[i] = c.model;
+            for (std::size_t k = 0; k < kPoints; ++k)
+                at[k] *= c.at[k];
+            ranked.unbuyable += c.unbuyable;
+        }
+        ranked.score = scoreOf(m_scorer.errors(m_models, values, at));
+        if (!preferable(ranked, m_bestRanked))
             return false;
-        m_bestScore = score;
-        m_bestErrors = errors;
+        m_bestRanked = ranked;
         m_best = m_chosen;
         return true;
     }
@@ -185,8 +273,6 @@ public:
     }
 
     const std::vector<std::size_t> &best() const { return m_best; }
-    CascadeScore bestScore() const { return m_bestScore; }
-    CascadeErrors bestErrors() const { return m_bestErrors; }
     long long evaluated() const { return m_evaluated; }
 
 private:
@@ -212,59 +298,77 @@ private:
     const std::atomic<bool> *m_cancel;
     std::vector<std::size_t> m_chosen, m_best;
     std::vector<std::vector<double>> m_buffers;
-    std::vector<StagePower> m_powers;
-    CascadeScore m_bestScore{INFINITY, INFINITY};
-    CascadeErrors m_bestErrors{};
+    std::vector<StageModel> m_models;
+    RankedChoice m_bestRanked;
     long long m_evaluated = 0;
 };
 
-StandardChoice stageChoice(const Parts &ideal, const Parts &chosen, const Stage &stage)
+StandardChoice stageChoice(const Parts &ideal, const Parts &chosen, const Stage &stage,
+                           const std::optional<OpAmp> &opamp)
 {
     const Figures target = stageTarget(stage);
-    const Figures realised = idealFigures(chosen);
+    const Figures realised = stageFigures(chosen, opamp);
     return {ideal, chosen, target, realised, errorPercent(realised, target)};
 }
 
-// Uniform in [0, 1) from the top 53 bits: the same on every standard library.
-double unitUniform(std::mt19937_64 &generator)
+StandardChoice stageByStageChoice(Series series, const Parts &ideal, const Stage &stage,
+                                  const std::optional<OpAmp> &opamp)
 {
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    return opamp ? chooseStandardParts(series, ideal, stageTarget(stage), *opamp)
+                 : chooseStandardParts(series, ideal, stageTarget(stage));
 }
 
-// Linear interpolation between the order statistics around the rank.
-double percentile(std::vector<double> &sorted, double fraction)
+RankedChoice rankOf(const CascadeDesign &design, std::span<const Parts> parts, CascadeErrors &errors)
 {
-    const double rank = fraction * static_cast<double>(sorted.size() - 1);
-    const auto below = static_cast<std::size_t>(rank);
-    if (below + 1 >= sorted.size())
-        return sorted.back();
-    return sorted[below] + (rank - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
-}
-
-Range percentiles(std::vector<double> &values)
-{
-    std::ranges::sort(values);
-    return {percentile(values, kLowPercentile), percentile(values, kHighPercentile)};
+    errors = cascadeErrors(design, parts);
+    RankedChoice ranked{scoreOf(errors), 0};
+    for (const Parts &p : parts)
+        ranked.unbuyable += unbuyableCount(p);
+    return ranked;
 }
 
 }  // namespace
 
 CascadeScore scoreOf(const CascadeErrors &e)
 {
-    const double worst = std::max({std::abs(e.fl), std::abs(e.fh), std::abs(e.g), std::abs(e.centre)});
-    return {worst, e.fl * e.fl + e.fh * e.fh + e.g * e.g + e.centre * e.centre};
+    const std::array<double, 6> all{e.fl3, e.fh3, e.g, e.centre, e.atFl, e.atFh};
+    CascadeScore score{0, 0};
+    for (double value : all) {
+        // NaN (no edges found) is as bad as can be.
+        score.worst = std::isnan(value) ? INFINITY : std::max(score.worst, std::abs(value));
+        score.sumSquares += std::isnan(value) ? INFINITY : value * value;
+    }
+    return score;
 }
 
 CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Parts> parts)
 {
-    const Scorer scorer(design);
-    std::vector<StagePower> powers;
-    std::vector<double> values(scorer.grid().x.size(), 1.0);
+    const double fm = std::sqrt(design.request.fl * design.request.fh);
+    std::vector<StageModel> models;
+    std::vector<detail::Resonance> resonances;
     for (const Parts &p : parts) {
-        powers.emplace_back(p, scorer.fm());
-        multiply(values, valuesOn(scorer.grid(), powers.back()), values);
+        models.emplace_back(p, fm, design.opamp);
+        resonances.push_back(models.back().resonance());
     }
-    return scorer.errors(powers, values);
+    const Scorer scorer(design, resonances);
+    std::vector<double> values(scorer.grid().x.size(), 1.0);
+    PointValues at{1, 1, 1};
+    for (const StageModel &m : models) {
+        multiply(values, scorer.valuesOn(m), values);
+        const PointValues stageAt = scorer.pointValues(m);
+        for (std::size_t k = 0; k < kPoints; ++k)
+            at[k] *= stageAt[k];
+    }
+    return scorer.errors(models, values, at);
+}
+
+bool preferable(const RankedChoice &a, const RankedChoice &b)
+{
+    constexpr double kAlike = 1e-6;  // relative difference of the largest errors
+    const double gap = std::abs(a.score.worst - b.score.worst);
+    if (gap <= kAlike * std::max(a.score.worst, b.score.worst) && a.unbuyable != b.unbuyable)
+        return a.unbuyable < b.unbuyable;
+    return a.score < b.score;
 }
 
 std::vector<Parts> CascadeChoice::parts() const
@@ -280,19 +384,27 @@ std::optional<CascadeChoice> chooseCascadeParts(Series series, const CascadeDesi
 {
     if (!design.exists())
         return std::nullopt;
-    const Scorer scorer(design);
+    const double fm = std::sqrt(design.request.fl * design.request.fh);
     const std::size_t n = design.stages.size();
     std::vector<std::vector<Combination>> combinations;
+    std::vector<detail::Resonance> resonances;
     std::vector<std::size_t> ownBest;
     CascadeChoice choice{};
     std::size_t total = 1;
     for (std::size_t i = 0; i < n; ++i) {
-        combinations.push_back(combinationsOf(series, design.parts[i], scorer));
-        const StandardChoice own = chooseStandardParts(series, design.parts[i], stageTarget(design.stages[i]));
+        combinations.push_back(combinationsOf(series, design.parts[i], fm, design.opamp));
+        for (const Combination &c : combinations.back())
+            resonances.push_back(c.model.resonance());
+        const StandardChoice own = stageByStageChoice(series, design.parts[i], design.stages[i], design.opamp);
         choice.stageByStage.push_back(own);
         ownBest.push_back(indexOf(combinations.back(), own.chosen));
         total = std::min(total * combinations.back().size(), kExhaustiveLimit + 1);
     }
+    if (cancelled(cancel))
+        return std::nullopt;
+    const Scorer scorer(design, std::move(resonances));
+    for (std::vector<Combination> &stage : combinations)
+        placeOnGrid(stage, scorer);
     if (cancelled(cancel))
         return std::nullopt;
 
@@ -302,61 +414,27 @@ std::optional<CascadeChoice> chooseCascadeParts(Series series, const CascadeDesi
     if (!finished)
         return std::nullopt;
 
+    // Both rescored alike on their own responses, so that the two keys
+    // compare exactly; the stage-by-stage choice stands unless beaten.
+    std::vector<Parts> joint, own;
+    for (std::size_t i = 0; i < n; ++i) {
+        joint.push_back(combinations[i][search.best()[i]].parts);
+        own.push_back(choice.stageByStage[i].chosen);
+    }
+    const RankedChoice ownRanked = rankOf(design, own, choice.stageByStageErrors);
+    const RankedChoice jointRanked = rankOf(design, joint, choice.errors);
+    if (preferable(ownRanked, jointRanked)) {
+        joint = own;
+        choice.errors = choice.stageByStageErrors;
+    }
+    choice.score = scoreOf(choice.errors);
+    choice.stageByStageScore = ownRanked.score;
     for (std::size_t i = 0; i < n; ++i)
-        choice.stages.push_back(
-            stageChoice(design.parts[i], combinations[i][search.best()[i]].parts, design.stages[i]));
-    choice.realised = realisedCascade(choice.parts(), design.request.prototype);
-    choice.errors = search.bestErrors();
-    choice.score = search.bestScore();
-    std::vector<Parts> ownParts;
-    for (const StandardChoice &s : choice.stageByStage)
-        ownParts.push_back(s.chosen);
-    choice.stageByStageRealised = realisedCascade(ownParts, design.request.prototype);
-    // Scored as the search scores, so that the two keys compare exactly.
-    choice.stageByStageErrors = cascadeErrors(design, ownParts);
-    choice.stageByStageScore = scoreOf(choice.stageByStageErrors);
+        choice.stages.push_back(stageChoice(design.parts[i], joint[i], design.stages[i], design.opamp));
+    choice.realised = realisedCascade(joint, design.request.prototype);
+    choice.stageByStageRealised = realisedCascade(own, design.request.prototype);
     choice.evaluated = search.evaluated();
     return choice;
-}
-
-std::optional<CascadeDeviations> cascadeSpread(std::span<const Parts> stages, const Prototype &prototype,
-                                               const Tolerance &tolerance, const std::atomic<bool> *cancel)
-{
-    const CascadeFigures nominal = realisedCascade(stages, prototype);
-    std::vector<Figures> figures;
-    for (const Parts &p : stages)
-        figures.push_back(idealFigures(p));
-    const detail::Layout layout = detail::layoutOf(figures);
-    const detail::Grid grid = detail::makeGrid(layout.resonances);
-    const double r = tolerance.resistorPercent / 100, c = tolerance.capacitorPercent / 100;
-    const double edge = edgeLevel(prototype);
-
-    std::mt19937_64 generator(kSeed);
-    std::vector<double> fl, fh, g, values(grid.x.size());
-    std::vector<StagePower> powers;
-    for (int sample = 0; sample < kSamples; ++sample) {
-        if (sample % kCancelEvery == 0 && cancelled(cancel))
-            return std::nullopt;
-        powers.clear();
-        for (const Parts &p : stages) {
-            std::array<double, 5> factor;
-            for (std::size_t part = 0; part < 5; ++part)
-                factor[part] = 1 + (part < 3 ? r : c) * (2 * unitUniform(generator) - 1);
-            powers.emplace_back(
-                Parts{p.r1 * factor[0], p.r2 * factor[1], p.r3 * factor[2], p.c1 * factor[3], p.c2 * factor[4]},
-                layout.fm);
-        }
-        std::ranges::fill(values, 1.0);
-        for (const StagePower &s : powers)
-            for (std::size_t i = 0; i < values.size(); ++i)
-                values[i] *= s(grid.u2[i]);
-        auto power = [&powers](double x) { return detail::idealPower(powers, x); };
-        const detail::Shape shape = detail::analyse(power, grid, values, edge, false);
-        fl.push_back(100 * (layout.fm * std::exp(shape.low) / nominal.fl - 1));
-        fh.push_back(100 * (layout.fm * std::exp(shape.high) / nominal.fh - 1));
-        g.push_back(100 * (std::sqrt(shape.peak) / nominal.g - 1));
-    }
-    return CascadeDeviations{percentiles(fl), percentiles(fh), percentiles(g)};
 }
 
 }  // namespace zentavo::circuit

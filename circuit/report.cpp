@@ -17,7 +17,8 @@ Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &o
             opamp,
             realisedFigures(parts, opamp),
             gbw,
-            gbw ? std::nullopt : std::optional(a0Needed(parts))};
+            gbw ? std::nullopt : std::optional(a0Needed(parts)),
+            false};
 }
 
 Report designWithStandardParts(Series series, const Parts &ideal, const Figures &target, const Tolerance &tolerance,
@@ -26,6 +27,16 @@ Report designWithStandardParts(Series series, const Parts &ideal, const Figures 
     const StandardChoice choice = chooseStandardParts(series, ideal, target);
     Report report = checkBuilt(choice.chosen, tolerance, opamp);
     report.choice = choice;
+    return report;
+}
+
+Report designForOpAmp(Series series, const Parts &compensated, const Figures &target, const Tolerance &tolerance,
+                      const OpAmp &opamp)
+{
+    const StandardChoice choice = chooseStandardParts(series, compensated, target, opamp);
+    Report report = checkBuilt(choice.chosen, tolerance, opamp);
+    report.choice = choice;
+    report.compensated = true;
     return report;
 }
 

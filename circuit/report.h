@@ -21,6 +21,7 @@ struct Report {
     Figures withOpAmp;
     std::optional<double> gbwNeeded;
     std::optional<double> a0Needed;  // only when no GBW is enough: the open-loop gain that would be
+    bool compensated;                // the choice's ideal parts were designed for this op-amp
 };
 
 Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp);
@@ -28,6 +29,11 @@ Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &o
 // Standard parts for an ideal design (as idealDesign gives it) and its targets.
 Report designWithStandardParts(Series series, const Parts &ideal, const Figures &target, const Tolerance &tolerance,
                                const OpAmp &opamp);
+
+// Standard parts for ideal parts compensated for `opamp` (compensateStage):
+// chosen, and their errors taken, with the op-amp.
+Report designForOpAmp(Series series, const Parts &compensated, const Figures &target, const Tolerance &tolerance,
+                      const OpAmp &opamp);
 
 // The same from the Components page's inputs; throws std::domain_error when
 // idealDesign(fl, fh, gain, c, q) does not exist.

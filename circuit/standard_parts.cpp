@@ -22,19 +22,18 @@ std::pair<double, double> badness(const Figures &error)
     return {worst, error.f0 * error.f0 + error.q * error.q + error.g * error.g};
 }
 
-}  // namespace
-
-StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target)
+template <class FiguresOf>
+StandardChoice bestOf(Series series, const Parts &ideal, const Figures &target, const FiguresOf &figuresOf)
 {
     // Where a value has no candidates (beyond the range) the ideal parts stand.
-    const Figures idealRealised = idealFigures(ideal);
+    const Figures idealRealised = figuresOf(ideal);
     StandardChoice best{ideal, ideal, target, idealRealised, errorPercent(idealRealised, target)};
     std::pair<double, double> bestBadness{INFINITY, INFINITY};
     for (double r1 : candidates(series, ideal.r1))
         for (double r2 : candidates(series, ideal.r2))
             for (double r3 : candidates(series, ideal.r3)) {
                 const Parts parts{r1, r2, r3, ideal.c1, ideal.c2};
-                const Figures realised = idealFigures(parts);
+                const Figures realised = figuresOf(parts);
                 const Figures error = errorPercent(realised, target);
                 const auto score = badness(error);
                 if (score < bestBadness) {
@@ -45,6 +44,18 @@ StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figu
                 }
             }
     return best;
+}
+
+}  // namespace
+
+StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target)
+{
+    return bestOf(series, ideal, target, idealFigures);
+}
+
+StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target, const OpAmp &opamp)
+{
+    return bestOf(series, ideal, target, [&opamp](const Parts &parts) { return realisedFigures(parts, opamp); });
 }
 
 }  // namespace zentavo::circuit

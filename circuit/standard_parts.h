@@ -2,6 +2,7 @@
 #pragma once
 
 #include "circuit/filter.h"
+#include "circuit/opamp.h"
 #include "circuit/series.h"
 
 namespace zentavo::circuit {
@@ -16,5 +17,9 @@ struct StandardChoice {
 // given): the smallest largest relative error of f0, Q and G, ties to the
 // smaller sum of squares.
 StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target);
+
+// The same with each combination's figures taken with this op-amp
+// (realisedFigures): for parts compensated for it.
+StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target, const OpAmp &opamp);
 
 }  // namespace zentavo::circuit

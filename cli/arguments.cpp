@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace zentavo::cli {
 namespace {
@@ -27,9 +29,63 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::GroupDelay, "--group-delay", ""},
     {Option::Tran, "--tran", ""},
     {Option::Until, "--to", "S"},
+    {Option::Compensate, "--compensate", ""},
 }};
 
 constexpr int kMaxPoints = 1000000;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Counts the digits from `at` on, moving `at` past them.
+std::size_t skipDigits(std::string_view text, std::size_t &at)
+{
+    const std::size_t from = at;
+    while (at < text.size() && isDigit(text[at]))
+        ++at;
+    return at - from;
+}
+
+// [sign] digits [. digits] [e [sign] digits], with a digit before or after
+// the point; nullopt for anything else.
+std::optional<double> plainNumber(std::string_view text)
+{
+    std::size_t at = 0;
+    const auto skipSign = [&] {
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+    };
+    skipSign();
+    const std::size_t mantissa = at;
+    std::size_t digits = skipDigits(text, at);
+    if (at < text.size() && text[at] == '.')
+        digits += skipDigits(text, ++at);
+    if (digits == 0)
+        return std::nullopt;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        skipSign();
+        if (skipDigits(text, at) == 0)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    double value = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data() + mantissa, end, value);
+    if (stop != end)
+        return std::nullopt;
+    // Beyond the range: too large is the doubles' fault, as on the pages;
+    // too small reads as zero.
+    if (error == std::errc::result_out_of_range)
+        value = std::strtod(std::string(text.substr(mantissa)).c_str(), nullptr);
+    if (std::isinf(value))
+        overflow();
+    // -0 is 0; adding zero also clears the sign of a zero.
+    return (text[0] == '-' ? -value : value) + 0.0;
+}
 
 }  // namespace
 
@@ -82,12 +138,11 @@ double optionNumber(const Arguments &args, Option option, double fallback, bool 
     const std::optional<std::string_view> &text = args[option];
     if (!text)
         return fallback;
-    const NumberRead read = readNumber(*text);
-    const bool inRange = read.value > 0 || (zeroAllowed && read.value == 0);
-    const bool usable = read.errorPos == 0 && std::isfinite(read.value) && inRange;
+    const std::optional<double> value = plainNumber(*text);
+    const bool usable = value && std::isfinite(*value) && (*value > 0 || (zeroAllowed && *value == 0));
     if (!usable)
         throw UsageProblem{std::string(formOf(option).flag) + " " + quoted(*text) + " is not a usable number"};
-    return read.value;
+    return *value;
 }
 
 std::optional<double> optionalNumber(const Arguments &args, Option option)

@@ -28,6 +28,7 @@ enum class Option {
     GroupDelay,
     Tran,
     Until,  // --to in seconds
+    Compensate,
     Count
 };
 
@@ -76,8 +77,10 @@ double representable(double value);
 Arguments sortArguments(std::string_view command, std::span<const Option> allowed,
                         std::span<const std::string_view> args);
 
-// An option's number, read like a field: above zero, or at least zero when
-// `zeroAllowed`. An overflowing text is the page's fault.
+// An option's number, a plain decimal as scripts write it ("5", "-0.5",
+// "2.2e6"; not the page's "E7" or "."): above zero, or at least zero when
+// `zeroAllowed` (-0 reads as 0), else a usage problem. Beyond the double
+// range it is the doubles' fault, as a page's overflowing text is.
 double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false);
 
 std::optional<double> optionalNumber(const Arguments &args, Option option);

@@ -2,6 +2,7 @@
 // window uses, read with the pages' number rules.
 #include "cli/cascade_command.h"
 
+#include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/time_format.h"
@@ -11,6 +12,7 @@
 #include "calc/numtext.h"
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
+#include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/units.h"
 
@@ -97,6 +99,7 @@ struct CascadeResult {
     CascadeFigures target{};  // the band asked for; rippleDb unused
     CascadeChoice choice{};
     CascadeFigures ideal{}, realised{}, withOpAmp{};
+    std::optional<CascadeFigures> idealWithOpAmp{};  // only when compensated: the target again
     CascadeDeviations spread{};
     std::optional<double> gbwNeeded{};
     std::vector<std::optional<double>> stageGbwNeeded{};
@@ -112,6 +115,8 @@ CascadeFigures errorPercent(const CascadeFigures &realised, const CascadeFigures
             ratio(realised.fm, target.fm),
             ratio(realised.b, target.b),
             ratio(realised.g, target.g),
+            0,
+            0,
             0};
 }
 
@@ -149,13 +154,27 @@ CascadeDesign designOf(const Prototype &prototype, double low, double high, doub
     return design;
 }
 
+CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
+{
+    const CascadeCompensation compensation = compensateCascade(design, opamp);
+    if (!compensation.exists())
+        throw NoFilter{"no parts of stage " + std::to_string(compensation.failingStage + 1)
+                       + " reach its target with this op-amp; "
+                       + (compensation.gbwNeeded
+                              ? "a GBW of " + siText(*compensation.gbwNeeded, "Hz") + " would be enough for every stage"
+                              : std::string("no GBW is enough with this open-loop gain"))};
+    for (const Parts &p : compensation.design.parts)
+        requireParts(p);
+    return compensation.design;
+}
+
 CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp)
 {
     const CascadeRequest &request = design.request;
     const Prototype &prototype = request.prototype;
     const double fm = std::sqrt(request.fl * request.fh);
     CascadeResult result{design, series, tolerance, opamp};
-    result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0};
+    result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0, 0, 0};
     requireFigures(result.target);
 
     result.ideal = realisedCascade(design.parts, prototype);
@@ -174,6 +193,10 @@ CascadeResult analyse(const CascadeDesign &design, Series series, const Toleranc
     const std::vector<OpAmp> opamps(parts.size(), opamp);
     result.withOpAmp = realisedCascade(parts, opamps, prototype);
     requireFigures(result.withOpAmp);
+    if (design.opamp) {
+        result.idealWithOpAmp = realisedCascade(design.parts, opamps, prototype);
+        requireFigures(*result.idealWithOpAmp);
+    }
     const std::vector<double> a0(parts.size(), opamp.a0);
     result.gbwNeeded = cascadeGbwNeeded(parts, a0, prototype);
     for (const Parts &p : parts)
@@ -184,6 +207,13 @@ CascadeResult analyse(const CascadeDesign &design, Series series, const Toleranc
     if (result.gbwNeeded)
         representable(*result.gbwNeeded);
     return result;
+}
+
+// What the chosen parts are measured by: with the op-amp when they were
+// designed for it, else with an ideal one.
+const CascadeFigures &builtFigures(const CascadeResult &r)
+{
+    return r.design.opamp ? r.withOpAmp : r.realised;
 }
 
 // ---- JSON ---------------------------------------------------------------------
@@ -197,6 +227,8 @@ Json wholeJson(const CascadeFigures &f)
 {
     Json json = bandJson(f);
     json["ripple_db"] = f.rippleDb;
+    json["fl_3db"] = f.fl3db;
+    json["fh_3db"] = f.fh3db;
     return json;
 }
 
@@ -224,20 +256,25 @@ Json cascadeJson(const CascadeResult &r)
     json["shape"] = std::string(shapeOf(prototype.family).key);
     json["ripple_db"] = chebyshev ? Json(prototype.rippleDb) : Json(nullptr);
     json["stages"] = r.design.stages.size();
+    if (r.design.opamp)
+        json["compensated"] = true;
     json["target"] = bandJson(r.target);
     json["stage"] = Json::array();
     for (std::size_t i = 0; i < r.design.stages.size(); ++i)
         json["stage"].push_back(stageJson(r, i));
     json["ideal"] = wholeJson(r.ideal);
     json["realised"] = wholeJson(r.realised);
-    json["error_percent"] = bandJson(errorPercent(r.realised, r.target));
+    json["error_percent"] = bandJson(errorPercent(builtFigures(r), r.target));
     json["tolerance_percent"] = {{"r", r.tolerance.resistorPercent}, {"c", r.tolerance.capacitorPercent}};
     const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
     json["spread_percent"] = {{"fl", range(r.spread.fl)}, {"fh", range(r.spread.fh)}, {"g", range(r.spread.g)}};
     Json opamp{{"gbw", r.opamp.gbw}, {"a0", r.opamp.a0}};
     opamp.update(wholeJson(r.withOpAmp));
     opamp["gbw_needed"] = optionalJson(r.gbwNeeded);
+    if (r.idealWithOpAmp)
+        opamp["ideal"] = wholeJson(*r.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
+    json["warnings"] = warningsJson(partWarnings(r.choice.parts()));
     return json;
 }
 
@@ -292,7 +329,8 @@ std::string stageText(const CascadeResult &r, std::size_t i)
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
     else
         lines.addSentence(kNoOpAmpFastEnough);
-    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(i + 1)}) + "\n" + lines.text();
+    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(i + 1)}) + "\n" + lines.text()
+           + warningsText(partWarnings(choice.chosen, static_cast<int>(i) + 1), "  ");
 }
 
 std::string signText(const CascadeDesign &design)
@@ -327,8 +365,9 @@ std::string cascadeText(const CascadeResult &r)
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), r.target, nullptr, false);
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Előjel"), signText(r.design));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (ideális)"), r.ideal);
-    const CascadeFigures error = errorPercent(r.realised, r.target);
-    addWhole(whole, "", r.realised, &error);
+    const CascadeFigures error = errorPercent(builtFigures(r), r.target);
+    const bool compensated = r.design.opamp.has_value();
+    addWhole(whole, "", r.realised, compensated ? nullptr : &error);
     whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "FL és FH eltérése a tervezett sávszélesség százalékában."));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(r.tolerance.resistorPercent) + " %");
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"), fixed(r.tolerance.capacitorPercent) + " %");
@@ -340,7 +379,10 @@ std::string cascadeText(const CascadeResult &r)
                     QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
-    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp);
+    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp,
+             compensated ? &error : nullptr);
+    if (r.idealWithOpAmp)
+        whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
     if (r.gbwNeeded)
         whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*r.gbwNeeded, "Hz"));
     else
@@ -378,7 +420,9 @@ std::string runCascade(const Arguments &args)
     requireEdge("FL", flText, fl);
     requireEdge("FH", fhText, fh);
 
-    const CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
+    CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
+    if (args[Option::Compensate])
+        design = compensated(design, opamp);
     const CascadeResult result = analyse(design, series, tolerance, opamp);
     const CascadeTime time = cascadeTime(result.choice.parts(), prototype);
     Json json = cascadeJson(result);

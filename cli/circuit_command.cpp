@@ -6,6 +6,7 @@
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
 #include "cli/page_command.h"
+#include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/step_command.h"
@@ -13,6 +14,7 @@
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
+#include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/netlist.h"
 #include "circuit/report.h"
@@ -85,9 +87,11 @@ std::string reportText(const Report &report)
     lines.add("R2", siText(report.parts.r2, "ohm"));
     lines.add("R3", siText(report.parts.r3, "ohm"));
     lines.add("C", siText(report.parts.c1, "F"));
+    // Compensated parts meet the target with the op-amp: their errors are that line's.
+    const bool compensated = report.compensated;
     if (report.choice)
         lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), report.choice->target);
-    lines.addFigures("", report.realised, report.choice ? &report.choice->errorPercent : nullptr);
+    lines.addFigures("", report.realised, report.choice && !compensated ? &report.choice->errorPercent : nullptr);
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(report.tolerance.resistorPercent) + " %");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"),
               fixed(report.tolerance.capacitorPercent) + " %");
@@ -95,15 +99,18 @@ std::string reportText(const Report &report)
     lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), report.spread);
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(report.opamp.gbw, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(report.opamp.a0));
-    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), report.withOpAmp);
+    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), report.withOpAmp,
+                     compensated ? &report.choice->errorPercent : nullptr);
+    if (compensated)
+        lines.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
     if (!report.gbwNeeded) {
         lines.addSentence(kNoOpAmpFastEnough);
         if (report.a0Needed)
             lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*report.a0Needed));
-        return lines.text();
+    } else {
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*report.gbwNeeded, "Hz"));
     }
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*report.gbwNeeded, "Hz"));
-    return lines.text();
+    return lines.text() + warningsText(partWarnings(report.parts));
 }
 
 // ---- JSON output ------------------------------------------------------------
@@ -123,6 +130,8 @@ Json reportJson(const Report &report, std::optional<Series> series)
     Json json;
     if (series)
         json["series"] = std::string(seriesName(*series));
+    if (report.compensated)
+        json["compensated"] = true;
     if (report.choice) {
         const Parts &ideal = report.choice->ideal;
         json["ideal"] = {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}};
@@ -139,7 +148,10 @@ Json reportJson(const Report &report, std::optional<Series> series)
     opamp.update(figuresJson(report.withOpAmp));
     opamp["gbw_needed"] = optionalJson(report.gbwNeeded);
     opamp["a0_needed"] = optionalJson(report.a0Needed);
+    if (report.compensated)
+        opamp["ideal"] = figuresJson(realisedFigures(report.choice->ideal, report.opamp));
     json["opamp"] = std::move(opamp);
+    json["warnings"] = warningsJson(partWarnings(report.parts));
     return json;
 }
 
@@ -182,6 +194,13 @@ std::string reportOutput(const Report &report, const Arguments &args, std::optio
 
 // ---- the commands -------------------------------------------------------------
 
+std::string noCompensation(const std::optional<double> &gbwNeeded)
+{
+    return "no parts reach the target with this op-amp; "
+           + (gbwNeeded ? "a GBW of " + siText(*gbwNeeded, "Hz") + " would be enough"
+                        : std::string("no GBW is enough with this open-loop gain"));
+}
+
 // Options are read before fields, so a bad argument is reported as such even
 // when the fields describe no filter.
 
@@ -207,13 +226,21 @@ std::string runParts(const Arguments &args)
     std::array<double, 5> v;
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = readNumber(pageFields[i]).value;
-    const std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
     if (!ideal)
         throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
     for (double part : {ideal->r1, ideal->r2, ideal->r3, ideal->c1})
         representable(part);
-    const Report report =
-        designWithStandardParts(*series, *ideal, designTargets(v[0], v[1], v[2], v[4]), tolerance, opamp);
+    const Figures target = designTargets(v[0], v[1], v[2], v[4]);
+    if (args[Option::Compensate]) {
+        ideal = compensateStage(target, ideal->c1, opamp);
+        if (!ideal)
+            throw NoFilter{noCompensation(compensationGbwNeeded(target, faradFromNanofarad(v[3]), opamp.a0))};
+        for (double part : {ideal->r1, ideal->r2, ideal->r3})
+            representable(part);
+    }
+    const Report report = args[Option::Compensate] ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
+                                                   : designWithStandardParts(*series, *ideal, target, tolerance, opamp);
     return reportOutput(report, args, series);
 }
 
@@ -239,6 +266,10 @@ void requireEnds(const SweepRange &range, const Arguments &args)
         representable(range.from);
     if (!args[Option::To])
         representable(range.to);
+    // A sweep the filter alone sets collapses only when its Q is beyond
+    // what doubles can resolve around its f0.
+    if (!(range.from < range.to) && !args[Option::From] && !args[Option::To])
+        overflow();
     if (!(range.from < range.to))
         throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
 }
@@ -295,13 +326,16 @@ struct CommandForm {
 
 constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
                                                Option::OpenLoopGain, Option::Json};
+constexpr std::array<Option, 6> kPartsOptions{
+    Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw, Option::OpenLoopGain, Option::Json,
+    Option::Compensate};
 constexpr std::array<Option, 6> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
                                                  Option::To,  Option::Points,       Option::GroupDelay};
 constexpr std::array<Option, 6> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
                                                 Option::To,  Option::Tran,         Option::Burst};
 
 constexpr std::array<CommandForm, 6> kCommands{{
-    {"parts", "SERIES FL FH GAIN C Q", kReportOptions, runParts},
+    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, runParts},
     {"check", "R1 R2 R3 C", kReportOptions, runCheck},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
     {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},

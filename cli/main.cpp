@@ -56,9 +56,10 @@ std::string usage()
              "64 a usage error, 74 when writing (or, with --batch, reading) fails.\n";
 }
 
+// The reason and where to read more: the whole usage would bury the reason.
 int usageError(const std::string &problem)
 {
-    zentavo::cli::writeAll(STDERR_FILENO, "zentavo-calc: " + problem + "\n" + usage());
+    zentavo::cli::writeAll(STDERR_FILENO, "zentavo-calc: " + problem + "\nTry 'zentavo-calc --help'.\n");
     return kUsage;
 }
 

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the micro-benchmarks (calc_bench, circuit_bench, cascade_bench, settings_bench, ui_bench, response_bench,
+# Runs the micro-benchmarks (calc_bench, circuit_bench, cascade_bench, cascade_scan, settings_bench, ui_bench, response_bench,
 # cli_bench), then measures zentavo-calc's batch
 # throughput (lines per second) on a generated 1,000,000-line input per page, then the
 # window's start-up against a bare Qt window (scripts/startup-bench.sh).
@@ -29,6 +29,8 @@ echo "== circuit_bench"
 "$circuit_bench"
 echo "== cascade_bench: the joint part choice, the spread, the time response and the sensitivities of 1 to 5 stages"
 "$build/bench/cascade_bench"
+echo "== cascade_scan: the joint choice against each stage's own best on narrow bands"
+"$build/bench/cascade_scan"
 echo "== settings_bench: hostile settings files, medians in ms"
 "$build/bench/settings_bench"
 echo "== ui_bench: one keystroke per page, offscreen"

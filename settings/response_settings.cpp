@@ -24,6 +24,7 @@ constexpr QStringView kWidth = u"Width";
 constexpr QStringView kHeight = u"Height";
 constexpr QStringView kScreen = u"Screen";
 constexpr QStringView kOpen = u"Open";
+constexpr QStringView kCompensate = u"Compensate";
 
 std::optional<double> number(const IniFile &file, QStringView key, double low, double high)
 {
@@ -77,6 +78,7 @@ ResponseSettings loadResponseSettings(const QString &path)
     settings.geometry = geometry(file);
     settings.screen = file.value(kSection, kScreen).value_or(QString());
     settings.open = integer(file, kOpen).value_or(0) == 1;
+    settings.compensate = integer(file, kCompensate).value_or(0) == 1;
     settings.cascade = cascadeSettingsFrom(file, kSection);
     return settings;
 }
@@ -103,6 +105,7 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     }
     set(kScreen, value.screen);
     set(kOpen, QString::number(value.open ? 1 : 0));
+    set(kCompensate, QString::number(value.compensate ? 1 : 0));
     if (!storeCascadeSettings(file, kSection, value.cascade))
         throw WriteError(fullPath);
     writeSettingsFile(fullPath, file);

@@ -27,6 +27,7 @@ struct ResponseSettings {
     std::optional<QRect> geometry;  // the window's frame-less geometry on the desktop
     QString screen;                 // the name of the monitor it was on
     bool open = false;
+    bool compensate = false;  // the ideal parts designed for the op-amp
     CascadeSettings cascade;
 
     bool operator==(const ResponseSettings &) const = default;

@@ -35,6 +35,22 @@
         <source>Ekkora erősítés nem tervezhető: a(z) %1. fokozatnak legalább 2·Q² erősítés kellene. Elérhető: |erősítés| &lt; %2.</source>
         <translation>So much gain cannot be designed: stage %1 would need a gain of at least 2·Q². Possible: |gain| &lt; %2.</translation>
     </message>
+    <message>
+        <source>Ezzel a műveleti erősítővel egy alkatrész sem éri el a célt, és ekkora nyílthurkú erősítés mellett semmilyen GBW sem elég.</source>
+        <translation>No parts reach the target with this op-amp, and with this open-loop gain no GBW is enough.</translation>
+    </message>
+    <message>
+        <source>Ezzel a műveleti erősítővel egy alkatrész sem éri el a célt; %1 GBW elég volna.</source>
+        <translation>No parts reach the target with this op-amp; a GBW of %1 would be enough.</translation>
+    </message>
+    <message>
+        <source>Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el a célját, és ekkora nyílthurkú erősítés mellett semmilyen GBW sem elég.</source>
+        <translation>No parts of stage %1 reach its target with this op-amp, and with this open-loop gain no GBW is enough.</translation>
+    </message>
+    <message>
+        <source>Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el a célját; %2 GBW elég volna.</source>
+        <translation>No parts of stage %1 reach its target with this op-amp; a GBW of %2 would be enough.</translation>
+    </message>
 </context>
 <context>
     <name>Captions</name>
@@ -260,6 +276,21 @@
     </message>
 </context>
 <context>
+    <name>PartWarning</name>
+    <message>
+        <source>%1 = %2: nem kapható ellenállás (%3 … %4)</source>
+        <translation>%1 = %2: no such resistor is sold (%3 … %4)</translation>
+    </message>
+    <message>
+        <source>%1 = %2: nem kapható kondenzátor (%3 … %4)</source>
+        <translation>%1 = %2: no such capacitor is sold (%3 … %4)</translation>
+    </message>
+    <message>
+        <source>%1. fokozat: %2</source>
+        <translation>Stage %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>ResponseWindowHost</name>
     <message>
         <source>Az „Átvitel” ablak nem nyitható meg: a programmal telepített modulja hiányzik vagy sérült. Telepítse újra a programot.
@@ -450,6 +481,10 @@ Details:</translation>
     <message>
         <source>Érzékenység, S = d ln(jellemző) / d ln(alkatrész); * a legnagyobb:</source>
         <translation>Sensitivity, S = d ln(figure) / d ln(part); * the largest:</translation>
+    </message>
+    <message>
+        <source>Az ideális alkatrészek a műveleti erősítőhöz tervezve.</source>
+        <translation>The ideal parts are designed for the op-amp.</translation>
     </message>
 </context>
 <context>
@@ -712,6 +747,14 @@ Reason: %2. Any earlier file is left as it was.</translation>
     <message>
         <source>&amp;A0 (nyílthurkú erősítés):</source>
         <translation>&amp;A0 (open-loop gain):</translation>
+    </message>
+    <message>
+        <source>&amp;Tervezés a műveleti erősítőhöz</source>
+        <translation>Design for the op-am&amp;p</translation>
+    </message>
+    <message>
+        <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
+        <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
     </message>
 </context>
 </TS>

@@ -357,9 +357,13 @@ TEST(RealisedCascadeTest, RippleIsTheDipBetweenTheOuterMaxima)
         const CascadeFigures f = realisedCascade(parts, prototype);
         double peak = 0, dip = INFINITY;
         const double f1 = idealFigures(parts[0]).f0, f2 = idealFigures(parts[1]).f0;
+        double outside = 0;  // the most |H| beyond the -3 dB edges
         for (int i = 0; i <= 200000; ++i) {
-            const double level = std::abs(cascadeTransfer(parts, 0.5 * f1 * std::pow(4 * f2 / f1, i / 200000.0)));
+            const double at = 0.5 * f1 * std::pow(4 * f2 / f1, i / 200000.0);
+            const double level = std::abs(cascadeTransfer(parts, at));
             peak = std::max(peak, level);
+            if (at < f.fl3db || at > f.fh3db)
+                outside = std::max(outside, level);
         }
         for (int i = 0; i <= 200000; ++i)
             dip = std::min(dip, std::abs(cascadeTransfer(parts, f1 + (f2 - f1) * i / 200000.0)));
@@ -370,6 +374,12 @@ TEST(RealisedCascadeTest, RippleIsTheDipBetweenTheOuterMaxima)
         // Both edges at the ripple level below the peak.
         EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fl)), f.g * edgeLevel(prototype)), 1e-9);
         EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fh)), f.g * edgeLevel(prototype)), 1e-9);
+        // The -3 dB edges at half the peak's power, outside the ripple band.
+        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fl3db)), f.g * std::sqrt(0.5)), 1e-9);
+        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fh3db)), f.g * std::sqrt(0.5)), 1e-9);
+        EXPECT_LE(outside, f.g * std::sqrt(0.5) * (1 + 1e-9));
+        EXPECT_LT(f.fl3db, f.fl);
+        EXPECT_GT(f.fh3db, f.fh);
         EXPECT_LT(relative(f.fm, std::sqrt(f.fl * f.fh)), 1e-15);
         EXPECT_LT(relative(f.b, f.fh - f.fl), 1e-15);
     }
@@ -566,13 +576,20 @@ TEST(CascadePartsTest, ReportsEachStageAndTheWhole)
         EXPECT_LT(std::abs(s.errorPercent.f0), 2);
     }
     const CascadeFigures whole = realisedCascade(choice->parts(), design.request.prototype);
+    const CascadeFigures ideal = realisedCascade(design.parts, design.request.prototype);
     EXPECT_EQ(choice->realised.fl, whole.fl);
     EXPECT_EQ(choice->realised.g, whole.g);
-    EXPECT_NEAR(choice->errors.fl, (whole.fl - 1900) / 200, 1e-9);
-    EXPECT_NEAR(choice->errors.fh, (whole.fh - 2100) / 200, 1e-9);
+    // Against the ideal cascade's own -3 dB edges, wider than its ripple band.
+    EXPECT_LT(ideal.fl3db, 1900 - 10);
+    EXPECT_NEAR(choice->errors.fl3, (whole.fl3db - ideal.fl3db) / 200, 1e-9);
+    EXPECT_NEAR(choice->errors.fh3, (whole.fh3db - ideal.fh3db) / 200, 1e-9);
     EXPECT_NEAR(choice->errors.g, whole.g / 2 - 1, 1e-9);
-    const double centre = std::abs(cascadeTransfer(choice->parts(), std::sqrt(1900.0 * 2100)));
-    EXPECT_NEAR(choice->errors.centre, centre / 2 - 1, 1e-12);
+    const auto against = [&](double f) {
+        return std::abs(cascadeTransfer(choice->parts(), f)) / std::abs(cascadeTransfer(design.parts, f)) - 1;
+    };
+    EXPECT_NEAR(choice->errors.centre, against(std::sqrt(1900.0 * 2100)), 1e-12);
+    EXPECT_NEAR(choice->errors.atFl, against(1900), 1e-12);
+    EXPECT_NEAR(choice->errors.atFh, against(2100), 1e-12);
     EXPECT_EQ(choice->score, scoreOf(choice->errors));
 }
 

@@ -48,9 +48,8 @@ const double kTextbookFl = std::sqrt(250e3 + 1e8) - 500, kTextbookFh = kTextbook
 const std::vector<std::string> kTextbook =
     cascade({"butterworth", "2", shortestDecimal(kTextbookFl), shortestDecimal(kTextbookFh), "1", "10"});
 
-const Matcher<std::string> kUsage =
-    HasSubstr("\n  zentavo-calc cascade SHAPE N FL FH GAIN C [--series S] [--rtol PCT] [--ctol PCT] [--gbw HZ] "
-              "[--a0 N] [--json]\n");
+// A usage error: its reason, then where to read the usage.
+const Matcher<std::string> kUsage = testing::EndsWith("\nTry 'zentavo-calc --help'.\n");
 
 // ---- exit statuses ----------------------------------------------------------
 
@@ -67,7 +66,7 @@ std::ostream &operator<<(std::ostream &os, const StatusCase &c)
 }
 
 const StatusCase kStatusCases[] = {
-    // Usage errors: the problem, then the usage.
+    // Usage errors: the problem, then where the usage is.
     {"UnknownShape", cascade({"elliptic", "2", "900", "1100", "1", "10"}), 64,
      AllOf(HasSubstr("unknown shape \"elliptic\""), kUsage)},
     {"ChebyshevWithoutRipple", cascade({"chebyshev", "2", "900", "1100", "1", "10"}), 64,
@@ -259,7 +258,10 @@ std::vector<std::string> keysOf(const Json &json)
 
 void expectWhole(const Json &json, const CascadeFigures &f, const std::string &what)
 {
-    EXPECT_THAT(keysOf(json), testing::ElementsAre("fl", "fh", "fm", "b", "g", "ripple_db")) << what;
+    EXPECT_THAT(keysOf(json), testing::ElementsAre("fl", "fh", "fm", "b", "g", "ripple_db", "fl_3db", "fh_3db"))
+        << what;
+    EXPECT_DOUBLE_EQ(json.at("fl_3db").get<double>(), f.fl3db) << what;
+    EXPECT_DOUBLE_EQ(json.at("fh_3db").get<double>(), f.fh3db) << what;
     EXPECT_DOUBLE_EQ(json.at("fl").get<double>(), f.fl) << what;
     EXPECT_DOUBLE_EQ(json.at("fh").get<double>(), f.fh) << what;
     EXPECT_DOUBLE_EQ(json.at("fm").get<double>(), f.fm) << what;
@@ -293,7 +295,8 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
 
     EXPECT_THAT(keysOf(json), testing::ElementsAre("shape", "ripple_db", "stages", "target", "stage", "ideal",
                                                    "realised", "error_percent", "tolerance_percent", "spread_percent",
-                                                   "opamp", "time", "sensitivity"));
+                                                   "opamp", "time", "sensitivity", "warnings"));
+    EXPECT_EQ(json.at("warnings"), Json::array());
     EXPECT_EQ(json.at("shape"), chebyshev ? "chebyshev" : "butterworth");
     EXPECT_EQ(json.at("ripple_db"), chebyshev ? Json(c.prototype.rippleDb) : Json(nullptr));
     EXPECT_EQ(json.at("stages"), c.prototype.order);
@@ -344,8 +347,12 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     const double b = c.fh - c.fl;
     EXPECT_NEAR(error.at("fl").get<double>(), 100 * (e.realised.fl - c.fl) / b, 1e-9);
     EXPECT_NEAR(error.at("fh").get<double>(), 100 * (e.realised.fh - c.fh) / b, 1e-9);
-    EXPECT_NEAR(error.at("fl").get<double>(), 100 * e.choice.errors.fl, 1e-6);
-    EXPECT_NEAR(error.at("fh").get<double>(), 100 * e.choice.errors.fh, 1e-6);
+    // The joint choice is scored on the -3 dB edges against the ideal's.
+    const Json &realised = json.at("realised"), &ideal = json.at("ideal");
+    EXPECT_NEAR(realised.at("fl_3db").get<double>() - ideal.at("fl_3db").get<double>(), b * e.choice.errors.fl3,
+                1e-8 * b);
+    EXPECT_NEAR(realised.at("fh_3db").get<double>() - ideal.at("fh_3db").get<double>(), b * e.choice.errors.fh3,
+                1e-8 * b);
     EXPECT_NEAR(error.at("fm").get<double>(), 100 * (e.realised.fm / std::sqrt(c.fl * c.fh) - 1), 1e-9);
     EXPECT_NEAR(error.at("b").get<double>(), 100 * (e.realised.b / b - 1), 1e-9);
     EXPECT_NEAR(error.at("g").get<double>(), 100 * (e.realised.g / std::abs(c.gain) - 1), 1e-9);
@@ -363,8 +370,8 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     }
 
     const Json &opamp = json.at("opamp");
-    EXPECT_THAT(keysOf(opamp),
-                testing::ElementsAre("gbw", "a0", "fl", "fh", "fm", "b", "g", "ripple_db", "gbw_needed"));
+    EXPECT_THAT(keysOf(opamp), testing::ElementsAre("gbw", "a0", "fl", "fh", "fm", "b", "g", "ripple_db", "fl_3db",
+                                                    "fh_3db", "gbw_needed"));
     EXPECT_EQ(opamp.at("gbw").get<double>(), c.opamp.gbw);
     EXPECT_EQ(opamp.at("a0").get<double>(), c.opamp.a0);
     Json figures = opamp;

@@ -70,6 +70,9 @@ std::string componentsLines(const std::string &r3, const std::string &r1, const 
 }
 
 const Matcher<std::string> kUsage = HasSubstr("Usage:\n  zentavo-calc frequency R1 R2 R3 C\n");
+// A usage error: its reason, then where to read the usage, not the usage.
+const Matcher<std::string> kTryHelp =
+    AllOf(testing::EndsWith("\nTry 'zentavo-calc --help'.\n"), testing::Not(HasSubstr("Usage:")));
 
 const CallCase kCallCases[] = {
     // Results.
@@ -224,19 +227,23 @@ const CallCase kCallCases[] = {
      Eq("Floating point overflow\n")},
 
     // Usage errors.
-    {"NoArguments", {}, 64, IsEmpty(), AllOf(HasSubstr("no page given"), kUsage)},
-    {"UnknownPage", {"voltage", "1", "2"}, 64, IsEmpty(), AllOf(HasSubstr("unknown page \"voltage\""), kUsage)},
+    {"NoArguments", {}, 64, IsEmpty(), AllOf(HasSubstr("no page given"), kTryHelp)},
+    {"UnknownPage",
+     {"voltage", "1", "2"},
+     64,
+     IsEmpty(),
+     Eq("zentavo-calc: unknown page \"voltage\"\nTry 'zentavo-calc --help'.\n")},
     {"FrequencyTooFewFields",
      {"frequency", "75", "2.49", "150"},
      64,
      IsEmpty(),
-     AllOf(HasSubstr("frequency takes 4 field texts, got 3"), kUsage)},
+     AllOf(HasSubstr("frequency takes 4 field texts, got 3"), kTryHelp)},
     {"ComponentsTooManyFields",
      {"components", "9.95", "10.05", "10", "1000", "100", "1"},
      64,
      IsEmpty(),
-     AllOf(HasSubstr("components takes 5 field texts, got 6"), kUsage)},
-    {"BatchWithFields", {"frequency", "--batch", "75"}, 64, IsEmpty(), kUsage},
+     AllOf(HasSubstr("components takes 5 field texts, got 6"), kTryHelp)},
+    {"BatchWithFields", {"frequency", "--batch", "75"}, 64, IsEmpty(), kTryHelp},
     {"Help", {"--help"}, 0, kUsage, IsEmpty()},
 };
 
@@ -373,9 +380,10 @@ const CallCase kCircuitCases[] = {
      Eq("Floating point overflow\n")},
 
     // Usage errors, reported before anything about the filter.
-    {"UnknownSeries", parts("E25", kTextbookDesign), 64, IsEmpty(), AllOf(HasSubstr("unknown series \"E25\""), kUsage)},
+    {"UnknownSeries", parts("E25", kTextbookDesign), 64, IsEmpty(),
+     AllOf(HasSubstr("unknown series \"E25\""), kTryHelp)},
     {"OptionOfAnotherCommand", command("check", kTextbookParts, {"--from", "10"}), 64, IsEmpty(),
-     AllOf(HasSubstr("check has no option \"--from\""), kUsage)},
+     AllOf(HasSubstr("check has no option \"--from\""), kTryHelp)},
     {"OptionWithoutValue", command("check", kTextbookParts, {"--gbw"}), 64, IsEmpty(),
      HasSubstr("--gbw needs a value")},
     {"RepeatedOption", command("check", kTextbookParts, {"--json", "--json"}), 64, IsEmpty(),
@@ -403,9 +411,57 @@ const CallCase kCircuitCases[] = {
     {"StepHasNoFrequencyRange", command("step", kTextbookParts, {"--from", "10"}), 64, IsEmpty(),
      HasSubstr("step has no option \"--from\"")},
     {"WrongFieldCount", command("check", {"1", "2", "3"}), 64, IsEmpty(),
-     AllOf(HasSubstr("check takes 4 field texts, got 3"),
-           HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--a0 N] "
-                     "[--json]\n"))},
+     AllOf(HasSubstr("check takes 4 field texts, got 3"), kTryHelp)},
+    {"HelpNamesEveryOption",
+     {"--help"},
+     0,
+     HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--a0 N] "
+               "[--json] [--compensate]\n"),
+     IsEmpty()},
+
+    // Option values are plain numbers, not page fields.
+    {"OptionLikeAPageExponent", command("check", kTextbookParts, {"--rtol", "E7"}), 64, IsEmpty(),
+     AllOf(HasSubstr("--rtol \"E7\" is not a usable number"), kTryHelp)},
+    {"OptionOnlyAPoint", command("check", kTextbookParts, {"--rtol", "."}), 64, IsEmpty(),
+     HasSubstr("--rtol \".\" is not a usable number")},
+    {"OptionPointAndExponent", command("check", kTextbookParts, {"--ctol", ".e1"}), 64, IsEmpty(),
+     HasSubstr("--ctol \".e1\" is not a usable number")},
+    {"OptionWithTrailingText", command("check", kTextbookParts, {"--gbw", "3e6Hz"}), 64, IsEmpty(),
+     HasSubstr("--gbw \"3e6Hz\" is not a usable number")},
+    {"OptionExponentWithoutDigits", command("check", kTextbookParts, {"--gbw", "3e"}), 64, IsEmpty(),
+     HasSubstr("--gbw \"3e\" is not a usable number")},
+    {"OptionUnderflowsToZero", command("check", kTextbookParts, {"--gbw", "1e-400"}), 64, IsEmpty(),
+     HasSubstr("--gbw \"1e-400\" is not a usable number")},
+    {"NegativeZeroToleranceIsZero", command("check", kTextbookParts, {"--rtol", "-0"}), 0,
+     AllOf(HasSubstr("Ellenállások tűrése: 0.000 %\n"), testing::Not(HasSubstr("tűrése: -"))), IsEmpty()},
+    {"OptionPlainForms", command("check", kTextbookParts, {"--rtol", "+.5", "--ctol", "5.", "--gbw", "3E+6"}), 0,
+     AllOf(HasSubstr("Ellenállások tűrése: 0.500 %\n"), HasSubstr("Kondenzátorok tűrése: 5.000 %\n"),
+           HasSubstr("Műveleti erősítő GBW: 3 MHz\n")),
+     IsEmpty()},
+
+    // A filter whose own frequencies leave the double range has no netlist.
+    {"NetlistTinyR1", command("netlist", {"1e-300", "0.082", "33", "100"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"NetlistHugeR3", command("netlist", {"1", "0.082", "1e300", "100"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+    {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(),
+     Eq("Floating point overflow\n")},
+
+    // Parts no shop sells: named, the status unchanged.
+    {"PartsNearTheGainLimit", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}), 0,
+     testing::ContainsRegex("\nR2 = [0-9.]+ Tohm: nem kapható ellenállás \\(10 ohm … 10 Mohm\\)\n$"), IsEmpty()},
+    {"PartsNearTheGainLimitJson", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}, {"--json"}), 0,
+     testing::ContainsRegex("\"warnings\": \\[\n    \\{\n      \"part\": \"r2\",\n      \"value\": [0-9.e+]+,\n      "
+                            "\"reason\": \"no resistor above 10 Mohm is sold\"\n    \\}\n  \\]"),
+     IsEmpty()},
+    {"CheckTinyCapacitor", command("check", {"1", "1", "1", "0.099"}), 0,
+     HasSubstr("\nC = 99 pF: nem kapható kondenzátor (100 pF … 10 µF)\n"), IsEmpty()},
+    {"CheckEveryPartAtItsLimit", command("check", {"0.01", "10000", "0.01", "10000"}), 0,
+     testing::Not(HasSubstr("nem kapható")), IsEmpty()},
+    {"CheckEveryPartJustBeyond", command("check", {"0.0099", "10010", "0.0099", "10010"}), 0,
+     AllOf(HasSubstr("\nR1 = 9.9 ohm: nem kapható"), HasSubstr("\nR2 = 10.01 Mohm: nem kapható"),
+           HasSubstr("\nR3 = 9.9 ohm: nem kapható"), HasSubstr("\nC = 10.01 µF: nem kapható")),
+     IsEmpty()},
 };
 
 INSTANTIATE_TEST_SUITE_P(Circuit, CallTest, testing::ValuesIn(kCircuitCases),

@@ -38,6 +38,7 @@ ResponseSettings changed()
     value.geometry = QRect(-40, 25, 900, 500);
     value.screen = QStringLiteral("HDMI-1");
     value.open = true;
+    value.compensate = true;
     return value;
 }
 
@@ -52,6 +53,7 @@ TEST_F(ResponseSettingsTest, SavedSectionLoadsBackAndTheRestOfTheFileStays)
     EXPECT_EQ(settings::load(settingsPath()), edits);
     const QByteArray after = readFile(settingsPath());
     EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
+    EXPECT_TRUE(after.contains("\r\nCompensate=1\r\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("[Grafikon]\r\nSeries=E96\r\nResistorTolerance=0.25\r\nCapacitorTolerance=2.5\r\n"
                                "GBW=10000000\r\nA0=1000000\r\n"))
         << after.toStdString();
@@ -98,6 +100,9 @@ const DamagedCase kDamagedCases[] = {
     {"geometry_beyond_any_screen",
      "[Grafikon]\r\nLeft=2147483647\r\nTop=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n",
      with([](ResponseSettings &s) { s.geometry = QRect(16777215, -16777215, 16777215, 16777215); })},
+    {"compensate", "[Grafikon]\r\nCompensate=1\r\n", with([](ResponseSettings &s) { s.compensate = true; })},
+    {"compensate_not_a_flag", "[Grafikon]\r\nCompensate=yes\r\n", {}},
+    {"compensate_two", "[Grafikon]\r\nCompensate=2\r\n", {}},
     {"open_and_geometry", "[grafikon]\r\nopen=1\r\nLeft=-10\r\nTop=20\r\nWidth=300\r\nHeight=200\r\nScreen=DP-2\r\n",
      with([](ResponseSettings &s) {
          s.open = true;

@@ -1,6 +1,7 @@
 // The page's filter through the circuit engine, and the curves drawn of it.
 #include "ui/response/analysis.h"
 
+#include "circuit/compensation.h"
 #include "circuit/filter.h"
 #include "circuit/units.h"
 
@@ -74,6 +75,17 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
     return {std::move(analysis), {}};
 }
 
+QString noCompensation(const std::optional<double> &gbwNeeded)
+{
+    if (!gbwNeeded)
+        return QCoreApplication::translate(
+            "Analysis", "Ezzel a műveleti erősítővel egy alkatrész sem éri el a célt, és ekkora nyílthurkú erősítés "
+                        "mellett semmilyen GBW sem elég.");
+    return QCoreApplication::translate(
+               "Analysis", "Ezzel a műveleti erősítővel egy alkatrész sem éri el a célt; %1 GBW elég volna.")
+        .arg(si(*gbwNeeded));
+}
+
 QString opAmpCurveName(const QString &prefix, const circuit::OpAmp &opamp)
 {
     return prefix + QString::fromStdString(circuit::siText(opamp.gbw, "Hz"));
@@ -106,13 +118,20 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const std::optional<Parts> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
     if (!ideal || !usable(*ideal))
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
+    const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
+    std::optional<Parts> compensated;
+    if (inputs.compensate) {
+        compensated = circuit::compensateStage(target, capacitance, inputs.opamp);
+        if (!compensated || !usable(*compensated))
+            return {std::nullopt, noCompensation(circuit::compensationGbwNeeded(target, capacitance, inputs.opamp.a0))};
+    }
     circuit::Report report =
-        circuit::designWithStandardParts(inputs.series, fl, fh, gain, capacitance, q, inputs.tolerance, inputs.opamp);
+        compensated ? circuit::designForOpAmp(inputs.series, *compensated, target, inputs.tolerance, inputs.opamp)
+                    : circuit::designWithStandardParts(inputs.series, *ideal, target, inputs.tolerance, inputs.opamp);
     const Parts chosen = report.parts;
     const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
     const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), fieldText(capacitanceNf)};
     const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
-    const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
     const Band aim = circuit::bandEdges(target.f0, target.b);
     Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts};
     // FL and FH give only B; Q sets where the band lies.

@@ -22,6 +22,7 @@ struct Inputs {
     circuit::Tolerance tolerance{circuit::kDefaultBuiltResistorTolerancePercent,
                                  circuit::kDefaultCapacitorTolerancePercent};
     circuit::OpAmp opamp;
+    bool compensate = false;  // a design's ideal parts designed for the op-amp
 };
 
 // A drawn curve and what it takes to draw it again over another band.

@@ -2,6 +2,7 @@
 // figures, and curves dense enough across the band to show its ripple.
 #include "ui/response/cascade_analysis.h"
 
+#include "circuit/compensation.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
 
@@ -121,6 +122,21 @@ QString gainTooHigh(const circuit::CascadeDesign &design)
         .arg(QString::fromStdString(circuit::numberText(design.maxGain)));
 }
 
+QString noCompensation(const circuit::CascadeCompensation &compensation)
+{
+    const int stage = compensation.failingStage + 1;
+    if (!compensation.gbwNeeded)
+        return QCoreApplication::translate("Analysis",
+                                           "Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el "
+                                           "a célját, és ekkora nyílthurkú erősítés mellett semmilyen GBW sem elég.")
+            .arg(stage);
+    return QCoreApplication::translate(
+               "Analysis",
+               "Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el a célját; %2 GBW elég volna.")
+        .arg(stage)
+        .arg(QString::fromStdString(circuit::siText(*compensation.gbwNeeded, "Hz")));
+}
+
 }  // namespace
 
 circuit::Prototype prototypeOf(const CascadeInputs &inputs)
@@ -140,7 +156,10 @@ CompletionKey CascadeAnalysis::key() const
             r.c,
             inputs.series,
             inputs.tolerance.resistorPercent,
-            inputs.tolerance.capacitorPercent};
+            inputs.tolerance.capacitorPercent,
+            inputs.compensate,
+            inputs.compensate ? inputs.opamp.gbw : 0,
+            inputs.compensate ? inputs.opamp.a0 : 0};
 }
 
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
@@ -159,17 +178,28 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     if (!std::isfinite(target.low * target.high))
         return {std::nullopt, outOfRange()};
 
+    // The ideal design is what the parts designed for the op-amp aim at.
+    const std::vector<Parts> idealParts = analysis.design.parts;
+    if (inputs.compensate) {
+        const circuit::CascadeCompensation compensation = circuit::compensateCascade(analysis.design, inputs.opamp);
+        if (!compensation.exists())
+            return {std::nullopt, noCompensation(compensation)};
+        analysis.design = compensation.design;
+    }
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
     for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {
         const circuit::Stage &s = analysis.design.stages[i];
-        analysis.standard.push_back(
-            circuit::chooseStandardParts(inputs.series, analysis.design.parts[i], {s.f0, s.f0 / s.q, s.gain, s.q})
-                .chosen);
+        const circuit::Figures stageTarget{s.f0, s.f0 / s.q, s.gain, s.q};
+        const Parts &ideal = analysis.design.parts[i];
+        analysis.standard.push_back((inputs.compensate
+                                         ? circuit::chooseStandardParts(inputs.series, ideal, stageTarget, inputs.opamp)
+                                         : circuit::chooseStandardParts(inputs.series, ideal, stageTarget))
+                                        .chosen);
     }
-    analysis.ideal = circuit::realisedCascade(analysis.design.parts, analysis.design.request.prototype);
+    analysis.ideal = circuit::realisedCascade(idealParts, analysis.design.request.prototype);
     analysis.view = viewOf(target, analysis.design.stages);
     analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"),
-                                    curve(analysis.design.parts, std::nullopt, analysis.view, target)));
+                                    curve(idealParts, std::nullopt, analysis.view, target)));
     if (!finite(analysis.ideal) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
         return {std::nullopt, outOfRange()};
     return {std::move(analysis), {}};

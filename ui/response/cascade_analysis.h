@@ -35,6 +35,8 @@ struct CompletionKey {
     double rippleDb, fl, fh, gain, c;
     circuit::Series series;
     double resistorPercent, capacitorPercent;
+    bool compensate;
+    double gbw, a0;  // only when compensating: the parts are designed for them
 
     bool operator==(const CompletionKey &) const = default;
 };

@@ -11,10 +11,12 @@
 #include "ui/response/cascade_plot.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/part_warnings.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
 #include "ui/response/safe_write.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -115,6 +117,12 @@ QWidget *Window::createInputs()
     form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
     form->addRow(tr("Műveleti erősítő &GBW:"), m_inputs.gbw);
     form->addRow(tr("&A0 (nyílthurkú erősítés):"), m_inputs.openLoopGain);
+    m_inputs.compensate = new QCheckBox(tr("&Tervezés a műveleti erősítőhöz"));
+    m_inputs.compensate->setObjectName(QStringLiteral("Compensate"));
+    m_inputs.compensate->setToolTip(tr("Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el "
+                                       "a célt; a szabványos értékek is ehhez igazodnak."));
+    form->addRow(m_inputs.compensate);
+    connect(m_inputs.compensate, &QCheckBox::toggled, this, &Window::inputsChanged);
 
     connect(m_inputs.series, &QComboBox::currentIndexChanged, this, &Window::selectSeries);
     connect(m_inputs.resistorTolerance, &QDoubleSpinBox::valueChanged, this, [this](double value) {
@@ -199,11 +207,15 @@ void Window::createLayout()
     m_gbwNeeded = new QLabel;
     m_gbwNeeded->setObjectName(QStringLiteral("GbwNeeded"));
     m_gbwNeeded->setWordWrap(true);
+    m_partWarnings = new QLabel;
+    m_partWarnings->setObjectName(QStringLiteral("PartWarnings"));
+    m_partWarnings->setWordWrap(true);
     auto *side = new QWidget;
     auto *right = new QVBoxLayout(side);
     right->addWidget(createInputs());
     right->addWidget(m_figures);
     right->addWidget(m_gbwNeeded);
+    right->addWidget(m_partWarnings);
     right->addStretch();
     // The figures scroll rather than push the buttons off a small screen.
     auto *scroll = new QScrollArea;
@@ -236,6 +248,11 @@ void Window::createLayout()
     connect(m_cascade->plot(), &CascadePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
+    // The joint choice arrives later and may change the parts.
+    connect(m_cascade, &CascadeSection::workFinished, this, [this] {
+        if (m_cascade->isActive())
+            showPartWarnings(m_cascade->analysis()->standard);
+    });
 }
 
 void Window::applySettings(const settings::ResponseSettings &stored)
@@ -243,13 +260,14 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     const circuit::Series series =
         circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::kDefaultSeries);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
-        d(m_inputs.gbw), e(m_inputs.openLoopGain);
+        d(m_inputs.gbw), e(m_inputs.openLoopGain), f(m_inputs.compensate);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
     m_inputs.openLoopGain->setValue(stored.openLoopGain);
+    m_inputs.compensate->setChecked(stored.compensate);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
@@ -297,6 +315,7 @@ void Window::saveSettings()
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
+    current.compensate = m_inputs.compensate->isChecked();
     current.cascade = m_cascade->settings();  // Cascade hook
     settings::saveResponseSettings(m_settingsPath, current);
 }
@@ -313,6 +332,7 @@ Inputs Window::inputs() const
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
     inputs.opamp.gbw = m_inputs.gbw->value() * kHzPerMhz;
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
+    inputs.compensate = m_inputs.compensate->isChecked();
     return inputs;
 }
 
@@ -440,12 +460,19 @@ void Window::refresh()
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
     m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
+    showPartWarnings({m_analysis->report.parts});
     m_content->setCurrentWidget(m_plotPanel);
     m_figures->setVisible(true);
     m_gbwNeeded->setVisible(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
     m_buttons.save->setEnabled(true);
     fitSplit();
+}
+
+void Window::showPartWarnings(const std::vector<circuit::Parts> &parts)
+{
+    m_partWarnings->setText(partWarningsText(parts));
+    m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
 
 // Cascade hook: the cascade's plot and figures in place of the single stage's.
@@ -455,6 +482,7 @@ void Window::showCascade()
     m_content->setCurrentWidget(m_cascade->content());
     m_figures->setVisible(false);
     m_gbwNeeded->setVisible(false);
+    showPartWarnings(m_cascade->analysis()->standard);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
@@ -468,6 +496,7 @@ void Window::showProblem(const QString &problem)
     m_readout->clear();
     m_figures->setVisible(false);
     m_gbwNeeded->setVisible(false);
+    m_partWarnings->setVisible(false);
     m_buttons.transfer->setEnabled(false);
     m_buttons.save->setEnabled(false);
 }

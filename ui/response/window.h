@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -66,6 +67,7 @@ private:
         QDoubleSpinBox *capacitorTolerance = nullptr;
         QDoubleSpinBox *gbw = nullptr;  // MHz
         QDoubleSpinBox *openLoopGain = nullptr;
+        QCheckBox *compensate = nullptr;
     };
     struct Buttons {
         QPushButton *transfer = nullptr;
@@ -94,6 +96,7 @@ private:
     void showCascade();
     void fitSplit();
     void fitSideTexts();
+    void showPartWarnings(const std::vector<circuit::Parts> &parts);
 
     QString m_settingsPath;
     TransferHandler m_transfer;
@@ -119,6 +122,7 @@ private:
     QLabel *m_readout = nullptr;
     FiguresPanel *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;        // or the open-loop gain, when that is what is short
+    QLabel *m_partWarnings = nullptr;     // parts no shop sells
     CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
 };
 

@@ -1,0 +1,34 @@
+// The values a shop sells: resistors from 10 ohm to 10 Mohm, capacitors from
+// 100 pF to 10 uF. A design outside them is still shown, with a warning.
+#pragma once
+
+#include "circuit/filter.h"
+
+#include <string_view>
+#include <vector>
+
+namespace zentavo::circuit {
+
+inline constexpr double kMinResistor = 10, kMaxResistor = 10e6;
+inline constexpr double kMinCapacitor = 100e-12, kMaxCapacitor = 10e-6;
+
+enum class PartKind { Resistor, Capacitor };
+
+struct PartWarning {
+    int stage;              // 1-based; 0 for a single filter
+    std::string_view part;  // "r1", "r2", "r3" or "c"
+    double value;           // ohm or farad
+    PartKind kind;
+    bool tooLarge;  // else too small
+};
+
+// In R1, R2, R3, C order (the two capacitors are equal: one part); none
+// when every part can be bought. NaN is flagged too, as too small.
+std::vector<PartWarning> partWarnings(const Parts &parts, int stage = 0);
+
+std::vector<PartWarning> partWarnings(const std::vector<Parts> &stages);
+
+// How many of the parts partWarnings would flag.
+int unbuyableCount(const Parts &parts);
+
+}  // namespace zentavo::circuit

@@ -1,0 +1,69 @@
+// Parts one can buy: each limit from both sides, every part, and a cascade's
+// stages numbered.
+#include "circuit/part_limits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace zentavo::circuit;
+
+struct LimitCase {
+    const char *name;
+    Parts parts;
+    std::vector<std::string_view> flagged;  // in R1, R2, R3, C order
+    bool tooLarge;                          // of the first flagged
+};
+
+constexpr double kOk = 10e3, kC = 10e-9;
+
+const LimitCase kLimits[] = {
+    {"EveryLimitItself", {10, 10e6, 10, 100e-12, 100e-12}, {}, false},
+    {"UpperLimitsItself", {10e6, 10e6, 10e6, 10e-6, 10e-6}, {}, false},
+    {"ResistorJustBelow", {9.99, kOk, kOk, kC, kC}, {"r1"}, false},
+    {"ResistorJustAbove", {kOk, 10.0001e6, kOk, kC, kC}, {"r2"}, true},
+    {"TeraOhm", {kOk, 8.2e12, kOk, kC, kC}, {"r2"}, true},
+    {"R3Tiny", {kOk, kOk, 1e-3, kC, kC}, {"r3"}, false},
+    {"CapacitorJustBelow", {kOk, kOk, kOk, 99e-12, 99e-12}, {"c"}, false},
+    {"CapacitorJustAbove", {kOk, kOk, kOk, 10.1e-6, 10.1e-6}, {"c"}, true},
+    {"AllFour", {1, 1e9, 1e8, 1, 1}, {"r1", "r2", "r3", "c"}, false},
+    {"NotANumber", {NAN, kOk, kOk, kC, kC}, {"r1"}, false},
+};
+
+class PartLimitsTest : public testing::TestWithParam<LimitCase> {};
+
+TEST_P(PartLimitsTest, FlagsWhatNoShopSells)
+{
+    const LimitCase &c = GetParam();
+    const std::vector<PartWarning> warnings = partWarnings(c.parts);
+    ASSERT_EQ(warnings.size(), c.flagged.size());
+    EXPECT_EQ(unbuyableCount(c.parts), static_cast<int>(c.flagged.size()));
+    for (std::size_t i = 0; i < warnings.size(); ++i) {
+        EXPECT_EQ(warnings[i].part, c.flagged[i]);
+        EXPECT_EQ(warnings[i].stage, 0);
+        EXPECT_EQ(warnings[i].kind, c.flagged[i] == "c" ? PartKind::Capacitor : PartKind::Resistor);
+    }
+    if (!warnings.empty()) {
+        EXPECT_EQ(warnings[0].tooLarge, c.tooLarge);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, PartLimitsTest, testing::ValuesIn(kLimits),
+                         [](const testing::TestParamInfo<LimitCase> &info) { return info.param.name; });
+
+TEST(PartLimitsTest, StagesAreNumberedFromOne)
+{
+    const std::vector<Parts> stages{{kOk, kOk, kOk, kC, kC}, {kOk, 20e6, kOk, kC, kC}, {5, kOk, kOk, kC, kC}};
+    const std::vector<PartWarning> warnings = partWarnings(stages);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].stage, 2);
+    EXPECT_EQ(warnings[0].part, "r2");
+    EXPECT_EQ(warnings[0].value, 20e6);
+    EXPECT_EQ(warnings[1].stage, 3);
+    EXPECT_EQ(warnings[1].part, "r1");
+}
+
+}  // namespace
