@@ -274,7 +274,6 @@ Json cascadeJson(const CascadeResult &r)
     if (r.idealWithOpAmp)
         opamp["ideal"] = wholeJson(*r.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
-    json["warnings"] = warningsJson(partWarnings(r.choice.parts()));
     return json;
 }
 
@@ -427,6 +426,8 @@ std::string runCascade(const Arguments &args)
     const CascadeTime time = cascadeTime(result.choice.parts(), prototype);
     Json json = cascadeJson(result);
     addTimeJson(json, time);
+    // The parts no shop sells come last, where a reader's eye ends.
+    json["warnings"] = warningsJson(partWarnings(result.choice.parts()));
     if (!allFinite(json))
         overflow();
     return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(time);

@@ -110,7 +110,7 @@ std::string reportText(const Report &report)
     } else {
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*report.gbwNeeded, "Hz"));
     }
-    return lines.text() + warningsText(partWarnings(report.parts));
+    return lines.text();
 }
 
 // ---- JSON output ------------------------------------------------------------
@@ -151,7 +151,6 @@ Json reportJson(const Report &report, std::optional<Series> series)
     if (report.compensated)
         opamp["ideal"] = figuresJson(realisedFigures(report.choice->ideal, report.opamp));
     json["opamp"] = std::move(opamp);
-    json["warnings"] = warningsJson(partWarnings(report.parts));
     return json;
 }
 
@@ -185,11 +184,14 @@ std::string reportOutput(const Report &report, const Arguments &args, std::optio
 {
     requireReport(report);
     const StageTime time = stageTime(report.parts);
+    const std::vector<PartWarning> warnings = partWarnings(report.parts);
     Json json = reportJson(report, series);
     addTimeJson(json, time);
+    // The parts no shop sells come last, where a reader's eye ends.
+    json["warnings"] = warningsJson(warnings);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report) + timeText(time);
+    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report) + timeText(time) + warningsText(warnings);
 }
 
 // ---- the commands -------------------------------------------------------------
