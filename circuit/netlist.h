@@ -40,4 +40,16 @@ SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::
 std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range);
 std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range);
 
+// The op-amp's own noise at ngspice's 27 C: en in V/sqrt(Hz) in series with
+// its input, in in A/sqrt(Hz) into its inverting input; zero leaves one out.
+struct OpAmpNoise {
+    double en, in;
+};
+
+// The same circuit for `.noise v(out) vin dec N from to`: ideal sources are
+// noiseless, so each op-amp's en and in come from a resistor whose thermal
+// noise is that density, driving an E (en) or F (in) source.
+std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,
+                         const SweepRange &range);
+
 }  // namespace zentavo::circuit

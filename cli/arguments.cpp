@@ -22,6 +22,13 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Points, "--points", "N"},
     {Option::Series, "--series", "S"},
     {Option::Json, "--json", ""},
+    {Option::VoltageNoise, "--en", "NV"},
+    {Option::CurrentNoise, "--in", "PA"},
+    {Option::Temperature, "--temp", "C"},
+    {Option::FullScale, "--full-scale", "V"},
+    {Option::Csv, "--csv", ""},
+    {Option::Order, "--order", "ORDER"},
+    {Option::Noise, "--noise", ""},
 }};
 
 }  // namespace

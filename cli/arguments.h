@@ -14,7 +14,25 @@
 
 namespace zentavo::cli {
 
-enum class Option { ResistorTolerance, CapacitorTolerance, Gbw, OpenLoopGain, From, To, Points, Series, Json, Count };
+enum class Option {
+    ResistorTolerance,
+    CapacitorTolerance,
+    Gbw,
+    OpenLoopGain,
+    From,
+    To,
+    Points,
+    Series,
+    Json,
+    VoltageNoise,
+    CurrentNoise,
+    Temperature,
+    FullScale,
+    Csv,
+    Order,
+    Noise,
+    Count
+};
 
 struct OptionForm {
     Option option;

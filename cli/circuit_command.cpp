@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
+#include "cli/noise_command.h"
 #include "cli/page_command.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
@@ -294,6 +295,10 @@ std::string runNetlist(const Arguments &args)
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))
         throw UsageProblem{*problem};
+    if (args[Option::Noise])
+        return noiseNetlist(stages, opamp, readOpAmpNoise(args), range);
+    if (args[Option::VoltageNoise] || args[Option::CurrentNoise])
+        throw UsageProblem{"--en and --in belong to netlist --noise"};
     return netlist(stages, opamp, range);
 }
 
@@ -308,17 +313,29 @@ constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option
                                                Option::OpenLoopGain, Option::Json};
 constexpr std::array<Option, 5> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To,
                                                  Option::Points};
-constexpr std::array<Option, 4> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To};
+constexpr std::array<Option, 7> kNetlistOptions{Option::Gbw,   Option::OpenLoopGain, Option::From,        Option::To,
+                                                Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
-constexpr std::array<CommandForm, 5> kCommands{{
+constexpr std::array<CommandForm, 6> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kReportOptions, runParts},
     {"check", "R1 R2 R3 C", kReportOptions, runCheck},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
     {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
     {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, runCascade},
+    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
 }};
 
 }  // namespace
+
+std::vector<Parts> readBuiltStages(std::string_view command, const Arguments &args)
+{
+    return readStagesOf(command, args);
+}
+
+int readPointCount(const Arguments &args)
+{
+    return readPoints(args);
+}
 
 bool isCircuitCommand(std::string_view name)
 {

@@ -1,9 +1,14 @@
 // zentavo-calc's built-filter commands: parts, check, response, netlist and cascade.
 #pragma once
 
+#include "cli/arguments.h"
+
+#include "circuit/filter.h"
+
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentavo::cli {
 
@@ -15,6 +20,13 @@ struct CommandOutput {
 };
 
 bool isCircuitCommand(std::string_view name);
+
+// The fields of a command on built stages: groups of R1 R2 R3 C (kohm, nF),
+// one per stage in signal order, in SI units.
+std::vector<circuit::Parts> readBuiltStages(std::string_view command, const Arguments &args);
+
+// --points N, 2 to 1000000; 401 when not given.
+int readPointCount(const Arguments &args);
 
 // "parts SERIES FL FH ..." style synopses, one per line.
 std::string circuitSynopses();
