@@ -187,7 +187,7 @@ std::vector<StageHeadroom> stageHeadroom(std::span<const Parts> stages, const Op
     for (std::size_t i = 0; i < stages.size(); ++i) {
         prefix |= Mask{1} << i;
         const Peak &peak = nodes.peak(prefix);
-        const NodePeak node{std::sqrt(peak.value), nodes.frequencyAt(peak.x), -decibels(peak.value / output)};
+        const NodePeak node{std::sqrt(peak.value), nodes.frequencyAt(peak.x), decibels(output / peak.value)};
         result.push_back({node, 2 * std::numbers::pi * fm * nodes.peakSlope(prefix) * amplitude});
     }
     return result;

@@ -9,9 +9,10 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 6> kCascadeOptions{
+inline constexpr std::array<Option, 7> kCascadeOptions{
     Option::Series, Option::ResistorTolerance, Option::CapacitorTolerance,
-    Option::Gbw,    Option::OpenLoopGain,      Option::Json};
+    Option::Gbw,    Option::OpenLoopGain,      Option::Json,
+    Option::Order};
 
 // SHAPE N FL FH GAIN C: the design, each stage's parts and figures, the
 // whole's figures, spread and op-amp, as Hungarian text or JSON.

@@ -50,7 +50,7 @@ const std::vector<std::string> kTextbook =
 
 const Matcher<std::string> kUsage =
     HasSubstr("\n  zentavo-calc cascade SHAPE N FL FH GAIN C [--series S] [--rtol PCT] [--ctol PCT] [--gbw HZ] "
-              "[--a0 N] [--json]\n");
+              "[--a0 N] [--json] [--order ORDER]\n");
 
 // ---- exit statuses ----------------------------------------------------------
 
@@ -292,8 +292,8 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     const bool chebyshev = c.prototype.family == Family::Chebyshev;
 
     EXPECT_THAT(keysOf(json),
-                testing::ElementsAre("shape", "ripple_db", "stages", "target", "stage", "ideal", "realised",
-                                     "error_percent", "tolerance_percent", "spread_percent", "opamp"));
+                testing::ElementsAre("shape", "ripple_db", "stages", "order", "target", "stage", "ideal", "realised",
+                                     "error_percent", "tolerance_percent", "spread_percent", "opamp", "noise"));
     EXPECT_EQ(json.at("shape"), chebyshev ? "chebyshev" : "butterworth");
     EXPECT_EQ(json.at("ripple_db"), chebyshev ? Json(c.prototype.rippleDb) : Json(nullptr));
     EXPECT_EQ(json.at("stages"), c.prototype.order);
@@ -312,8 +312,8 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
         const Json &s = stages[i];
         const Stage &designed = e.design.stages[i];
         const Parts &ideal = e.design.parts[i], &chosen = e.parts[i];
-        EXPECT_THAT(keysOf(s),
-                    testing::ElementsAre("f0", "q", "g", "ideal", "parts", "realised", "error_percent", "gbw_needed"));
+        EXPECT_THAT(keysOf(s), testing::ElementsAre("f0", "q", "g", "ideal", "parts", "realised", "error_percent",
+                                                    "gbw_needed", "node_peak", "slew_needed"));
         if (i > 0) {
             EXPECT_LT(stages[i - 1].at("f0").get<double>(), s.at("f0").get<double>()) << "ascending f0";
         }
