@@ -177,7 +177,7 @@ std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, cons
                          const SweepRange &range)
 {
     return circuitText(stages, opamp, &noise) + std::string(kSweepOptions) + ".noise v(out) vin " + decadeCard(range)
-           + ".print noise onoise_spectrum\n.end\n";
+           + ".print noise all\n.end\n";
 }
 
 }  // namespace zentavo::circuit

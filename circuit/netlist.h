@@ -48,7 +48,8 @@ struct OpAmpNoise {
 
 // The same circuit for `.noise v(out) vin dec N from to`: ideal sources are
 // noiseless, so each op-amp's en and in come from a resistor whose thermal
-// noise is that density, driving an E (en) or F (in) source.
+// noise is that density, driving an E (en) or F (in) source. ngspice prints
+// the spectra and their totals over the sweep.
 std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,
                          const SweepRange &range);
 
