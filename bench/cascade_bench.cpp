@@ -1,6 +1,9 @@
 // Speed of what the GUI's worker redoes on an edit of a cascade: the joint
-// choice of standard parts and the 10,000-sample spread, for 1 to 5 stages.
+// choice of standard parts and the 10,000-sample spread, for 1 to 5 stages;
+// the order chooser and the noise figures and curves.
 #include "circuit/cascade_parts.h"
+#include "circuit/headroom.h"
+#include "circuit/noise.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +52,35 @@ void BM_RealisedCascade(benchmark::State &state)
         benchmark::DoNotOptimize(realisedCascade(design.parts, design.request.prototype));
 }
 BENCHMARK(BM_RealisedCascade)->DenseRange(1, 5)->Unit(benchmark::kMicrosecond);
+
+// The order chooser as `cascade --order best` and the window run it: every
+// order of the built stages with the default op-amp.
+void BM_BestOrder(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestOrder(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_BestOrder)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// What the noise plot recomputes on a keystroke: the figures, and the curves
+// over the response's 401 points.
+void BM_NoiseFigures(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_NoiseFigures)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_NoiseCurves(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    const SweepRange range = defaultSweep(design.parts);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noiseCurves(design.parts, OpAmp{}, NoiseInputs{}, range));
+}
+BENCHMARK(BM_NoiseCurves)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

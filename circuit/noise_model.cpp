@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace zentavo::circuit::detail {
 namespace {
-
-using WideComplex = std::complex<Wide>;
 
 constexpr Wide kBoltzmann = 1.380649e-23L;  // J/K
 constexpr Wide kZeroCelsius = 273.15L;
@@ -42,20 +39,24 @@ NoiseConstants::NoiseConstants(const NoiseInputs &inputs)
 // is such an Ix, R3's and the op-amp's current noise such an In.
 StageNoise stageNoise(const Parts &p, const OpAmp &opamp, const NoiseConstants &k, double frequency)
 {
+    // In real and imaginary parts: every path shares M, so only |.|^2 of
+    // each numerator over |M|^2 is needed, and no complex division.
     const Wide w = 2 * std::numbers::pi_v<Wide> * frequency;
-    const WideComplex s(0, w);
     const Wide g1 = 1 / static_cast<Wide>(p.r1), g2 = 1 / static_cast<Wide>(p.r2), g3 = 1 / static_cast<Wide>(p.r3);
-    const Wide c1 = p.c1, c2 = p.c2;
-    const WideComplex y(g1 + g2, w * (c1 + c2));
-    const WideComplex sC2(0, w * c2);
-    const WideComplex np = (sC2 + g3) * y + w * w * c2 * c2;
-    const WideComplex invA(1 / static_cast<Wide>(opamp.a0), frequency / static_cast<Wide>(opamp.gbw));
-    const WideComplex m = g3 * y - w * w * c1 * c2 + np * invA;
-    const Wide signal2 = std::norm(sC2 * g1 / m), fromX2 = std::norm(sC2 / m), fromN2 = std::norm(y / m);
+    const Wide wc1 = w * p.c1, wc2 = w * p.c2;
+    const Wide yRe = g1 + g2, yIm = wc1 + wc2;
+    const Wide npRe = g3 * yRe - wc2 * yIm + wc2 * wc2, npIm = g3 * yIm + wc2 * yRe;
+    // In double: x87 takes microcode assists on an infinite (ideal) op-amp.
+    const Wide invARe = 1 / opamp.a0, invAIm = frequency / opamp.gbw;
+    const Wide mRe = g3 * yRe - wc1 * wc2 + npRe * invARe - npIm * invAIm;
+    const Wide mIm = g3 * yIm + npRe * invAIm + npIm * invARe;
+    const Wide m2 = mRe * mRe + mIm * mIm;
+    const Wide fromX2 = wc2 * wc2 / m2, fromN2 = (yRe * yRe + yIm * yIm) / m2;
+    const Wide signal2 = fromX2 * g1 * g1;
     StageNoise noise;
     noise.gain2 = signal2;
-    noise.power = {k.fourKT * p.r1 * signal2, k.fourKT * g2 * fromX2, k.fourKT * g3 * fromN2, k.en2 * std::norm(np / m),
-                   k.in2 * fromN2};
+    noise.power = {k.fourKT * p.r1 * signal2, k.fourKT * g2 * fromX2, k.fourKT * g3 * fromN2,
+                   k.en2 * (npRe * npRe + npIm * npIm) / m2, k.in2 * fromN2};
     return noise;
 }
 
