@@ -43,12 +43,12 @@ constexpr double kFourKT = 4 * 1.380649e-23 * (27 + 273.15);
 // 0 V source whose current an F source copies into the inverting input.
 std::string opampNoise(const OpAmpNoise &noise)
 {
+    const NoiseResistors r = noiseResistors(noise);
     std::string text;
-    if (noise.en > 0)
-        text += "ren nen 0 " + shortestDecimal(noise.en * noise.en / kFourKT) + "\neen inpn inp nen 0 1\n";
-    if (noise.in > 0)
-        text += "rin nin 0 " + shortestDecimal(kFourKT / (noise.in * noise.in))
-                + "\nvsense nin 0 dc 0\nfin inn 0 vsense 1\n";
+    if (r.en)
+        text += "ren nen 0 " + shortestDecimal(*r.en) + "\neen inpn inp nen 0 1\n";
+    if (r.in)
+        text += "rin nin 0 " + shortestDecimal(*r.in) + "\nvsense nin 0 dc 0\nfin inn 0 vsense 1\n";
     return text;
 }
 
@@ -171,6 +171,16 @@ std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const Swe
 {
     return circuitText(stages, opamp, nullptr) + std::string(kSweepOptions) + ".ac " + decadeCard(range)
            + ".print ac vdb(out) vp(out)\n.end\n";
+}
+
+NoiseResistors noiseResistors(const OpAmpNoise &noise)
+{
+    NoiseResistors r;
+    if (noise.en > 0)
+        r.en = noise.en * noise.en / kFourKT;
+    if (noise.in > 0)
+        r.in = kFourKT / (noise.in * noise.in);
+    return r;
 }
 
 std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,

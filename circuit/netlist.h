@@ -46,6 +46,13 @@ struct OpAmpNoise {
     double en, in;
 };
 
+// The resistors whose thermal noise at 27 C is en (en^2 / 4kT) and in
+// (4kT / in^2), in ohm; a density of zero has none.
+struct NoiseResistors {
+    std::optional<double> en, in;
+};
+NoiseResistors noiseResistors(const OpAmpNoise &noise);
+
 // The same circuit for `.noise v(out) vin dec N from to`: ideal sources are
 // noiseless, so each op-amp's en and in come from a resistor whose thermal
 // noise is that density, driving an E (en) or F (in) source. ngspice prints

@@ -134,7 +134,8 @@ NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, con
     figures.wideband = std::isfinite(widebandTo)
                            ? integrate(stages, opamp, k, kWidebandFrom, widebandTo, features)
                            : NoiseBand{kWidebandFrom, widebandTo, INFINITY, std::vector<PerSource>(stages.size())};
-    figures.snrDb = 20 * std::log10(inputs.fullScale / figures.band.rms);
+    // As a difference: the ratio of a large full scale to a small rms leaves the double range.
+    figures.snrDb = 20 * (std::log10(inputs.fullScale) - std::log10(figures.band.rms));
     figures.resistorFloor = resistorFloor(stages, inputs);
     double largest = -1;
     for (std::size_t i = 0; i < stages.size(); ++i)

@@ -288,18 +288,23 @@ std::string runNetlist(const Arguments &args)
 {
     const OpAmp opamp = readOpAmp(args);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
+    if (!args[Option::Noise] && (args[Option::VoltageNoise] || args[Option::CurrentNoise]))
+        throw UsageProblem{"--en and --in belong to netlist --noise"};
+    const OpAmpNoise noise = readOpAmpNoise(args);
     const std::vector<Parts> stages = readStagesOf("netlist", args);
-    // The op-amp's time constant is the pole's capacitor.
+    // The op-amp's time constant is the pole's capacitor; its noise, resistors.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
     const SweepRange range = netlistSweep(stages, opamp, from, to);
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))
         throw UsageProblem{*problem};
-    if (args[Option::Noise])
-        return noiseNetlist(stages, opamp, readOpAmpNoise(args), range);
-    if (args[Option::VoltageNoise] || args[Option::CurrentNoise])
-        throw UsageProblem{"--en and --in belong to netlist --noise"};
-    return netlist(stages, opamp, range);
+    if (!args[Option::Noise])
+        return netlist(stages, opamp, range);
+    const NoiseResistors resistors = noiseResistors(noise);
+    for (const std::optional<double> &r : {resistors.en, resistors.in})
+        if (r)
+            representable(*r);
+    return noiseNetlist(stages, opamp, noise, range);
 }
 
 struct CommandForm {
