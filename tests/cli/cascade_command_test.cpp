@@ -487,6 +487,8 @@ const OrderCase kOrderCases[] = {
     {"ThreeStageBesselWithGain", cascade({"bessel", "3", "9000", "11000", "-10", "4.7"}), {}},
     {"TwoStagesSlowOpAmp", cascade({"chebyshev:1", "2", "900", "1100", "2", "10", "--gbw", "1e5"}), {1e5, 200000}},
     {"OneStage", cascade({"butterworth", "1", "900", "1100", "1", "10"}), {}},
+    // Q of thousands on a 3 MHz op-amp: inner nodes far above a crushed output.
+    {"FiveStagesOfExtremeQ", cascade({"chebyshev:3", "5", "999", "1001", "1", "10"}), {}},
 };
 
 Json runOrdered(const OrderCase &c, const std::string &order)
@@ -628,8 +630,9 @@ TEST_P(CascadeOrderTest, NodePeaksAreTheSampledResponse)
     }
 }
 
-// The best order's largest inner peak is the least of every order's (sampled),
-// and never above the ascending order's; it is the library's choice.
+// The best order's largest inner peak is the least of every order's (sampled)
+// or within the tie of it, and so never above the ascending order's beyond
+// the tie; it is the library's choice.
 TEST_P(CascadeOrderTest, BestOrderHasTheLowestInnerPeak)
 {
     const OrderCase &c = GetParam();
@@ -648,8 +651,13 @@ TEST_P(CascadeOrderTest, BestOrderHasTheLowestInnerPeak)
         EXPECT_EQ(bestDb, -INFINITY);
         return;
     }
-    EXPECT_LE(bestDb, ascendingDb + 1e-9);
+    // Orders within the tie of the least go to the lower band noise.
     EXPECT_LE(bestDb, least + kOrderTieDb + 1e-6);
+    EXPECT_LE(bestDb, ascendingDb + kOrderTieDb + 1e-6);
+    const double bestNoise = best.at("noise").at("band").at("rms").get<double>();
+    if (ascendingDb <= least + kOrderTieDb - 1e-6) {
+        EXPECT_LE(bestNoise, ascending.at("noise").at("band").at("rms").get<double>() * (1 + 1e-12));
+    }
     const double worstHeadroom = [&] {
         double worst = INFINITY;
         for (const Json &stage : best.at("stage"))
