@@ -63,6 +63,29 @@ void BM_BestOrder(benchmark::State &state)
 }
 BENCHMARK(BM_BestOrder)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
+// Five stages where the order matters most: the 3 dB Chebyshev whose inner
+// node peaks 29 dB above the output in ascending order, and one of Q in the
+// thousands, whose grid is the finest the searches use.
+struct HardCascade {
+    const char *label;
+    CascadeRequest request;
+};
+
+const HardCascade kHardCascades[] = {
+    {"chebyshev 3 dB, 900-1100 Hz", {{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9}},
+    {"chebyshev 3 dB, 999-1001 Hz", {{Family::Chebyshev, 5, 3}, 999, 1001, 1, 10e-9}},
+};
+
+void BM_BestOrderOfFiveStages(benchmark::State &state)
+{
+    const HardCascade &hard = kHardCascades[state.range(0)];
+    const CascadeDesign design = designCascade(hard.request);
+    state.SetLabel(hard.label);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestOrder(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_BestOrderOfFiveStages)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 // What the noise plot recomputes on a keystroke: the figures, and the curves
 // over the response's 401 points.
 void BM_NoiseFigures(benchmark::State &state)
@@ -72,6 +95,16 @@ void BM_NoiseFigures(benchmark::State &state)
         benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
 }
 BENCHMARK(BM_NoiseFigures)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_NoiseFiguresOfFiveStages(benchmark::State &state)
+{
+    const HardCascade &hard = kHardCascades[state.range(0)];
+    const CascadeDesign design = designCascade(hard.request);
+    state.SetLabel(hard.label);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_NoiseFiguresOfFiveStages)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_NoiseCurves(benchmark::State &state)
 {
