@@ -427,9 +427,7 @@ TEST(NoiseOptionsTest, ExtremesStayFinite)
         noise(kOneStage, {"--json", "--from", "1e-300", "--to", "1e300"}),
         noise(kOneStage, {"--json", "--en", "1e-300", "--in", "1e-300"}),
         noise(kOneStage, {"--json", "--en", "1e300", "--in", "1e300"}),
-        noise({"1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1",
-               "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1", "1"},
-              {"--json"}),
+        noise(std::vector<std::string>(24 * 4, "1"), {"--json"}),
     };
     for (const std::vector<std::string> &args : calls) {
         const Finished run = runCalc(args);
