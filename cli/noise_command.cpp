@@ -78,27 +78,22 @@ std::string noiseCsv(const NoiseCurves &curves)
 }
 
 // An end the user gave is theirs to fix; one that follows from the filter
-// and leaves the range is a fault.
-void requireBand(const NoiseBand &band, const NoiseInputs &inputs)
+// and leaves the range is a fault. `what` is "band" or "sweep".
+void requireEnds(double from, double to, const NoiseInputs &inputs, const std::string &what)
 {
     if (!inputs.from)
-        representable(band.from);
+        representable(from);
     if (!inputs.to)
-        representable(band.to);
-    if (!(band.from < band.to))
-        throw UsageProblem{"the band must run from a lower to a higher frequency"};
+        representable(to);
+    if (!(from < to))
+        throw UsageProblem{"the " + what + " must run from a lower to a higher frequency"};
 }
 
 std::string curvesOutput(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
 {
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{inputs.from.value_or(fallback.from), inputs.to.value_or(fallback.to), points};
-    if (!inputs.from)
-        representable(range.from);
-    if (!inputs.to)
-        representable(range.to);
-    if (!(range.from < range.to))
-        throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
+    requireEnds(range.from, range.to, inputs, "sweep");
     const NoiseCurves curves = noiseCurves(stages, opamp, inputs, range);
     for (std::size_t i = 1; i < curves.frequency.size(); ++i)
         if (!(curves.frequency[i - 1] < curves.frequency[i]))
@@ -190,7 +185,7 @@ std::string runNoise(const Arguments &args)
     if (args[Option::Csv])
         return curvesOutput(stages, opamp, inputs, points);
     const NoiseFigures figures = noiseFigures(stages, opamp, inputs);
-    requireBand(figures.band, inputs);
+    requireEnds(figures.band.from, figures.band.to, inputs, "band");
     const Json json = noiseJson(figures, inputs, opamp);
     if (!allFinite(json))
         overflow();
