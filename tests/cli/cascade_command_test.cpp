@@ -675,7 +675,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CascadeOrderTest, testing::ValuesIn(kOrderCases)
 // The five-stage 3 dB Chebyshev from 900 to 1100 Hz, near its ideal design
 // (E192, an op-amp without limits): an inner node about 29 dB above the
 // output in ascending order, about 6 dB in the best.
-TEST(CascadeOrderTest, ChebyshevFromFarAboveToNearTheOutput)
+TEST(CascadeOrderExamples, ChebyshevFromFarAboveToNearTheOutput)
 {
     const OrderCase nearIdeal{
         "NearIdeal",
@@ -692,7 +692,7 @@ TEST(CascadeOrderTest, ChebyshevFromFarAboveToNearTheOutput)
 }
 
 // The cascade's noise is `noise` on its parts in signal order.
-TEST(CascadeOrderTest, NoiseIsTheNoiseCommandsOnTheOrderedParts)
+TEST(CascadeOrderExamples, NoiseIsTheNoiseCommandsOnTheOrderedParts)
 {
     const OrderCase &c = kOrderCases[0];
     const Json json = runOrdered(c, "best");
