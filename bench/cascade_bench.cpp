@@ -1,9 +1,11 @@
 // Speed of what the GUI's worker redoes on an edit of a cascade: the joint
 // choice of standard parts and the 10,000-sample spread, for 1 to 5 stages;
-// the same choice for parts designed for the op-amp; and what a time plot
-// redoes on every keystroke.
+// the same choice for parts designed for the op-amp; what a time plot redoes
+// on every keystroke; the order chooser and the noise figures and curves.
 #include "circuit/cascade_parts.h"
 #include "circuit/compensation.h"
+#include "circuit/headroom.h"
+#include "circuit/noise.h"
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 
@@ -103,6 +105,67 @@ void BM_StageTimeResponse(benchmark::State &state)
         benchmark::DoNotOptimize(timeResponse(std::span(&parts, 1)));
 }
 BENCHMARK(BM_StageTimeResponse)->Unit(benchmark::kMillisecond);
+// The order chooser as `cascade --order best` and the window run it: every
+// order of the built stages with the default op-amp.
+void BM_BestOrder(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestOrder(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_BestOrder)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+// Five stages where the order matters most: the 3 dB Chebyshev whose inner
+// node peaks 29 dB above the output in ascending order, and one of Q in the
+// thousands, whose grid is the finest the searches use.
+struct HardCascade {
+    const char *label;
+    CascadeRequest request;
+};
+
+const HardCascade kHardCascades[] = {
+    {"chebyshev 3 dB, 900-1100 Hz", {{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9}},
+    {"chebyshev 3 dB, 999-1001 Hz", {{Family::Chebyshev, 5, 3}, 999, 1001, 1, 10e-9}},
+};
+
+void BM_BestOrderOfFiveStages(benchmark::State &state)
+{
+    const HardCascade &hard = kHardCascades[state.range(0)];
+    const CascadeDesign design = designCascade(hard.request);
+    state.SetLabel(hard.label);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bestOrder(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_BestOrderOfFiveStages)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// What the noise plot recomputes on a keystroke: the figures, and the curves
+// over the response's 401 points.
+void BM_NoiseFigures(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_NoiseFigures)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
+void BM_NoiseFiguresOfFiveStages(benchmark::State &state)
+{
+    const HardCascade &hard = kHardCascades[state.range(0)];
+    const CascadeDesign design = designCascade(hard.request);
+    state.SetLabel(hard.label);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
+}
+BENCHMARK(BM_NoiseFiguresOfFiveStages)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+void BM_NoiseCurves(benchmark::State &state)
+{
+    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
+    const SweepRange range = defaultSweep(design.parts);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(noiseCurves(design.parts, OpAmp{}, NoiseInputs{}, range));
+}
+BENCHMARK(BM_NoiseCurves)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -68,9 +68,10 @@ CascadeFigures figuresOf(const Power &power, const detail::Layout &layout, const
         values[i] = power(grid.x[i]);
     const detail::Shape shape = detail::analyse(power, grid, values, edgeLevel(prototype), true);
     const double fl = layout.fm * std::exp(shape.low), fh = layout.fm * std::exp(shape.high);
+    const double fm = std::sqrt(fl) * std::sqrt(fh);  // apart: fl fh may leave the double range
     return {fl,
             fh,
-            std::sqrt(fl * fh),
+            fm,
             fh - fl,
             std::sqrt(shape.peak),
             10 * std::log10(shape.peak / shape.least),

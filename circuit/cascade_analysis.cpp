@@ -9,12 +9,13 @@ namespace zentavo::circuit::detail {
 // From H(s) = -n1 s / (s2 s^2 + s1 s + s0) with s = j 2 pi fm u, divided through by s0.
 StagePower::StagePower(const Parts &p, double fm)
 {
+    // Each C wm pairs with a resistance before any product: the raw
+    // coefficients leave the double range long before the figures do.
     const double wm = 2 * std::numbers::pi * fm;
-    const double n1 = p.c2 * p.r2 * p.r3, s2 = p.c1 * p.c2 * p.r1 * p.r2 * p.r3;
-    const double s1 = (p.c1 + p.c2) * p.r1 * p.r2, s0 = p.r1 + p.r2;
-    const double b = n1 * wm / s0, d = s1 * wm / s0;
+    const double share = p.r2 / (p.r1 + p.r2), rp = p.r1 * share;  // R2 / (R1 + R2), R1 || R2
+    const double b = p.c2 * wm * p.r3 * share, d = (p.c1 + p.c2) * wm * rp;
     b2 = b * b;
-    c = s2 * wm / s0 * wm;
+    c = (p.c1 * wm * p.r3) * (p.c2 * wm * rp);
     d2 = d * d;
 }
 
@@ -23,7 +24,8 @@ Layout layoutOf(std::span<const Figures> stages)
     double low = INFINITY, high = 0;
     for (const Figures &f : stages)
         low = std::min(low, f.f0), high = std::max(high, f.f0);
-    Layout layout{std::sqrt(low * high), {}};
+    // Apart, so that neither far end of the double range overflows the product.
+    Layout layout{std::sqrt(low) * std::sqrt(high), {}};
     for (const Figures &f : stages)
         layout.resonances.push_back({std::log(f.f0 / layout.fm), std::asinh(1 / (2 * f.q))});
     return layout;

@@ -35,13 +35,30 @@ double wholeAtLeast(double value)
 // narrow sweep); 1e-9 is still well above its rounding.
 constexpr std::string_view kSweepOptions = ".options reltol=1e-9\n";
 
-std::string opampModel(const OpAmp &opamp)
+// ngspice's default temperature, at which its resistors' noise is 4 k T R.
+constexpr double kFourKT = 4 * 1.380649e-23 * (27 + 273.15);
+
+// en as the voltage across a resistor of en^2 / 4kT added to the input by an
+// E source; in as the current of a resistor of 4kT / in^2, shorted by a
+// 0 V source whose current an F source copies into the inverting input.
+std::string opampNoise(const OpAmpNoise &noise)
+{
+    const NoiseResistors r = noiseResistors(noise);
+    std::string text;
+    if (r.en)
+        text += "ren nen 0 " + shortestDecimal(*r.en) + "\neen inpn inp nen 0 1\n";
+    if (r.in)
+        text += "rin nin 0 " + shortestDecimal(*r.in) + "\nvsense nin 0 dc 0\nfin inn 0 vsense 1\n";
+    return text;
+}
+
+std::string opampModel(const OpAmp &opamp, const OpAmpNoise *noise = nullptr)
 {
     // With R = 1 ohm the pole's capacitor is the open-loop time constant.
     const double poleCapacitance = opamp.a0 / (2 * std::numbers::pi * opamp.gbw);
-    return ".subckt opamp inp inn out\n"
-           "gamp 0 pole inp inn "
-           + shortestDecimal(opamp.a0)
+    const bool withEn = noise != nullptr && noise->en > 0;
+    return ".subckt opamp inp inn out\n" + (noise ? opampNoise(*noise) : std::string()) + "gamp 0 pole "
+           + (withEn ? "inpn" : "inp") + " inn " + shortestDecimal(opamp.a0)
            + "\n"
              "rpole pole 0 1\n"
              "cpole pole 0 "
@@ -61,6 +78,35 @@ std::string stage(const Parts &parts, int index, const std::string &in, const st
            + "c2" + n + " " + x + " " + inm + " " + shortestDecimal(parts.c2) + "\n" + "r3" + n + " " + inm + " " + out
            + " " + shortestDecimal(parts.r3) + "\n" + "xu" + std::to_string(index) + " 0 " + inm + " " + out
            + " opamp\n";
+}
+
+// The title, the op-amp, the input source line `source` (from node in) and
+// the stages to v(out).
+std::string circuitText(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise *noise,
+                        std::string_view source)
+{
+    std::string text = stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
+                                          : "* Zentavo: cascade of " + std::to_string(stages.size())
+                                                + " inverting MFB band-pass stages as built\n";
+    text += opampModel(opamp, noise);
+    text += source;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        const std::string in = i == 0 ? "in" : "out_" + std::to_string(index - 1);
+        const std::string out = i + 1 == stages.size() ? "out" : "out_" + std::to_string(index);
+        text += stage(stages[i], index, in, out);
+    }
+    return text;
+}
+
+constexpr std::string_view kAcSource = "vin in 0 dc 0 ac 1\n";
+
+// "dec N from to" for .ac or .noise.
+std::string decadeCard(const SweepRange &range)
+{
+    const DecadeSweep sweep = decadeSweep(range);
+    return "dec " + std::to_string(static_cast<long long>(sweep.perDecade)) + " " + shortestDecimal(range.from) + " "
+           + shortestDecimal(range.to) + "\n";
 }
 
 }  // namespace
@@ -127,29 +173,30 @@ std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &ra
 
 std::string netlistCircuit(std::span<const Parts> stages, const OpAmp &opamp, std::string_view source)
 {
-    std::string text = stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
-                                          : "* Zentavo: cascade of " + std::to_string(stages.size())
-                                                + " inverting MFB band-pass stages as built\n";
-    text += opampModel(opamp);
-    text += source;
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        const std::string in = i == 0 ? "in" : "out_" + std::to_string(index - 1);
-        const std::string out = i + 1 == stages.size() ? "out" : "out_" + std::to_string(index);
-        text += stage(stages[i], index, in, out);
-    }
-    return text;
+    return circuitText(stages, opamp, nullptr, source);
 }
 
 std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range)
 {
-    std::string text = netlistCircuit(stages, opamp, "vin in 0 dc 0 ac 1\n");
-    const DecadeSweep sweep = decadeSweep(range);
-    text += std::string(kSweepOptions);
-    text += ".ac dec " + std::to_string(static_cast<long long>(sweep.perDecade)) + " " + shortestDecimal(range.from)
-            + " " + shortestDecimal(range.to) + "\n";
-    text += ".print ac vdb(out) vp(out)\n.end\n";
-    return text;
+    return circuitText(stages, opamp, nullptr, kAcSource) + std::string(kSweepOptions) + ".ac " + decadeCard(range)
+           + ".print ac vdb(out) vp(out)\n.end\n";
+}
+
+NoiseResistors noiseResistors(const OpAmpNoise &noise)
+{
+    NoiseResistors r;
+    if (noise.en > 0)
+        r.en = noise.en * noise.en / kFourKT;
+    if (noise.in > 0)
+        r.in = kFourKT / (noise.in * noise.in);
+    return r;
+}
+
+std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,
+                         const SweepRange &range)
+{
+    return circuitText(stages, opamp, &noise, kAcSource) + std::string(kSweepOptions) + ".noise v(out) vin "
+           + decadeCard(range) + ".print noise all\n.end\n";
 }
 
 }  // namespace zentavo::circuit

@@ -45,4 +45,24 @@ std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const Swe
 // node in) and the stages to node out, without an analysis.
 std::string netlistCircuit(std::span<const Parts> stages, const OpAmp &opamp, std::string_view source);
 
+// The op-amp's own noise at ngspice's 27 C: en in V/sqrt(Hz) in series with
+// its input, in in A/sqrt(Hz) into its inverting input; zero leaves one out.
+struct OpAmpNoise {
+    double en, in;
+};
+
+// The resistors whose thermal noise at 27 C is en (en^2 / 4kT) and in
+// (4kT / in^2), in ohm; a density of zero has none.
+struct NoiseResistors {
+    std::optional<double> en, in;
+};
+NoiseResistors noiseResistors(const OpAmpNoise &noise);
+
+// The same circuit for `.noise v(out) vin dec N from to`: ideal sources are
+// noiseless, so each op-amp's en and in come from a resistor whose thermal
+// noise is that density, driving an E (en) or F (in) source. ngspice prints
+// the spectra and their totals over the sweep.
+std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,
+                         const SweepRange &range);
+
 }  // namespace zentavo::circuit

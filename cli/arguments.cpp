@@ -30,6 +30,13 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Tran, "--tran", ""},
     {Option::Until, "--to", "S"},
     {Option::Compensate, "--compensate", ""},
+    {Option::VoltageNoise, "--en", "NV"},
+    {Option::CurrentNoise, "--in", "PA"},
+    {Option::Temperature, "--temp", "C"},
+    {Option::FullScale, "--full-scale", "V"},
+    {Option::Csv, "--csv", ""},
+    {Option::Order, "--order", "ORDER"},
+    {Option::Noise, "--noise", ""},
 }};
 
 constexpr int kMaxPoints = 1000000;

@@ -29,6 +29,13 @@ enum class Option {
     Tran,
     Until,  // --to in seconds
     Compensate,
+    VoltageNoise,
+    CurrentNoise,
+    Temperature,
+    FullScale,
+    Csv,
+    Order,
+    Noise,
     Count
 };
 

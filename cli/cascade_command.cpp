@@ -2,6 +2,7 @@
 // window uses, read with the pages' number rules.
 #include "cli/cascade_command.h"
 
+#include "cli/noise_command.h"
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
@@ -14,11 +15,13 @@
 #include "circuit/cascade_parts.h"
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
+#include "circuit/headroom.h"
 #include "circuit/units.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -103,7 +106,42 @@ struct CascadeResult {
     CascadeDeviations spread{};
     std::optional<double> gbwNeeded{};
     std::vector<std::optional<double>> stageGbwNeeded{};
+    // Signal order as indices into the design's stages (ascending f0), and
+    // what that order gives: each stage output's peak and the noise.
+    std::vector<std::size_t> order{};
+    std::vector<Parts> signalParts{};
+    std::vector<StageHeadroom> headroom{};
+    NoiseInputs noiseInputs{};
+    NoiseFigures noise{};
 };
+
+enum class StageOrdering { Ascending, Best };
+
+StageOrdering readOrdering(const Arguments &args)
+{
+    const std::optional<std::string_view> &text = args[Option::Order];
+    if (!text || sameLetters(*text, "ascending"))
+        return StageOrdering::Ascending;
+    if (sameLetters(*text, "best"))
+        return StageOrdering::Best;
+    throw UsageProblem{"unknown order " + quoted(*text) + " (ascending or best)"};
+}
+
+// The stages reordered for headroom, and the nodes and noise of the order.
+void analyseOrder(CascadeResult &result, std::span<const Parts> parts, StageOrdering ordering)
+{
+    if (ordering == StageOrdering::Best)
+        result.order = bestOrder(parts, result.opamp, result.noiseInputs).order;
+    else {
+        result.order.resize(parts.size());
+        std::iota(result.order.begin(), result.order.end(), std::size_t{0});
+    }
+    result.signalParts.clear();
+    for (std::size_t i : result.order)
+        result.signalParts.push_back(parts[i]);
+    result.headroom = stageHeadroom(result.signalParts, result.opamp, result.noiseInputs.fullScale);
+    result.noise = noiseFigures(result.signalParts, result.opamp, result.noiseInputs);
+}
 
 // Edges over the designed bandwidth, as the joint choice scores them: on a
 // narrow band a small share of FL is a large share of B.
@@ -168,7 +206,8 @@ CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
     return compensation.design;
 }
 
-CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp)
+CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp,
+                      StageOrdering ordering)
 {
     const CascadeRequest &request = design.request;
     const Prototype &prototype = request.prototype;
@@ -206,6 +245,7 @@ CascadeResult analyse(const CascadeDesign &design, Series series, const Toleranc
             representable(*gbw);
     if (result.gbwNeeded)
         representable(*result.gbwNeeded);
+    analyseOrder(result, parts, ordering);
     return result;
 }
 
@@ -232,8 +272,11 @@ Json wholeJson(const CascadeFigures &f)
     return json;
 }
 
-Json stageJson(const CascadeResult &r, std::size_t i)
+// The stage at `position` in signal order.
+Json stageJson(const CascadeResult &r, std::size_t position)
 {
+    const std::size_t i = r.order[position];
+    const NodePeak &peak = r.headroom[position].peak;
     const Stage &s = r.design.stages[i];
     const StandardChoice &choice = r.choice.stages[i];
     const Parts &ideal = choice.ideal, &chosen = choice.chosen;
@@ -245,7 +288,9 @@ Json stageJson(const CascadeResult &r, std::size_t i)
             {"parts", {{"r1", chosen.r1}, {"r2", chosen.r2}, {"r3", chosen.r3}, {"c", chosen.c1}}},
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
-            {"gbw_needed", optionalJson(r.stageGbwNeeded[i])}};
+            {"gbw_needed", optionalJson(r.stageGbwNeeded[i])},
+            {"node_peak", {{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}}},
+            {"slew_needed", r.headroom[position].slewNeeded}};
 }
 
 Json cascadeJson(const CascadeResult &r)
@@ -258,6 +303,9 @@ Json cascadeJson(const CascadeResult &r)
     json["stages"] = r.design.stages.size();
     if (r.design.opamp)
         json["compensated"] = true;
+    json["order"] = Json::array();
+    for (std::size_t i : r.order)
+        json["order"].push_back(i + 1);
     json["target"] = bandJson(r.target);
     json["stage"] = Json::array();
     for (std::size_t i = 0; i < r.design.stages.size(); ++i)
@@ -274,6 +322,7 @@ Json cascadeJson(const CascadeResult &r)
     if (r.idealWithOpAmp)
         opamp["ideal"] = wholeJson(*r.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
+    json["noise"] = noiseJson(r.noise, r.noiseInputs, r.opamp);
     return json;
 }
 
@@ -300,8 +349,9 @@ void addWhole(Lines &lines, const char *qualifier, const CascadeFigures &f,
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hullámosság"), fixed(f.rippleDb) + " dB", qualifier);
 }
 
-std::string stageText(const CascadeResult &r, std::size_t i)
+std::string stageText(const CascadeResult &r, std::size_t position)
 {
+    const std::size_t i = r.order[position];
     const StandardChoice &choice = r.choice.stages[i];
     Lines lines("  ");
     lines.addFigure(translations::kFrequencyCaption, siText(choice.target.f0, "Hz"),
@@ -328,8 +378,14 @@ std::string stageText(const CascadeResult &r, std::size_t i)
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
     else
         lines.addSentence(kNoOpAmpFastEnough);
-    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(i + 1)}) + "\n" + lines.text()
-           + warningsText(partWarnings(choice.chosen, static_cast<int>(i) + 1), "  ");
+    const StageHeadroom &node = r.headroom[position];
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcserősítés a kimenetén"),
+              numberText(node.peak.gain) + " (" + siText(node.peak.frequency, "Hz") + ")");
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kimenet csúcsáig"),
+              signedFixed(node.peak.headroomDb) + " dB");
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges jelváltozási sebesség"), siText(node.slewNeeded, "V/s"));
+    return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(position + 1)}) + "\n"
+           + lines.text() + warningsText(partWarnings(choice.chosen, static_cast<int>(position) + 1), "  ");
 }
 
 std::string signText(const CascadeDesign &design)
@@ -386,6 +442,12 @@ std::string cascadeText(const CascadeResult &r)
         whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*r.gbwNeeded, "Hz"));
     else
         whole.addSentence(kNoOpAmpFastEnough);
+    std::string ranks;
+    for (std::size_t i : r.order)
+        ranks += (ranks.empty() ? "" : ", ") + std::to_string(i + 1);
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sorrend (helyük f0 szerint)"), ranks);
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"), siText(r.noise.band.rms, "V") + " rms");
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(r.noise.snrDb) + " dB");
     return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 
@@ -407,6 +469,7 @@ std::string runCascade(const Arguments &args)
     }
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(series));
     const OpAmp opamp = readOpAmp(args);
+    const StageOrdering ordering = readOrdering(args);
 
     // In the Components page's order, with its reasons; swapped edges are the
     // same band, as on the page.
@@ -422,12 +485,12 @@ std::string runCascade(const Arguments &args)
     CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
     if (args[Option::Compensate])
         design = compensated(design, opamp);
-    const CascadeResult result = analyse(design, series, tolerance, opamp);
-    const CascadeTime time = cascadeTime(result.choice.parts(), prototype);
+    const CascadeResult result = analyse(design, series, tolerance, opamp, ordering);
+    const CascadeTime time = cascadeTime(result.signalParts, prototype);
     Json json = cascadeJson(result);
     addTimeJson(json, time);
     // The parts no shop sells come last, where a reader's eye ends.
-    json["warnings"] = warningsJson(partWarnings(result.choice.parts()));
+    json["warnings"] = warningsJson(partWarnings(result.signalParts));
     if (!allFinite(json))
         overflow();
     return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(time);

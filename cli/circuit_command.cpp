@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
+#include "cli/noise_command.h"
 #include "cli/page_command.h"
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
@@ -307,8 +308,13 @@ std::string runNetlist(const Arguments &args)
         throw UsageProblem{"--tran takes its span from the filter, not --from or --to"};
     if (args[Option::Burst] && !args[Option::Tran])
         throw UsageProblem{"--burst needs --tran"};
+    if (args[Option::Tran] && args[Option::Noise])
+        throw UsageProblem{"--tran and --noise are different analyses: choose one"};
+    if (!args[Option::Noise] && (args[Option::VoltageNoise] || args[Option::CurrentNoise]))
+        throw UsageProblem{"--en and --in belong to netlist --noise"};
+    const OpAmpNoise noise = readOpAmpNoise(args);
     const std::vector<Parts> stages = readStagesOf("netlist", args);
-    // The op-amp's time constant is the pole's capacitor.
+    // The op-amp's time constant is the pole's capacitor; its noise, resistors.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
     if (args[Option::Tran])
         return tranNetlistText(stages, opamp, args[Option::Burst].has_value());
@@ -316,7 +322,13 @@ std::string runNetlist(const Arguments &args)
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))
         throw UsageProblem{*problem};
-    return netlist(stages, opamp, range);
+    if (!args[Option::Noise])
+        return netlist(stages, opamp, range);
+    const NoiseResistors resistors = noiseResistors(noise);
+    for (const std::optional<double> &r : {resistors.en, resistors.in})
+        if (r)
+            representable(*r);
+    return noiseNetlist(stages, opamp, noise, range);
 }
 
 struct CommandForm {
@@ -333,16 +345,18 @@ constexpr std::array<Option, 6> kPartsOptions{
     Option::Compensate};
 constexpr std::array<Option, 6> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
                                                  Option::To,  Option::Points,       Option::GroupDelay};
-constexpr std::array<Option, 6> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
-                                                Option::To,  Option::Tran,         Option::Burst};
+constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopGain, Option::From,
+                                                Option::To,    Option::Tran,         Option::Burst,
+                                                Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
-constexpr std::array<CommandForm, 6> kCommands{{
+constexpr std::array<CommandForm, 7> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, runParts},
     {"check", "R1 R2 R3 C", kReportOptions, runCheck},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
     {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
     {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
     {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, runCascade},
+    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
 }};
 
 }  // namespace

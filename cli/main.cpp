@@ -51,6 +51,9 @@ std::string usage()
              "bessel or chebyshev:R with R the ripple in dB, 0.01 to 3; N 1 to 5), picks\n"
              "the standard resistors of all stages together (E24 unless --series) and gives\n"
              "each stage's and the whole's figures, the spread and the GBW needed.\n"
+             "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
+             "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
+             "writes the op-amps' noise and a .noise analysis for ngspice.\n"
              "\n"
              "Exit status: 0 results, 1 the page clears (no such filter), 2 a fault,\n"
              "64 a usage error, 74 when writing (or, with --batch, reading) fails.\n";

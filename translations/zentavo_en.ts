@@ -485,6 +485,68 @@ Details:</translation>
     <message>
         <source>Az ideális alkatrészek a műveleti erősítőhöz tervezve.</source>
         <translation>The ideal parts are designed for the op-amp.</translation>
+        <source>Csúcserősítés a kimenetén</source>
+        <translation>Peak gain at its output</translation>
+    </message>
+    <message>
+        <source>Tartalék a kimenet csúcsáig</source>
+        <translation>Headroom to the output's peak</translation>
+    </message>
+    <message>
+        <source>Szükséges jelváltozási sebesség</source>
+        <translation>Slew rate needed</translation>
+    </message>
+    <message>
+        <source>Sorrend (helyük f0 szerint)</source>
+        <translation>Order (rank by f0)</translation>
+    </message>
+    <message>
+        <source>Zaj a sávban</source>
+        <translation>Noise in the band</translation>
+    </message>
+    <message>
+        <source>Jel-zaj viszony</source>
+        <translation>Signal-to-noise ratio</translation>
+    </message>
+    <message>
+        <source>Hőmérséklet</source>
+        <translation>Temperature</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő feszültségzaja</source>
+        <translation>Op-amp voltage noise</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő áramzaja</source>
+        <translation>Op-amp current noise</translation>
+    </message>
+    <message>
+        <source>Kimeneti zajsűrűség fm-en</source>
+        <translation>Output noise density at fm</translation>
+    </message>
+    <message>
+        <source>%1. fokozat, %2</source>
+        <translation>Stage %1, %2</translation>
+    </message>
+    <message>
+        <source>Szélessávú zaj</source>
+        <translation>Wideband noise</translation>
+    </message>
+    <message>
+        <source>Legnagyobb zajforrás a sávban</source>
+        <translation>Largest noise source in the band</translation>
+    </message>
+    <message>
+        <source>Bemenetre vonatkoztatott zajsűrűség fm-en</source>
+        <translation>Input-referred noise density at fm</translation>
+    </message>
+    <message>
+        <source>Teljes kivezérlés</source>
+        <translation>Full scale</translation>
+    </message>
+    <message>
+        <source>Az ellenállások zaja minden frekvencián, ideális műveleti erősítővel</source>
+        <translation>Resistor noise over all frequencies, ideal op-amp</translation>
     </message>
 </context>
 <context>

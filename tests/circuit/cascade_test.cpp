@@ -326,11 +326,21 @@ const Parts kSingleStages[] = {
     {1e6, 1e3, 100, 1e-12, 1e-6},
 };
 
+// f0 near either end of the double range, where fl fh and the products of
+// the parts leave it.
+const Parts kFarStages[] = {
+    equalCapacitors(1e3, 1e3, 1e3, 1e291),
+    equalCapacitors(1e3, 1e3, 1e3, 1e-209),
+    {1e-3, 1e-5, 1e-1, 1e-160, 1e-150},
+};
+
 // One MFB stage is geometrically symmetric: its edges' geometric mean is f0,
 // and its closed-form B and G are exact.
 TEST(RealisedCascadeTest, OneStageMatchesTheClosedForms)
 {
-    for (const Parts &p : kSingleStages) {
+    std::vector<Parts> stages(std::begin(kSingleStages), std::end(kSingleStages));
+    stages.insert(stages.end(), std::begin(kFarStages), std::end(kFarStages));
+    for (const Parts &p : stages) {
         const Figures closed = idealFigures(p);
         for (const Prototype &prototype : {Prototype{Family::Butterworth, 1}, Prototype{Family::Bessel, 3}}) {
             const CascadeFigures f = realisedCascade(std::span(&p, 1), prototype);

@@ -1,8 +1,10 @@
 // zentavo-calc cascade run as a program: its refusals and exit statuses, its
-// JSON against the cascade engine called directly, its text, and its parts
-// fed back to the response and netlist commands.
+// JSON against the cascade engine called directly, its text, its parts fed
+// back to the response and netlist commands, and its stage orders: each node's
+// peak against the sampled response, the best order against every order.
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
+#include "circuit/headroom.h"
 #include "circuit/opamp.h"
 #include "circuit/response.h"
 #include "circuit/series.h"
@@ -13,9 +15,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <numeric>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -293,9 +299,9 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     const Expected e = fromEngine(c);
     const bool chebyshev = c.prototype.family == Family::Chebyshev;
 
-    EXPECT_THAT(keysOf(json), testing::ElementsAre("shape", "ripple_db", "stages", "target", "stage", "ideal",
+    EXPECT_THAT(keysOf(json), testing::ElementsAre("shape", "ripple_db", "stages", "order", "target", "stage", "ideal",
                                                    "realised", "error_percent", "tolerance_percent", "spread_percent",
-                                                   "opamp", "time", "sensitivity", "warnings"));
+                                                   "opamp", "noise", "time", "sensitivity", "warnings"));
     EXPECT_EQ(json.at("warnings"), Json::array());
     EXPECT_EQ(json.at("shape"), chebyshev ? "chebyshev" : "butterworth");
     EXPECT_EQ(json.at("ripple_db"), chebyshev ? Json(c.prototype.rippleDb) : Json(nullptr));
@@ -315,8 +321,8 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
         const Json &s = stages[i];
         const Stage &designed = e.design.stages[i];
         const Parts &ideal = e.design.parts[i], &chosen = e.parts[i];
-        EXPECT_THAT(keysOf(s),
-                    testing::ElementsAre("f0", "q", "g", "ideal", "parts", "realised", "error_percent", "gbw_needed"));
+        EXPECT_THAT(keysOf(s), testing::ElementsAre("f0", "q", "g", "ideal", "parts", "realised", "error_percent",
+                                                    "gbw_needed", "node_peak", "slew_needed"));
         if (i > 0) {
             EXPECT_LT(stages[i - 1].at("f0").get<double>(), s.at("f0").get<double>()) << "ascending f0";
         }
@@ -466,6 +472,268 @@ TEST_P(CascadeEngineTest, ChosenPartsFeedTheResponseAndNetlist)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeEngineTest, testing::ValuesIn(kEngineCases),
+                         [](const auto &info) { return info.param.name; });
+
+// ---- stage order ----------------------------------------------------------------
+
+struct OrderCase {
+    std::string name;
+    std::vector<std::string> args;  // without --json or --order
+    OpAmp opamp;
+};
+
+std::ostream &operator<<(std::ostream &os, const OrderCase &c)
+{
+    return os << c.name;
+}
+
+const OrderCase kOrderCases[] = {
+    // In ascending order an inner node of this one peaks far above the output.
+    {"FiveStageChebyshev", cascade({"chebyshev:3", "5", "900", "1100", "1", "10"}), {}},
+    {"FourStageButterworth", cascade({"butterworth", "4", "900", "1100", "1", "10", "--series", "E96"}), {}},
+    {"ThreeStageBesselWithGain", cascade({"bessel", "3", "9000", "11000", "-10", "4.7"}), {}},
+    {"TwoStagesSlowOpAmp", cascade({"chebyshev:1", "2", "900", "1100", "2", "10", "--gbw", "1e5"}), {1e5, 200000}},
+    {"OneStage", cascade({"butterworth", "1", "900", "1100", "1", "10"}), {}},
+    // Q of thousands on a 3 MHz op-amp: inner nodes far above a crushed output.
+    {"FiveStagesOfExtremeQ", cascade({"chebyshev:3", "5", "999", "1001", "1", "10"}), {}},
+};
+
+Json runOrdered(const OrderCase &c, const std::string &order)
+{
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--json", "--order", order});
+    const Finished run = runCalc(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+    return Json::parse(run.out);
+}
+
+std::vector<Parts> partsOf(const Json &json)
+{
+    std::vector<Parts> parts;
+    for (const Json &s : json.at("stage")) {
+        const Json &p = s.at("parts");
+        parts.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
+    }
+    return parts;
+}
+
+// Each stage's |H|^2 sampled finely over fm / 10 ... 10 fm, every node's
+// response being a product of them: the reference the node peaks are held to.
+struct Sampled {
+    std::vector<double> frequency;
+    std::vector<std::vector<double>> gain2;  // [stage][point]
+};
+
+Sampled sampled(const std::vector<Parts> &parts, const OpAmp &opamp, double fm)
+{
+    constexpr int kPoints = 100'000;
+    Sampled s;
+    for (int i = 0; i <= kPoints; ++i)
+        s.frequency.push_back(fm * std::pow(100.0, double(i) / kPoints - 0.5));
+    for (const Parts &p : parts) {
+        std::vector<double> gain2;
+        for (double f : s.frequency)
+            gain2.push_back(std::norm(transfer(p, opamp, f)));
+        s.gain2.push_back(std::move(gain2));
+    }
+    return s;
+}
+
+// The largest |H| (or f |H| with `slope`) of the first `count` stages of `order`.
+double sampledPeak(const Sampled &s, const std::vector<std::size_t> &order, std::size_t count, bool slope = false)
+{
+    double peak = 0;
+    for (std::size_t i = 0; i < s.frequency.size(); ++i) {
+        double gain2 = 1;
+        for (std::size_t k = 0; k < count; ++k)
+            gain2 *= s.gain2[order[k]][i];
+        peak = std::max(peak, std::sqrt(gain2) * (slope ? s.frequency[i] : 1));
+    }
+    return peak;
+}
+
+// The largest inner node's peak over the output's, dB: 0 stages inside, -inf.
+double innerPeakDb(const Sampled &s, const std::vector<std::size_t> &order)
+{
+    const double output = sampledPeak(s, order, order.size());
+    double worst = -INFINITY;
+    for (std::size_t count = 1; count < order.size(); ++count)
+        worst = std::max(worst, 20 * std::log10(sampledPeak(s, order, count) / output));
+    return worst;
+}
+
+std::vector<std::size_t> ranksOf(const Json &json)
+{
+    std::vector<std::size_t> order;
+    for (const Json &rank : json.at("order"))
+        order.push_back(rank.get<std::size_t>() - 1);
+    return order;
+}
+
+class CascadeOrderTest : public testing::TestWithParam<OrderCase> {};
+
+// `order` ranks the stages by f0 in signal order and the stages follow it;
+// the whole's response stays whatever the order.
+TEST_P(CascadeOrderTest, StagesFollowTheOrderAndTheWholeStays)
+{
+    const OrderCase &c = GetParam();
+    const Json ascending = runOrdered(c, "ascending"), best = runOrdered(c, "best");
+    const std::size_t n = ascending.at("stage").size();
+    std::vector<std::size_t> identity(n);
+    std::iota(identity.begin(), identity.end(), std::size_t{0});
+    EXPECT_EQ(ranksOf(ascending), identity);
+    std::vector<std::size_t> order = ranksOf(best);
+    std::vector<std::size_t> sorted = order;
+    std::ranges::sort(sorted);
+    EXPECT_EQ(sorted, identity) << "a permutation of 1 ... N";
+    ASSERT_EQ(best.at("stage").size(), n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Json moved = best.at("stage")[i], original = ascending.at("stage")[order[i]];
+        for (Json *stage : {&moved, &original})
+            for (const char *key : {"node_peak", "slew_needed"})
+                stage->erase(key);
+        EXPECT_EQ(moved, original) << i;
+    }
+    for (const char *whole : {"ideal", "realised", "opamp"})
+        for (const char *key : {"fl", "fh", "g"}) {
+            const double a = ascending.at(whole).at(key).get<double>(), b = best.at(whole).at(key).get<double>();
+            EXPECT_NEAR(b, a, 1e-9 * a) << whole << "." << key;
+        }
+    EXPECT_EQ(ranksOf(runOrdered(c, "BEST")), order) << "in any case";
+}
+
+// Every node's peak, headroom and slew rate against the sampled response of
+// the stages before it, in the order chosen.
+TEST_P(CascadeOrderTest, NodePeaksAreTheSampledResponse)
+{
+    const OrderCase &c = GetParam();
+    for (const char *ordering : {"ascending", "best"}) {
+        const Json json = runOrdered(c, ordering);
+        const std::vector<Parts> parts = partsOf(json);
+        const std::vector<OpAmp> opamps(parts.size(), c.opamp);
+        const Sampled s = sampled(parts, c.opamp, json.at("opamp").at("fm").get<double>());
+        std::vector<std::size_t> signal(parts.size());
+        std::iota(signal.begin(), signal.end(), std::size_t{0});
+        const double output = sampledPeak(s, signal, parts.size());
+        // A sine that puts the output at 1 V rms, as its amplitude at the input.
+        const double amplitude = std::sqrt(2.0) / output;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const Json &node = json.at("stage")[i].at("node_peak");
+            const std::string what = std::string(ordering) + " stage " + std::to_string(i + 1);
+            EXPECT_THAT(keysOf(node), testing::ElementsAre("gain", "f", "headroom_db")) << what;
+            const double gain = node.at("gain").get<double>(), f = node.at("f").get<double>();
+            const double reference = sampledPeak(s, signal, i + 1);
+            EXPECT_NEAR(gain, reference, 1e-5 * reference) << what;
+            EXPECT_GE(gain, reference * (1 - 1e-12)) << what << ": a sample stands above the peak";
+            const std::span<const Parts> before(parts.data(), i + 1);
+            EXPECT_NEAR(std::abs(cascadeTransfer(before, std::span(opamps.data(), i + 1), f)), gain, 1e-9 * gain)
+                << what << ": the peak's frequency";
+            EXPECT_NEAR(node.at("headroom_db").get<double>(), 20 * std::log10(output / reference), 1e-4) << what;
+            const double slew = 2 * std::numbers::pi * amplitude * sampledPeak(s, signal, i + 1, true);
+            EXPECT_NEAR(json.at("stage")[i].at("slew_needed").get<double>(), slew, 1e-4 * slew) << what;
+        }
+        EXPECT_EQ(json.at("stage").back().at("node_peak").at("headroom_db").get<double>(), 0) << ordering;
+    }
+}
+
+// The best order's largest inner peak is the least of every order's (sampled)
+// or within the tie of it, and so never above the ascending order's beyond
+// the tie; it is the library's choice.
+TEST_P(CascadeOrderTest, BestOrderHasTheLowestInnerPeak)
+{
+    const OrderCase &c = GetParam();
+    const Json ascending = runOrdered(c, "ascending"), best = runOrdered(c, "best");
+    const std::vector<Parts> parts = partsOf(ascending);
+    const Sampled s = sampled(parts, c.opamp, ascending.at("opamp").at("fm").get<double>());
+    std::vector<std::size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const double ascendingDb = innerPeakDb(s, order);
+    double least = INFINITY;
+    do
+        least = std::min(least, innerPeakDb(s, order));
+    while (std::ranges::next_permutation(order).found);
+    const double bestDb = innerPeakDb(s, ranksOf(best));
+    if (parts.size() == 1) {
+        EXPECT_EQ(bestDb, -INFINITY);
+        return;
+    }
+    // Orders within the tie of the least go to the lower band noise.
+    EXPECT_LE(bestDb, least + kOrderTieDb + 1e-6);
+    EXPECT_LE(bestDb, ascendingDb + kOrderTieDb + 1e-6);
+    const double bestNoise = best.at("noise").at("band").at("rms").get<double>();
+    if (ascendingDb <= least + kOrderTieDb - 1e-6) {
+        EXPECT_LE(bestNoise, ascending.at("noise").at("band").at("rms").get<double>() * (1 + 1e-12));
+    }
+    const double worstHeadroom = [&] {
+        double worst = INFINITY;
+        for (const Json &stage : best.at("stage"))
+            worst = std::min(worst, stage.at("node_peak").at("headroom_db").get<double>());
+        return worst;
+    }();
+    EXPECT_NEAR(-worstHeadroom, std::max(bestDb, 0.0), 1e-4);
+    std::vector<std::size_t> chosen = bestOrder(parts, c.opamp, NoiseInputs{}).order;
+    EXPECT_EQ(ranksOf(best), chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeOrderTest, testing::ValuesIn(kOrderCases),
+                         [](const auto &info) { return info.param.name; });
+
+// The five-stage 3 dB Chebyshev from 900 to 1100 Hz, near its ideal design
+// (E192, an op-amp without limits): an inner node about 29 dB above the
+// output in ascending order, about 6 dB in the best.
+TEST(CascadeOrderExamples, ChebyshevFromFarAboveToNearTheOutput)
+{
+    const OrderCase nearIdeal{
+        "NearIdeal",
+        cascade({"chebyshev:3", "5", "900", "1100", "1", "10", "--series", "E192", "--gbw", "1e300", "--a0", "1e300"}),
+        {1e300, 1e300}};
+    const auto inner = [](const Json &json) {
+        double worst = INFINITY;
+        for (const Json &stage : json.at("stage"))
+            worst = std::min(worst, stage.at("node_peak").at("headroom_db").get<double>());
+        return -worst;
+    };
+    EXPECT_GT(inner(runOrdered(nearIdeal, "ascending")), 25);
+    EXPECT_LT(inner(runOrdered(nearIdeal, "best")), 9);
+}
+
+// The cascade's noise is `noise` on its parts in signal order.
+TEST(CascadeOrderExamples, NoiseIsTheNoiseCommandsOnTheOrderedParts)
+{
+    const OrderCase &c = kOrderCases[0];
+    const Json json = runOrdered(c, "best");
+    std::vector<std::string> args = fieldGroups(partsOf(json));
+    args.insert(args.begin(), "noise");
+    args.push_back("--json");
+    const Finished run = runCalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json alone = Json::parse(run.out);
+    const Json &noise = json.at("noise");
+    EXPECT_EQ(keysOf(noise), keysOf(alone));
+    const Json flatNoise = noise.flatten(), flatAlone = alone.flatten();
+    for (const auto &item : flatAlone.items()) {
+        if (item.value().is_number_float()) {
+            const double expected = item.value().get<double>();
+            EXPECT_NEAR(flatNoise.at(item.key()).get<double>(), expected, 1e-9 * std::abs(expected)) << item.key();
+        } else {
+            EXPECT_EQ(flatNoise.at(item.key()), item.value()) << item.key();
+        }
+    }
+}
+
+const StatusCase kOrderStatusCases[] = {
+    {"UnknownOrder", cascade({"butterworth", "2", "900", "1100", "1", "10", "--order", "worst"}), 64,
+     AllOf(HasSubstr("unknown order \"worst\" (ascending or best)"), kUsage)},
+    {"OrderWithoutValue", cascade({"butterworth", "2", "900", "1100", "1", "10", "--order"}), 64,
+     HasSubstr("--order needs a value")},
+    {"EmptyOrder", cascade({"butterworth", "2", "900", "1100", "1", "10", "--order", ""}), 64,
+     HasSubstr("unknown order \"\"")},
+    {"BadOrderBeforeNoFilter", cascade({"butterworth", "2", "900", "900", "1", "10", "--order", "x"}), 64,
+     HasSubstr("unknown order \"x\"")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Order, CascadeStatusTest, testing::ValuesIn(kOrderStatusCases),
                          [](const auto &info) { return info.param.name; });
 
 }  // namespace

@@ -26,6 +26,7 @@ zentavo::test::Finished runIn(const char *language, std::vector<std::string> arg
 
 const std::vector<std::string> kCheck{"check", "7.958", "0.080381", "31.831", "100"};
 const std::vector<std::string> kCascade{"cascade", "chebyshev:0.5", "3", "9000", "11000", "1", "10"};
+const std::vector<std::string> kNoise{"noise", "39.79", "1.658", "159.2", "10"};
 
 struct TextCase {
     const char *name;
@@ -62,6 +63,11 @@ const TextCase kTextCases[] = {
      "The ideal parts are designed for the op-amp.\n"},
     {"CascadeSign", kCascade, "Előjel: -1 ((-1)^3: mind a 3 fokozat invertál)",
      "Sign: -1 ((-1)^3: all 3 stages invert)"},
+    {"CascadeHeadroom", kCascade, "\n  Tartalék a kimenet csúcsáig: ", "\n  Headroom to the output's peak: "},
+    {"NoiseBand", kNoise, "\nZaj a sávban: ", "\nNoise in the band: "},
+    {"NoiseSource", kNoise, "\n  1. fokozat, en: ", "\n  Stage 1, en: "},
+    {"NoiseLargestSource", kNoise, "\nLegnagyobb zajforrás a sávban: 1. fokozat, in\n",
+     "\nLargest noise source in the band: Stage 1, in\n"},
 };
 
 class CliLanguage : public testing::TestWithParam<TextCase> {};
@@ -125,6 +131,10 @@ TEST(CliLanguage, WhatScriptsReadIsTheSameInEveryLanguage)
         {{"cascade", "butterworth", "2", "9500", "10500", "1", "10", "--json"}, {}},
         {{"response", "7.958", "0.080381", "31.831", "100"}, {}},
         {{"netlist", "7.958", "0.080381", "31.831", "100"}, {}},
+        {{"netlist", "7.958", "0.080381", "31.831", "100", "--noise"}, {}},
+        {{"noise", "7.958", "0.080381", "31.831", "100", "--json"}, {}},
+        {{"noise", "7.958", "0.080381", "31.831", "100", "--csv", "--points", "5"}, {}},
+        {{"cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "best", "--json"}, {}},
         {{"frequency", "--batch"}, "75\t2.49\t150\t330\n1\t0\t1\t1\n"},
     };
     for (const auto &c : cases) {

@@ -1,0 +1,195 @@
+// The noise command: the built stages read as check and response read them,
+// then the noise engine, written as text, JSON or CSV.
+#include "cli/noise_command.h"
+
+#include "cli/circuit_command.h"
+#include "cli/quote.h"
+#include "cli/translated.h"
+
+#include "calc/numtext.h"
+#include "circuit/response.h"
+#include "circuit/units.h"
+
+#include <cmath>
+#include <vector>
+
+namespace zentavo::cli {
+namespace {
+
+using namespace zentavo::circuit;
+
+constexpr double kNano = 1e-9, kPico = 1e-12;
+constexpr double kAbsoluteZeroC = -273.15;
+
+double readTemperature(const Arguments &args)
+{
+    const std::optional<std::string_view> &text = args[Option::Temperature];
+    if (!text)
+        return kDefaultTemperatureC;
+    const NumberRead read = readNumber(*text);
+    if (read.errorPos != 0 || !std::isfinite(read.value) || !(read.value > kAbsoluteZeroC))
+        throw UsageProblem{"--temp " + quoted(*text) + " is not a temperature above -273.15 C"};
+    return read.value;
+}
+
+NoiseInputs readInputs(const Arguments &args)
+{
+    const OpAmpNoise noise = readOpAmpNoise(args);
+    NoiseInputs inputs;
+    inputs.en = noise.en;
+    inputs.in = noise.in;
+    inputs.temperatureC = readTemperature(args);
+    inputs.fullScale = optionNumber(args, Option::FullScale, kDefaultFullScale);
+    inputs.from = optionalNumber(args, Option::From);
+    inputs.to = optionalNumber(args, Option::To);
+    return inputs;
+}
+
+Json bandJson(const NoiseBand &band)
+{
+    return {{"from", band.from}, {"to", band.to}, {"rms", band.rms}};
+}
+
+std::string densityText(double value)
+{
+    return siText(value, "V/√Hz");
+}
+
+std::string bandText(const NoiseBand &band)
+{
+    return siText(band.rms, "V") + " rms";
+}
+
+std::string noiseCsv(const NoiseCurves &curves)
+{
+    std::string text = "f_hz,total";
+    for (std::size_t i = 0; i < curves.sources.size(); ++i)
+        for (NoiseSource s : kNoiseSources)
+            text.append(",").append(std::to_string(i + 1)).append(".").append(noiseSourceKey(s));
+    text += "\n";
+    for (std::size_t p = 0; p < curves.frequency.size(); ++p) {
+        text += shortestDecimal(curves.frequency[p]) + "," + decimal(curves.total[p]);
+        for (const auto &stage : curves.sources)
+            for (const std::vector<double> &source : stage)
+                text += "," + decimal(source[p]);
+        text += "\n";
+    }
+    return text;
+}
+
+// An end the user gave is theirs to fix; one that follows from the filter
+// and leaves the range is a fault. `what` is "band" or "sweep".
+void requireEnds(double from, double to, const NoiseInputs &inputs, const std::string &what)
+{
+    if (!inputs.from)
+        representable(from);
+    if (!inputs.to)
+        representable(to);
+    if (!(from < to))
+        throw UsageProblem{"the " + what + " must run from a lower to a higher frequency"};
+}
+
+std::string curvesOutput(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
+{
+    const SweepRange fallback = defaultSweep(stages);
+    const SweepRange range{inputs.from.value_or(fallback.from), inputs.to.value_or(fallback.to), points};
+    requireEnds(range.from, range.to, inputs, "sweep");
+    const NoiseCurves curves = noiseCurves(stages, opamp, inputs, range);
+    for (std::size_t i = 1; i < curves.frequency.size(); ++i)
+        if (!(curves.frequency[i - 1] < curves.frequency[i]))
+            throw UsageProblem{"the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to)
+                               + " Hz is too narrow for " + std::to_string(points) + " points"};
+    for (double value : curves.total)
+        if (!std::isfinite(value))
+            overflow();
+    return noiseCsv(curves);
+}
+
+}  // namespace
+
+OpAmpNoise readOpAmpNoise(const Arguments &args)
+{
+    return {optionNumber(args, Option::VoltageNoise, kDefaultVoltageNoise / kNano, true) * kNano,
+            optionNumber(args, Option::CurrentNoise, kDefaultCurrentNoise / kPico, true) * kPico};
+}
+
+Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)
+{
+    Json sources = Json::array();
+    for (std::size_t i = 0; i < figures.atFm.stages.size(); ++i)
+        for (NoiseSource s : kNoiseSources)
+            sources.push_back({{"stage", i + 1},
+                               {"source", std::string(noiseSourceKey(s))},
+                               {"density", figures.atFm.stages[i][static_cast<std::size_t>(s)]}});
+    return {{"temperature_c", inputs.temperatureC},
+            {"en", inputs.en},
+            {"in", inputs.in},
+            {"gbw", opamp.gbw},
+            {"a0", opamp.a0},
+            {"fm", figures.fm},
+            {"density_at_fm", {{"total", figures.atFm.total}, {"sources", std::move(sources)}}},
+            {"band", bandJson(figures.band)},
+            {"wideband", bandJson(figures.wideband)},
+            {"input_referred_at_fm", figures.inputReferredAtFm},
+            {"full_scale", inputs.fullScale},
+            {"snr_db", figures.snrDb},
+            {"resistor_floor", figures.resistorFloor}};
+}
+
+std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)
+{
+    Lines lines;
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hőmérséklet"), numberText(inputs.temperatureC) + " °C");
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő feszültségzaja"), densityText(inputs.en));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő áramzaja"), siText(inputs.in, "A/√Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"), siText(figures.fm, "Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kimeneti zajsűrűség fm-en"), densityText(figures.atFm.total));
+    std::string text = lines.text();
+    for (std::size_t i = 0; i < figures.atFm.stages.size(); ++i)
+        for (NoiseSource s : kNoiseSources)
+            text += "  "
+                    + translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
+                                 {std::to_string(i + 1), std::string(noiseSourceKey(s))})
+                    + ": " + densityText(figures.atFm.stages[i][static_cast<std::size_t>(s)]) + "\n";
+    Lines band;
+    const auto span = [](const NoiseBand &b) { return siText(b.from, "Hz") + " … " + siText(b.to, "Hz"); };
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"),
+             bandText(figures.band) + " (" + span(figures.band) + ")");
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szélessávú zaj"),
+             bandText(figures.wideband) + " (" + span(figures.wideband) + ")");
+    band.add(
+        QT_TRANSLATE_NOOP("zentavo-calc", "Legnagyobb zajforrás a sávban"),
+        translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
+                   {std::to_string(figures.largestStage + 1), std::string(noiseSourceKey(figures.largestSource))}));
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Bemenetre vonatkoztatott zajsűrűség fm-en"),
+             densityText(figures.inputReferredAtFm));
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"), siText(inputs.fullScale, "V") + " rms");
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(figures.snrDb) + " dB");
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Az ellenállások zaja minden frekvencián, ideális műveleti erősítővel"),
+             siText(figures.resistorFloor, "V") + " rms");
+    return text + band.text();
+}
+
+std::string runNoise(const Arguments &args)
+{
+    const OpAmp opamp = readOpAmp(args);
+    const NoiseInputs inputs = readInputs(args);
+    if (args[Option::Json] && args[Option::Csv])
+        throw UsageProblem{"noise writes --json or --csv, not both"};
+    if (args[Option::Points] && !args[Option::Csv])
+        throw UsageProblem{"--points belongs to noise --csv"};
+    const int points = readPoints(args, defaultSweep(1).points);
+    const std::vector<Parts> stages = readStagesOf("noise", args);
+    if (args[Option::Csv])
+        return curvesOutput(stages, opamp, inputs, points);
+    const NoiseFigures figures = noiseFigures(stages, opamp, inputs);
+    requireEnds(figures.band.from, figures.band.to, inputs, "band");
+    const Json json = noiseJson(figures, inputs, opamp);
+    if (!allFinite(json))
+        overflow();
+    return args[Option::Json] ? json.dump(2) + "\n" : noiseText(figures, inputs, opamp);
+}
+
+}  // namespace zentavo::cli

@@ -1,0 +1,177 @@
+// Each stage output's peak and slew rate, and the order chooser, against a
+// finely sampled response of every order.
+#include "circuit/cascade.h"
+#include "circuit/headroom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+namespace {
+
+using namespace zentavo::circuit;
+
+const OpAmp kIdeal{INFINITY, INFINITY};
+
+// |H| of each stage on a fine log grid, and from the input to each stage's
+// output in a given order.
+struct Sampled {
+    std::vector<double> frequency;
+    std::vector<std::vector<double>> gain;  // [stage or node][point]
+
+    Sampled(std::span<const Parts> stages, const OpAmp &opamp, double from, double to, int points)
+        : gain(stages.size())
+    {
+        for (int i = 0; i <= points; ++i)
+            frequency.push_back(from * std::pow(to / from, static_cast<double>(i) / points));
+        for (std::size_t k = 0; k < stages.size(); ++k)
+            for (double f : frequency)
+                gain[k].push_back(std::abs(transfer(stages[k], opamp, f)));
+    }
+
+    Sampled nodes(std::span<const std::size_t> order) const
+    {
+        Sampled chained = *this;
+        for (std::size_t k = 0; k < order.size(); ++k)
+            for (std::size_t i = 0; i < frequency.size(); ++i)
+                chained.gain[k][i] = gain[order[k]][i] * (k == 0 ? 1 : chained.gain[k - 1][i]);
+        return chained;
+    }
+};
+
+std::vector<Parts> inOrder(std::span<const Parts> stages, std::span<const std::size_t> order)
+{
+    std::vector<Parts> ordered;
+    for (std::size_t i : order)
+        ordered.push_back(stages[i]);
+    return ordered;
+}
+
+// The largest inner node's peak over the output's, dB, from the samples.
+double sampledInnerPeakDb(const Sampled &s)
+{
+    const double output = std::ranges::max(s.gain.back());
+    double worst = -INFINITY;
+    for (std::size_t k = 0; k + 1 < s.gain.size(); ++k)
+        worst = std::max(worst, 20 * std::log10(std::ranges::max(s.gain[k]) / output));
+    return worst;
+}
+
+struct OrderCase {
+    const char *name;
+    CascadeRequest request;
+    OpAmp opamp;
+};
+
+std::ostream &operator<<(std::ostream &os, const OrderCase &c)
+{
+    return os << c.name;
+}
+
+const OrderCase kOrders[] = {
+    {"Chebyshev3dBFiveStages", {{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9}, kIdeal},
+    {"Chebyshev1dBFourStagesFastOpAmp", {{Family::Chebyshev, 4, 1}, 9e3, 11e3, 1, 1e-9}, OpAmp{100e6, 1e6}},
+    {"Chebyshev0p5dBThreeStages", {{Family::Chebyshev, 3, 0.5}, 900, 1100, 1, 10e-9}, OpAmp{}},
+    {"ButterworthFiveStagesWide", {{Family::Butterworth, 5}, 500, 2000, 0.5, 10e-9}, OpAmp{}},
+    {"ButterworthFourStagesSlowOpAmp", {{Family::Butterworth, 4}, 900, 1100, 1, 10e-9}, OpAmp{1e6, 1e5}},
+    {"BesselFourStages", {{Family::Bessel, 4}, 800, 1250, 1, 10e-9}, OpAmp{}},
+};
+
+class OrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderTest, BestOrderIsTheLeastInnerPeakOfEveryOrder)
+{
+    const OrderCase &c = GetParam();
+    const CascadeDesign design = designCascade(c.request);
+    ASSERT_TRUE(design.exists());
+    const std::vector<Parts> &parts = design.parts;
+    const double fm = std::sqrt(c.request.fl * c.request.fh);
+    const Sampled stages(parts, c.opamp, fm / 4, fm * 4, 40000);
+    const auto sampledOf = [&](std::span<const std::size_t> order) { return sampledInnerPeakDb(stages.nodes(order)); };
+
+    std::vector<std::size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const double ascending = sampledOf(order);
+    ASSERT_GT(ascending, 0) << "the ascending order clips inside";
+    double least = INFINITY;
+    do
+        least = std::min(least, sampledOf(order));
+    while (std::ranges::next_permutation(order).found);
+
+    const NoiseInputs inputs;
+    const StageOrder given = givenOrder(parts, c.opamp, inputs);
+    EXPECT_NEAR(given.innerPeakDb, ascending, 0.01);
+    const StageOrder best = bestOrder(parts, c.opamp, inputs);
+    ASSERT_EQ(best.order.size(), parts.size());
+    EXPECT_TRUE(std::ranges::is_permutation(best.order, given.order));
+    EXPECT_NEAR(best.innerPeakDb, sampledOf(best.order), 0.01);
+    EXPECT_LE(best.innerPeakDb, least + kOrderTieDb + 0.01);
+    EXPECT_LT(best.innerPeakDb, ascending);
+    // Reordering leaves the whole's response alone.
+    const std::vector<OpAmp> opamps(parts.size(), c.opamp);
+    const std::vector<Parts> reordered = inOrder(parts, best.order);
+    for (double f : {fm / 2, fm, fm * 1.05})
+        EXPECT_NEAR(std::abs(cascadeTransfer(reordered, opamps, f)), std::abs(cascadeTransfer(parts, opamps, f)),
+                    1e-9 * std::abs(cascadeTransfer(parts, opamps, f)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OrderTest, testing::ValuesIn(kOrders),
+                         [](const testing::TestParamInfo<OrderCase> &info) { return info.param.name; });
+
+// The figures the order chooser was built for: 29 dB in ascending order, 6 dB at best.
+TEST(Order, ChebyshevFiveStagesComesDownFromTwentyNineToSixDecibels)
+{
+    const CascadeDesign design = designCascade({{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9});
+    EXPECT_NEAR(givenOrder(design.parts, kIdeal, NoiseInputs{}).innerPeakDb, 29, 0.5);
+    EXPECT_NEAR(bestOrder(design.parts, kIdeal, NoiseInputs{}).innerPeakDb, 6, 0.5);
+}
+
+// Equal stages: every order ties, and the noise decides nothing either, so the given order stays.
+TEST(Order, TiesKeepTheGivenOrder)
+{
+    const Parts stage = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const std::vector<Parts> parts(3, stage);
+    const StageOrder best = bestOrder(parts, OpAmp{}, NoiseInputs{});
+    EXPECT_EQ(best.order, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(Order, OneStageHasNoInnerNode)
+{
+    const Parts stage = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const StageOrder best = bestOrder(std::span(&stage, 1), OpAmp{}, NoiseInputs{});
+    EXPECT_EQ(best.order, std::vector<std::size_t>{0});
+    EXPECT_EQ(best.innerPeakDb, -INFINITY);
+    EXPECT_GT(best.bandNoise, 0);
+}
+
+TEST(Headroom, PeaksAndSlewRatesMatchTheSampledResponse)
+{
+    const CascadeDesign design = designCascade({{Family::Chebyshev, 3, 1}, 900, 1100, 4, 10e-9});
+    const OpAmp opamp{10e6, 2e5};
+    constexpr double kFullScale = 2;
+    const std::vector<StageHeadroom> nodes = stageHeadroom(design.parts, opamp, kFullScale);
+    std::vector<std::size_t> given(design.parts.size());
+    std::iota(given.begin(), given.end(), std::size_t{0});
+    const double fm = std::sqrt(900.0 * 1100.0);
+    const Sampled s = Sampled(design.parts, opamp, fm / 4, fm * 4, 400000).nodes(given);
+    const double output = std::ranges::max(s.gain.back());
+    const double amplitude = std::numbers::sqrt2 * kFullScale / output;
+    ASSERT_EQ(nodes.size(), 3u);
+    for (std::size_t k = 0; k < nodes.size(); ++k) {
+        const auto top = std::ranges::max_element(s.gain[k]);
+        const double f = s.frequency[static_cast<std::size_t>(top - s.gain[k].begin())];
+        EXPECT_NEAR(nodes[k].peak.gain, *top, 1e-5 * *top) << k;
+        EXPECT_NEAR(nodes[k].peak.frequency, f, 1e-3 * f) << k;
+        EXPECT_NEAR(nodes[k].peak.headroomDb, 20 * std::log10(output / *top), 1e-4) << k;
+        double slope = 0;
+        for (std::size_t i = 0; i < s.frequency.size(); ++i)
+            slope = std::max(slope, 2 * std::numbers::pi * s.frequency[i] * s.gain[k][i]);
+        EXPECT_NEAR(nodes[k].slewNeeded, slope * amplitude, 1e-4 * slope * amplitude) << k;
+    }
+    EXPECT_EQ(nodes.back().peak.headroomDb, 0);
+}
+
+}  // namespace
