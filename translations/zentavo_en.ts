@@ -483,14 +483,12 @@ Details:</translation>
         <translation>Sensitivity, S = d ln(figure) / d ln(part); * the largest:</translation>
     </message>
     <message>
-        <source>Az ideális alkatrészek a műveleti erősítőhöz tervezve.</source>
-        <translation>The ideal parts are designed for the op-amp.</translation>
         <source>Csúcserősítés a kimenetén</source>
         <translation>Peak gain at its output</translation>
     </message>
     <message>
         <source>Tartalék a kimenet csúcsáig</source>
-        <translation>Headroom to the output's peak</translation>
+        <translation>Headroom to the output&apos;s peak</translation>
     </message>
     <message>
         <source>Szükséges jelváltozási sebesség</source>
@@ -547,6 +545,10 @@ Details:</translation>
     <message>
         <source>Az ellenállások zaja minden frekvencián, ideális műveleti erősítővel</source>
         <translation>Resistor noise over all frequencies, ideal op-amp</translation>
+    </message>
+    <message>
+        <source>Az ideális alkatrészek a műveleti erősítőhöz tervezve.</source>
+        <translation>The ideal parts are designed for the op-amp.</translation>
     </message>
 </context>
 <context>

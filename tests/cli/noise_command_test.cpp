@@ -56,9 +56,8 @@ std::vector<Parts> stagesOf(const std::vector<std::string> &fields)
     return stages;
 }
 
-const Matcher<std::string> kUsage =
-    HasSubstr("\n  zentavo-calc noise R1 R2 R3 C [R1 R2 R3 C ...] [--en NV] [--in PA] [--gbw HZ] [--a0 N] [--temp C] "
-              "[--from HZ] [--to HZ] [--full-scale V] [--json] [--csv] [--points N]\n");
+// A usage error: its reason, then where to read the usage.
+const Matcher<std::string> kUsage = testing::EndsWith("\nTry 'zentavo-calc --help'.\n");
 const Matcher<std::string> kOverflow = Eq("Floating point overflow\n");
 
 // ---- exit statuses ----------------------------------------------------------
@@ -76,7 +75,7 @@ std::ostream &operator<<(std::ostream &os, const StatusCase &c)
 }
 
 const StatusCase kStatusCases[] = {
-    // Usage errors: the problem, then the usage; options before any field.
+    // Usage errors: the problem, then where to read the usage; options before any field.
     {"NoFields", noise({}), 64,
      AllOf(HasSubstr("noise takes field texts R1 R2 R3 C, one group per stage, got 0"), kUsage)},
     {"IncompleteGroup", noise({"1", "1", "1", "1", "1"}), 64, HasSubstr("one group per stage, got 5")},
