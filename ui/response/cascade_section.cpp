@@ -7,8 +7,10 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
-#include "ui/response/cascade_plot.h"
+#include "ui/response/number_box.h"
+#include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
+#include "ui/response/plot_source.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -136,6 +138,9 @@ const std::array<SpreadFigure, 3> kSpreadFigures{{
     {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
 }};
 
+// The Components page's FL, FH, gain and C.
+constexpr std::size_t kCascadeFields = 4;
+
 // Stage rows: the design's f0, Q and gain, the ideal parts, the standard parts.
 enum Column { F0, Q, Gain, IdealR1, IdealR2, IdealR3, R1, R2, R3, ColumnCount };
 
@@ -177,21 +182,16 @@ void CascadeSection::createInputs()
     m_inputs.box = new QGroupBox(tr("Kaszkád"));
     m_inputs.box->setObjectName(QStringLiteral("Cascade"));
     m_inputs.form = new QFormLayout(m_inputs.box);
-    m_inputs.stages = new QSpinBox;
-    m_inputs.stages->setObjectName(QStringLiteral("Stages"));
-    m_inputs.stages->setRange(circuit::kMinOrder, circuit::kMaxOrder);
+    m_inputs.stages = new CountBox("Stages", circuit::kMinOrder, circuit::kMaxOrder);
     m_inputs.shape = new QComboBox;
     m_inputs.shape->setObjectName(QStringLiteral("Shape"));
     for (const ShapeName &shape : kShapes)
         m_inputs.shape->addItem(tr(shape.caption));
-    m_inputs.ripple = new QDoubleSpinBox;
-    m_inputs.ripple->setObjectName(QStringLiteral("Ripple"));
-    m_inputs.ripple->setRange(circuit::kMinRippleDb, circuit::kMaxRippleDb);
-    m_inputs.ripple->setDecimals(2);
+    m_inputs.ripple =
+        new NumberBox("Ripple", "dB", NumberDisplay::Fixed, circuit::kMinRippleDb, circuit::kMaxRippleDb, 2);
     m_inputs.ripple->setSingleStep(0.1);
-    m_inputs.ripple->setSuffix(QStringLiteral(" dB"));
-    m_inputs.note =
-        new QLabel(tr("Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja."));
+    m_inputs.note = new QLabel(
+        tr("A lap Q mezője csak egy fokozatnál számít; több fokozatnál a jelleg adja a fokozatok jósági tényezőjét."));
     m_inputs.note->setObjectName(QStringLiteral("CascadeNote"));
     m_inputs.note->setWordWrap(true);
     m_inputs.form->addRow(tr("F&okozatok:"), m_inputs.stages);
@@ -213,7 +213,7 @@ void CascadeSection::createInputs()
 
 void CascadeSection::createContent()
 {
-    m_plot = new CascadePlot;
+    m_plot = new ResponsePlot(QStringLiteral("CascadePlot"));
     m_table = new QTableWidget(0, ColumnCount);
     m_table->setObjectName(QStringLiteral("CascadeStages"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -239,7 +239,7 @@ void CascadeSection::createContent()
     m_legend->setObjectName(QStringLiteral("CascadeLegend"));
     m_legend->setTextFormat(Qt::RichText);
     plotLayout->addWidget(m_legend);
-    connect(m_plot, &CascadePlot::legendChanged, m_legend, &QLabel::setText);
+    connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
     m_content->addWidget(m_plotPanel);
     m_content->addWidget(m_table);
     m_content->setStretchFactor(0, 1);
@@ -347,7 +347,8 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     cancelWork();
     const bool components = values.page == ui::PageValues::Page::Components;
     m_inputs.box->setVisible(components);
-    m_active = components && !values.cleared && m_inputs.stages->value() > 1;
+    // FL, FH, gain and C are all it needs: a Q the page refuses does not matter.
+    m_active = components && values.fieldsRead >= kCascadeFields && m_inputs.stages->value() > 1;
     m_analysis.reset();
     if (!m_active) {
         m_details->setVisible(false);
@@ -412,7 +413,7 @@ void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
 void CascadeSection::showAnalysis()
 {
     const CascadeAnalysis &a = *m_analysis;
-    m_plot->showAnalysis(a);
+    m_plot->showSource(plotSource(a));
     const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
     m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), tr("R1 ideális"),
                                         tr("R2 ideális"), tr("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),

@@ -24,7 +24,7 @@ class QTableWidget;
 
 namespace zentavo::response {
 
-class CascadePlot;
+class ResponsePlot;
 
 class CascadeSection : public QObject {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     QWidget *inputsBox() const;
     QWidget *content() const;
     QWidget *details() const;
-    CascadePlot *plot() const { return m_plot; }
+    ResponsePlot *plot() const { return m_plot; }
 
     struct State {
         bool active;      // the cascade shows this page, or `problem` says why it cannot
@@ -95,7 +95,7 @@ private:
     InputWidgets m_inputs;
     QSplitter *m_content = nullptr;
     QWidget *m_plotPanel = nullptr;  // the plot and its legend
-    CascadePlot *m_plot = nullptr;
+    ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
     QTableWidget *m_table = nullptr;
     QWidget *m_details = nullptr;

@@ -8,11 +8,13 @@
 #include "settings/response_settings.h"
 #include "settings/settings.h"
 #include "ui/placement.h"
-#include "ui/response/cascade_plot.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/number_box.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
+#include "ui/response/plot_kinds.h"
+#include "ui/response/plot_source.h"
 #include "ui/response/safe_write.h"
 
 #include <QComboBox>
@@ -41,19 +43,14 @@ namespace zentavo::response {
 
 namespace {
 
-constexpr double kHzPerMhz = 1e6;
 constexpr QSize kDefaultSize{1280, 760};
 constexpr QSize kMinimumSize{360, 300};
 constexpr int kSaveDelayMs = 1000;
 
-QDoubleSpinBox *percentBox(const char *name)
+NumberBox *percentBox(const char *name)
 {
-    auto *box = new QDoubleSpinBox;
-    box->setObjectName(QLatin1String(name));
-    box->setRange(0, settings::kMaxTolerancePercent);
-    box->setDecimals(2);
+    auto *box = new NumberBox(name, "%", NumberDisplay::Fixed, 0, settings::kMaxTolerancePercent, 2);
     box->setSingleStep(0.5);
-    box->setSuffix(QStringLiteral(" %"));
     return box;
 }
 
@@ -100,16 +97,9 @@ QWidget *Window::createInputs()
         m_inputs.series->addItem(QString::fromLatin1(circuit::seriesName(series)));
     m_inputs.resistorTolerance = percentBox("ResistorTolerance");
     m_inputs.capacitorTolerance = percentBox("CapacitorTolerance");
-    m_inputs.gbw = new QDoubleSpinBox;
-    m_inputs.gbw->setObjectName(QStringLiteral("Gbw"));
-    m_inputs.gbw->setRange(settings::kMinGbwHz / kHzPerMhz, settings::kMaxGbwHz / kHzPerMhz);
-    m_inputs.gbw->setDecimals(3);
-    m_inputs.gbw->setSuffix(QStringLiteral(" MHz"));
-    m_inputs.openLoopGain = new QDoubleSpinBox;
-    m_inputs.openLoopGain->setObjectName(QStringLiteral("OpenLoopGain"));
-    m_inputs.openLoopGain->setRange(settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
-    m_inputs.openLoopGain->setDecimals(0);
-    m_inputs.openLoopGain->setSingleStep(10000);
+    m_inputs.gbw = new NumberBox("Gbw", "Hz", NumberDisplay::Prefixed, settings::kMinGbwHz, settings::kMaxGbwHz);
+    m_inputs.openLoopGain =
+        new NumberBox("OpenLoopGain", "", NumberDisplay::Plain, settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
     form->addRow(tr("&Sor:"), m_inputs.series);
     form->addRow(tr("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
     form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
@@ -158,6 +148,20 @@ QWidget *Window::createButtons()
     for (const ExportKind &kind : kExports)
         menu->addAction(tr(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
     m_buttons.save->setMenu(menu);
+
+    // One choice for both plots: the single filter's and the cascade's.
+    m_plotKind = new QComboBox;
+    m_plotKind->setObjectName(QStringLiteral("PlotKind"));
+    for (const PlotKind &kind : kPlotKinds)
+        m_plotKind->addItem(tr(kind.caption));
+    connect(m_plotKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_plot->showKind(std::size_t(index));
+        m_cascade->plot()->showKind(std::size_t(index));
+    });
+    auto *kindLabel = new QLabel(tr("Á&bra:"));
+    kindLabel->setBuddy(m_plotKind);
+    layout->addWidget(kindLabel);
+    layout->addWidget(m_plotKind);
     layout->addWidget(m_readout, 1);
     layout->addWidget(m_buttons.transfer);
     layout->addWidget(m_buttons.save);
@@ -168,7 +172,7 @@ void Window::createLayout()
 {
     // Cascade hook: the first child, so that it stops its worker before its widgets go.
     m_cascade = new CascadeSection(this);
-    m_plot = new ResponsePlot;
+    m_plot = new ResponsePlot(QStringLiteral("ResponsePlot"));
     m_legend = new WrappingLabel;
     m_legend->setObjectName(QStringLiteral("Legend"));
     m_legend->setTextFormat(Qt::RichText);
@@ -233,7 +237,7 @@ void Window::createLayout()
     m_content->addWidget(m_cascade->content());
     right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
     right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
-    connect(m_cascade->plot(), &CascadePlot::readoutChanged, m_readout, &QLabel::setText);
+    connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
 }
@@ -248,7 +252,7 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
-    m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
+    m_inputs.gbw->setValue(stored.gbwHz);
     m_inputs.openLoopGain->setValue(stored.openLoopGain);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
@@ -292,7 +296,7 @@ void Window::saveSettings()
     current.series = m_inputs.series->currentText();
     current.resistorTolerancePercent = m_typedResistorTolerance;
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
-    current.gbwHz = m_inputs.gbw->value() * kHzPerMhz;
+    current.gbwHz = m_inputs.gbw->value();
     current.openLoopGain = m_inputs.openLoopGain->value();
     current.geometry = geometry();
     current.screen = screen()->name();
@@ -311,7 +315,7 @@ Inputs Window::inputs() const
     Inputs inputs;
     inputs.series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
-    inputs.opamp.gbw = m_inputs.gbw->value() * kHzPerMhz;
+    inputs.opamp.gbw = m_inputs.gbw->value();
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
     return inputs;
 }
@@ -435,7 +439,7 @@ void Window::refresh()
     if (!outcome.analysis)
         return showProblem(outcome.problem);
     m_analysis = std::move(outcome.analysis);
-    m_plot->showAnalysis(*m_analysis);
+    m_plot->showSource(plotSource(*m_analysis));
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
@@ -474,7 +478,8 @@ void Window::showProblem(const QString &problem)
 
 void Window::exportWithDialog(const ExportKind &kind)
 {
-    const QString caption = tr(kind.caption).remove(u'&');
+    // The menu's "…" says a dialog follows; the dialog's own title needs none.
+    const QString caption = tr(kind.caption).remove(u'&').remove(u'…').trimmed();
     QFileDialog dialog(this, caption, QString(), tr(kind.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QLatin1String(kind.extension));
@@ -483,9 +488,10 @@ void Window::exportWithDialog(const ExportKind &kind)
     const QString path = withExtension(dialog.selectedFiles().front(), QLatin1String(kind.extension));
     const QString problem = (this->*kind.save)(path);
     if (!problem.isEmpty())
-        QMessageBox::warning(this, windowTitle(),
-                             tr("Nem sikerült menteni: %1\nOka: %2. A korábbi fájl változatlan maradt.")
-                                 .arg(QDir::toNativeSeparators(path), problem));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("Nem sikerült menteni: %1\nOka: %2. Ha volt már ilyen nevű fájl, az változatlan maradt.")
+                .arg(QDir::toNativeSeparators(path), problem));
 }
 
 // What a save would write now: the cascade's, when it shows the page.

@@ -28,6 +28,7 @@ namespace zentavo::response {
 
 class CascadeSection;
 class FiguresPanel;
+class NumberBox;
 class ResponsePlot;
 
 class Window : public QWidget, public ui::ResponseWindow {
@@ -62,10 +63,10 @@ protected:
 private:
     struct InputWidgets {
         QComboBox *series = nullptr;
-        QDoubleSpinBox *resistorTolerance = nullptr;
-        QDoubleSpinBox *capacitorTolerance = nullptr;
-        QDoubleSpinBox *gbw = nullptr;  // MHz
-        QDoubleSpinBox *openLoopGain = nullptr;
+        NumberBox *resistorTolerance = nullptr;
+        NumberBox *capacitorTolerance = nullptr;
+        NumberBox *gbw = nullptr;  // Hz
+        NumberBox *openLoopGain = nullptr;
     };
     struct Buttons {
         QPushButton *transfer = nullptr;
@@ -117,6 +118,7 @@ private:
     bool m_splitMoved = false;      // by the user: the window no longer fits the figures
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
+    QComboBox *m_plotKind = nullptr;  // a row of kPlotKinds
     FiguresPanel *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;        // or the open-loop gain, when that is what is short
     CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
