@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoredPlace,
                          testing::Values(PlaceCase{"monitor_present", true}, PlaceCase{"monitor_gone", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
+TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputsAndLimitsForNumbersBeyondThem)
 {
     writeSettingsFile(
         "[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\nA0=-200000\r\n");
@@ -465,9 +465,9 @@ TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
     const zentavo::response::Inputs inputs = window.inputs();
     EXPECT_EQ(inputs.series, circuit::Series::E24);
     EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
-    EXPECT_EQ(inputs.tolerance.capacitorPercent, 5);
+    EXPECT_EQ(inputs.tolerance.capacitorPercent, 0);
     EXPECT_EQ(inputs.opamp.gbw, 3e6);
-    EXPECT_EQ(inputs.opamp.a0, circuit::kDefaultOpenLoopGain);
+    EXPECT_EQ(inputs.opamp.a0, zentavo::settings::kMinOpenLoopGain);
 }
 
 }  // namespace
