@@ -219,6 +219,8 @@ void CascadeSection::createContent()
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One Tab stop: the arrows move within it.
+    m_table->setTabKeyNavigation(false);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->setToolTip(tr("Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi."));
@@ -305,6 +307,16 @@ QWidget *CascadeSection::content() const
 QWidget *CascadeSection::details() const
 {
     return m_details;
+}
+
+QWidgetList CascadeSection::contentFocusOrder() const
+{
+    return {m_plot, m_table};
+}
+
+QWidgetList CascadeSection::inputsFocusOrder() const
+{
+    return {m_inputs.stages, m_inputs.shape, m_inputs.ripple};
 }
 
 // One stage is today's design with the page's Q: the shape means nothing then.

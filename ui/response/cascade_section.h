@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QThreadPool>
+#include <QWidgetList>
 #include <memory>
 
 class QComboBox;
@@ -38,6 +39,10 @@ public:
     QWidget *inputsBox() const;
     QWidget *content() const;
     QWidget *details() const;
+    // What Tab visits, in the order they are seen: the plot and the stage
+    // rows (one stop), then the inputs.
+    QWidgetList contentFocusOrder() const;
+    QWidgetList inputsFocusOrder() const;
     ResponsePlot *plot() const { return m_plot; }
 
     struct State {

@@ -216,6 +216,8 @@ void Window::createLayout()
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setMinimumWidth(120);
+    // Not a Tab stop of its own: Tab into a field scrolls it into sight.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->installEventFilter(this);
 
     auto *splitter = new QSplitter;
@@ -240,6 +242,19 @@ void Window::createLayout()
     connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
+    setFocusOrder();
+}
+
+// Tab in the order the window is read: the plots and the stage rows, the
+// inputs down the side, the row of buttons.
+void Window::setFocusOrder()
+{
+    QWidgetList order{m_plot};
+    order << m_cascade->contentFocusOrder() << m_inputs.series << m_inputs.resistorTolerance
+          << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain << m_cascade->inputsFocusOrder()
+          << m_plotKind << m_buttons.transfer << m_buttons.save;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void Window::applySettings(const settings::ResponseSettings &stored)

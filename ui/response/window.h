@@ -80,6 +80,7 @@ private:
     QWidget *createInputs();
     QWidget *createButtons();
     void createLayout();
+    void setFocusOrder();
     void applySettings(const settings::ResponseSettings &stored);
     void restoreGeometry(const settings::ResponseSettings &stored);
 
