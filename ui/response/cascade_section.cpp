@@ -20,9 +20,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -141,8 +141,9 @@ const std::array<SpreadFigure, 3> kSpreadFigures{{
 // The Components page's FL, FH, gain and C.
 constexpr std::size_t kCascadeFields = 4;
 
-// Stage rows: the design's f0, Q and gain, the ideal parts, the standard parts.
-enum Column { F0, Q, Gain, IdealR1, IdealR2, IdealR3, R1, R2, R3, ColumnCount };
+// Stage rows: the design's f0, Q and gain, the standard parts (what the user
+// came for, first in sight), the ideal parts.
+enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3, ColumnCount };
 
 QLabel *gridLabel(QGridLayout *grid, const QString &name, int row, int column, bool bold = false, int columns = 1)
 {
@@ -221,16 +222,23 @@ void CascadeSection::createContent()
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     // One Tab stop: the arrows move within it.
     m_table->setTabKeyNavigation(false);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Columns as wide as their texts, which never wrap: the window scrolls instead.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideNone);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->installEventFilter(this);
     m_table->setToolTip(tr("Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi."));
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         if (isActive())
             emit transferAllowed(hasSelection());
     });
-    m_content = new QSplitter(Qt::Vertical);
+    m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("CascadeContent"));
-    m_content->setChildrenCollapsible(false);
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
     // The plot and its legend: what the pictures show.
     m_plotPanel = new QWidget;
     m_plotPanel->setObjectName(QStringLiteral("CascadePlotPanel"));
@@ -242,10 +250,8 @@ void CascadeSection::createContent()
     m_legend->setTextFormat(Qt::RichText);
     plotLayout->addWidget(m_legend);
     connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
-    m_content->addWidget(m_plotPanel);
-    m_content->addWidget(m_table);
-    m_content->setStretchFactor(0, 1);
-    m_content->setStretchFactor(1, 0);
+    contentLayout->addWidget(m_plotPanel, 1);
+    contentLayout->addWidget(m_table);
 }
 
 void CascadeSection::createDetails()
@@ -427,9 +433,10 @@ void CascadeSection::showAnalysis()
     const CascadeAnalysis &a = *m_analysis;
     m_plot->showSource(plotSource(a));
     const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), tr("R1 ideális"),
-                                        tr("R2 ideális"), tr("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),
-                                        QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series)});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
+                                        QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
+                                        QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"), tr("R2 ideális"),
+                                        tr("R3 ideális")});
     const int rows = int(a.design.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
@@ -439,10 +446,9 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::Stage &s = a.design.stages[std::size_t(row)];
         const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
-        const QString texts[ColumnCount]{
-            si(s.f0, "Hz"),        number(s.q),         number(s.gain),         si(ideal.r1, "ohm"),
-            si(ideal.r2, "ohm"),   si(ideal.r3, "ohm"), si(standard.r1, "ohm"), si(standard.r2, "ohm"),
-            si(standard.r3, "ohm")};
+        const QString texts[ColumnCount]{si(s.f0, "Hz"),        number(s.q),           number(s.gain),
+                                         si(standard.r1, "ohm"), si(standard.r2, "ohm"), si(standard.r3, "ohm"),
+                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),    si(ideal.r3, "ohm")};
         for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -453,17 +459,37 @@ void CascadeSection::showAnalysis()
             item->setText(texts[column]);
         }
     }
-    // Every row in sight without a scroll bar where the window allows; in a
-    // small one the plot and its legend come first and the rows scroll.
-    int height = m_table->horizontalHeader()->height() + 2 * m_table->frameWidth();
-    m_table->setMinimumHeight(height + (rows > 0 ? m_table->verticalHeader()->sectionSize(0) : 0));
-    for (int row = 0; row < rows; ++row)
-        height += m_table->verticalHeader()->sectionSize(row);
-    m_table->setMaximumHeight(height);
-    // A splitter keeps the room a shorter table leaves empty; the plot takes it.
-    if (const QList<int> sizes = m_content->sizes(); sizes.size() == 2 && sizes[1] > height)
-        m_content->setSizes({sizes[0] + sizes[1] - height, height});
+    fitTable();
     showFigures();
+}
+
+// Every row and column in sight: the table is as large as its cells, and the
+// window's content scrolls when it is larger than the room.
+void CascadeSection::fitTable()
+{
+    m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
+    const int frame = 2 * m_table->frameWidth();
+    int height = m_table->horizontalHeader()->sizeHint().height() + frame;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        height += m_table->verticalHeader()->sectionSize(row);
+    int width = m_table->verticalHeader()->sizeHint().width() + frame;
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        width += m_table->horizontalHeader()->sectionSize(column);
+    // Narrower than its columns, it scrolls sideways: the bar's height is added.
+    m_table->setHorizontalScrollBarPolicy(width > m_table->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (width > m_table->width())
+        height += m_table->horizontalScrollBar()->sizeHint().height();
+    m_table->setFixedHeight(height);
+    m_tableWidth = width;
+}
+
+bool CascadeSection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize
+        && (m_tableWidth > m_table->width()) != (m_table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn))
+        fitTable();
+    return QObject::eventFilter(watched, event);
 }
 
 void CascadeSection::showFigures()

@@ -20,7 +20,6 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
-class QSplitter;
 class QTableWidget;
 
 namespace zentavo::response {
@@ -73,6 +72,9 @@ public:
     // The latest worker is done, though its answer may still be on its way.
     bool workDone() const { return m_work.isFinished(); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void inputsChanged();
     void transferAllowed(bool allowed);
@@ -84,6 +86,7 @@ private:
     void createDetails();
     void updateInputs();
     void showAnalysis();
+    void fitTable();
     void showFigures();
     void startWork();
     void cancelWork();
@@ -98,11 +101,12 @@ private:
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;
-    QSplitter *m_content = nullptr;
+    QWidget *m_content = nullptr;  // the plot, its legend and the stage rows
     QWidget *m_plotPanel = nullptr;  // the plot and its legend
     ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
     QTableWidget *m_table = nullptr;
+    int m_tableWidth = 0;  // what every column takes
     QWidget *m_details = nullptr;
     QGridLayout *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;

@@ -44,7 +44,9 @@ namespace zentavo::response {
 namespace {
 
 constexpr QSize kDefaultSize{1280, 760};
-constexpr QSize kMinimumSize{360, 300};
+// Below what the inputs and plots need, the window's body scrolls: small
+// enough for a 1024×600 screen at scale 2, with the buttons in sight.
+constexpr QSize kMinimumSize{360, 260};
 constexpr int kSaveDelayMs = 1000;
 
 NumberBox *percentBox(const char *name)
@@ -215,7 +217,6 @@ void Window::createLayout()
     scroll->setWidget(side);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(120);
     // Not a Tab stop of its own: Tab into a field scrolls it into sight.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->installEventFilter(this);
@@ -229,10 +230,16 @@ void Window::createLayout()
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
     connect(splitter, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
-    m_content->setMinimumWidth(160);
 
+    // Smaller than its parts need, the window scrolls them; the buttons stay in sight.
+    auto *body = new QScrollArea;
+    body->setObjectName(QStringLiteral("Body"));
+    body->setWidget(splitter);
+    body->setWidgetResizable(true);
+    body->setFrameShape(QFrame::NoFrame);
+    body->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(body, 1);
     layout->addWidget(createButtons());
 
     // Cascade hook: its inputs under ours, its plot and stage rows as content, its figures beside.
@@ -242,6 +249,11 @@ void Window::createLayout()
     connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
+    // The inputs whole, never slivers: the side scrolls down, the window across.
+    const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
+                                m_cascade->inputsBox()->minimumSizeHint().width());
+    scroll->setMinimumWidth(inputs + right->contentsMargins().left() + right->contentsMargins().right()
+                            + scroll->verticalScrollBar()->sizeHint().width());
     setFocusOrder();
 }
 
