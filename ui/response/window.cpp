@@ -423,6 +423,9 @@ void Window::fitSplit()
     if (m_splitMoved || !isVisible())
         return;
     const int total = m_splitter->width() - m_splitter->handleWidth();
+    // Figures just shown would reach the side's layout only later: asked afresh.
+    for (QWidget *part : m_side->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        part->updateGeometry();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
     const int side = std::min(wanted, total / 2);
     if (side != m_splitter->sizes().value(1))
@@ -430,16 +433,21 @@ void Window::fitSplit()
 }
 
 // The figures' grid may scroll sideways; a sentence beside it wraps within
-// sight instead of running past the visible edge.
+// sight instead of running past the visible edge, and the inputs stay in
+// sight with their arrows.
 void Window::fitSideTexts()
 {
     const int visible = m_side->viewport()->width();
+    const auto fit = [&](QWidget *widget, int least) {
+        const int left = widget->mapTo(m_side->widget(), QPoint(0, 0)).x();
+        widget->setMaximumWidth(std::max(visible - 2 * left, least));
+    };
     for (QLabel *label : m_side->widget()->findChildren<QLabel *>()) {
-        if (!label->wordWrap())
-            continue;
-        const int left = label->mapTo(m_side->widget(), QPoint(0, 0)).x();
-        label->setMaximumWidth(std::max(visible - 2 * left, 80));
+        if (label->wordWrap())
+            fit(label, 80);
     }
+    for (QWidget *box : {m_inputs.series->parentWidget(), m_cascade->inputsBox()})
+        fit(box, box->minimumSizeHint().width());
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
