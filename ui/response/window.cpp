@@ -448,6 +448,10 @@ void Window::fitSideTexts()
     }
     for (QWidget *box : {m_inputs.series->parentWidget(), m_cascade->inputsBox()})
         fit(box, box->minimumSizeHint().width());
+    // A side wider than its view is laid out for its own width, not the
+    // view's: its wrapped sentences' height is asked for that width.
+    QWidget *side = m_side->widget();
+    side->setMinimumHeight(side->layout()->totalHeightForWidth(std::max(side->width(), visible)));
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
