@@ -20,8 +20,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -446,9 +446,11 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::Stage &s = a.design.stages[std::size_t(row)];
         const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
-        const QString texts[ColumnCount]{si(s.f0, "Hz"),        number(s.q),           number(s.gain),
-                                         si(standard.r1, "ohm"), si(standard.r2, "ohm"), si(standard.r3, "ohm"),
-                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),    si(ideal.r3, "ohm")};
+        const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
+                                         number(s.gain),         si(standard.r1, "ohm"),
+                                         si(standard.r2, "ohm"), si(standard.r3, "ohm"),
+                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),
+                                         si(ideal.r3, "ohm")};
         for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {

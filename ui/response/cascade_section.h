@@ -101,7 +101,7 @@ private:
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;
-    QWidget *m_content = nullptr;  // the plot, its legend and the stage rows
+    QWidget *m_content = nullptr;    // the plot, its legend and the stage rows
     QWidget *m_plotPanel = nullptr;  // the plot and its legend
     ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
