@@ -26,11 +26,11 @@ namespace {
 struct Page {
     QByteArray settings;  // the settings file the main window starts with
     const char *field;    // the field typed into
-    const char *plot;     // the class of the plot that must repaint
+    const char *plot;     // the object name of the plot that must repaint
 };
 
-const char *const kSinglePlot = "zentavo::response::ResponsePlot";
-const char *const kCascadePlot = "zentavo::response::CascadePlot";
+const char *const kSinglePlot = "ResponsePlot";
+const char *const kCascadePlot = "CascadePlot";
 
 const Page kFrequencyPage{"[Edit]\r\nTab=0\r\n", "Edit1", kSinglePlot};
 const Page kComponentsPage{"[Edit]\r\nTab=1\r\n", "Edit6", kSinglePlot};
@@ -57,13 +57,9 @@ protected:
     }
 };
 
-QAbstractScrollArea *plotOf(QWidget *window, const char *className)
+QAbstractScrollArea *plotOf(QWidget *window, const char *name)
 {
-    for (QAbstractScrollArea *view : window->findChildren<QAbstractScrollArea *>()) {
-        if (view->inherits(className))
-            return view;
-    }
-    return nullptr;
+    return window->findChild<QAbstractScrollArea *>(QLatin1String(name));
 }
 
 // Typed, then events until the plot has painted; false when it never did.

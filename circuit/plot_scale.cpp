@@ -148,18 +148,41 @@ void unwrapPhase(std::vector<ResponsePoint> &curve, double reference)
         p.phaseDeg -= 360 * turns;
 }
 
-std::pair<double, double> gainRange(double peak, double lowest, int gridLines)
+GainAxis gainAxis(double peak, double lowest, int maxLines)
 {
-    const double wanted = peak + 3 - std::max(lowest, peak - 80);
-    double step = 20;
-    for (const double candidate : {2.0, 5.0, 10.0}) {
-        if (candidate * (gridLines - 1) >= wanted) {
-            step = candidate;
+    if (!std::isfinite(peak) || !std::isfinite(lowest))
+        return {-80, 0, 9};
+    constexpr double kDepth = 80, kHeadroom = 3;
+    constexpr int kFewestSteps = 4;
+    const double floor = std::max(lowest, peak - kDepth), ceiling = peak + kHeadroom;
+    GainAxis axis{};
+    for (const double step : {2.0, 5.0, 10.0, 20.0}) {
+        axis.top = std::ceil(ceiling / step) * step;
+        axis.bottom = std::min(std::floor(floor / step) * step, axis.top - kFewestSteps * step);
+        axis.lines = int(std::lround((axis.top - axis.bottom) / step)) + 1;
+        if (axis.lines <= maxLines)
             break;
-        }
     }
-    const double top = std::ceil((peak + 3) / step) * step;
-    return {top - step * (gridLines - 1), top};
+    return axis;
+}
+
+void unwrapPhases(std::vector<std::vector<ResponsePoint>> &curves, double reference, double centre)
+{
+    std::optional<double> first;
+    for (std::vector<ResponsePoint> &curve : curves) {
+        if (curve.empty())
+            continue;
+        unwrapPhase(curve, reference);
+        const auto nearest = std::ranges::min_element(
+            curve, {}, [reference](const ResponsePoint &p) { return std::abs(std::log(p.frequency / reference)); });
+        // The first curve's branch is the one around `centre`; the others join it.
+        const double target = first.value_or(centre);
+        const double turns = std::round((nearest->phaseDeg - target) / 360);
+        for (ResponsePoint &p : curve)
+            p.phaseDeg -= 360 * turns;
+        if (!first)
+            first = nearest->phaseDeg;
+    }
 }
 
 }  // namespace zentavo::circuit

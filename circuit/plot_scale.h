@@ -39,13 +39,23 @@ Band viewCovering(const std::vector<Figures> &filters, const std::optional<Band>
 // geometric mean, b their difference.
 Band bandEdges(double f0, double b);
 
-// The gain axis (bottom, top) in dB for `gridLines` lines: a step of 2, 5,
-// 10 or 20 dB, the peak near the top, down to `lowest` or 80 dB below the
-// peak, whichever is higher.
-std::pair<double, double> gainRange(double peak, double lowest, int gridLines);
+// The gain axis in dB over the curves shown: a step of 2, 5, 10 or 20 dB with
+// at most `maxLines` grid lines (and at least five), from 3 dB above the peak
+// down to the lowest gain or 80 dB below the peak, whichever is higher.
+struct GainAxis {
+    double bottom, top;
+    int lines;
+};
+GainAxis gainAxis(double peak, double lowest, int maxLines);
 
 // Phase in degrees made continuous (no jump of 360), shifted by whole turns
 // so that the sample nearest `reference` lies in (-180, 180].
 void unwrapPhase(std::vector<ResponsePoint> &curve, double reference);
+
+// Several curves' phases on one branch, so that equal phases coincide: each
+// continuous, the first shifted by whole turns so that its sample nearest
+// `reference` lies within half a turn of `centre` (degrees), the others
+// within half a turn of the first's there.
+void unwrapPhases(std::vector<std::vector<ResponsePoint>> &curves, double reference, double centre);
 
 }  // namespace zentavo::circuit

@@ -1,6 +1,7 @@
 // Unit conversions and engineering texts.
 #include "circuit/units.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -9,8 +10,6 @@
 namespace zentavo::circuit {
 
 namespace {
-
-constexpr int kDigits = 4;
 
 struct Prefix {
     int exponent;
@@ -31,19 +30,19 @@ constexpr std::array<Prefix, 9> kPrefixes{{
 
 constexpr int kLargestExponent = 12;  // T
 
-// `value` with at most kDigits significant digits, trailing zeros dropped.
-std::string significant(double value)
+// `value` with at most `digits` significant digits, trailing zeros dropped.
+std::string significant(double value, int digits)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*g", kDigits, value);
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
     return text;
 }
 
-// The exponent of the first significant digit after rounding to kDigits.
-int roundedExponent(double magnitude)
+// The exponent of the first significant digit after rounding to `digits`.
+int roundedExponent(double magnitude, int digits)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*e", kDigits - 1, magnitude);
+    std::snprintf(text, sizeof text, "%.*e", digits - 1, magnitude);
     int exponent = 0;
     std::sscanf(std::strchr(text, 'e') + 1, "%d", &exponent);
     return exponent;
@@ -67,18 +66,30 @@ Parts partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNa
                            faradFromNanofarad(cNanofarad));
 }
 
-std::string siText(double value, std::string_view unit)
+std::string siText(double value, std::string_view unit, int digits)
 {
     const std::string separator = unit.empty() ? "" : " ";
     if (value == 0 || !std::isfinite(value))
-        return significant(value) + separator + std::string(unit);
-    const int exponent = roundedExponent(std::fabs(value));
+        return significant(value, digits) + separator + std::string(unit);
+    const int exponent = roundedExponent(std::fabs(value), digits);
     const int engineering = exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3);
     if (engineering < kPrefixes.front().exponent || engineering > kLargestExponent)
-        return significant(value) + separator + std::string(unit);
+        return significant(value, digits) + separator + std::string(unit);
     const double mantissa = value / std::pow(10.0, engineering);
     const std::string scaledUnit = std::string(prefixFor(engineering)) + std::string(unit);
-    return significant(mantissa) + (scaledUnit.empty() ? "" : " ") + scaledUnit;
+    return significant(mantissa, digits) + (scaledUnit.empty() ? "" : " ") + scaledUnit;
+}
+
+ScaledUnit siUnitFor(double value, std::string_view unit)
+{
+    const double magnitude = std::fabs(value);
+    int engineering = 0;
+    if (magnitude > 0 && std::isfinite(magnitude)) {
+        const int exponent = int(std::floor(std::log10(magnitude)));
+        engineering = exponent >= 0 ? exponent / 3 * 3 : -((-exponent + 2) / 3 * 3);
+        engineering = std::clamp(engineering, kPrefixes.front().exponent, kLargestExponent);
+    }
+    return {std::pow(10.0, engineering), std::string(prefixFor(engineering)) + std::string(unit)};
 }
 
 std::string numberText(double value)
@@ -88,7 +99,7 @@ std::string numberText(double value)
         std::snprintf(text, sizeof text, "%.0f", value);
         return text;
     }
-    return significant(value);
+    return significant(value, 4);
 }
 
 }  // namespace zentavo::circuit

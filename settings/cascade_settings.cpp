@@ -20,16 +20,17 @@ constexpr std::array<QStringView, 3> kShapes{u"butterworth", u"bessel", u"chebys
 CascadeSettings cascadeSettingsFrom(const IniFile &file, QStringView section)
 {
     CascadeSettings settings;
+    // Beyond a limit, the nearest limit; not a number, the default.
     bool ok = false;
-    const int stages = file.value(section, kStages).value_or(QString()).trimmed().toInt(&ok);
-    if (ok && stages >= kMinStages && stages <= kMaxStages)
-        settings.stages = stages;
+    const double stages = file.value(section, kStages).value_or(QString()).trimmed().toDouble(&ok);
+    if (ok && stages == std::trunc(stages))
+        settings.stages = int(std::clamp(stages, double(kMinStages), double(kMaxStages)));
     const QString shape = file.value(section, kShape).value_or(QString()).trimmed().toLower();
     if (std::ranges::find(kShapes, QStringView(shape)) != kShapes.end())
         settings.shape = shape;
-    const double ripple = file.value(section, kRipple).value_or(QString()).toDouble(&ok);
-    if (ok && std::isfinite(ripple) && ripple >= kMinRippleDb && ripple <= kMaxRippleDb)
-        settings.rippleDb = ripple;
+    const double ripple = file.value(section, kRipple).value_or(QString()).trimmed().toDouble(&ok);
+    if (ok && !std::isnan(ripple))
+        settings.rippleDb = std::clamp(ripple, kMinRippleDb, kMaxRippleDb);
     return settings;
 }
 

@@ -20,7 +20,8 @@ struct CascadeSettings {
     bool operator==(const CascadeSettings &) const = default;
 };
 
-// Keys Stages, Shape and Ripple of `section`; a damaged one gives its default.
+// Keys Stages, Shape and Ripple of `section`; a number beyond its range gives
+// the nearest limit, a damaged entry its default.
 CascadeSettings cascadeSettingsFrom(const IniFile &file, QStringView section);
 
 // False, when a value could not be set.

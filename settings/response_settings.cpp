@@ -26,13 +26,15 @@ constexpr QStringView kScreen = u"Screen";
 constexpr QStringView kOpen = u"Open";
 constexpr QStringView kCompensate = u"Compensate";
 
+// Beyond a limit, the nearest limit: what the user meant is nearer that than
+// the default. Not a number at all gives none.
 std::optional<double> number(const IniFile &file, QStringView key, double low, double high)
 {
     bool ok = false;
-    const double value = file.value(kSection, key).value_or(QString()).toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < low || value > high)
+    const double value = file.value(kSection, key).value_or(QString()).trimmed().toDouble(&ok);
+    if (!ok || std::isnan(value))
         return std::nullopt;
-    return value;
+    return std::clamp(value, low, high);
 }
 
 std::optional<int> integer(const IniFile &file, QStringView key)
@@ -92,8 +94,8 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
             throw WriteError(fullPath);
     };
     set(kSeries, value.series);
-    if (value.resistorTolerancePercent)
-        set(kResistorTolerance, numberText(*value.resistorTolerancePercent));
+    // Empty: none typed, the series' usual one; a damaged entry becomes that too.
+    set(kResistorTolerance, value.resistorTolerancePercent ? numberText(*value.resistorTolerancePercent) : QString());
     set(kCapacitorTolerance, numberText(value.capacitorTolerancePercent));
     set(kGbw, numberText(value.gbwHz));
     set(kOpenLoopGain, numberText(value.openLoopGain));

@@ -11,7 +11,7 @@
 
 namespace zentavo::settings {
 
-// What a stored value may hold; anything outside reads as the default.
+// What a stored value may hold; anything beyond reads as the nearest limit.
 inline constexpr double kMaxTolerancePercent = 50;
 inline constexpr double kMinGbwHz = 1e3;
 inline constexpr double kMaxGbwHz = 1e10;
@@ -20,7 +20,7 @@ inline constexpr double kMaxOpenLoopGain = 1e12;
 
 struct ResponseSettings {
     QString series = QStringLiteral("E24");
-    std::optional<double> resistorTolerancePercent;  // none: the series' usual one
+    std::optional<double> resistorTolerancePercent;  // none (stored empty): the series' usual one
     double capacitorTolerancePercent = 5;
     double gbwHz = 3e6;
     double openLoopGain = 200000;
@@ -33,8 +33,8 @@ struct ResponseSettings {
     bool operator==(const ResponseSettings &) const = default;
 };
 
-// A missing file or section gives the defaults; a damaged entry gives its own
-// default and nothing else. Never throws.
+// A missing file or section gives the defaults; an entry out of range its
+// nearest limit, a damaged one its own default and nothing else. Never throws.
 ResponseSettings loadResponseSettings(const QString &path);
 
 // Writes the section atomically, keeping every other line of the file.

@@ -552,33 +552,6 @@ Details:</translation>
     </message>
 </context>
 <context>
-    <name>zentavo::response::CascadePlot</name>
-    <message>
-        <source>Erősítés (dB)</source>
-        <translation>Gain (dB)</translation>
-    </message>
-    <message>
-        <source>Fokozatok (halvány)</source>
-        <translation>Stages (pale)</translation>
-    </message>
-    <message>
-        <source>Megvalósult sáv</source>
-        <translation>Band built</translation>
-    </message>
-    <message>
-        <source>Cél: FL … FH</source>
-        <translation>Target: FL … FH</translation>
-    </message>
-    <message>
-        <source>Frekvencia: %1, erősítés: %2 dB</source>
-        <translation>Frequency: %1, gain: %2 dB</translation>
-    </message>
-    <message>
-        <source>Frekvencia (%1)</source>
-        <translation>Frequency (%1)</translation>
-    </message>
-</context>
-<context>
     <name>zentavo::response::CascadeSection</name>
     <message>
         <source>Csebisev</source>
@@ -601,12 +574,8 @@ Details:</translation>
         <translation>Cascade</translation>
     </message>
     <message>
-        <source>Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja.</source>
-        <translation>With more than one stage the shape sets each stage&apos;s Q; the page&apos;s Q field is not used.</translation>
-    </message>
-    <message>
         <source>F&amp;okozatok:</source>
-        <translation>St&amp;ages:</translation>
+        <translation>&amp;Stages:</translation>
     </message>
     <message>
         <source>&amp;Jelleg:</source>
@@ -684,17 +653,24 @@ Details:</translation>
         <source>A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.</source>
         <translation>The open-loop gain limits, not the GBW: a larger A0 is needed.</translation>
     </message>
+    <message>
+        <source>A lap Q mezője csak egy fokozatnál számít; több fokozatnál a jelleg adja a fokozatok jósági tényezőjét.</source>
+        <translation>The page&apos;s Q field counts for one stage only; with more stages the shape sets each stage&apos;s Q.</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::NumberBox</name>
+    <message>
+        <source>„%1” kívül esik a tartományon (%2 … %3); maradt: %4.</source>
+        <translation>“%1” is outside the range (%2 … %3); kept: %4.</translation>
+    </message>
+    <message>
+        <source>„%1” nem olvasható számként; maradt: %2.</source>
+        <translation>“%1” is not a number this field reads; kept: %2.</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::ResponsePlot</name>
-    <message>
-        <source>Erősítés (dB)</source>
-        <translation>Gain (dB)</translation>
-    </message>
-    <message>
-        <source>Fázis (°), halvány vonal</source>
-        <translation>Phase (°), pale line</translation>
-    </message>
     <message>
         <source>−3 dB sáv</source>
         <translation>−3 dB band</translation>
@@ -722,6 +698,30 @@ Details:</translation>
     <message>
         <source>Frekvencia (%1)</source>
         <translation>Frequency (%1)</translation>
+    </message>
+    <message>
+        <source>Erősítés (%1)</source>
+        <translation>Gain (%1)</translation>
+    </message>
+    <message>
+        <source>Fázis (%1)</source>
+        <translation>Phase (%1)</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, fázis: %2</source>
+        <translation>Frequency: %1, phase: %2</translation>
+    </message>
+    <message>
+        <source>Fokozatok (halvány)</source>
+        <translation>Stages (pale)</translation>
+    </message>
+    <message>
+        <source>Megvalósult sáv</source>
+        <translation>Band built</translation>
+    </message>
+    <message>
+        <source>Cél: FL … FH</source>
+        <translation>Target: FL … FH</translation>
     </message>
 </context>
 <context>
@@ -760,7 +760,7 @@ Details:</translation>
     </message>
     <message>
         <source>&amp;Mentés</source>
-        <translation>&amp;Save</translation>
+        <translation>Sa&amp;ve</translation>
     </message>
     <message>
         <source>Ábra (&amp;PNG)…</source>
@@ -795,12 +795,6 @@ Details:</translation>
         <translation>ngspice circuit (*.cir)</translation>
     </message>
     <message>
-        <source>Nem sikerült menteni: %1
-Oka: %2. A korábbi fájl változatlan maradt.</source>
-        <translation>Could not save %1
-Reason: %2. Any earlier file is left as it was.</translation>
-    </message>
-    <message>
         <source>nincs ábrázolható szűrő</source>
         <translation>there is no filter to plot</translation>
     </message>
@@ -819,6 +813,22 @@ Reason: %2. Any earlier file is left as it was.</translation>
     <message>
         <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
         <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
+        <source>Erősítés</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Fázis</source>
+        <translation>Phase</translation>
+    </message>
+    <message>
+        <source>Á&amp;bra:</source>
+        <translation>&amp;Plot:</translation>
+    </message>
+    <message>
+        <source>Nem sikerült menteni: %1
+Oka: %2. Ha volt már ilyen nevű fájl, az változatlan maradt.</source>
+        <translation>Could not save %1
+Reason: %2. Any earlier file of that name is left as it was.</translation>
     </message>
 </context>
 </TS>

@@ -41,17 +41,34 @@ QString why(const PageOutcome::Clearing &clearing, std::span<const char *const> 
     return QCoreApplication::translate("PageValues", "Nincs eredmény.");
 }
 
+// The fields that read as usable numbers before the page cleared.
+std::size_t fieldsReadBefore(const PageOutcome::Clearing &clearing, std::size_t count)
+{
+    switch (clearing.cause) {
+    case Cause::NotANumber:
+    case Cause::Zero: return clearing.field;
+    case Cause::EqualEdges: return 2;
+    case Cause::NoDesign: return count;
+    case Cause::None: break;
+    }
+    return 0;
+}
+
 PageValues pageValues(PageValues::Page page, std::span<const std::string_view> fields,
                       std::span<const char *const> names, const PageOutcome &outcome)
 {
     PageValues values;
     values.page = page;
+    values.fields = outcome.values;
     switch (outcome.state) {
     case PageOutcome::State::Results:
         values.cleared = false;
-        values.fields = outcome.values;
+        values.fieldsRead = fields.size();
         break;
-    case PageOutcome::State::Cleared: values.clearedBecause = why(outcome.clearing, names, fields); break;
+    case PageOutcome::State::Cleared:
+        values.clearedBecause = why(outcome.clearing, names, fields);
+        values.fieldsRead = fieldsReadBefore(outcome.clearing, fields.size());
+        break;
     case PageOutcome::State::Fault:
         // The fault's own text stays English in every language.
         values.clearedBecause = QCoreApplication::translate("PageValues", "Nincs eredmény: %1")

@@ -19,10 +19,12 @@ struct PageValues {
     enum class Page { Frequency, Components };
     Page page = Page::Frequency;
     // As read by the page, in its units. Frequency: R1, R2, R3 (kohm), C (nF);
-    // Components: FL, FH (Hz), gain, C (nF), Q. Meaningful only with results.
+    // Components: FL, FH (Hz), gain, C (nF), Q. Meaningful with results, and
+    // the first `fieldsRead` when cleared: a cascade needs no Q.
     std::array<double, 5> fields{};
     bool cleared = true;
     QString clearedBecause;  // one line, when cleared
+    std::size_t fieldsRead = 0;
 };
 
 // The window the module builds.

@@ -69,24 +69,38 @@ TEST(FrequencyTicks, OneTwoFiveStepsSpacedAndWithinTheView)
     EXPECT_EQ(decades.back(), 1e6);
 }
 
-TEST(GainRange, RoundStepsWithThePeakNearTheTop)
+struct GainAxisCase {
+    const char *name;
+    double peak, lowest;
+    GainAxis axis;
+};
+
+const GainAxisCase kGainAxisCases[] = {
+    {"flat_2_db", 0, -10, {-10, 4, 8}},
+    {"steps_of_5_db", 6, -30, {-30, 10, 9}},
+    {"steps_of_10_db", 0, -60, {-60, 10, 8}},
+    // The curves' 240 dB cut to 80 below the peak, and no deeper.
+    {"deep_skirts_cut_at_80_db", 40, -200, {-40, 50, 10}},
+    {"curves_stop_at_60_db", 20, -60, {-60, 30, 10}},
+    {"no_span_still_four_steps", -3, -3, {-8, 0, 5}},
+};
+
+class GainAxisTest : public testing::TestWithParam<GainAxisCase> {};
+
+TEST_P(GainAxisTest, SpansTheCurvesShownOnRoundSteps)
 {
-    const struct {
-        double peak, lowest, bottom, top;
-    } cases[] = {
-        {0, -10, -12, 4},      // 2 dB steps: a flat response
-        {6, -30, -30, 10},     // 5 dB
-        {0, -60, -70, 10},     // 10 dB
-        {40, -200, -100, 60},  // 20 dB: 80 dB below the peak is enough
-        {-3, -3, -16, 0},
-    };
-    for (const auto &c : cases) {
-        const auto [bottom, top] = gainRange(c.peak, c.lowest, 9);
-        EXPECT_EQ(bottom, c.bottom) << c.peak << " " << c.lowest;
-        EXPECT_EQ(top, c.top) << c.peak << " " << c.lowest;
-        EXPECT_GE(top, c.peak + 3);
-    }
+    const GainAxisCase &c = GetParam();
+    const GainAxis axis = gainAxis(c.peak, c.lowest, 11);
+    EXPECT_EQ(axis.bottom, c.axis.bottom);
+    EXPECT_EQ(axis.top, c.axis.top);
+    EXPECT_EQ(axis.lines, c.axis.lines);
+    EXPECT_GE(axis.top, c.peak + 3);
+    EXPECT_LE(axis.bottom, std::max(c.lowest, c.peak - 80));
+    EXPECT_GE(axis.lines, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, GainAxisTest, testing::ValuesIn(kGainAxisCases),
+                         [](const testing::TestParamInfo<GainAxisCase> &info) { return info.param.name; });
 
 TEST(UnwrapPhase, NoStepOfMoreThanHalfATurnAndTheReferenceInOneTurn)
 {
@@ -102,6 +116,24 @@ TEST(UnwrapPhase, NoStepOfMoreThanHalfATurnAndTheReferenceInOneTurn)
         std::ranges::min_element(curve, {}, [](const ResponsePoint &p) { return std::abs(p.frequency - 100); });
     EXPECT_GT(near->phaseDeg, -180);
     EXPECT_LE(near->phaseDeg, 180);
+}
+
+// Two curves of the same inverting band-pass, one just either side of
+// -180 degrees at f0 (as an ideal and a built one come out): on one branch
+// they coincide instead of lying a turn apart.
+TEST(UnwrapPhases, EqualPhasesCoincideWhateverTheirWrap)
+{
+    std::vector<std::vector<ResponsePoint>> curves(2);
+    for (int i = 0; i <= 200; ++i) {
+        const double f = std::pow(10.0, 1 + i / 100.0), phase = -90 - 180 * i / 200.0;
+        curves[0].push_back({f, 0, std::remainder(phase + 0.01, 360.0)});
+        curves[1].push_back({f, 0, std::remainder(phase - 0.01, 360.0) + 360});
+    }
+    unwrapPhases(curves, 100, -180);
+    for (std::size_t i = 0; i < curves[0].size(); ++i)
+        EXPECT_NEAR(curves[0][i].phaseDeg, curves[1][i].phaseDeg, 0.05) << i;
+    EXPECT_NEAR(curves[0].front().phaseDeg, -90, 0.05);
+    EXPECT_NEAR(curves[0].back().phaseDeg, -270, 0.05);
 }
 
 TEST(ViewCovering, EveryFiltersPeakAndBandAndTheTarget)

@@ -66,3 +66,45 @@ TEST(NumberText, WholeNumbersInFullOthersToFourDigits)
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zentavo::circuit;
+
+struct UnitCase {
+    const char *name;
+    double value;
+    const char *unit;
+    double scale;
+    const char *scaled;
+};
+
+const UnitCase kUnitCases[] = {
+    {"mega", 3.2e6, "Hz", 1e6, "MHz"},         {"exactly_kilo", 1e3, "Hz", 1e3, "kHz"},
+    {"just_below_kilo", 999.9, "Hz", 1, "Hz"}, {"milli", 0.02, "Hz", 1e-3, "mHz"},
+    {"micro", 4.7e-6, "V", 1e-6, "\u00b5V"},   {"beyond_tera", 5e16, "Hz", 1e12, "THz"},
+    {"below_femto", 1e-20, "F", 1e-15, "fF"},  {"zero", 0, "s", 1, "s"},
+    {"negative", -2e3, "V", 1e3, "kV"},
+};
+
+class SiUnitFor : public testing::TestWithParam<UnitCase> {};
+
+// The axis labels' unit: what the labels divide by and the unit's name.
+TEST_P(SiUnitFor, PrefixPutsOneToThreeDigitsBeforeThePoint)
+{
+    const UnitCase &c = GetParam();
+    const ScaledUnit unit = siUnitFor(c.value, c.unit);
+    EXPECT_EQ(unit.scale, c.scale);
+    EXPECT_EQ(unit.name, c.scaled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SiUnitFor, testing::ValuesIn(kUnitCases),
+                         [](const testing::TestParamInfo<UnitCase> &info) { return info.param.name; });
+
+TEST(SiText, MoreDigitsReadBack)
+{
+    EXPECT_EQ(siText(3.14159265e6, "Hz", 9), "3.14159265 MHz");
+    EXPECT_EQ(siText(3.14159265e6, "Hz"), "3.142 MHz");
+}
+
+}  // namespace

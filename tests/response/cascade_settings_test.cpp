@@ -1,5 +1,6 @@
 // The cascade's entries of section "Grafikon": Stages, Shape and Ripple
-// round-trip, and a damaged one gives its own default only.
+// round-trip, a damaged one gives its own default only, one beyond a limit
+// the limit; and the window writes back what it uses for every entry.
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 
@@ -60,15 +61,15 @@ struct DamagedCase {
 const DamagedCase kDamagedCases[] = {
     {"missing", "", {}},
     {"empty_values", "Stages=\r\nShape=\r\nRipple=\r\n", {}},
-    {"stages_out_of_range", "Stages=6\r\nShape=bessel\r\n", with(1, "bessel", 1)},
-    {"stages_zero_and_negative_ripple", "Stages=0\r\nRipple=-0.5\r\n", {}},
+    {"stages_out_of_range", "Stages=6\r\nShape=bessel\r\n", with(5, "bessel", 1)},
+    {"stages_zero_and_negative_ripple", "Stages=0\r\nRipple=-0.5\r\n", with(1, "butterworth", 0.01)},
     {"stages_not_whole", "Stages=2.5\r\nRipple=0.25\r\n", with(1, "butterworth", 0.25)},
     {"unknown_shape", "Stages=4\r\nShape=elliptic\r\n", with(4, "butterworth", 1)},
     {"shape_in_hungarian", "Shape=Csebisev\r\n", {}},
     {"shape_in_capitals_and_spaces", "Shape= Chebyshev \r\nStages= 2 \r\n", with(2, "chebyshev", 1)},
-    {"ripple_below_least", "Ripple=0.001\r\n", {}},
-    {"ripple_above_most", "Ripple=3.5\r\n", {}},
-    {"ripple_not_finite", "Ripple=nan\r\nStages=inf\r\n", {}},
+    {"ripple_below_least", "Ripple=0.001\r\n", with(1, "butterworth", 0.01)},
+    {"ripple_above_most", "Ripple=3.5\r\n", with(1, "butterworth", 3)},
+    {"ripple_not_finite", "Ripple=nan\r\nStages=inf\r\n", with(5, "butterworth", 1)},
     {"ripple_with_unit", "Ripple=0.5 dB\r\n", {}},
     {"binary", QByteArray(kBinary, sizeof kBinary - 1), {}},
 };
@@ -84,6 +85,47 @@ TEST_P(CascadeDamaged, GivesTheDefaultOfEachDamagedEntryOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeDamaged, testing::ValuesIn(kDamagedCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The window writes back what it uses for every [Grafikon] entry it could not
+// take as it stood: a limit for a number beyond one, the default for a damaged
+// one, and for the resistor tolerance "none typed" (empty).
+struct RewriteCase {
+    const char *name, *key, *stored, *written;
+};
+
+const RewriteCase kRewriteCases[] = {
+    {"resistor_tolerance_negative", "ResistorTolerance", "-10", "0"},
+    {"resistor_tolerance_huge", "ResistorTolerance", "1e308", "50"},
+    {"resistor_tolerance_over", "ResistorTolerance", "100", "50"},
+    {"resistor_tolerance_nan", "ResistorTolerance", "NaN", ""},
+    {"resistor_tolerance_letters", "ResistorTolerance", "five", ""},
+    {"capacitor_tolerance_over", "CapacitorTolerance", "70", "50"},
+    {"gbw_letters", "GBW", "fast", "3000000"},
+    {"gbw_below", "GBW", "10", "1000"},
+    {"open_loop_gain_over", "A0", "1e20", "1000000000000"},
+    {"stages_over", "Stages", "9", "5"},
+    {"ripple_over", "Ripple", "7", "3"},
+    {"shape_unknown", "Shape", "elliptic", "butterworth"},
+    {"series_unknown", "Series", "E7", "E24"},
+};
+
+class DamagedEntryRewritten : public ResponseFixture, public testing::WithParamInterface<RewriteCase> {};
+
+TEST_P(DamagedEntryRewritten, AsTheValueInUse)
+{
+    const RewriteCase &c = GetParam();
+    writeSettingsFile(QByteArray("[Grafikon]\r\n") + c.key + "=" + c.stored + "\r\n");
+    open(componentsPage(9000, 11000, 1, 10, 10)).saveSettings();
+    const zentavo::settings::IniFile file(zentavo::test::readFile(settingsPath()));
+    EXPECT_EQ(file.value(u"Grafikon", QString::fromLatin1(c.key)), QString::fromLatin1(c.written));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedEntryRewritten, testing::ValuesIn(kRewriteCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,16 +2,18 @@
 // figures are the engine's, first stage by stage, then from the worker's joint
 // choice; an edit cancels work under way and only the last edit's answer is
 // shown; one stage is today's window; exports and "Átvisz" take what is shown.
+#include "calc/pages.h"
 #include "circuit/netlist.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
-#include "ui/response/cascade_plot.h"
+#include "ui/page_values.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/plot.h"
 #include "ui/response/window.h"
 
 #include <QComboBox>
@@ -43,7 +45,7 @@ using zentavo::test::readFile;
 namespace {
 
 // Columns of the stage rows.
-enum Column { F0, Q, Gain, IdealR1, IdealR2, IdealR3, R1, R2, R3 };
+enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3 };
 
 settings::ResponseSettings stored(int stages, const char *shape = "butterworth", double ripple = 1,
                                   const char *series = "E24")
@@ -284,7 +286,7 @@ struct OpAmpCase {
 };
 
 const OpAmpCase kOpAmpCases[] = {
-    {"gbw", "Gbw", 50, {50e6, circuit::kDefaultOpenLoopGain}},
+    {"gbw", "Gbw", 50e6, {50e6, circuit::kDefaultOpenLoopGain}},
     {"open_loop_gain", "OpenLoopGain", 1000, {circuit::kDefaultGbw, 1000}},
 };
 
@@ -378,6 +380,55 @@ TEST_F(CascadeWindowTest, ThePagesQIsNotUsedWithMoreThanOneStage)
     }
 }
 
+// The page's Q matters to one stage only: a Q the page refuses (|gain| >= 2 Q²),
+// or none at all, leaves a cascade built from FL, FH, gain and C.
+struct PageQCase {
+    const char *name, *q;
+};
+
+const PageQCase kPageQCases[] = {
+    {"q_too_low_for_the_gain", "5"},
+    {"empty_q", ""},
+    {"q_not_a_number", "x"},
+    {"zero_q", "0"},
+};
+
+class CascadeWithoutQ : public CascadeWindowTest, public testing::WithParamInterface<PageQCase> {};
+
+TEST_P(CascadeWithoutQ, BuildsFromFlFhGainAndCAndOneStageSaysWhy)
+{
+    const std::array<std::string_view, 5> fields{"900", "1100", "100", "10", GetParam().q};
+    const zentavo::ui::PageValues page =
+        zentavo::ui::componentsPageValues(fields, zentavo::calculateComponentsPage(fields));
+    ASSERT_TRUE(page.cleared);
+    open(page, stored(3));
+    EXPECT_EQ(problem(), QString());
+    ASSERT_TRUE(section()->isActive());
+    EXPECT_EQ(shown().design.request.fl, 900);
+    EXPECT_EQ(shown().design.request.fh, 1100);
+    EXPECT_EQ(shown().design.request.gain, 100);
+    EXPECT_EQ(shown().design.request.c, 10e-9);
+    EXPECT_TRUE(child<QLabel>("CascadeNote")->isVisible());
+
+    child<QSpinBox>("Stages")->setValue(1);
+    EXPECT_EQ(problem(), page.clearedBecause);
+    EXPECT_FALSE(section()->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeWithoutQ, testing::ValuesIn(kPageQCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A field the cascade needs that the page refused still stops it.
+TEST_F(CascadeWindowTest, ARefusedCapacitorStopsTheCascade)
+{
+    const std::array<std::string_view, 5> fields{"900", "1100", "100", "", "5"};
+    const zentavo::ui::PageValues page =
+        zentavo::ui::componentsPageValues(fields, zentavo::calculateComponentsPage(fields));
+    open(page, stored(3));
+    EXPECT_EQ(problem(), page.clearedBecause);
+    EXPECT_FALSE(section()->isActive());
+}
+
 struct ProblemCase {
     const char *name;
     zentavo::ui::PageValues page;
@@ -439,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CascadeProblem, testing::ValuesIn(kProblemCases)
 TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
 {
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
-    child<QDoubleSpinBox>("Gbw")->setValue(20);
+    child<QDoubleSpinBox>("Gbw")->setValue(20e6);
     ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Parts> parts = shown().standard;
     const circuit::OpAmp opamp = window.inputs().opamp;
@@ -488,7 +539,10 @@ TEST_F(CascadeWindowTest, TheLegendNamesEveryCurveAndMark)
         EXPECT_TRUE(legend.contains(entry(curve.name))) << curve.name.toStdString();
     for (const char *mark : {"Fokozatok (halvány)", "Megvalósult sáv", "Cél: FL … FH"})
         EXPECT_TRUE(legend.contains(entry(QString::fromUtf8(mark)))) << mark;
-    EXPECT_FALSE(m_window->findChild<zentavo::response::CascadePlot *>()->chart()->legend()->isVisible())
+    EXPECT_FALSE(m_window->findChild<zentavo::response::ResponsePlot *>(QStringLiteral("CascadePlot"))
+                     ->chart()
+                     ->legend()
+                     ->isVisible())
         << "the chart's own legend cuts names";
 }
 

@@ -26,6 +26,7 @@
 #include <QTranslator>
 
 #include <functional>
+#include <map>
 
 namespace settings = zentavo::settings;
 using zentavo::response::CascadeSection;
@@ -247,6 +248,71 @@ TEST_P(EnglishWindow, HasNoHungarianText)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EnglishWindow, testing::ValuesIn(kStateCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The letter after a single "&", lower-cased; none without one.
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+struct MnemonicCase {
+    const char *name;
+    Language language;
+    int stages;  // more than one shows the cascade's inputs too
+};
+
+const MnemonicCase kMnemonicCases[] = {
+    {"Hungarian", Language::Hungarian, 1},
+    {"HungarianCascade", Language::Hungarian, 3},
+    {"English", Language::English, 1},
+    {"EnglishCascade", Language::English, 3},
+};
+
+class Mnemonics : public ResponseLanguageTest, public testing::WithParamInterface<MnemonicCase> {};
+
+// Every Alt letter of the window once, and every field's caption with one:
+// the labels, buttons and group boxes of the window (a menu's are its own).
+TEST_P(Mnemonics, EveryAltLetterOnceAndEveryFieldHasOne)
+{
+    installTranslations(GetParam().language);
+    open(componentsPage(9500, 10500, 1, 10, 10), GetParam().stages);
+    std::map<QChar, QString> taken;
+    int collected = 0;
+    const auto collect = [&](const QString &text) {
+        const QChar letter = mnemonicOf(text);
+        if (letter.isNull())
+            return;
+        ++collected;
+        const auto [where, fresh] = taken.emplace(letter, text);
+        EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
+                           << QString(letter).toStdString();
+    };
+    for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(m_window.get()))
+            continue;
+        if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+            collect(label->text());
+            if (label->buddy()) {
+                EXPECT_FALSE(mnemonicOf(label->text()).isNull()) << label->text().toStdString();
+            }
+        } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
+            collect(button->text());
+        } else if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
+            collect(box->title());
+        }
+    }
+    EXPECT_GE(collected, GetParam().stages > 1 ? 11 : 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Mnemonics, testing::ValuesIn(kMnemonicCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ResponseLanguageTest, HungarianLooksAsWithoutAnyTranslation)

@@ -86,7 +86,7 @@ const InputCase kInputCases[] = {
      {5, 1},
      3e6},
     {"gbw",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("Gbw")->setValue(0.2); },
+     [](Window &w) { w.findChild<QDoubleSpinBox *>("Gbw")->setValue(0.2e6); },
      circuit::Series::E24,
      {5, 5},
      0.2e6},
@@ -354,13 +354,13 @@ QByteArray runCalc(const QStringList &arguments)
 struct ExportCase {
     const char *name;
     zentavo::ui::PageValues values;
-    double gbwMhz;
+    double gbwHz;
 };
 
 const ExportCase kExportCases[] = {
-    {"frequency_page", frequencyPage(75, 2.49, 150, 330), 3},
-    {"components_page_standard_parts", kTextbook, 1.5},
-    {"components_page_high_q", componentsPage(9.95, 10.05, 10, 1000, 100), 0.75},
+    {"frequency_page", frequencyPage(75, 2.49, 150, 330), 3e6},
+    {"components_page_standard_parts", kTextbook, 1.5e6},
+    {"components_page_high_q", componentsPage(9.95, 10.05, 10, 1000, 100), 0.75e6},
 };
 
 class Export : public ResponseWindowTest, public testing::WithParamInterface<ExportCase> {};
@@ -368,7 +368,7 @@ class Export : public ResponseWindowTest, public testing::WithParamInterface<Exp
 TEST_P(Export, WritesFourFilesAndTheTextOnesMatchTheCommandLine)
 {
     Window &window = open(GetParam().values);
-    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(GetParam().gbwMhz);
+    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(GetParam().gbwHz);
     ASSERT_TRUE(window.analysis());
     // The Frequency page's own fields, or the standard parts as "Átvisz" types them there.
     QStringList fields = window.analysis()->transferTexts;
@@ -413,7 +413,7 @@ TEST_F(ResponseWindowTest, InputsAndPlaceRoundTripThroughTheSettingsFile)
     Window &first = open(kTextbook);
     first.findChild<QComboBox *>("Series")->setCurrentText("E48");
     first.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(2);
-    first.findChild<QDoubleSpinBox *>("Gbw")->setValue(12.5);
+    first.findChild<QDoubleSpinBox *>("Gbw")->setValue(12.5e6);
     first.findChild<QDoubleSpinBox *>("OpenLoopGain")->setValue(1.5e6);
     first.setGeometry(QRect(30, 40, 700, 450));
     first.saveSettings();
@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RestoredPlace,
                          testing::Values(PlaceCase{"monitor_present", true}, PlaceCase{"monitor_gone", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
+TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputsAndLimitsForNumbersBeyondThem)
 {
     writeSettingsFile(
         "[Grafikon]\r\nSeries=E7\r\nResistorTolerance=x\r\nCapacitorTolerance=-2\r\nGBW=fast\r\nA0=-200000\r\n");
@@ -465,9 +465,9 @@ TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputs)
     const zentavo::response::Inputs inputs = window.inputs();
     EXPECT_EQ(inputs.series, circuit::Series::E24);
     EXPECT_EQ(inputs.tolerance.resistorPercent, 5);
-    EXPECT_EQ(inputs.tolerance.capacitorPercent, 5);
+    EXPECT_EQ(inputs.tolerance.capacitorPercent, 0);
     EXPECT_EQ(inputs.opamp.gbw, 3e6);
-    EXPECT_EQ(inputs.opamp.a0, circuit::kDefaultOpenLoopGain);
+    EXPECT_EQ(inputs.opamp.a0, zentavo::settings::kMinOpenLoopGain);
 }
 
 }  // namespace
@@ -477,7 +477,7 @@ namespace {
 TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
 {
     Window &window = open(frequencyPage(75, 2.49, 150, 330));
-    auto *plot = window.findChild<zentavo::response::ResponsePlot *>();
+    auto *plot = window.findChild<zentavo::response::ResponsePlot *>(QStringLiteral("ResponsePlot"));
     ASSERT_NE(plot, nullptr);
     QChart *chart = plot->chart();
     const circuit::Figures &built = window.analysis()->report.withOpAmp;

@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QValueAxis>
 
 #include <csignal>
 #include <sched.h>
@@ -45,7 +46,14 @@ const zentavo::ui::PageValues kBuilt = frequencyPage(75, 2.49, 150, 330);
 
 class WindowUse : public ResponseFixture {
 protected:
-    ResponsePlot *plot() const { return m_window->findChild<ResponsePlot *>(); }
+    static int phaseKind()
+    {
+        const auto phase =
+            std::ranges::find(zentavo::response::kPlotKinds, std::string_view("phase"),
+                              [](const zentavo::response::PlotKind &k) { return std::string_view(k.key); });
+        return int(phase - zentavo::response::kPlotKinds.begin());
+    }
+    ResponsePlot *plot() const { return m_window->findChild<ResponsePlot *>(QStringLiteral("ResponsePlot")); }
     // The viewport point over a frequency, halfway up the plot area.
     QPoint over(double frequency) const
     {
@@ -379,7 +387,7 @@ namespace {
 TEST_F(WindowUse, TheViewHoldsTheOpAmpsPeakAndBandAndTheMarkedCentre)
 {
     Window &window = open(componentsPage(9900, 10100, -2, 10, 50));
-    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(1);
+    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(1e6);
     const auto &analysis = *window.analysis();
     for (const zentavo::response::Curve &curve : analysis.curves) {
         const auto band = circuit::halfPowerBand(curve.points);
@@ -395,15 +403,51 @@ TEST_F(WindowUse, TheViewHoldsTheOpAmpsPeakAndBandAndTheMarkedCentre)
 TEST_F(WindowUse, APhaseLineNeverJumpsAcrossTheWholeAxis)
 {
     Window &window = open(componentsPage(9900, 10100, -2, 10, 50));
-    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(1);
+    window.findChild<QDoubleSpinBox *>("Gbw")->setValue(1e6);
+    window.findChild<QComboBox *>("PlotKind")->setCurrentIndex(phaseKind());
     for (QAbstractSeries *series : plot()->chart()->series()) {
         auto *line = qobject_cast<QLineSeries *>(series);
-        if (!line || !line->isVisible() || !line->attachedAxes().contains(plot()->chart()->axes(Qt::Vertical).back()))
+        if (!line || !line->isVisible() || line->points().size() < 3)
             continue;
         const QList<QPointF> points = line->points();
         for (qsizetype i = 1; i < points.size(); ++i)
             EXPECT_LT(std::abs(points[i].y() - points[i - 1].y()), 180) << i;
     }
+}
+
+// The standard parts' phase and the ideal one run from -90 through -180 to
+// -270 degrees together, not a turn apart; a phase axis no taller than needed.
+TEST_F(WindowUse, EveryPhaseOnOneBranch)
+{
+    Window &window = open(componentsPage(900, 1100, 100, 10, 10));
+    window.findChild<QComboBox *>("PlotKind")->setCurrentIndex(phaseKind());
+    const std::vector<zentavo::response::PlotLine> &lines = plot()->lines();
+    ASSERT_EQ(lines.size(), window.analysis()->curves.size());
+    for (const zentavo::response::PlotLine &line : lines) {
+        EXPECT_NEAR(line.points.front().y(), -90, 45) << line.name.toStdString();
+        EXPECT_NEAR(line.points.back().y(), -270, 45) << line.name.toStdString();
+    }
+    const auto *axis = qobject_cast<QValueAxis *>(plot()->chart()->axes(Qt::Vertical).front());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_GE(axis->min(), -360);
+    EXPECT_LE(axis->max(), 0);
+}
+
+TEST_F(WindowUse, TheGainAxisSpansTheCurvesShown)
+{
+    Window &window = open(componentsPage(900, 1100, 100, 10, 10));
+    double lowest = INFINITY, peak = -INFINITY;
+    for (const zentavo::response::Curve &curve : window.analysis()->curves)
+        for (const circuit::ResponsePoint &p : curve.points) {
+            lowest = std::min(lowest, p.gainDb);
+            peak = std::max(peak, p.gainDb);
+        }
+    const auto *axis = qobject_cast<QValueAxis *>(plot()->chart()->axes(Qt::Vertical).front());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_LE(axis->min(), std::max(lowest, peak - 80));
+    // No deeper than a grid step below what is shown.
+    EXPECT_GE(axis->min(), std::max(lowest, peak - 80) - (axis->max() - axis->min()) / (axis->tickCount() - 1));
+    EXPECT_GE(axis->max(), peak);
 }
 
 TEST_F(WindowUse, TheTargetIsTheDesignedBandAndALineSaysWhenFlFhIsNot)

@@ -86,16 +86,30 @@ const DamagedCase kDamagedCases[] = {
      "[Grafikon]\r\nResistorTolerance=lots\r\nCapacitorTolerance=\r\nGBW=3 MHz\r\nA0=200k\r\nLeft=x\r\nTop=1\r\n"
      "Width=2\r\nHeight=3\r\nOpen=yes\r\n",
      {}},
+    // Beyond a limit, the nearest limit.
     {"out_of_range",
      "[Grafikon]\r\nResistorTolerance=-1\r\nCapacitorTolerance=51\r\nGBW=0\r\nA0=0\r\nWidth=0\r\nHeight=5\r\n"
      "Left=0\r\nTop=0\r\n",
-     {}},
-    {"not_finite", "[Grafikon]\r\nGBW=inf\r\nCapacitorTolerance=nan\r\nA0=inf\r\n", {}},
-    {"open_loop_gain_beyond_any_op_amp", "[Grafikon]\r\nA0=1e13\r\n", {}},
-    {"open_loop_gain_alone", "[Grafikon]\r\nA0=2e6\r\nGBW=-1\r\n",
-     with([](ResponseSettings &s) { s.openLoopGain = 2e6; })},
+     with([](ResponseSettings &s) {
+         s.resistorTolerancePercent = 0;
+         s.capacitorTolerancePercent = settings::kMaxTolerancePercent;
+         s.gbwHz = settings::kMinGbwHz;
+         s.openLoopGain = settings::kMinOpenLoopGain;
+     })},
+    {"not_finite", "[Grafikon]\r\nGBW=inf\r\nCapacitorTolerance=nan\r\nA0=-inf\r\nResistorTolerance=1e308\r\n",
+     with([](ResponseSettings &s) {
+         s.gbwHz = settings::kMaxGbwHz;
+         s.openLoopGain = settings::kMinOpenLoopGain;
+         s.resistorTolerancePercent = settings::kMaxTolerancePercent;
+     })},
+    {"open_loop_gain_beyond_any_op_amp", "[Grafikon]\r\nA0=1e13\r\n",
+     with([](ResponseSettings &s) { s.openLoopGain = settings::kMaxOpenLoopGain; })},
+    {"open_loop_gain_alone", "[Grafikon]\r\nA0=2e6\r\nGBW=-1\r\n", with([](ResponseSettings &s) {
+         s.openLoopGain = 2e6;
+         s.gbwHz = settings::kMinGbwHz;
+     })},
     {"binary", QByteArray("[Grafikon]\r\nGBW=\x01\xff\xfe\x00\x10", 17), {}},
-    {"one_good_entry_among_bad", "[Grafikon]\r\nGBW=-3\r\nCapacitorTolerance=1\r\nOpen=2\r\n",
+    {"one_good_entry_among_bad", "[Grafikon]\r\nGBW=x3\r\nCapacitorTolerance=1\r\nOpen=2\r\n",
      with([](ResponseSettings &s) { s.capacitorTolerancePercent = 1; })},
     {"geometry_beyond_any_screen",
      "[Grafikon]\r\nLeft=2147483647\r\nTop=-2147483648\r\nWidth=2147483647\r\nHeight=2147483647\r\n",

@@ -68,7 +68,7 @@ struct CascadeOutcome {
 };
 
 // The page's Q is not used: the shape sets each stage's. Precondition: a
-// Components page with results.
+// Components page whose FL, FH, gain and C read, whether or not its Q did.
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade);
 
 // The worker's part; nullopt when `cancel` turns true.

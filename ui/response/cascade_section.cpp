@@ -7,8 +7,10 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
-#include "ui/response/cascade_plot.h"
+#include "ui/response/number_box.h"
+#include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
+#include "ui/response/plot_source.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,8 +21,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -136,8 +138,12 @@ const std::array<SpreadFigure, 3> kSpreadFigures{{
     {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
 }};
 
-// Stage rows: the design's f0, Q and gain, the ideal parts, the standard parts.
-enum Column { F0, Q, Gain, IdealR1, IdealR2, IdealR3, R1, R2, R3, ColumnCount };
+// The Components page's FL, FH, gain and C.
+constexpr std::size_t kCascadeFields = 4;
+
+// Stage rows: the design's f0, Q and gain, the standard parts (what the user
+// came for, first in sight), the ideal parts.
+enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3, ColumnCount };
 
 QLabel *gridLabel(QGridLayout *grid, const QString &name, int row, int column, bool bold = false, int columns = 1)
 {
@@ -177,21 +183,16 @@ void CascadeSection::createInputs()
     m_inputs.box = new QGroupBox(tr("Kaszkád"));
     m_inputs.box->setObjectName(QStringLiteral("Cascade"));
     m_inputs.form = new QFormLayout(m_inputs.box);
-    m_inputs.stages = new QSpinBox;
-    m_inputs.stages->setObjectName(QStringLiteral("Stages"));
-    m_inputs.stages->setRange(circuit::kMinOrder, circuit::kMaxOrder);
+    m_inputs.stages = new CountBox("Stages", circuit::kMinOrder, circuit::kMaxOrder);
     m_inputs.shape = new QComboBox;
     m_inputs.shape->setObjectName(QStringLiteral("Shape"));
     for (const ShapeName &shape : kShapes)
         m_inputs.shape->addItem(tr(shape.caption));
-    m_inputs.ripple = new QDoubleSpinBox;
-    m_inputs.ripple->setObjectName(QStringLiteral("Ripple"));
-    m_inputs.ripple->setRange(circuit::kMinRippleDb, circuit::kMaxRippleDb);
-    m_inputs.ripple->setDecimals(2);
+    m_inputs.ripple =
+        new NumberBox("Ripple", "dB", NumberDisplay::Fixed, circuit::kMinRippleDb, circuit::kMaxRippleDb, 2);
     m_inputs.ripple->setSingleStep(0.1);
-    m_inputs.ripple->setSuffix(QStringLiteral(" dB"));
-    m_inputs.note =
-        new QLabel(tr("Több fokozatnál a jelleg adja a fokozatok jósági tényezőjét; a lap Q mezőjét nem használja."));
+    m_inputs.note = new QLabel(
+        tr("A lap Q mezője csak egy fokozatnál számít; több fokozatnál a jelleg adja a fokozatok jósági tényezőjét."));
     m_inputs.note->setObjectName(QStringLiteral("CascadeNote"));
     m_inputs.note->setWordWrap(true);
     m_inputs.form->addRow(tr("F&okozatok:"), m_inputs.stages);
@@ -213,22 +214,31 @@ void CascadeSection::createInputs()
 
 void CascadeSection::createContent()
 {
-    m_plot = new CascadePlot;
+    m_plot = new ResponsePlot(QStringLiteral("CascadePlot"));
     m_table = new QTableWidget(0, ColumnCount);
     m_table->setObjectName(QStringLiteral("CascadeStages"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // One Tab stop: the arrows move within it.
+    m_table->setTabKeyNavigation(false);
+    // Columns as wide as their texts, which never wrap: the window scrolls instead.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->setWordWrap(false);
+    m_table->setTextElideMode(Qt::ElideNone);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->installEventFilter(this);
     m_table->setToolTip(tr("Egy fokozat kijelölve az „Átvisz” a Frekvencia lapra viszi."));
     connect(m_table, &QTableWidget::itemSelectionChanged, this, [this] {
         if (isActive())
             emit transferAllowed(hasSelection());
     });
-    m_content = new QSplitter(Qt::Vertical);
+    m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("CascadeContent"));
-    m_content->setChildrenCollapsible(false);
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
     // The plot and its legend: what the pictures show.
     m_plotPanel = new QWidget;
     m_plotPanel->setObjectName(QStringLiteral("CascadePlotPanel"));
@@ -239,11 +249,9 @@ void CascadeSection::createContent()
     m_legend->setObjectName(QStringLiteral("CascadeLegend"));
     m_legend->setTextFormat(Qt::RichText);
     plotLayout->addWidget(m_legend);
-    connect(m_plot, &CascadePlot::legendChanged, m_legend, &QLabel::setText);
-    m_content->addWidget(m_plotPanel);
-    m_content->addWidget(m_table);
-    m_content->setStretchFactor(0, 1);
-    m_content->setStretchFactor(1, 0);
+    connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
+    contentLayout->addWidget(m_plotPanel, 1);
+    contentLayout->addWidget(m_table);
 }
 
 void CascadeSection::createDetails()
@@ -307,6 +315,16 @@ QWidget *CascadeSection::details() const
     return m_details;
 }
 
+QWidgetList CascadeSection::contentFocusOrder() const
+{
+    return {m_plot, m_table};
+}
+
+QWidgetList CascadeSection::inputsFocusOrder() const
+{
+    return {m_inputs.stages, m_inputs.shape, m_inputs.ripple};
+}
+
 // One stage is today's design with the page's Q: the shape means nothing then.
 void CascadeSection::updateInputs()
 {
@@ -347,7 +365,8 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     cancelWork();
     const bool components = values.page == ui::PageValues::Page::Components;
     m_inputs.box->setVisible(components);
-    m_active = components && !values.cleared && m_inputs.stages->value() > 1;
+    // FL, FH, gain and C are all it needs: a Q the page refuses does not matter.
+    m_active = components && values.fieldsRead >= kCascadeFields && m_inputs.stages->value() > 1;
     m_analysis.reset();
     if (!m_active) {
         m_details->setVisible(false);
@@ -412,11 +431,12 @@ void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
 void CascadeSection::showAnalysis()
 {
     const CascadeAnalysis &a = *m_analysis;
-    m_plot->showAnalysis(a);
+    m_plot->showSource(plotSource(a));
     const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), tr("R1 ideális"),
-                                        tr("R2 ideális"), tr("R3 ideális"), QStringLiteral("R1 (%1)").arg(series),
-                                        QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series)});
+    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
+                                        QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
+                                        QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"), tr("R2 ideális"),
+                                        tr("R3 ideális")});
     const int rows = int(a.design.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
@@ -426,10 +446,11 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::Stage &s = a.design.stages[std::size_t(row)];
         const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
-        const QString texts[ColumnCount]{
-            si(s.f0, "Hz"),        number(s.q),         number(s.gain),         si(ideal.r1, "ohm"),
-            si(ideal.r2, "ohm"),   si(ideal.r3, "ohm"), si(standard.r1, "ohm"), si(standard.r2, "ohm"),
-            si(standard.r3, "ohm")};
+        const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
+                                         number(s.gain),         si(standard.r1, "ohm"),
+                                         si(standard.r2, "ohm"), si(standard.r3, "ohm"),
+                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),
+                                         si(ideal.r3, "ohm")};
         for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -440,17 +461,37 @@ void CascadeSection::showAnalysis()
             item->setText(texts[column]);
         }
     }
-    // Every row in sight without a scroll bar where the window allows; in a
-    // small one the plot and its legend come first and the rows scroll.
-    int height = m_table->horizontalHeader()->height() + 2 * m_table->frameWidth();
-    m_table->setMinimumHeight(height + (rows > 0 ? m_table->verticalHeader()->sectionSize(0) : 0));
-    for (int row = 0; row < rows; ++row)
-        height += m_table->verticalHeader()->sectionSize(row);
-    m_table->setMaximumHeight(height);
-    // A splitter keeps the room a shorter table leaves empty; the plot takes it.
-    if (const QList<int> sizes = m_content->sizes(); sizes.size() == 2 && sizes[1] > height)
-        m_content->setSizes({sizes[0] + sizes[1] - height, height});
+    fitTable();
     showFigures();
+}
+
+// Every row and column in sight: the table is as large as its cells, and the
+// window's content scrolls when it is larger than the room.
+void CascadeSection::fitTable()
+{
+    m_table->resizeColumnsToContents();
+    m_table->resizeRowsToContents();
+    const int frame = 2 * m_table->frameWidth();
+    int height = m_table->horizontalHeader()->sizeHint().height() + frame;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        height += m_table->verticalHeader()->sectionSize(row);
+    int width = m_table->verticalHeader()->sizeHint().width() + frame;
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        width += m_table->horizontalHeader()->sectionSize(column);
+    // Narrower than its columns, it scrolls sideways: the bar's height is added.
+    m_table->setHorizontalScrollBarPolicy(width > m_table->width() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    if (width > m_table->width())
+        height += m_table->horizontalScrollBar()->sizeHint().height();
+    m_table->setFixedHeight(height);
+    m_tableWidth = width;
+}
+
+bool CascadeSection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::Resize
+        && (m_tableWidth > m_table->width()) != (m_table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn))
+        fitTable();
+    return QObject::eventFilter(watched, event);
 }
 
 void CascadeSection::showFigures()

@@ -10,6 +10,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QThreadPool>
+#include <QWidgetList>
 #include <memory>
 
 class QComboBox;
@@ -19,12 +20,11 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
-class QSplitter;
 class QTableWidget;
 
 namespace zentavo::response {
 
-class CascadePlot;
+class ResponsePlot;
 
 class CascadeSection : public QObject {
     Q_OBJECT
@@ -38,7 +38,11 @@ public:
     QWidget *inputsBox() const;
     QWidget *content() const;
     QWidget *details() const;
-    CascadePlot *plot() const { return m_plot; }
+    // What Tab visits, in the order they are seen: the plot and the stage
+    // rows (one stop), then the inputs.
+    QWidgetList contentFocusOrder() const;
+    QWidgetList inputsFocusOrder() const;
+    ResponsePlot *plot() const { return m_plot; }
 
     struct State {
         bool active;      // the cascade shows this page, or `problem` says why it cannot
@@ -68,6 +72,9 @@ public:
     // The latest worker is done, though its answer may still be on its way.
     bool workDone() const { return m_work.isFinished(); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void inputsChanged();
     void transferAllowed(bool allowed);
@@ -79,6 +86,7 @@ private:
     void createDetails();
     void updateInputs();
     void showAnalysis();
+    void fitTable();
     void showFigures();
     void startWork();
     void cancelWork();
@@ -93,11 +101,12 @@ private:
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;
-    QSplitter *m_content = nullptr;
+    QWidget *m_content = nullptr;    // the plot, its legend and the stage rows
     QWidget *m_plotPanel = nullptr;  // the plot and its legend
-    CascadePlot *m_plot = nullptr;
+    ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
     QTableWidget *m_table = nullptr;
+    int m_tableWidth = 0;  // what every column takes
     QWidget *m_details = nullptr;
     QGridLayout *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;

@@ -68,6 +68,8 @@ void FiguresPanel::rebuild(const std::vector<FigureBlock> &blocks)
         label->setAlignment(alignment | Qt::AlignVCenter);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_grid->addWidget(label, line, column);
+        // Now, not later as the layout would: the window sizes its side to the grid at once.
+        label->show();
         m_cells.push_back(label);
         return label;
     };

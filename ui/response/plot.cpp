@@ -1,16 +1,15 @@
-// The plot draws log10 of the frequency on a linear axis and labels it
-// itself: Qt Charts' log axis recursed without end on wide zooms, and labels
-// only powers of its base.
+// A log axis is drawn as log10 of its values on a category axis labelled by
+// the plot itself: Qt Charts' log axis recursed without end on wide zooms,
+// and labels only powers of its base.
 #include "ui/response/plot.h"
 
 #include "circuit/plot_scale.h"
-#include "circuit/units.h"
 #include "ui/response/plot_common.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
+#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QMenu>
 #include <QMouseEvent>
@@ -25,13 +24,10 @@ namespace zentavo::response {
 
 namespace {
 
-using circuit::ResponsePoint;
-
-// Ticks of the gain and phase axes fall on the same grid lines.
-constexpr int kGridLines = 9;
 constexpr double kZoomStep = 1.5;
 constexpr int kDragThreshold = 4;  // pixels: less is a click
 
+// Ideal grey, standard parts green, the built filter with the op-amp blue.
 QColor curveColour(std::size_t index, std::size_t count)
 {
     if (index + 1 == count)
@@ -39,8 +35,10 @@ QColor curveColour(std::size_t index, std::size_t count)
     return index == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0x2c, 0x9a, 0x2c);
 }
 
+const QColor kFaintColour(0x9a, 0x70, 0xc0, 0x90);
 const QColor kCentreColour(0xb0, 0x20, 0x20);
 const QColor kBandColour(0xe0, 0x80, 0x10);
+const QColor kTargetColour(0xd0, 0xa0, 0x00);
 
 QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
 {
@@ -49,42 +47,64 @@ QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
     return result;
 }
 
-// The phase axis: whole 45, 90, 180 ... degree steps around the unwrapped phases.
-std::pair<double, double> phaseRange(double lowest, double highest)
+QAbstractAxis *newAxis(AxisScale scale)
 {
-    double step = 45;
-    while (std::floor(lowest / step) * step + step * (kGridLines - 1) < highest && step < 1e6)
-        step *= 2;
-    const double bottom = std::floor(lowest / step) * step;
-    return {bottom, bottom + step * (kGridLines - 1)};
+    if (scale == AxisScale::Log) {
+        auto *axis = new QCategoryAxis;
+        axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        axis->setTruncateLabels(false);
+        return axis;
+    }
+    auto *axis = new QValueAxis;
+    axis->setLabelFormat(QStringLiteral("%g"));
+    axis->setTruncateLabels(false);
+    return axis;
 }
 
-QList<QPointF> curvePoints(const std::vector<ResponsePoint> &points, double ResponsePoint::*value)
+QString translated(const char *text)
 {
-    QList<QPointF> result;
-    result.reserve(qsizetype(points.size()));
-    for (const ResponsePoint &p : points)
-        result.append({std::log10(p.frequency), p.*value});
-    return result;
+    return QCoreApplication::translate("zentavo::response::ResponsePlot", text);
 }
 
-QString decibels(double value)
+// A value and its unit as the read-out writes it: "1.002 kHz", "5.98 dB".
+QString valueText(double value, const AxisKind &axis)
 {
-    return QString::number(value, 'f', 2) + QStringLiteral(" dB");
+    if (axis.prefixed)
+        return QString::fromStdString(circuit::siText(value, axis.unit));
+    return QString::number(value, 'f', 2) + u' ' + QString::fromUtf8(axis.unit);
 }
 
-QString hertz(double value)
+// The line's value at `x`, between its points (on the log axis when it is one).
+std::optional<double> valueAt(const std::vector<QPointF> &line, double x, AxisScale scale)
 {
-    return QString::fromStdString(circuit::siText(value, "Hz"));
+    const auto above = std::ranges::lower_bound(line, x, {}, &QPointF::x);
+    if (above == line.end() || (above == line.begin() && above->x() != x))
+        return std::nullopt;
+    if (above == line.begin())
+        return above->y();
+    const QPointF &a = *(above - 1), &b = *above;
+    const auto along = [scale](double v) { return scale == AxisScale::Log ? std::log10(v) : v; };
+    const double t = (along(x) - along(a.x())) / (along(b.x()) - along(a.x()));
+    return a.y() + t * (b.y() - a.y());
 }
 
 }  // namespace
 
-ResponsePlot::ResponsePlot(QWidget *parent)
+double ResponsePlot::Axis::toAxis(double value) const
+{
+    return scale == AxisScale::Log ? std::log10(value) : value / unit.scale;
+}
+
+double ResponsePlot::Axis::fromAxis(double value) const
+{
+    return scale == AxisScale::Log ? std::pow(10.0, value) : value * unit.scale;
+}
+
+ResponsePlot::ResponsePlot(const QString &name, QWidget *parent)
     : QChartView(parent)
     , m_rubberBand(new QRubberBand(QRubberBand::Rectangle, viewport()))
 {
-    setObjectName(QStringLiteral("ResponsePlot"));
+    setObjectName(name);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
     // Lower, the chart squeezes its axes and cuts their labels and titles to "...".
@@ -95,79 +115,112 @@ ResponsePlot::ResponsePlot(QWidget *parent)
     // The window shows the legend as wrapping text, so that it is never cut.
     chart()->legend()->setVisible(false);
     chart()->setMargins(QMargins(4, 4, 4, 4));
-    createAxes();
     // The labels that fit depend on the plot area, which the chart lays out after a resize.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
-        if (m_analysis)
-            showFrequencyAxis();
+        if (m_source)
+            showAxes();
     });
 
-    for (CurveSeries &curve : m_curves) {
-        curve.gain = addSeries(new QLineSeries, m_gain, {});
-        curve.phase = addSeries(new QLineSeries, m_phase, {});
-    }
-    m_centre = addSeries(new QLineSeries, m_gain, pen(kCentreColour, 1.5, Qt::DashLine));
-    m_band = addSeries(new QLineSeries, m_gain, pen(kBandColour, 1.5));
-
-    m_target = addTargetArea(chart(), m_frequency, m_gain);
-    m_targetTop = m_target->upperSeries();
-    m_targetBottom = m_target->lowerSeries();
-
+    m_centre = new QLineSeries;
+    m_centre->setPen(pen(kCentreColour, 1.5, Qt::DashLine));
+    m_band = new QLineSeries;
+    m_band->setPen(pen(kBandColour, 1.5));
+    m_target = newTargetArea(chart());
     m_cursorMark = new QScatterSeries;
     m_cursorMark->setMarkerSize(9);
     m_cursorMark->setColor(kCentreColour);
     m_cursorMark->setBorderColor(Qt::white);
-    chart()->addSeries(m_cursorMark);
-    m_cursorMark->attachAxis(m_frequency);
-    m_cursorMark->attachAxis(m_gain);
+    for (QAbstractSeries *series : std::initializer_list<QAbstractSeries *>{m_centre, m_band, m_target, m_cursorMark})
+        chart()->addSeries(series);
+    setAxes(kPlotKinds[m_kind]);
 }
 
-void ResponsePlot::createAxes()
+const PlotKind &ResponsePlot::currentKind() const
 {
-    m_frequency = new QCategoryAxis;
-    m_frequency->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_frequency->setTruncateLabels(false);
-    m_gain = new QValueAxis;
-    m_gain->setTitleText(tr("Erősítés (dB)"));
-    m_gain->setTickCount(kGridLines);
-    m_gain->setLabelFormat(QStringLiteral("%.0f"));
-    m_gain->setTruncateLabels(false);
-    m_phase = new QValueAxis;
-    m_phase->setTitleText(tr("Fázis (°), halvány vonal"));
-    m_phase->setTickCount(kGridLines);
-    m_phase->setLabelFormat(QStringLiteral("%.0f"));
-    m_phase->setGridLineVisible(false);
-    m_phase->setTruncateLabels(false);
-    chart()->addAxis(m_frequency, Qt::AlignBottom);
-    chart()->addAxis(m_gain, Qt::AlignLeft);
-    chart()->addAxis(m_phase, Qt::AlignRight);
+    return kPlotKinds[m_kind];
 }
 
-QLineSeries *ResponsePlot::addSeries(QLineSeries *series, QValueAxis *yAxis, const QPen &linePen)
+void ResponsePlot::attach(QAbstractSeries *series)
 {
-    chart()->addSeries(series);
-    series->attachAxis(m_frequency);
-    series->attachAxis(yAxis);
-    if (linePen.style() != Qt::NoPen)
-        series->setPen(linePen);
-    return series;
+    series->attachAxis(m_x.axis);
+    series->attachAxis(m_y.axis);
 }
 
-void ResponsePlot::showAnalysis(const Analysis &analysis)
+// New axes only where the kind's scale differs: a log axis and a linear one
+// are different Qt types.
+void ResponsePlot::setAxes(const PlotKind &kind)
 {
-    m_analysis = analysis;
-    if (m_zoomed)
-        m_view = circuit::boundedView(m_view, circuit::zoomLimits(analysis.view));
-    else
-        m_view = analysis.view;
+    const auto replace = [this](Axis &axis, AxisScale scale, Qt::Alignment side) {
+        if (axis.axis && axis.scale == scale)
+            return;
+        if (axis.axis) {
+            chart()->removeAxis(axis.axis);
+            delete axis.axis;
+        }
+        axis.axis = newAxis(scale);
+        axis.scale = scale;
+        chart()->addAxis(axis.axis, side);
+        for (QAbstractSeries *series : chart()->series())
+            series->attachAxis(axis.axis);
+    };
+    replace(m_x, kind.x.scale, Qt::AlignBottom);
+    replace(m_y, kind.y.scale, Qt::AlignLeft);
+}
+
+// A chart draws its series in the order added: the marks go back on top.
+QLineSeries *ResponsePlot::lineSeries(std::size_t index)
+{
+    if (index < m_series.size())
+        return m_series[index];
+    const std::initializer_list<QAbstractSeries *> marks{m_centre, m_band, m_target, m_cursorMark};
+    for (QAbstractSeries *mark : marks)
+        chart()->removeSeries(mark);
+    while (m_series.size() <= index) {
+        auto *series = new QLineSeries;
+        chart()->addSeries(series);
+        attach(series);
+        m_series.push_back(series);
+    }
+    for (QAbstractSeries *mark : marks) {
+        chart()->addSeries(mark);
+        attach(mark);
+    }
+    return m_series[index];
+}
+
+void ResponsePlot::showSource(PlotSource source)
+{
+    m_source = std::move(source);
+    if (m_zoomed && zoomable())
+        m_view = circuit::boundedView(m_view, circuit::zoomLimits(m_source->view));
+    else {
+        m_view = m_source->view;
+        m_zoomed = false;
+    }
     draw();
+}
+
+void ResponsePlot::showKind(std::size_t kind)
+{
+    if (kind >= kPlotKinds.size() || kind == m_kind)
+        return;
+    m_kind = kind;
+    setAxes(currentKind());
+    if (!zoomable())
+        resetZoom();
+    draw();
+}
+
+bool ResponsePlot::zoomable() const
+{
+    return currentKind().x.scale == AxisScale::Log;
 }
 
 void ResponsePlot::zoomTo(const Band &view)
 {
-    if (!m_analysis)
+    if (!m_source || !zoomable())
         return;
-    m_view = circuit::boundedView(view, circuit::zoomLimits(m_analysis->view));
+    m_view = circuit::boundedView(view, circuit::zoomLimits(m_source->view));
     m_zoomed = true;
     draw();
 }
@@ -180,148 +233,181 @@ void ResponsePlot::zoomBy(double factor)
 void ResponsePlot::resetZoom()
 {
     m_zoomed = false;
-    if (!m_analysis)
+    if (!m_source)
         return;
-    m_view = m_analysis->view;
+    m_view = m_source->view;
     draw();
 }
 
 void ResponsePlot::draw()
 {
-    if (!m_analysis)
+    if (!m_source)
         return;
-    std::vector<std::vector<ResponsePoint>> curves;
-    for (const Curve &curve : m_analysis->curves) {
-        std::vector<ResponsePoint> points = m_zoomed ? sampleCurve(curve, m_view) : curve.points;
-        circuit::unwrapPhase(points, curve.figures.f0);
-        curves.push_back(std::move(points));
-    }
-    const bool cursorAt = m_cursor.has_value();
-    const double cursorFrequency = cursorAt ? m_readoutCurve[*m_cursor].frequency : 0;
-    m_readoutCurve = curves.back();
+    const PlotKind &kind = currentKind();
+    const bool resample = m_zoomed && m_source->resample;
+    const bool cursorAt = m_cursor && !m_lines.empty();
+    const double cursorX = cursorAt ? m_lines.back().points[*m_cursor].x() : 0;
+    m_lines = kind.lines(*m_source, resample ? m_source->resample(m_view) : m_source->curves);
     if (cursorAt) {
-        const auto at = std::ranges::lower_bound(m_readoutCurve, cursorFrequency, {}, &ResponsePoint::frequency);
-        m_cursor = std::size_t(std::min(at - m_readoutCurve.begin(), std::ptrdiff_t(m_readoutCurve.size()) - 1));
+        const std::vector<QPointF> &built = m_lines.back().points;
+        const auto at = std::ranges::lower_bound(built, cursorX, {}, &QPointF::x);
+        m_cursor = std::size_t(std::min(at - built.begin(), std::ptrdiff_t(built.size()) - 1));
     }
-    showFrequencyAxis();
-    showCurves(curves);
+    showLines();
+    showAxes();
     showMarks();
     showLegend();
     showCursor();
 }
 
-void ResponsePlot::showFrequencyAxis()
+QList<QPointF> ResponsePlot::onAxes(const std::vector<QPointF> &points) const
 {
-    const FrequencyUnit unit = frequencyUnitFor(m_view.high);
-    const QRectF area = chart()->plotArea();
-    const QString unitName = QLatin1String(unit.name);
-    fitTitle(m_frequency, tr("Frekvencia (%1)").arg(unitName), unitName, area.width());
-    fitTitle(m_gain, tr("Erősítés (dB)"), QStringLiteral("dB"), area.height());
-    fitTitle(m_phase, tr("Fázis (°), halvány vonal"), QStringLiteral("°"), area.height());
-    const bool sideTitles = roomForSideTitles(this);
-    m_gain->setTitleVisible(sideTitles);
-    m_phase->setTitleVisible(sideTitles);
-    showFrequencyTicks(m_frequency, m_view, unit, area.width() > 50 ? area.width() : width() - 120);
+    QList<QPointF> result;
+    result.reserve(qsizetype(points.size()));
+    for (const QPointF &p : points)
+        result.append({m_x.toAxis(p.x()), m_y.toAxis(p.y())});
+    return result;
 }
 
-void ResponsePlot::showCurves(const std::vector<std::vector<ResponsePoint>> &curves)
+void ResponsePlot::showLines()
 {
-    const std::size_t count = curves.size();
-    double peak = -1e300, lowest = 1e300, phaseLow = 1e300, phaseHigh = -1e300;
-    for (std::size_t i = 0; i < m_curves.size(); ++i) {
-        const CurveSeries &series = m_curves[i];
-        const bool shown = i < count;
-        series.gain->setVisible(shown);
-        series.phase->setVisible(shown);
-        if (!shown)
+    const PlotKind &kind = currentKind();
+    m_x.unit = kind.x.prefixed ? circuit::siUnitFor(m_view.high, kind.x.unit) : circuit::ScaledUnit{1, kind.x.unit};
+    double lowest = INFINITY, highest = -INFINITY;
+    for (const PlotLine &line : m_lines)
+        for (const QPointF &p : line.points)
+            if (p.x() >= m_view.low && p.x() <= m_view.high) {
+                lowest = std::min(lowest, p.y());
+                highest = std::max(highest, p.y());
+            }
+    if (kind.y.scale == AxisScale::Log)
+        m_yRange = {std::pow(10.0, std::floor(std::log10(lowest))), std::pow(10.0, std::ceil(std::log10(highest))), 0};
+    else
+        m_yRange = kind.y.range(lowest, highest);
+    m_y.unit = kind.y.prefixed
+                   ? circuit::siUnitFor(std::max(std::abs(m_yRange.low), std::abs(m_yRange.high)), kind.y.unit)
+                   : circuit::ScaledUnit{1, kind.y.unit};
+
+    const std::size_t curves = std::size_t(std::ranges::count(m_lines, PlotLine::Role::Curve, &PlotLine::role));
+    std::size_t curve = 0;
+    for (std::size_t i = 0; i < std::max(m_lines.size(), m_series.size()); ++i) {
+        QLineSeries *series = lineSeries(i);
+        series->setVisible(i < m_lines.size());
+        if (i >= m_lines.size())
             continue;
-        const QColor colour = curveColour(i, count);
-        series.gain->setPen(pen(colour, i + 1 == count ? 2.5 : 1.5));
-        // Pale rather than dashed: dashes cost more to draw than the rest of the plot.
-        series.phase->setPen(pen(colour.lighter(170), 1.5));
-        series.gain->replace(curvePoints(curves[i], &ResponsePoint::gainDb));
-        series.phase->replace(curvePoints(curves[i], &ResponsePoint::phaseDeg));
-        for (const ResponsePoint &p : curves[i]) {
-            peak = std::max(peak, p.gainDb);
-            lowest = std::min(lowest, p.gainDb);
-            phaseLow = std::min(phaseLow, p.phaseDeg);
-            phaseHigh = std::max(phaseHigh, p.phaseDeg);
+        const PlotLine &line = m_lines[i];
+        if (line.role == PlotLine::Role::Faint) {
+            series->setPen(pen(kFaintColour, 1));
+        } else {
+            series->setPen(pen(curveColour(curve, curves), curve + 1 == curves ? 2.5 : 1.5));
+            ++curve;
         }
+        series->setName(line.name);
+        series->replace(onAxes(line.points));
     }
-    const auto [bottom, top] = circuit::gainRange(peak, lowest, kGridLines);
-    m_gain->setRange(bottom, top);
-    const auto [phaseBottom, phaseTop] = phaseRange(phaseLow, phaseHigh);
-    m_phase->setRange(phaseBottom, phaseTop);
 }
 
+void ResponsePlot::showAxes()
+{
+    const PlotKind &kind = currentKind();
+    const QRectF area = chart()->plotArea();
+    const QString xUnit = QString::fromStdString(m_x.unit.name), yUnit = QString::fromStdString(m_y.unit.name);
+    fitTitle(m_x.axis, translated(kind.x.title).arg(xUnit), xUnit, area.width());
+    fitTitle(m_y.axis, translated(kind.y.title).arg(yUnit), yUnit, area.height());
+    m_y.axis->setTitleVisible(roomForSideTitles(this));
+    if (auto *x = qobject_cast<QCategoryAxis *>(m_x.axis))
+        showLogTicks(x, m_view, m_x.unit, area.width() > 50 ? area.width() : width() - 120, false);
+    else
+        m_x.axis->setRange(m_x.toAxis(m_view.low), m_x.toAxis(m_view.high));
+    if (auto *y = qobject_cast<QCategoryAxis *>(m_y.axis)) {
+        showLogTicks(y, {m_yRange.low, m_yRange.high}, m_y.unit, area.height() > 50 ? area.height() : height() - 80,
+                     true);
+    } else if (auto *value = qobject_cast<QValueAxis *>(m_y.axis)) {
+        value->setRange(m_y.toAxis(m_yRange.low), m_y.toAxis(m_yRange.high));
+        value->setTickCount(m_yRange.lines);
+    }
+}
+
+// Frequency marks, on a frequency axis only.
 void ResponsePlot::showMarks()
 {
-    const circuit::Figures &built = m_analysis->report.withOpAmp;
-    const double bottom = m_gain->min();
-    const double peak = 20 * std::log10(built.g);
-    const double f0 = std::log10(built.f0);
-    m_centre->replace({{f0, bottom}, {f0, peak}});
-
-    const std::optional<Band> band = circuit::halfPowerBand(m_analysis->curves.back().points);
-    m_band->setVisible(band.has_value());
+    const PlotKind &kind = currentKind();
+    const bool frequency = std::string_view(kind.x.unit) == "Hz";
+    const double bottom = m_y.toAxis(m_yRange.low), top = m_y.toAxis(m_yRange.high);
+    const bool centre = frequency && m_source->peakDb;
+    m_centre->setVisible(centre);
+    if (centre) {
+        const double x = m_x.toAxis(m_source->centre);
+        m_centre->replace({{x, bottom}, {x, kind.levelMarks ? *m_source->peakDb : top}});
+    }
+    const bool band = frequency && kind.levelMarks && m_source->band;
+    m_band->setVisible(band);
     if (band) {
-        const double low = std::log10(band->low), high = std::log10(band->high);
-        const double level = peak - 10 * std::log10(2.0);
+        const double low = m_x.toAxis(m_source->band->low), high = m_x.toAxis(m_source->band->high);
+        const double level = m_source->bandLevelDb;
         m_band->replace({{low, bottom}, {low, level}, {high, level}, {high, bottom}});
     }
-
-    const auto &target = m_analysis->targetBand;
-    m_target->setVisible(target.has_value());
+    const bool target = frequency && m_source->target;
+    m_target->setVisible(target);
     if (target) {
-        const double low = std::log10(target->low), high = std::log10(target->high);
-        m_targetTop->replace({{low, m_gain->max()}, {high, m_gain->max()}});
-        m_targetBottom->replace({{low, bottom}, {high, bottom}});
+        const double low = m_x.toAxis(m_source->target->low), high = m_x.toAxis(m_source->target->high);
+        m_target->upperSeries()->replace({{low, top}, {high, top}});
+        m_target->lowerSeries()->replace({{low, bottom}, {high, bottom}});
     }
 }
 
 void ResponsePlot::showLegend()
 {
     QStringList entries;
-    const std::size_t count = m_analysis->curves.size();
-    for (std::size_t i = 0; i < count; ++i)
-        entries << legendEntry(curveColour(i, count), m_analysis->curves[i].name, QStringLiteral("━"));
-    entries << legendEntry(kCentreColour, QStringLiteral("f0"), QStringLiteral("┆"));
+    if (std::ranges::any_of(m_lines, [](const PlotLine &l) { return l.role == PlotLine::Role::Faint; }))
+        entries << legendEntry(kFaintColour, m_source->faintName, QStringLiteral("━"));
+    const std::size_t curves = std::size_t(std::ranges::count(m_lines, PlotLine::Role::Curve, &PlotLine::role));
+    std::size_t curve = 0;
+    for (const PlotLine &line : m_lines)
+        if (line.role == PlotLine::Role::Curve)
+            entries << legendEntry(curveColour(curve++, curves), line.name, QStringLiteral("━"));
+    if (m_centre->isVisible())
+        entries << legendEntry(kCentreColour, QStringLiteral("f0"), QStringLiteral("┆"));
     if (m_band->isVisible())
-        entries << legendEntry(kBandColour, tr("−3 dB sáv"), QStringLiteral("⊓"));
+        entries << legendEntry(kBandColour, m_source->bandName, QStringLiteral("⊓"));
     if (m_target->isVisible())
-        entries << legendEntry(QColor(0xd0, 0xa0, 0x00), tr("tervezett sáv"), QStringLiteral("■"));
+        entries << legendEntry(kTargetColour, m_source->targetName, QStringLiteral("■"));
     m_legend = entries.join(QStringLiteral(" &nbsp; "));
     emit legendChanged(m_legend);
 }
 
-std::optional<double> ResponsePlot::frequencyAt(const QPointF &position) const
+std::optional<double> ResponsePlot::xAt(const QPointF &position) const
 {
     const QPointF chartPosition = chart()->mapFromScene(mapToScene(position.toPoint()));
-    if (!m_analysis || !chart()->plotArea().contains(chartPosition))
+    if (!m_source || m_series.empty() || !chart()->plotArea().contains(chartPosition))
         return std::nullopt;
-    return std::pow(10.0, chart()->mapToValue(chartPosition, m_curves.front().gain).x());
+    return m_x.fromAxis(chart()->mapToValue(chartPosition, m_series.front()).x());
+}
+
+QString ResponsePlot::readoutText(const QPointF &point) const
+{
+    const PlotKind &kind = currentKind();
+    return translated(kind.readout).arg(valueText(point.x(), kind.x), valueText(point.y(), kind.y));
 }
 
 QString ResponsePlot::readoutAt(const QPointF &position) const
 {
-    const std::optional<double> frequency = frequencyAt(position);
-    if (!frequency)
+    const std::optional<double> x = xAt(position);
+    if (!x || m_lines.empty())
         return {};
-    const std::optional<double> gain = circuit::gainAt(m_readoutCurve, *frequency);
-    if (!gain)
-        return {};
-    return tr("Frekvencia: %1, erősítés: %2").arg(hertz(*frequency), decibels(*gain));
+    const std::optional<double> y = valueAt(m_lines.back().points, *x, currentKind().x.scale);
+    return y ? readoutText({*x, *y}) : QString();
 }
 
 void ResponsePlot::moveCursor(int steps)
 {
-    if (m_readoutCurve.empty())
+    if (m_lines.empty() || m_lines.back().points.empty())
         return;
+    const std::vector<QPointF> &built = m_lines.back().points;
     if (!m_cursor) {
-        m_cursor =
-            std::size_t(std::ranges::max_element(m_readoutCurve, {}, &ResponsePoint::gainDb) - m_readoutCurve.begin());
+        m_cursor = std::size_t(std::ranges::max_element(built, {}, &QPointF::y) - built.begin());
     } else {
-        const auto last = std::ptrdiff_t(m_readoutCurve.size()) - 1;
+        const auto last = std::ptrdiff_t(built.size()) - 1;
         m_cursor = std::size_t(std::clamp(std::ptrdiff_t(*m_cursor) + steps, std::ptrdiff_t(0), last));
     }
     showCursor();
@@ -332,14 +418,14 @@ void ResponsePlot::showCursor()
     m_cursorMark->setVisible(m_cursor.has_value());
     if (!m_cursor)
         return;
-    const ResponsePoint &p = m_readoutCurve[*m_cursor];
-    m_cursorMark->replace({{std::log10(p.frequency), p.gainDb}});
-    emit readoutChanged(tr("Frekvencia: %1, erősítés: %2").arg(hertz(p.frequency), decibels(p.gainDb)));
+    const QPointF p = m_lines.back().points[*m_cursor];
+    m_cursorMark->replace({{m_x.toAxis(p.x()), m_y.toAxis(p.y())}});
+    emit readoutChanged(readoutText(p));
 }
 
 void ResponsePlot::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && frequencyAt(event->position())) {
+    if (event->button() == Qt::LeftButton && zoomable() && xAt(event->position())) {
         m_dragStart = event->position().toPoint();
         event->accept();
         return;
@@ -368,8 +454,8 @@ void ResponsePlot::mouseReleaseEvent(QMouseEvent *event)
         const bool zoom = m_rubberBand->isVisible();
         m_rubberBand->hide();
         m_dragStart.reset();
-        const auto low = frequencyAt(QPointF(dragged.left(), dragged.center().y()));
-        const auto high = frequencyAt(QPointF(dragged.right(), dragged.center().y()));
+        const auto low = xAt(QPointF(dragged.left(), dragged.center().y()));
+        const auto high = xAt(QPointF(dragged.right(), dragged.center().y()));
         if (zoom && low && high)
             zoomTo({*low, *high});
         event->accept();
@@ -390,9 +476,9 @@ void ResponsePlot::mouseDoubleClickEvent(QMouseEvent *event)
 
 void ResponsePlot::wheelEvent(QWheelEvent *event)
 {
-    const std::optional<double> centre = frequencyAt(event->position());
+    const std::optional<double> centre = xAt(event->position());
     const int delta = event->angleDelta().y();
-    if (!centre || delta == 0) {
+    if (!centre || delta == 0 || !zoomable()) {
         event->ignore();
         return;
     }
@@ -402,9 +488,10 @@ void ResponsePlot::wheelEvent(QWheelEvent *event)
 
 void ResponsePlot::contextMenuEvent(QContextMenuEvent *event)
 {
+    const bool zoom = m_source.has_value() && zoomable();
     QMenu menu(this);
-    menu.addAction(tr("&Nagyítás\t+"), this, [this] { zoomBy(1 / kZoomStep); })->setEnabled(m_analysis.has_value());
-    menu.addAction(tr("&Kicsinyítés\t−"), this, [this] { zoomBy(kZoomStep); })->setEnabled(m_analysis.has_value());
+    menu.addAction(tr("&Nagyítás\t+"), this, [this] { zoomBy(1 / kZoomStep); })->setEnabled(zoom);
+    menu.addAction(tr("&Kicsinyítés\t−"), this, [this] { zoomBy(kZoomStep); })->setEnabled(zoom);
     menu.addAction(tr("&Teljes nézet\tHome"), this, [this] { resetZoom(); })->setEnabled(m_zoomed);
     menu.exec(event->globalPos());
 }
@@ -434,7 +521,7 @@ void ResponsePlot::leaveEvent(QEvent *event)
 void ResponsePlot::focusInEvent(QFocusEvent *event)
 {
     QChartView::focusInEvent(event);
-    setStyleSheet(QStringLiteral("#ResponsePlot { border: 2px solid palette(highlight); }"));
+    setStyleSheet(QStringLiteral("QChartView { border: 2px solid palette(highlight); }"));
 }
 
 // The border stays, transparent, so that the plot does not move with the focus.
@@ -442,7 +529,7 @@ void ResponsePlot::focusOutEvent(QFocusEvent *event)
 {
     if (event)
         QChartView::focusOutEvent(event);
-    setStyleSheet(QStringLiteral("#ResponsePlot { border: 2px solid transparent; }"));
+    setStyleSheet(QStringLiteral("QChartView { border: 2px solid transparent; }"));
     if (m_cursor) {
         m_cursor.reset();
         m_cursorMark->setVisible(false);

@@ -1,32 +1,36 @@
-// The response plot: gain and phase of each curve against frequency on a log
-// axis, with the centre frequency, the -3 dB band and the target band marked.
-// A rubber band, the wheel, +/- and the context menu zoom within bounds; a
-// double-click, Home or the menu return to the automatic view; the arrow keys
-// move a read-out cursor along the built filter's curve.
+// The window's one plot component: it draws a row of the plot kinds' table
+// (plot_kinds.h) from a source (plot_source.h), the single filter's or the
+// cascade's. On a log frequency axis a rubber band, the wheel, +/- and the
+// context menu zoom within bounds; a double-click, Home or the menu return to
+// the automatic view; the arrow keys move a read-out cursor along the built
+// filter's line.
 #pragma once
 
-#include "ui/response/analysis.h"
+#include "circuit/units.h"
+#include "ui/response/plot_kinds.h"
 
 #include <QChartView>
-#include <array>
+#include <optional>
 
+class QAbstractAxis;
 class QAreaSeries;
-class QCategoryAxis;
 class QLineSeries;
 class QRubberBand;
 class QScatterSeries;
-class QValueAxis;
 
 namespace zentavo::response {
 
 class ResponsePlot : public QChartView {
     Q_OBJECT
 public:
-    explicit ResponsePlot(QWidget *parent = nullptr);
+    explicit ResponsePlot(const QString &name, QWidget *parent = nullptr);
 
-    void showAnalysis(const Analysis &analysis);
+    void showSource(PlotSource source);
+    // A row of kPlotKinds.
+    void showKind(std::size_t kind);
+    std::size_t kind() const { return m_kind; }
 
-    // The frequencies shown; the automatic view until the user zooms.
+    // The x values shown; the automatic view until the user zooms.
     Band view() const { return m_view; }
     bool zoomed() const { return m_zoomed; }
     void zoomTo(const Band &view);
@@ -39,6 +43,8 @@ public:
     QString readoutAt(const QPointF &position) const;
     // The legend as rich text: a coloured mark and the name of each entry.
     QString legendText() const { return m_legend; }
+    // The lines drawn, in the kind's SI units.
+    const std::vector<PlotLine> &lines() const { return m_lines; }
 
 signals:
     void readoutChanged(const QString &text);
@@ -57,38 +63,47 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    struct CurveSeries {
-        QLineSeries *gain = nullptr;
-        QLineSeries *phase = nullptr;
+    // An axis and how values map onto it: log10 on a log axis, divided by
+    // the prefix's scale on a linear one.
+    struct Axis {
+        QAbstractAxis *axis = nullptr;
+        AxisScale scale = AxisScale::Linear;
+        circuit::ScaledUnit unit{1, {}};
+        double toAxis(double value) const;
+        double fromAxis(double value) const;
     };
 
-    void createAxes();
-    QLineSeries *addSeries(QLineSeries *series, QValueAxis *yAxis, const QPen &pen);
+    const PlotKind &currentKind() const;
+    void setAxes(const PlotKind &kind);
+    void attach(QAbstractSeries *series);
+    QLineSeries *lineSeries(std::size_t index);
     void draw();
-    void showFrequencyAxis();
-    void showCurves(const std::vector<std::vector<circuit::ResponsePoint>> &curves);
+    void showAxes();
+    void showLines();
     void showMarks();
     void showLegend();
+    bool zoomable() const;
     void moveCursor(int steps);
     void showCursor();
-    // The frequency under a viewport x coordinate; nullopt outside the plot area.
-    std::optional<double> frequencyAt(const QPointF &position) const;
+    QString readoutText(const QPointF &point) const;
+    QList<QPointF> onAxes(const std::vector<QPointF> &points) const;
+    // The x value under a viewport position; nullopt outside the plot area.
+    std::optional<double> xAt(const QPointF &position) const;
 
-    std::optional<Analysis> m_analysis;
+    std::optional<PlotSource> m_source;
+    std::size_t m_kind = 0;
     Band m_view{1, 10};
     bool m_zoomed = false;
-    std::vector<circuit::ResponsePoint> m_readoutCurve;  // the built filter over the view
-    std::optional<std::size_t> m_cursor;                 // a point of m_readoutCurve
+    std::vector<PlotLine> m_lines;
+    std::optional<std::size_t> m_cursor;  // a point of the built line
+    AxisRange m_yRange{0, 1, 2};
 
-    std::array<CurveSeries, 3> m_curves;
-    QLineSeries *m_centre = nullptr;  // f0: a line up to the peak
-    QLineSeries *m_band = nullptr;    // the -3 dB band as a bracket at its level
-    QLineSeries *m_targetTop = nullptr, *m_targetBottom = nullptr;
-    QAreaSeries *m_target = nullptr;  // the band the design aims at, shaded
+    Axis m_x, m_y;
+    std::vector<QLineSeries *> m_series;  // as many as lines drawn so far
+    QLineSeries *m_centre = nullptr;      // the centre: a line up to the peak
+    QLineSeries *m_band = nullptr;        // the band as a bracket at its level
+    QAreaSeries *m_target = nullptr;      // the band aimed at, shaded
     QScatterSeries *m_cursorMark = nullptr;
-    QCategoryAxis *m_frequency = nullptr;  // log10 of the frequency in Hz
-    QValueAxis *m_gain = nullptr;
-    QValueAxis *m_phase = nullptr;
     QString m_legend;
 
     QRubberBand *m_rubberBand = nullptr;

@@ -22,23 +22,16 @@
 
 namespace zentavo::response {
 
-FrequencyUnit frequencyUnitFor(double frequency)
-{
-    static constexpr FrequencyUnit units[] = {{1e9, "GHz"}, {1e6, "MHz"}, {1e3, "kHz"}, {1, "Hz"}, {1e-3, "mHz"}};
-    for (const FrequencyUnit &unit : units) {
-        if (frequency >= unit.hertz)
-            return unit;
-    }
-    return units[4];
-}
-
-void showFrequencyTicks(QCategoryAxis *axis, const circuit::Band &view, const FrequencyUnit &unit, double width)
+void showLogTicks(QCategoryAxis *axis, const circuit::Band &view, const circuit::ScaledUnit &unit, double length,
+                  bool vertical)
 {
     const double low = std::log10(view.low), high = std::log10(view.high);
-    const double decadesPerPixel = (high - low) / std::max(width, 1.0);
+    const double decadesPerPixel = (high - low) / std::max(length, 1.0);
     const QFontMetricsF metrics(axis->labelsFont());
-    const auto text = [&](double tick) { return QString::number(tick / unit.hertz, 'g', 10); };
-    const auto widthOf = [&](double tick) { return metrics.horizontalAdvance(text(tick)); };
+    const auto text = [&](double tick) { return QString::number(tick / unit.scale, 'g', 10); };
+    const auto widthOf = [&](double tick) {
+        return vertical ? metrics.height() : metrics.horizontalAdvance(text(tick));
+    };
 
     // Spaced for the widest label and a gap; the labels' widths depend on the
     // ticks, so again until the widest fits.
@@ -112,19 +105,17 @@ QSize WrappingLabel::sizeHint() const
 void WrappingLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    const int needed = heightForWidth(width());
+    // Without text a label has no height for a width: -1, not a size.
+    const int needed = std::max(heightForWidth(width()), 0);
     if (needed != minimumHeight())
         setMinimumHeight(needed);
 }
 
-QAreaSeries *addTargetArea(QChart *chart, QAbstractAxis *frequency, QAbstractAxis *gain)
+QAreaSeries *newTargetArea(QChart *chart)
 {
     auto *area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
     area->setPen(Qt::NoPen);
     area->setBrush(QColor(0xf0, 0xd0, 0x40, 0x50));
-    chart->addSeries(area);
-    area->attachAxis(frequency);
-    area->attachAxis(gain);
     return area;
 }
 

@@ -1,9 +1,10 @@
-// What both response plots share: a log frequency axis labelled with round
-// values that fit, axis titles that fit, the legend as wrapping text, and the
+// What the plot and the window share: a log axis labelled with round values
+// that fit, axis titles that fit, the legend as wrapping text, and the
 // picture of a plot with its legend.
 #pragma once
 
 #include "circuit/curve.h"
+#include "circuit/units.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -19,18 +20,11 @@ class QWidget;
 
 namespace zentavo::response {
 
-struct FrequencyUnit {
-    double hertz;
-    const char *name;
-};
-
-// The prefix that writes `frequency` with one to three digits before the point.
-FrequencyUnit frequencyUnitFor(double frequency);
-
-// `axis` (log10 of the frequency in Hz) over `view`, its labels round values
-// in `unit`: as many as `width` pixels hold without two touching, each whole
-// and inside the plot's width.
-void showFrequencyTicks(QCategoryAxis *axis, const circuit::Band &view, const FrequencyUnit &unit, double width);
+// `axis` (log10 of the values) over `view`, its labels round values in
+// `unit`: as many as `length` pixels hold without two touching, each whole
+// and inside the plot; a `vertical` axis's labels are a line high.
+void showLogTicks(QCategoryAxis *axis, const circuit::Band &view, const circuit::ScaledUnit &unit, double length,
+                  bool vertical);
 
 // `full` as the axis's title when `room` pixels hold it, otherwise `brief`:
 // a title cut to "..." says nothing.
@@ -52,9 +46,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 };
 
-// The target band's shade on `chart`: an area between two lines whose points
-// the plot sets, drawn over `frequency` and `gain`.
-QAreaSeries *addTargetArea(QChart *chart, QAbstractAxis *frequency, QAbstractAxis *gain);
+// The target band's shade: an area between two lines whose points the plot
+// sets, the lines owned by `chart`.
+QAreaSeries *newTargetArea(QChart *chart);
 
 // A coloured mark and the name, kept on one line.
 QString legendEntry(const QColor &colour, const QString &name, const QString &mark);

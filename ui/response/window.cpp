@@ -8,12 +8,14 @@
 #include "settings/response_settings.h"
 #include "settings/settings.h"
 #include "ui/placement.h"
-#include "ui/response/cascade_plot.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/number_box.h"
 #include "ui/response/part_warnings.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
+#include "ui/response/plot_kinds.h"
+#include "ui/response/plot_source.h"
 #include "ui/response/safe_write.h"
 
 #include <QCheckBox>
@@ -43,19 +45,16 @@ namespace zentavo::response {
 
 namespace {
 
-constexpr double kHzPerMhz = 1e6;
 constexpr QSize kDefaultSize{1280, 760};
-constexpr QSize kMinimumSize{360, 300};
+// Below what the inputs and plots need, the window's body scrolls: small
+// enough for a 1024×600 screen at scale 2, with the buttons in sight.
+constexpr QSize kMinimumSize{360, 260};
 constexpr int kSaveDelayMs = 1000;
 
-QDoubleSpinBox *percentBox(const char *name)
+NumberBox *percentBox(const char *name)
 {
-    auto *box = new QDoubleSpinBox;
-    box->setObjectName(QLatin1String(name));
-    box->setRange(0, settings::kMaxTolerancePercent);
-    box->setDecimals(2);
+    auto *box = new NumberBox(name, "%", NumberDisplay::Fixed, 0, settings::kMaxTolerancePercent, 2);
     box->setSingleStep(0.5);
-    box->setSuffix(QStringLiteral(" %"));
     return box;
 }
 
@@ -102,16 +101,9 @@ QWidget *Window::createInputs()
         m_inputs.series->addItem(QString::fromLatin1(circuit::seriesName(series)));
     m_inputs.resistorTolerance = percentBox("ResistorTolerance");
     m_inputs.capacitorTolerance = percentBox("CapacitorTolerance");
-    m_inputs.gbw = new QDoubleSpinBox;
-    m_inputs.gbw->setObjectName(QStringLiteral("Gbw"));
-    m_inputs.gbw->setRange(settings::kMinGbwHz / kHzPerMhz, settings::kMaxGbwHz / kHzPerMhz);
-    m_inputs.gbw->setDecimals(3);
-    m_inputs.gbw->setSuffix(QStringLiteral(" MHz"));
-    m_inputs.openLoopGain = new QDoubleSpinBox;
-    m_inputs.openLoopGain->setObjectName(QStringLiteral("OpenLoopGain"));
-    m_inputs.openLoopGain->setRange(settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
-    m_inputs.openLoopGain->setDecimals(0);
-    m_inputs.openLoopGain->setSingleStep(10000);
+    m_inputs.gbw = new NumberBox("Gbw", "Hz", NumberDisplay::Prefixed, settings::kMinGbwHz, settings::kMaxGbwHz);
+    m_inputs.openLoopGain =
+        new NumberBox("OpenLoopGain", "", NumberDisplay::Plain, settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
     form->addRow(tr("&Sor:"), m_inputs.series);
     form->addRow(tr("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
     form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
@@ -166,6 +158,20 @@ QWidget *Window::createButtons()
     for (const ExportKind &kind : kExports)
         menu->addAction(tr(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
     m_buttons.save->setMenu(menu);
+
+    // One choice for both plots: the single filter's and the cascade's.
+    m_plotKind = new QComboBox;
+    m_plotKind->setObjectName(QStringLiteral("PlotKind"));
+    for (const PlotKind &kind : kPlotKinds)
+        m_plotKind->addItem(tr(kind.caption));
+    connect(m_plotKind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_plot->showKind(std::size_t(index));
+        m_cascade->plot()->showKind(std::size_t(index));
+    });
+    auto *kindLabel = new QLabel(tr("Á&bra:"));
+    kindLabel->setBuddy(m_plotKind);
+    layout->addWidget(kindLabel);
+    layout->addWidget(m_plotKind);
     layout->addWidget(m_readout, 1);
     layout->addWidget(m_buttons.transfer);
     layout->addWidget(m_buttons.save);
@@ -176,7 +182,7 @@ void Window::createLayout()
 {
     // Cascade hook: the first child, so that it stops its worker before its widgets go.
     m_cascade = new CascadeSection(this);
-    m_plot = new ResponsePlot;
+    m_plot = new ResponsePlot(QStringLiteral("ResponsePlot"));
     m_legend = new WrappingLabel;
     m_legend->setObjectName(QStringLiteral("Legend"));
     m_legend->setTextFormat(Qt::RichText);
@@ -223,7 +229,8 @@ void Window::createLayout()
     scroll->setWidget(side);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(120);
+    // Not a Tab stop of its own: Tab into a field scrolls it into sight.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->viewport()->installEventFilter(this);
 
     auto *splitter = new QSplitter;
@@ -235,17 +242,23 @@ void Window::createLayout()
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
     connect(splitter, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
-    m_content->setMinimumWidth(160);
 
+    // Smaller than its parts need, the window scrolls them; the buttons stay in sight.
+    auto *body = new QScrollArea;
+    body->setObjectName(QStringLiteral("Body"));
+    body->setWidget(splitter);
+    body->setWidgetResizable(true);
+    body->setFrameShape(QFrame::NoFrame);
+    body->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(body, 1);
     layout->addWidget(createButtons());
 
     // Cascade hook: its inputs under ours, its plot and stage rows as content, its figures beside.
     m_content->addWidget(m_cascade->content());
     right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
     right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
-    connect(m_cascade->plot(), &CascadePlot::readoutChanged, m_readout, &QLabel::setText);
+    connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
     // The joint choice arrives later and may change the parts.
@@ -253,6 +266,25 @@ void Window::createLayout()
         if (m_cascade->isActive())
             showPartWarnings(m_cascade->analysis()->standard);
     });
+    // The inputs whole, never slivers: the side scrolls down, the window across.
+    const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
+                                m_cascade->inputsBox()->minimumSizeHint().width());
+    scroll->setMinimumWidth(inputs + right->contentsMargins().left() + right->contentsMargins().right()
+                            + scroll->verticalScrollBar()->sizeHint().width());
+    setFocusOrder();
+}
+
+// Tab in the order the window is read: the plots and the stage rows, the
+// inputs down the side, the row of buttons.
+void Window::setFocusOrder()
+{
+    QWidgetList order{m_plot};
+    order << m_cascade->contentFocusOrder() << m_inputs.series << m_inputs.resistorTolerance
+          << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain << m_inputs.compensate
+          << m_cascade->inputsFocusOrder()
+          << m_plotKind << m_buttons.transfer << m_buttons.save;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void Window::applySettings(const settings::ResponseSettings &stored)
@@ -265,7 +297,7 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
-    m_inputs.gbw->setValue(stored.gbwHz / kHzPerMhz);
+    m_inputs.gbw->setValue(stored.gbwHz);
     m_inputs.openLoopGain->setValue(stored.openLoopGain);
     m_inputs.compensate->setChecked(stored.compensate);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
@@ -310,7 +342,7 @@ void Window::saveSettings()
     current.series = m_inputs.series->currentText();
     current.resistorTolerancePercent = m_typedResistorTolerance;
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
-    current.gbwHz = m_inputs.gbw->value() * kHzPerMhz;
+    current.gbwHz = m_inputs.gbw->value();
     current.openLoopGain = m_inputs.openLoopGain->value();
     current.geometry = geometry();
     current.screen = screen()->name();
@@ -330,7 +362,7 @@ Inputs Window::inputs() const
     Inputs inputs;
     inputs.series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
-    inputs.opamp.gbw = m_inputs.gbw->value() * kHzPerMhz;
+    inputs.opamp.gbw = m_inputs.gbw->value();
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
     inputs.compensate = m_inputs.compensate->isChecked();
     return inputs;
@@ -412,6 +444,9 @@ void Window::fitSplit()
     if (m_splitMoved || !isVisible())
         return;
     const int total = m_splitter->width() - m_splitter->handleWidth();
+    // Figures just shown would reach the side's layout only later: asked afresh.
+    for (QWidget *part : m_side->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        part->updateGeometry();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
     const int side = std::min(wanted, total / 2);
     if (side != m_splitter->sizes().value(1))
@@ -419,16 +454,25 @@ void Window::fitSplit()
 }
 
 // The figures' grid may scroll sideways; a sentence beside it wraps within
-// sight instead of running past the visible edge.
+// sight instead of running past the visible edge, and the inputs stay in
+// sight with their arrows.
 void Window::fitSideTexts()
 {
     const int visible = m_side->viewport()->width();
+    const auto fit = [&](QWidget *widget, int least) {
+        const int left = widget->mapTo(m_side->widget(), QPoint(0, 0)).x();
+        widget->setMaximumWidth(std::max(visible - 2 * left, least));
+    };
     for (QLabel *label : m_side->widget()->findChildren<QLabel *>()) {
-        if (!label->wordWrap())
-            continue;
-        const int left = label->mapTo(m_side->widget(), QPoint(0, 0)).x();
-        label->setMaximumWidth(std::max(visible - 2 * left, 80));
+        if (label->wordWrap())
+            fit(label, 80);
     }
+    for (QWidget *box : {m_inputs.series->parentWidget(), m_cascade->inputsBox()})
+        fit(box, box->minimumSizeHint().width());
+    // A side wider than its view is laid out for its own width, not the
+    // view's: its wrapped sentences' height is asked for that width.
+    QWidget *side = m_side->widget();
+    side->setMinimumHeight(std::max(side->layout()->totalHeightForWidth(std::max(side->width(), visible)), 0));
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
@@ -455,7 +499,7 @@ void Window::refresh()
     if (!outcome.analysis)
         return showProblem(outcome.problem);
     m_analysis = std::move(outcome.analysis);
-    m_plot->showAnalysis(*m_analysis);
+    m_plot->showSource(plotSource(*m_analysis));
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
@@ -503,7 +547,8 @@ void Window::showProblem(const QString &problem)
 
 void Window::exportWithDialog(const ExportKind &kind)
 {
-    const QString caption = tr(kind.caption).remove(u'&');
+    // The menu's "…" says a dialog follows; the dialog's own title needs none.
+    const QString caption = tr(kind.caption).remove(u'&').remove(u'…').trimmed();
     QFileDialog dialog(this, caption, QString(), tr(kind.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QLatin1String(kind.extension));
@@ -512,9 +557,10 @@ void Window::exportWithDialog(const ExportKind &kind)
     const QString path = withExtension(dialog.selectedFiles().front(), QLatin1String(kind.extension));
     const QString problem = (this->*kind.save)(path);
     if (!problem.isEmpty())
-        QMessageBox::warning(this, windowTitle(),
-                             tr("Nem sikerült menteni: %1\nOka: %2. A korábbi fájl változatlan maradt.")
-                                 .arg(QDir::toNativeSeparators(path), problem));
+        QMessageBox::warning(
+            this, windowTitle(),
+            tr("Nem sikerült menteni: %1\nOka: %2. Ha volt már ilyen nevű fájl, az változatlan maradt.")
+                .arg(QDir::toNativeSeparators(path), problem));
 }
 
 // What a save would write now: the cascade's, when it shows the page.

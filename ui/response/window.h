@@ -29,6 +29,7 @@ namespace zentavo::response {
 
 class CascadeSection;
 class FiguresPanel;
+class NumberBox;
 class ResponsePlot;
 
 class Window : public QWidget, public ui::ResponseWindow {
@@ -63,10 +64,10 @@ protected:
 private:
     struct InputWidgets {
         QComboBox *series = nullptr;
-        QDoubleSpinBox *resistorTolerance = nullptr;
-        QDoubleSpinBox *capacitorTolerance = nullptr;
-        QDoubleSpinBox *gbw = nullptr;  // MHz
-        QDoubleSpinBox *openLoopGain = nullptr;
+        NumberBox *resistorTolerance = nullptr;
+        NumberBox *capacitorTolerance = nullptr;
+        NumberBox *gbw = nullptr;  // Hz
+        NumberBox *openLoopGain = nullptr;
         QCheckBox *compensate = nullptr;
     };
     struct Buttons {
@@ -81,6 +82,7 @@ private:
     QWidget *createInputs();
     QWidget *createButtons();
     void createLayout();
+    void setFocusOrder();
     void applySettings(const settings::ResponseSettings &stored);
     void restoreGeometry(const settings::ResponseSettings &stored);
 
@@ -120,6 +122,7 @@ private:
     bool m_splitMoved = false;      // by the user: the window no longer fits the figures
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
+    QComboBox *m_plotKind = nullptr;  // a row of kPlotKinds
     FiguresPanel *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;        // or the open-loop gain, when that is what is short
     QLabel *m_partWarnings = nullptr;     // parts no shop sells

@@ -1,0 +1,21 @@
+// Numbers as engineers type them into a field: "1e12", "2.5E6", "3M",
+// "3 MHz", "470k", and "4k7" where a resistance is typed.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace zentavo::circuit {
+
+struct TypedNumberRules {
+    std::string_view unit;          // the field's unit, which may follow the number: "Hz", "%", "" for none
+    bool resistorNotation = false;  // "4k7", "4R7", "2M2": the prefix stands for the decimal point
+};
+
+// The value of `text` in the field's unit (SI prefixes applied), or nullopt
+// for anything else: letters that are no prefix or unit, a second number, a
+// value beyond double's range, NaN, an empty text. A comma may stand for the
+// decimal point. Never guesses: "3 MH" is refused, not read as 3.
+std::optional<double> readTypedNumber(std::string_view text, const TypedNumberRules &rules);
+
+}  // namespace zentavo::circuit

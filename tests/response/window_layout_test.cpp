@@ -1,0 +1,128 @@
+// The window's texts at the default size, the smallest and twice the font, in
+// both languages: no label, stage cell or figure cut or elided (the window
+// scrolls instead), the stage rows all in sight, and at the default size
+// every column of the figures.
+#include "settings/response_settings.h"
+#include "tests/response/response_fixture.h"
+#include "translations/language.h"
+#include "ui/response/cascade_section.h"
+#include "ui/response/window.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTest>
+#include <QTranslator>
+
+namespace {
+
+using zentavo::response::CascadeSection;
+using zentavo::response::Window;
+using zentavo::translations::Language;
+
+struct SizeCase {
+    const char *name;
+    Language language;
+    int stages;
+    QSize size;
+    int fontScale;      // 2: the texts as large as at scale 2
+    bool wholeFigures;  // every figure in sight without scrolling
+};
+
+const SizeCase kSizeCases[] = {
+    {"hungarian_default", Language::Hungarian, 1, {1280, 760}, 1, true},
+    {"english_default", Language::English, 1, {1280, 760}, 1, true},
+    {"hungarian_cascade_default", Language::Hungarian, 5, {1280, 760}, 1, true},
+    {"english_cascade_default", Language::English, 5, {1280, 760}, 1, true},
+    {"hungarian_smallest", Language::Hungarian, 3, {360, 260}, 1, false},
+    {"english_smallest", Language::English, 3, {360, 260}, 1, false},
+    {"hungarian_large_font", Language::Hungarian, 5, {1200, 700}, 2, false},
+    {"english_large_font", Language::English, 5, {1200, 700}, 2, false},
+};
+
+class WindowLayout : public ResponseFixture, public testing::WithParamInterface<SizeCase> {
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        QApplication::setFont(m_font);
+        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        ResponseFixture::TearDown();
+    }
+    QFont m_font = QApplication::font();
+};
+
+// A text wider than the room it is drawn in is cut or elided.
+bool fits(const QFontMetrics &metrics, const QString &text, int room)
+{
+    return metrics.horizontalAdvance(QString(text).remove(u'&')) <= room;
+}
+
+TEST_P(WindowLayout, NoTextCutOrElidedAndEveryStageRowInSight)
+{
+    const SizeCase &c = GetParam();
+    zentavo::translations::installTranslations(c.language);
+    if (c.fontScale > 1) {
+        QFont large = m_font;
+        large.setPointSizeF(m_font.pointSizeF() * c.fontScale);
+        QApplication::setFont(large);
+    }
+    zentavo::settings::ResponseSettings start;
+    start.cascade = {c.stages, QStringLiteral("chebyshev"), 0.5};
+    start.geometry = QRect(QPoint(0, 0), c.size);
+    zentavo::settings::saveResponseSettings(settingsPath(), start);
+    Window &window = open(componentsPage(900, 1100, 100, 10, 10));
+    window.resize(c.size);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto *section = window.findChild<CascadeSection *>();
+            return c.stages == 1 || (section->analysis() && section->analysis()->completion);
+        },
+        60000));
+    QTest::qWait(100);
+
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->wordWrap() || label->textFormat() == Qt::RichText)
+            continue;
+        EXPECT_TRUE(fits(label->fontMetrics(), label->text(), label->contentsRect().width()))
+            << label->objectName().toStdString() << ": " << label->text().toStdString() << " in "
+            << label->contentsRect().width();
+    }
+
+    if (c.stages > 1) {
+        const auto *table = child<QTableWidget>("CascadeStages");
+        int rows = table->horizontalHeader()->height();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            rows += table->rowHeight(row);
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QString text = table->item(row, column)->text();
+                EXPECT_TRUE(fits(table->fontMetrics(), text, table->columnWidth(column) - 4))
+                    << text.toStdString() << " in " << table->columnWidth(column);
+            }
+        }
+        EXPECT_EQ(table->rowCount(), c.stages);
+        EXPECT_GE(table->viewport()->height() + table->horizontalHeader()->height(), rows) << "rows out of sight";
+    }
+
+    if (c.wholeFigures) {
+        const auto *side = child<QScrollArea>("Figures");
+        const QRect visible = side->viewport()->rect();
+        for (const QLabel *label : side->widget()->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(&window) || label->text().isEmpty())
+                continue;
+            const QRect at(label->mapTo(side->viewport(), QPoint(0, 0)), label->size());
+            EXPECT_TRUE(visible.contains(at.adjusted(0, 0, -1, 0).topRight()))
+                << label->text().toStdString() << " off the side's edge";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowLayout, testing::ValuesIn(kSizeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The plots the window offers, one row each: what the row draws from the
+// plot's source, on which axes in which units, and how a point reads out.
+// The plot and the window's selector know nothing else of them, so a new
+// plot is a new row (docs/hacking.md, "Adding a plot").
+#pragma once
+
+#include "ui/response/plot_source.h"
+
+#include <QPointF>
+#include <QString>
+#include <array>
+#include <vector>
+
+namespace zentavo::response {
+
+enum class AxisScale { Linear, Log };
+
+// The y axis's extent and its grid lines, from the lowest and highest value drawn.
+struct AxisRange {
+    double low, high;
+    int lines;
+};
+
+struct AxisKind {
+    AxisScale scale;
+    const char *unit;  // SI unit of the values: "Hz", "dB", "°"; later "s", "V", "V/√Hz"
+    bool prefixed;     // labels in a prefixed unit ("kHz", "µs"); never for dB or degrees
+    // Translated in the plot's context; %1 stands for the (prefixed) unit.
+    const char *title;
+    // A linear y axis's range; a log axis spans whole decades of what is drawn.
+    AxisRange (*range)(double lowest, double highest) = nullptr;
+};
+
+// A line to draw: points in the axes' SI units (x in Hz or s, y in dB, °, V...).
+struct PlotLine {
+    enum class Role { Faint, Curve };
+    Role role;
+    QString name;
+    std::vector<QPointF> points;
+};
+
+struct PlotKind {
+    const char *key;      // stable: settings and tests name the plot by it
+    const char *caption;  // the selector's text, translated in the window's context
+    AxisKind x, y;
+    // The lines of `curves` (the source's, or sampled again for a zoom) and
+    // of the source's faint curves: what to compute for this plot.
+    std::vector<PlotLine> (*lines)(const PlotSource &source, const std::vector<Curve> &curves);
+    // Band and centre marks drawn at dB levels; otherwise over the axis's height.
+    bool levelMarks;
+    // "Frekvencia: %1, erősítés: %2", translated in the plot's context.
+    const char *readout;
+};
+
+extern const std::array<PlotKind, 2> kPlotKinds;
+
+}  // namespace zentavo::response
