@@ -808,11 +808,9 @@ Details:</translation>
     </message>
     <message>
         <source>&amp;Tervezés a műveleti erősítőhöz</source>
-        <translation>Design for the op-am&amp;p</translation>
+        <translation>&amp;Design for the op-amp</translation>
     </message>
     <message>
-        <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
-        <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
         <source>Erősítés</source>
         <translation>Gain</translation>
     </message>
@@ -829,6 +827,10 @@ Details:</translation>
 Oka: %2. Ha volt már ilyen nevű fájl, az változatlan maradt.</source>
         <translation>Could not save %1
 Reason: %2. Any earlier file of that name is left as it was.</translation>
+    </message>
+    <message>
+        <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
+        <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
     </message>
 </context>
 </TS>

@@ -21,12 +21,12 @@ struct TabCase {
 const TabCase kTabCases[] = {
     {"single_stage",
      1,
-     {"ResponsePlot", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain", "Stages", "PlotKind",
-      "Transfer", "Save"}},
+     {"ResponsePlot", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain", "Compensate",
+      "Stages", "PlotKind", "Transfer", "Save"}},
     {"cascade",
      3,
      {"CascadePlot", "CascadeStages", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
-      "Stages", "Shape", "Ripple", "PlotKind", "Save"}},
+      "Compensate", "Stages", "Shape", "Ripple", "PlotKind", "Save"}},
 };
 
 class TabOrder : public ResponseFixture, public testing::WithParamInterface<TabCase> {
