@@ -9,6 +9,7 @@
 #include "circuit/response.h"
 #include "circuit/series.h"
 #include "circuit/units.h"
+#include "tests/cli/run_calc.h"
 #include "tests/support/process.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +29,9 @@
 
 namespace {
 
+using zentavo::test::keysOf;
+using zentavo::test::runCalc;
+
 using namespace zentavo::circuit;
 using testing::AllOf;
 using testing::Eq;
@@ -37,11 +41,6 @@ using testing::Matcher;
 using testing::Not;
 using zentavo::test::Finished;
 using Json = nlohmann::ordered_json;
-
-Finished runCalc(const std::vector<std::string> &args)
-{
-    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args);
-}
 
 std::vector<std::string> cascade(std::vector<std::string> args)
 {
@@ -252,14 +251,6 @@ Expected fromEngine(const EngineCase &c)
     e.spread = cascadeSpread(e.parts, c.prototype, c.tolerance).value();
     e.gbwNeeded = cascadeGbwNeeded(e.parts, std::vector<double>(e.parts.size(), c.opamp.a0), c.prototype);
     return e;
-}
-
-std::vector<std::string> keysOf(const Json &json)
-{
-    std::vector<std::string> keys;
-    for (const auto &item : json.items())
-        keys.push_back(item.key());
-    return keys;
 }
 
 void expectWhole(const Json &json, const CascadeFigures &f, const std::string &what)

@@ -2,6 +2,7 @@
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 #include "circuit/series.h"
+#include "tests/cli/run_calc.h"
 #include "tests/support/process.h"
 
 #include <gmock/gmock.h>
@@ -22,6 +23,8 @@ extern char **environ;
 
 namespace {
 
+using zentavo::test::runCalc;
+
 using testing::AllOf;
 using testing::Eq;
 using testing::HasSubstr;
@@ -37,11 +40,6 @@ std::vector<char *> argumentVector(std::vector<std::string> &args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
     return argv;
-}
-
-Finished runCalc(std::vector<std::string> args, const std::string &input = {})
-{
-    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args, input);
 }
 
 // ---- one page per call ----------------------------------------------------

@@ -4,6 +4,7 @@
 #include "circuit/cascade.h"
 #include "circuit/compensation.h"
 #include "circuit/opamp.h"
+#include "tests/cli/run_calc.h"
 #include "tests/support/process.h"
 
 #include <gmock/gmock.h>
@@ -16,14 +17,11 @@
 
 namespace {
 
+using zentavo::test::runCalc;
+
 using namespace zentavo::circuit;
 using testing::HasSubstr;
 using Json = nlohmann::ordered_json;
-
-zentavo::test::Finished runCalc(const std::vector<std::string> &args)
-{
-    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args);
-}
 
 Json jsonOf(const std::vector<std::string> &args)
 {

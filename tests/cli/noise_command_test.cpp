@@ -4,6 +4,7 @@
 #include "circuit/noise.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
+#include "tests/cli/run_calc.h"
 #include "tests/support/process.h"
 
 #include <gmock/gmock.h>
@@ -19,6 +20,9 @@
 
 namespace {
 
+using zentavo::test::keysOf;
+using zentavo::test::runCalc;
+
 using namespace zentavo::circuit;
 using testing::AllOf;
 using testing::Eq;
@@ -28,11 +32,6 @@ using testing::Matcher;
 using testing::Not;
 using zentavo::test::Finished;
 using Json = nlohmann::ordered_json;
-
-Finished runCalc(const std::vector<std::string> &args)
-{
-    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args);
-}
 
 // f0 1 kHz, Q 5, 10 nF: the resistors alone give sqrt(2 (1 + 2 Q^2) kT/C) = 6.50 uV rms.
 const std::vector<std::string> kOneStage{"39.79", "1.658", "159.2", "10"};
@@ -189,14 +188,6 @@ const EngineCase kEngineCases[] = {
     {"ThreeStages", kThreeStages, {}, kDefaults, {}},
     {"ThreeStagesFastOpAmp", kThreeStages, {"--gbw", "1e8", "--in", "10"}, inputs(10e-9, 10e-12, 27, 1), {1e8, 200000}},
 };
-
-std::vector<std::string> keysOf(const Json &json)
-{
-    std::vector<std::string> keys;
-    for (const auto &item : json.items())
-        keys.push_back(item.key());
-    return keys;
-}
 
 // Within a few rounding steps: the command reads its numbers with the pages'
 // reader, the test with the standard library.

@@ -5,6 +5,7 @@
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 #include "circuit/units.h"
+#include "tests/cli/run_calc.h"
 #include "tests/support/process.h"
 
 #include <gmock/gmock.h>
@@ -19,16 +20,13 @@
 
 namespace {
 
+using zentavo::test::runCalc;
+
 using namespace zentavo::circuit;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using zentavo::test::Finished;
 using Json = nlohmann::json;
-
-Finished runCalc(const std::vector<std::string> &args)
-{
-    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args);
-}
 
 // Rows of numbers after the CSV's header.
 std::vector<std::vector<double>> csvRows(const std::string &csv, const std::string &header)
