@@ -49,7 +49,11 @@ test-asan: deps
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-test: test-plain test-asan test-fuzz
+# The three trees are independent: side by side, one tree's single-threaded
+# stretches (configuring, linking, waiting tests, the fuzz runs) use the core
+# the others leave idle. Each tree's output is printed whole when it ends.
+test: deps
+	$(MAKE) --no-print-directory -j3 --output-sync=target test-plain test-asan test-fuzz
 
 # Each fuzz target briefly on its corpus, so CI keeps them alive.
 test-fuzz: deps

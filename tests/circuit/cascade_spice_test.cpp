@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace cascade_spice_test {
 
 using namespace zentavo::circuit;
 

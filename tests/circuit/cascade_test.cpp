@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace cascade_test {
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace compensation_spice_test {
 
 using namespace zentavo::circuit;
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-namespace {
+namespace compensation_test {
 
 using namespace zentavo::circuit;
 

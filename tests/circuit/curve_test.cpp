@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace curve_test {
 
 using namespace zentavo::circuit;
 

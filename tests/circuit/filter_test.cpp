@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace filter_test {
 
 using namespace zentavo::circuit;
 

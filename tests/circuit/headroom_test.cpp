@@ -10,7 +10,7 @@
 #include <numbers>
 #include <numeric>
 
-namespace {
+namespace headroom_test {
 
 using namespace zentavo::circuit;
 

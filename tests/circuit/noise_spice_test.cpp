@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace noise_spice_test {
 
 using namespace zentavo::circuit;
 

@@ -9,7 +9,7 @@
 #include <complex>
 #include <numbers>
 
-namespace {
+namespace noise_test {
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;

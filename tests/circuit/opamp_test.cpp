@@ -8,7 +8,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace opamp_test {
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;

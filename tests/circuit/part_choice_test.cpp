@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace part_choice_test {
 
 using namespace zentavo::circuit;
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace part_limits_test {
 
 using namespace zentavo::circuit;
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace plot_scale_test {
 
 using namespace zentavo::circuit;
 

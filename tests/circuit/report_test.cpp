@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace report_test {
 
 using namespace zentavo::circuit;
 

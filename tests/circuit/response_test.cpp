@@ -8,7 +8,7 @@
 #include <numbers>
 #include <sstream>
 
-namespace {
+namespace response_test {
 
 using namespace zentavo::circuit;
 

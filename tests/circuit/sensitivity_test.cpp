@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace sensitivity_test {
 
 using namespace zentavo::circuit;
 

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace {
+namespace series_test {
 
 using namespace zentavo::circuit;
 

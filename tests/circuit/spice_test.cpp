@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace spice_test {
 
 using namespace zentavo::circuit;
 

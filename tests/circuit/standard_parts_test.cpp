@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace standard_parts_test {
 
 using namespace zentavo::circuit;
 

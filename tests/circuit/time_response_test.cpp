@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-namespace {
+namespace time_response_test {
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace {
+namespace tolerance_test {
 
 using namespace zentavo::circuit;
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <vector>
 
-namespace {
+namespace tran_spice_test {
 
 using namespace zentavo::circuit;
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace {
+namespace typed_number_test {
 
 using zentavo::circuit::readTypedNumber;
 using zentavo::circuit::TypedNumberRules;

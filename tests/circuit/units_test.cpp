@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace units_test {
 
 using namespace zentavo::circuit;
 
@@ -67,7 +67,7 @@ TEST(NumberText, WholeNumbersInFullOthersToFourDigits)
 
 }  // namespace
 
-namespace {
+namespace units_test {
 
 using namespace zentavo::circuit;
 

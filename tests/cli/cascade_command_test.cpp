@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace cascade_command_test {
 
 using zentavo::test::keysOf;
 using zentavo::test::runCalc;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace cli_language_test {
 
 using testing::HasSubstr;
 using testing::Not;

@@ -21,7 +21,7 @@
 
 extern char **environ;
 
-namespace {
+namespace cli_test {
 
 using zentavo::test::runCalc;
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace compensate_command_test {
 
 using zentavo::test::runCalc;
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace noise_command_test {
 
 using zentavo::test::keysOf;
 using zentavo::test::runCalc;

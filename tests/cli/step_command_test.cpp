@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace step_command_test {
 
 using zentavo::test::runCalc;
 
