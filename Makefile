@@ -1,6 +1,7 @@
 # make run     — install what is missing, build, start the window (without a
 #                display: both pages' results through zentavo-calc)
 # make test    — install what is missing, build, run every test (also under ASan + UBSan)
+# make check-fast — rebuild the plain tree and run its tests: the inner loop
 # make package — build a Debian package of both programs
 # make bench   — build and run the benchmarks
 # make fuzz    — run each fuzz target for FUZZ_SECONDS
@@ -11,8 +12,16 @@ ASAN   ?= build-asan
 FUZZ   ?= build-fuzz
 FUZZ_SECONDS ?= 600
 CMAKE_FLAGS ?=
+# Ninja schedules and checks a tree faster than make; it applies to new trees only.
+export CMAKE_GENERATOR ?= $(if $(shell command -v ninja),Ninja)
+# The test trees carry line tables only: enough for a sanitizer's or gdb's
+# backtrace, at two thirds of the compile time of full debug information.
+# The sanitized tree is built at -O1, as the sanitizers' own guides advise.
+PLAIN_FLAGS = -DZENTAVO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+ASAN_FLAGS  = -DZENTAVO_WERROR=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+              -DZENTAVO_SANITIZE=ON -DZENTAVO_BENCH=OFF
 
-.PHONY: deps build test test-plain test-asan test-fuzz run bench fuzz package
+.PHONY: deps build test test-plain check-fast test-asan test-fuzz run bench fuzz package
 
 deps:
 	@sh scripts/install-deps.sh
@@ -25,12 +34,18 @@ build: deps $(BUILD)/CMakeCache.txt
 
 # The project's own checks: here warnings are errors.
 test-plain: deps
-	cmake -S . -B $(BUILD) -DZENTAVO_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) $(PLAIN_FLAGS) $(CMAKE_FLAGS)
+	$(MAKE) --no-print-directory check-fast
+
+# The inner loop: the plain tree rebuilt where it changed and its tests run;
+# no package check, sanitizers or fuzzers (make test runs those).
+check-fast:
+	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) $(PLAIN_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 test-asan: deps
-	cmake -S . -B $(ASAN) -DZENTAVO_SANITIZE=ON -DZENTAVO_BENCH=OFF -DZENTAVO_WERROR=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN) $(ASAN_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 

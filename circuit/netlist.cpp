@@ -125,19 +125,25 @@ std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &ra
     return netlist(std::span(&parts, 1), opamp, range);
 }
 
-std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range)
+std::string netlistCircuit(std::span<const Parts> stages, const OpAmp &opamp, std::string_view source)
 {
     std::string text = stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
                                           : "* Zentavo: cascade of " + std::to_string(stages.size())
                                                 + " inverting MFB band-pass stages as built\n";
     text += opampModel(opamp);
-    text += "vin in 0 dc 0 ac 1\n";
+    text += source;
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         const std::string in = i == 0 ? "in" : "out_" + std::to_string(index - 1);
         const std::string out = i + 1 == stages.size() ? "out" : "out_" + std::to_string(index);
         text += stage(stages[i], index, in, out);
     }
+    return text;
+}
+
+std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range)
+{
+    std::string text = netlistCircuit(stages, opamp, "vin in 0 dc 0 ac 1\n");
     const DecadeSweep sweep = decadeSweep(range);
     text += std::string(kSweepOptions);
     text += ".ac dec " + std::to_string(static_cast<long long>(sweep.perDecade)) + " " + shortestDecimal(range.from)

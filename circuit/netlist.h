@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace zentavo::circuit {
 
@@ -39,5 +40,9 @@ SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::
 // each with its own op-amp.
 std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range);
 std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range);
+
+// The title, the op-amp's subcircuit, the input source line `source` (from
+// node in) and the stages to node out, without an analysis.
+std::string netlistCircuit(std::span<const Parts> stages, const OpAmp &opamp, std::string_view source);
 
 }  // namespace zentavo::circuit

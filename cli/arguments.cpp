@@ -7,6 +7,7 @@
 #include "calc/numtext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace zentavo::cli {
@@ -22,7 +23,13 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Points, "--points", "N"},
     {Option::Series, "--series", "S"},
     {Option::Json, "--json", ""},
+    {Option::Burst, "--burst", ""},
+    {Option::GroupDelay, "--group-delay", ""},
+    {Option::Tran, "--tran", ""},
+    {Option::Until, "--to", "S"},
 }};
+
+constexpr int kMaxPoints = 1000000;
 
 }  // namespace
 
@@ -52,8 +59,10 @@ Arguments sortArguments(std::string_view command, std::span<const Option> allowe
             sorted.fields.push_back(args[i]);
             continue;
         }
-        const auto form = std::ranges::find(kOptionForms, args[i], &OptionForm::flag);
-        if (form == kOptionForms.end() || std::ranges::find(allowed, form->option) == allowed.end())
+        const auto form = std::ranges::find_if(kOptionForms, [&](const OptionForm &f) {
+            return f.flag == args[i] && std::ranges::find(allowed, f.option) != allowed.end();
+        });
+        if (form == kOptionForms.end())
             throw UsageProblem{std::string(command) + " has no option " + quoted(args[i])};
         std::optional<std::string_view> &slot = sorted.options[static_cast<std::size_t>(form->option)];
         if (slot)
@@ -84,6 +93,18 @@ double optionNumber(const Arguments &args, Option option, double fallback, bool 
 std::optional<double> optionalNumber(const Arguments &args, Option option)
 {
     return args[option] ? std::optional(optionNumber(args, option, 0)) : std::nullopt;
+}
+
+int readPoints(const Arguments &args, int fallback)
+{
+    int points = fallback;
+    if (const auto &text = args[Option::Points]) {
+        const char *end = text->data() + text->size();
+        const auto [stop, error] = std::from_chars(text->data(), end, points);
+        if (error != std::errc{} || stop != end || points < 2 || points > kMaxPoints)
+            throw UsageProblem{"--points " + quoted(*text) + " is not a count from 2 to 1000000"};
+    }
+    return points;
 }
 
 circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPercent)

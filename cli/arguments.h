@@ -14,7 +14,22 @@
 
 namespace zentavo::cli {
 
-enum class Option { ResistorTolerance, CapacitorTolerance, Gbw, OpenLoopGain, From, To, Points, Series, Json, Count };
+enum class Option {
+    ResistorTolerance,
+    CapacitorTolerance,
+    Gbw,
+    OpenLoopGain,
+    From,
+    To,
+    Points,
+    Series,
+    Json,
+    Burst,
+    GroupDelay,
+    Tran,
+    Until,  // --to in seconds
+    Count
+};
 
 struct OptionForm {
     Option option;
@@ -57,7 +72,7 @@ struct Faulted {
 double representable(double value);
 
 // Options of `allowed` and fields, in any order; the field count is the
-// command's to check.
+// command's to check. A flag means the option of `allowed` that has it.
 Arguments sortArguments(std::string_view command, std::span<const Option> allowed,
                         std::span<const std::string_view> args);
 
@@ -66,6 +81,9 @@ Arguments sortArguments(std::string_view command, std::span<const Option> allowe
 double optionNumber(const Arguments &args, Option option, double fallback, bool zeroAllowed = false);
 
 std::optional<double> optionalNumber(const Arguments &args, Option option);
+
+// A count of points from 2 to 1,000,000, `fallback` when not given.
+int readPoints(const Arguments &args, int fallback);
 
 circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPercent);
 

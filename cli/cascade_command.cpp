@@ -4,6 +4,7 @@
 
 #include "cli/quote.h"
 #include "cli/report_format.h"
+#include "cli/time_format.h"
 #include "cli/translated.h"
 #include "translations/captions.h"
 
@@ -379,10 +380,12 @@ std::string runCascade(const Arguments &args)
 
     const CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
     const CascadeResult result = analyse(design, series, tolerance, opamp);
-    const Json json = cascadeJson(result);
+    const CascadeTime time = cascadeTime(result.choice.parts(), prototype);
+    Json json = cascadeJson(result);
+    addTimeJson(json, time);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result);
+    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(time);
 }
 
 }  // namespace zentavo::cli

@@ -8,6 +8,8 @@
 #include "cli/page_command.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
+#include "cli/step_command.h"
+#include "cli/time_format.h"
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
@@ -19,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -30,7 +31,6 @@ namespace {
 
 using namespace zentavo::circuit;
 
-constexpr int kMaxPoints = 1000000;
 constexpr std::size_t kBuiltFieldCount = 4;
 constexpr std::array<std::string_view, kBuiltFieldCount> kBuiltFields{"R1", "R2", "R3", "C"};
 
@@ -69,14 +69,6 @@ std::vector<Parts> readStages(std::span<const std::string_view> fields)
         stages.push_back(parts);
     }
     return stages;
-}
-
-std::vector<Parts> readStagesOf(std::string_view command, const Arguments &args)
-{
-    if (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0)
-        throw UsageProblem{std::string(command) + " takes field texts R1 R2 R3 C, one group per stage, got "
-                           + std::to_string(args.fields.size())};
-    return readStages(args.fields);
 }
 
 // ---- text output --------------------------------------------------------------
@@ -180,10 +172,12 @@ void requireReport(const Report &report)
 std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
 {
     requireReport(report);
-    const Json json = reportJson(report, series);
+    const StageTime time = stageTime(report.parts);
+    Json json = reportJson(report, series);
+    addTimeJson(json, time);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report);
+    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report) + timeText(time);
 }
 
 // ---- the commands -------------------------------------------------------------
@@ -232,18 +226,6 @@ std::string runCheck(const Arguments &args)
     return reportOutput(checkBuilt(readStages(args.fields).front(), tolerance, opamp), args, std::nullopt);
 }
 
-int readPoints(const Arguments &args)
-{
-    int points = defaultSweep(1).points;
-    if (const auto &text = args[Option::Points]) {
-        const char *end = text->data() + text->size();
-        const auto [stop, error] = std::from_chars(text->data(), end, points);
-        if (error != std::errc{} || stop != end || points < 2 || points > kMaxPoints)
-            throw UsageProblem{"--points " + quoted(*text) + " is not a count from 2 to 1000000"};
-    }
-    return points;
-}
-
 std::string sweepText(const SweepRange &range)
 {
     return "the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to) + " Hz";
@@ -265,7 +247,7 @@ std::string runResponse(const Arguments &args)
 {
     const std::optional<OpAmp> opamp =
         args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
-    const int points = readPoints(args);
+    const int points = readPoints(args, defaultSweep(1).points);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
     const std::vector<Parts> stages = readStagesOf("response", args);
     const SweepRange fallback = defaultSweep(stages);
@@ -280,16 +262,23 @@ std::string runResponse(const Arguments &args)
     });
     if (!finite)
         overflow();
-    return responseCsv(response);
+    return args[Option::GroupDelay] ? withGroupDelay(responseCsv(response), stages, opamp, response)
+                                    : responseCsv(response);
 }
 
 std::string runNetlist(const Arguments &args)
 {
     const OpAmp opamp = readOpAmp(args);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
+    if (args[Option::Tran] && (from || to))
+        throw UsageProblem{"--tran takes its span from the filter, not --from or --to"};
+    if (args[Option::Burst] && !args[Option::Tran])
+        throw UsageProblem{"--burst needs --tran"};
     const std::vector<Parts> stages = readStagesOf("netlist", args);
     // The op-amp's time constant is the pole's capacitor.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
+    if (args[Option::Tran])
+        return tranNetlistText(stages, opamp, args[Option::Burst].has_value());
     const SweepRange range = netlistSweep(stages, opamp, from, to);
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))
@@ -306,19 +295,29 @@ struct CommandForm {
 
 constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
                                                Option::OpenLoopGain, Option::Json};
-constexpr std::array<Option, 5> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To,
-                                                 Option::Points};
-constexpr std::array<Option, 4> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From, Option::To};
+constexpr std::array<Option, 6> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
+                                                 Option::To,  Option::Points,       Option::GroupDelay};
+constexpr std::array<Option, 6> kNetlistOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
+                                                Option::To,  Option::Tran,         Option::Burst};
 
-constexpr std::array<CommandForm, 5> kCommands{{
+constexpr std::array<CommandForm, 6> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kReportOptions, runParts},
     {"check", "R1 R2 R3 C", kReportOptions, runCheck},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
     {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
+    {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
     {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, runCascade},
 }};
 
 }  // namespace
+
+std::vector<Parts> readStagesOf(std::string_view command, const Arguments &args)
+{
+    if (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0)
+        throw UsageProblem{std::string(command) + " takes field texts R1 R2 R3 C, one group per stage, got "
+                           + std::to_string(args.fields.size())};
+    return readStages(args.fields);
+}
 
 bool isCircuitCommand(std::string_view name)
 {

@@ -1,9 +1,15 @@
-// zentavo-calc's built-filter commands: parts, check, response, netlist and cascade.
+// zentavo-calc's built-filter commands: parts, check, response, netlist, step
+// and cascade.
 #pragma once
+
+#include "cli/arguments.h"
+
+#include "circuit/filter.h"
 
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zentavo::cli {
 
@@ -13,6 +19,10 @@ struct CommandOutput {
     int status = 0;
     std::string out, err;
 };
+
+// The fields as groups of R1 R2 R3 C, one per stage in signal order, each
+// read as the Frequency page reads it, in SI units.
+std::vector<circuit::Parts> readStagesOf(std::string_view command, const Arguments &args);
 
 bool isCircuitCommand(std::string_view name);
 

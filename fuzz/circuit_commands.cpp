@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 5> kCommands{"parts", "check", "response", "netlist", "cascade"};
+// New commands go last, so that the seeds' first bytes keep their commands.
+constexpr std::array<std::string_view, 6> kCommands{"parts", "check", "response", "netlist", "cascade", "step"};
 constexpr std::size_t kMaxArguments = 16;
 
 void check(bool condition, const char *what, std::string_view command)

@@ -15,7 +15,9 @@ case $2 in
 esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZENTAVO_FUZZ=ON -DBUILD_TESTING=OFF -DZENTAVO_WERROR=ON >/dev/null
+# -O1 with line tables, as OSS-Fuzz builds: a crash's stack still names the line.
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZENTAVO_FUZZ=ON -DBUILD_TESTING=OFF -DZENTAVO_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" >/dev/null
 cmake --build "$build" --target fuzzers -j "${JOBS:-2}"
 build=$(cd "$build" && pwd)
 

@@ -431,6 +431,26 @@ Details:</translation>
         <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
         <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
     </message>
+    <message>
+        <source>Beállási idő (1 %)</source>
+        <translation>Settling time (1 %)</translation>
+    </message>
+    <message>
+        <source>Szinuszcsomag felfutási ideje (90 %)</source>
+        <translation>Sine burst rise time (90 %)</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés a középfrekvencián</source>
+        <translation>Group delay at the centre frequency</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés ingadozása a sávban</source>
+        <translation>Group delay variation in the band</translation>
+    </message>
+    <message>
+        <source>Érzékenység, S = d ln(jellemző) / d ln(alkatrész); * a legnagyobb:</source>
+        <translation>Sensitivity, S = d ln(figure) / d ln(part); * the largest:</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::CascadeSection</name>

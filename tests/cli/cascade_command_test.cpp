@@ -291,9 +291,9 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     const Expected e = fromEngine(c);
     const bool chebyshev = c.prototype.family == Family::Chebyshev;
 
-    EXPECT_THAT(keysOf(json),
-                testing::ElementsAre("shape", "ripple_db", "stages", "target", "stage", "ideal", "realised",
-                                     "error_percent", "tolerance_percent", "spread_percent", "opamp"));
+    EXPECT_THAT(keysOf(json), testing::ElementsAre("shape", "ripple_db", "stages", "target", "stage", "ideal",
+                                                   "realised", "error_percent", "tolerance_percent", "spread_percent",
+                                                   "opamp", "time", "sensitivity"));
     EXPECT_EQ(json.at("shape"), chebyshev ? "chebyshev" : "butterworth");
     EXPECT_EQ(json.at("ripple_db"), chebyshev ? Json(c.prototype.rippleDb) : Json(nullptr));
     EXPECT_EQ(json.at("stages"), c.prototype.order);

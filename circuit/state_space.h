@@ -1,0 +1,74 @@
+// Internal to the time response: a cascade as one linear system in state
+// space, built stage by stage, and its exact steps in time.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace zentavo::circuit::detail {
+
+// Square, row-major, in extended precision: the stages' rates may lie many
+// orders apart once an op-amp's pole is among them.
+struct Matrix {
+    std::size_t n = 0;
+    std::vector<long double> a;
+
+    explicit Matrix(std::size_t size)
+        : n(size)
+        , a(size * size)
+    {}
+    long double &operator()(std::size_t row, std::size_t column) { return a[row * n + column]; }
+    long double operator()(std::size_t row, std::size_t column) const { return a[row * n + column]; }
+};
+
+// e^m by scaling and squaring a Taylor series.
+Matrix exponential(const Matrix &m);
+
+// What drives the cascade's input. It lives in the state, so every step of
+// the state is exact whatever its length.
+enum class Source { Step, Cosine, Sine };
+
+// x' = a x, y = c x, time in units of 1 / (2 pi reference).
+struct LinearSystem {
+    Matrix a;
+    std::vector<double> c, initial;
+};
+
+// The stages in signal order, each with its own op-amp of this kind when one
+// is given; `frequency` is the sine's, in Hz, like `reference`.
+LinearSystem cascadeSystem(std::span<const Parts> stages, const OpAmp *opamp, double reference, Source source,
+                           double frequency = 0);
+
+// The geometric middle of the stages' ideal f0: the time unit's frequency.
+double referenceFrequency(std::span<const Parts> stages);
+
+// Walks a system in equal steps; the output and its rate of change (per
+// unit of time) at the current step.
+class Stepper {
+public:
+    Stepper(const LinearSystem &system, double step);
+
+    void advance();
+    double output() const { return dot(m_c); }
+    double slope() const { return dot(m_slope); }
+
+private:
+    double dot(const std::vector<double> &row) const;
+
+    std::size_t m_n;
+    std::vector<double> m_phi, m_c, m_slope, m_x, m_next;
+};
+
+// The ideal stages' poles in the same unit: the largest magnitude and the
+// slowest decay.
+struct PoleSpan {
+    double fastest, slowestDecay;
+};
+
+PoleSpan poleSpan(std::span<const Parts> stages, double reference);
+
+}  // namespace zentavo::circuit::detail

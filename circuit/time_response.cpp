@@ -1,0 +1,307 @@
+// Step, burst and group delay of a cascade: the time curves by exact steps
+// of its state, the figures from finer steps read between the samples.
+#include "circuit/time_response.h"
+
+#include "circuit/cascade.h"
+#include "circuit/cascade_analysis.h"
+#include "circuit/state_space.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace zentavo::circuit {
+namespace {
+
+using detail::cascadeSystem;
+using detail::LinearSystem;
+using detail::Source;
+using detail::Stepper;
+using Wide = long double;
+using WideComplex = std::complex<Wide>;
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+constexpr double kSettleLevel = 0.01, kRiseLevel = 0.9;
+// Samples per turn of the fastest pole: between two, a cubic through the
+// values and slopes is then within 4e-6 of a sine's amplitude, which keeps
+// even a slow envelope's crossing within 1e-4 of a period.
+constexpr double kStepsPerTurn = 32;
+// Quiet for this many of the slowest time constants after the last sample
+// above the level, the slowest mode has fallen a thousandfold.
+constexpr double kQuietTimeConstants = 6.9;
+constexpr std::size_t kMaxSteps = std::size_t{1} << 21;
+// A filter of very high Q rings for so many turns that the steps are made
+// longer instead: its figures then lose precision, not their existence.
+constexpr double kPlannedSteps = kMaxSteps / 4;
+constexpr double kRiseDelays = 20;
+constexpr int kBisections = 60;
+constexpr int kDelayGrid = 64;
+constexpr double kSpanOverSettle = 1.5, kLeastPeriods = 10;
+
+struct Sample {
+    double y, slope;
+};
+
+// The cubic through two samples `h` apart, their values and slopes, at
+// s in [0, 1]: y = c0 + c1 s + c2 s^2 + c3 s^3.
+struct Cubic {
+    double c0, c1, c2, c3;
+
+    Cubic(const Sample &a, const Sample &b, double h)
+        : c0(a.y)
+        , c1(h * a.slope)
+        , c2(3 * (b.y - a.y) - h * (2 * a.slope + b.slope))
+        , c3(2 * (a.y - b.y) + h * (a.slope + b.slope))
+    {}
+    double operator()(double s) const { return c0 + s * (c1 + s * (c2 + s * c3)); }
+
+    // Where |y| is largest on [0, 1].
+    double largestAt() const
+    {
+        double best = 0;
+        const auto consider = [&](double s) {
+            if (s >= 0 && s <= 1 && std::abs((*this)(s)) > std::abs((*this)(best)))
+                best = s;
+        };
+        consider(1);
+        // y' = c1 + 2 c2 s + 3 c3 s^2.
+        const double a = 3 * c3, b = 2 * c2, c = c1;
+        if (a == 0) {
+            if (b != 0)
+                consider(-c / b);
+            return best;
+        }
+        const double discriminant = b * b - 4 * a * c;
+        if (discriminant >= 0) {
+            const double q = -(b + std::copysign(std::sqrt(discriminant), b)) / 2;
+            consider(q / a);
+            if (q != 0)
+                consider(c / q);
+        }
+        return best;
+    }
+};
+
+// The cubic where the steps resolve the fastest turn; across steps longer
+// than that it would overshoot, and the chord is all that is known.
+Cubic between(const Sample &a, const Sample &b, double h, bool resolved)
+{
+    if (resolved)
+        return Cubic(a, b, h);
+    const double chord = (b.y - a.y) / h;
+    return Cubic({a.y, chord}, {b.y, chord}, h);
+}
+
+// Bisects [inside, outside] for where `above` turns false.
+template <class Above>
+double boundary(const Above &above, double inside, double outside)
+{
+    for (int i = 0; i < kBisections; ++i) {
+        const double middle = (inside + outside) / 2;
+        (above(middle) ? inside : outside) = middle;
+    }
+    return (inside + outside) / 2;
+}
+
+// kStepsPerTurn of the fastest rate, unless the slowest mode's time to
+// settle would take more than kPlannedSteps of them.
+double stepFor(const detail::PoleSpan &span, double fastest)
+{
+    const double settling = (std::log(1 / kSettleLevel) + kQuietTimeConstants) / span.slowestDecay;
+    return std::max(kTwoPi / (kStepsPerTurn * fastest), settling / kPlannedSteps);
+}
+
+// In the system's time unit.
+double settleTime(std::span<const Parts> stages, double reference)
+{
+    const detail::PoleSpan span = detail::poleSpan(stages, reference);
+    const double quiet = kQuietTimeConstants / span.slowestDecay;
+    const double h = stepFor(span, span.fastest);
+    Stepper stepper(cascadeSystem(stages, nullptr, reference, Source::Step), h);
+    std::vector<Sample> samples;
+    double peak = 0;
+    std::size_t lastAbove = 0;
+    for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {
+        samples.push_back({stepper.output(), stepper.slope()});
+        const double magnitude = std::abs(samples.back().y);
+        peak = std::max(peak, magnitude);
+        if (magnitude >= kSettleLevel * peak)
+            lastAbove = k;
+        else if (static_cast<double>(k - lastAbove) * h >= quiet)
+            break;
+    }
+    // The peak between samples, then the last stretch that reaches 1 % of it.
+    const auto top = static_cast<std::size_t>(
+        std::ranges::max_element(samples, {}, [](const Sample &s) { return std::abs(s.y); }) - samples.begin());
+    const bool resolved = h <= kTwoPi / (kStepsPerTurn * span.fastest);
+    for (std::size_t i = top > 0 ? top - 1 : 0; i <= top && i + 1 < samples.size(); ++i) {
+        const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
+        peak = std::max(peak, std::abs(cubic(cubic.largestAt())));
+    }
+    const double level = kSettleLevel * peak;
+    for (std::size_t i = samples.size() - 1; i-- > 0;) {
+        const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
+        const double largest = cubic.largestAt();
+        if (std::abs(cubic(largest)) < level)
+            continue;
+        const double s = boundary([&](double x) { return std::abs(cubic(x)) >= level; }, largest, 1);
+        return (static_cast<double>(i) + s) * h;
+    }
+    return 0;
+}
+
+// The envelope |response to e^(j w t)| from the responses to the cosine and
+// the sine, each step read between its samples.
+double burstRiseTime(std::span<const Parts> stages, double reference, double fm, double finalLevel, double delay)
+{
+    const detail::PoleSpan span = detail::poleSpan(stages, reference);
+    // The envelope comes up within a few group delays; a low Q's slow mode,
+    // which takes long to settle, hardly shows in it.
+    const double fine = kTwoPi / (kStepsPerTurn * std::max(span.fastest, fm / reference));
+    const double h = std::max(fine, kRiseDelays * delay / kPlannedSteps);
+    Stepper cosine(cascadeSystem(stages, nullptr, reference, Source::Cosine, fm), h);
+    Stepper sine(cascadeSystem(stages, nullptr, reference, Source::Sine, fm), h);
+    const double level = kRiseLevel * finalLevel;
+    Sample cosineBefore{}, sineBefore{};
+    for (std::size_t k = 0; k < kMaxSteps; ++k, cosine.advance(), sine.advance()) {
+        const Sample c{cosine.output(), cosine.slope()}, s{sine.output(), sine.slope()};
+        if (std::hypot(c.y, s.y) >= level) {
+            if (k == 0)
+                return 0;
+            const Cubic re = between(cosineBefore, c, h, h <= fine), im = between(sineBefore, s, h, h <= fine);
+            const double at = boundary([&](double x) { return std::hypot(re(x), im(x)) < level; }, 0, 1);
+            return (static_cast<double>(k - 1) + at) * h;
+        }
+        cosineBefore = c, sineBefore = s;
+    }
+    return NAN;
+}
+
+// One stage's -d(phase)/d(omega) in s: with H = -(G/Q) p / Den(p) and
+// p = j f / f0 it is Re(Den'/Den) / w0, Den as in state_space.cpp.
+Wide stageDelay(const Parts &parts, const OpAmp *opamp, double frequency)
+{
+    const Figures f = idealFigures(parts);
+    const Wide w0 = 2 * std::numbers::pi_v<Wide> * f.f0;
+    const Wide invQ = 1 / static_cast<Wide>(f.q), tau = w0 * parts.r3 * parts.c2;
+    const WideComplex p(0, frequency / static_cast<Wide>(f.f0));
+    const WideComplex d = p * p + invQ * p + Wide(1), dTau = d + tau * p;
+    const Wide eps = opamp ? f.f0 / static_cast<Wide>(opamp->gbw) : 0;
+    const WideComplex alpha = opamp ? 1 / static_cast<Wide>(opamp->a0) + eps * p : WideComplex(0);
+    const WideComplex den = d + dTau * alpha;
+    const WideComplex slope = Wide(2) * p + invQ + (Wide(2) * p + invQ + tau) * alpha + dTau * eps;
+    return (slope / den).real() / w0;
+}
+
+// Largest minus smallest over [low, high] Hz: a grid in ln f, each inner
+// extreme refined by golden section.
+double delayVariation(std::span<const Parts> stages, double low, double high)
+{
+    const auto delay = [&](double x) { return groupDelay(stages, std::nullopt, std::exp(x)); };
+    const double a = std::log(low), b = std::log(high);
+    std::vector<double> x(kDelayGrid + 1), values(kDelayGrid + 1);
+    for (int i = 0; i <= kDelayGrid; ++i) {
+        x[i] = a + (b - a) * i / kDelayGrid;
+        values[i] = delay(x[i]);
+    }
+    double largest = *std::ranges::max_element(values), smallest = *std::ranges::min_element(values);
+    for (int i = 1; i < kDelayGrid; ++i) {
+        if (values[i] >= values[i - 1] && values[i] >= values[i + 1])
+            largest = std::max(largest, detail::analysis::golden(delay, x[i - 1], x[i + 1], 1).second);
+        if (values[i] <= values[i - 1] && values[i] <= values[i + 1])
+            smallest = std::min(smallest, detail::analysis::golden(delay, x[i - 1], x[i + 1], -1).second);
+    }
+    return largest - smallest;
+}
+
+// The realised band's edges and middle. One stage's in closed form, which
+// holds for parts of any size: |H| / peak = 1 / sqrt(1 + Q^2 (u - 1/u)^2)
+// at u = f / f0.
+struct Band {
+    double fl, fh, fm;
+};
+
+Band bandOf(std::span<const Parts> stages, const Prototype &prototype)
+{
+    if (stages.size() != 1) {
+        const CascadeFigures f = realisedCascade(stages, prototype);
+        return {f.fl, f.fh, f.fm};
+    }
+    const Figures f = idealFigures(stages.front());
+    const double level = edgeLevel(prototype);
+    const double half = std::sqrt(1 / (level * level) - 1) / (2 * f.q);
+    const double high = half + std::sqrt(half * half + 1);
+    return {f.f0 / high, f.f0 * high, f.f0};
+}
+
+}  // namespace
+
+TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototype)
+{
+    const Band band = bandOf(stages, prototype);
+    const double reference = detail::referenceFrequency(stages);
+    const double unit = kTwoPi * reference;  // the system's time unit is 1 / unit s
+    TimeFigures figures{band.fm, 0, 0, 0, 0};
+    figures.settle = settleTime(stages, reference) / unit;
+    figures.groupDelay = groupDelay(stages, std::nullopt, band.fm);
+    figures.burstRise =
+        burstRiseTime(stages, reference, band.fm, std::abs(cascadeTransfer(stages, band.fm)), figures.groupDelay * unit)
+        / unit;
+    figures.groupDelayVariation = delayVariation(stages, band.fl, band.fh);
+    return figures;
+}
+
+TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+                      int points)
+{
+    const double reference = detail::referenceFrequency(stages);
+    const double last = points - 1;
+    const double h = kTwoPi * reference * to / last;
+    const OpAmp *model = opamp ? &*opamp : nullptr;
+    Stepper step(cascadeSystem(stages, model, reference, Source::Step), h);
+    Stepper burst(cascadeSystem(stages, model, reference, Source::Sine, fm), h);
+    TimeCurves curves;
+    for (int i = 0; i < points; ++i, step.advance(), burst.advance()) {
+        curves.time.push_back(i == points - 1 ? to : to * (i / last));
+        curves.step.push_back(step.output());
+        curves.burst.push_back(burst.output());
+    }
+    return curves;
+}
+
+double defaultTimeSpan(const TimeFigures &figures)
+{
+    return std::max(kSpanOverSettle * figures.settle, kLeastPeriods / figures.fm);
+}
+
+double groupDelay(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency)
+{
+    Wide sum = 0;
+    for (const Parts &p : stages)
+        sum += stageDelay(p, opamp ? &*opamp : nullptr, frequency);
+    return static_cast<double>(sum);
+}
+
+std::vector<double> groupDelays(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+                                const std::vector<double> &frequencies)
+{
+    std::vector<double> delays;
+    delays.reserve(frequencies.size());
+    for (double f : frequencies)
+        delays.push_back(groupDelay(stages, opamp, f));
+    return delays;
+}
+
+TimeResponse timeResponse(std::span<const Parts> stages, const TimeOptions &options, const Prototype &prototype)
+{
+    TimeResponse response;
+    response.figures = timeFigures(stages, prototype);
+    const double to = options.to.value_or(defaultTimeSpan(response.figures));
+    response.curves = timeCurves(stages, options.opamp, response.figures.fm, to, options.points);
+    response.delayFrequencies = sweepFrequencies(options.sweep.value_or(defaultSweep(stages)));
+    response.delays = groupDelays(stages, options.opamp, response.delayFrequencies);
+    return response;
+}
+
+}  // namespace zentavo::circuit

@@ -1,0 +1,71 @@
+// A built filter or cascade in time: its response to a unit step and to a
+// unit sine at fm switched on at t = 0, its group delay, and their figures.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+#include "circuit/prototype.h"
+#include "circuit/response.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace zentavo::circuit {
+
+// Parts without a design have their band between the -3 dB points.
+inline constexpr Prototype kHalfPowerBand{Family::Butterworth, 1};
+
+// With the ideal op-amp, the parts as built; every time in s.
+struct TimeFigures {
+    double fm;                   // Hz, the middle of the realised band's edges: the burst's frequency
+    double settle;               // the last time |step response| is at least 1 % of its largest value
+    double burstRise;            // the first time the burst's envelope reaches 90 % of |H(fm)|
+    double groupDelay;           // at fm
+    double groupDelayVariation;  // largest minus smallest between the realised edges
+};
+
+// Stages in signal order; the edges are where |H| is edgeLevel(prototype)
+// of the peak.
+TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototype = kHalfPowerBand);
+
+// The step and the burst (unit sine at `fm`) at `points` (2 or more) equal
+// steps from 0 to `to` s, each stage with its own op-amp of this kind when
+// one is given.
+struct TimeCurves {
+    std::vector<double> time, step, burst;
+};
+
+TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+                      int points);
+
+// The curves' default end: 1.5 times the settling time, and at least ten
+// periods of fm.
+double defaultTimeSpan(const TimeFigures &figures);
+
+// -d(phase)/d(omega) in s, summed over the stages.
+double groupDelay(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency);
+
+std::vector<double> groupDelays(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+                                const std::vector<double> &frequencies);
+
+// Everything a time plot shows, in one call: figures, curves over the
+// default span, and the group delay over `sweep` (the stages' default sweep
+// when none is given).
+struct TimeOptions {
+    std::optional<OpAmp> opamp;  // for the curves; the figures are the ideal op-amp's
+    int points = 2001;
+    std::optional<double> to;  // s
+    std::optional<SweepRange> sweep;
+};
+
+struct TimeResponse {
+    TimeFigures figures;
+    TimeCurves curves;
+    std::vector<double> delayFrequencies, delays;  // Hz, s
+};
+
+TimeResponse timeResponse(std::span<const Parts> stages, const TimeOptions &options = {},
+                          const Prototype &prototype = kHalfPowerBand);
+
+}  // namespace zentavo::circuit

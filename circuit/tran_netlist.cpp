@@ -1,0 +1,44 @@
+// The transient netlist. ngspice's trapezoidal steps lose phase a little on
+// every turn of a ringing filter, so they are kept short against the fastest
+// stage however coarse the printed steps are.
+#include "circuit/tran_netlist.h"
+
+#include "circuit/netlist.h"
+#include "circuit/response.h"
+
+#include <algorithm>
+
+namespace zentavo::circuit {
+namespace {
+
+constexpr double kStepsPerPeriod = 400;
+// The step's rise: so short against a printed step that the response after
+// it is the ideal step's to far below the printed digits.
+constexpr double kRiseOverStep = 1e-4;
+
+std::string source(const TranRange &range, double printStep)
+{
+    if (range.burst)
+        return "vin in 0 dc 0 sin(0 1 " + shortestDecimal(*range.burst) + ")\n";
+    return "vin in 0 dc 0 pwl(0 0 " + shortestDecimal(printStep * kRiseOverStep) + " 1)\n";
+}
+
+}  // namespace
+
+std::string tranNetlist(std::span<const Parts> stages, const OpAmp &opamp, const TranRange &range)
+{
+    const double printStep = range.to / (range.points - 1);
+    double fastest = range.burst.value_or(0);
+    for (const Parts &p : stages)
+        fastest = std::max(fastest, idealFigures(p).f0);
+    const double longestStep = std::min(printStep, 1 / (kStepsPerPeriod * fastest));
+    std::string text = netlistCircuit(stages, opamp, source(range, printStep));
+    // interp prints at the printed steps rather than at every step taken.
+    text += ".options interp\n";
+    text += ".tran " + shortestDecimal(printStep) + " " + shortestDecimal(range.to) + " 0 "
+            + shortestDecimal(longestStep) + "\n";
+    text += ".print tran v(out)\n.end\n";
+    return text;
+}
+
+}  // namespace zentavo::circuit

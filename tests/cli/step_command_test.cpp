@@ -1,0 +1,197 @@
+// The time commands run as a program: step's CSV, response's group delay
+// column, and the time and sensitivity that check, parts and cascade report,
+// each against the engine called directly (or its closed forms).
+#include "circuit/cascade.h"
+#include "circuit/sensitivity.h"
+#include "circuit/time_response.h"
+#include "circuit/units.h"
+#include "tests/support/process.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zentavo::circuit;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using zentavo::test::Finished;
+using Json = nlohmann::json;
+
+Finished runCalc(const std::vector<std::string> &args)
+{
+    return zentavo::test::runProgram(ZENTAVO_CALC_PATH, args);
+}
+
+// Rows of numbers after the CSV's header.
+std::vector<std::vector<double>> csvRows(const std::string &csv, const std::string &header)
+{
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, header);
+    std::vector<std::vector<double>> rows;
+    while (std::getline(lines, line)) {
+        std::vector<double> row;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');)
+            row.push_back(std::stod(cell));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// R1 R2 R3 C in kohm and nF, one group per stage.
+struct StepCase {
+    const char *name;
+    std::vector<std::string> fields;
+    std::vector<std::string> options;
+    std::optional<OpAmp> opamp;
+    bool burst;
+};
+
+const StepCase kStepCases[] = {
+    {"one_stage_step", {"15.92", "0.1608", "318.3", "10"}, {}, std::nullopt, false},
+    {"one_stage_burst_with_opamp",
+     {"15.92", "0.1608", "318.3", "10"},
+     {"--burst", "--gbw", "1e6"},
+     OpAmp{1e6, 2e5},
+     true},
+    {"two_stages_step_a0",
+     {"20", "0.5", "300", "10", "18", "0.45", "300", "10"},
+     {"--a0", "1e4"},
+     OpAmp{kDefaultGbw, 1e4},
+     false},
+};
+
+class StepCommandTest : public testing::TestWithParam<StepCase> {};
+
+TEST_P(StepCommandTest, CsvIsTheEnginesCurveOverTheDefaultSpan)
+{
+    const StepCase &c = GetParam();
+    std::vector<std::string> args{"step"};
+    args.insert(args.end(), c.fields.begin(), c.fields.end());
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Finished run = runCalc(args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, IsEmpty());
+
+    std::vector<Parts> stages;
+    for (std::size_t i = 0; i < c.fields.size(); i += 4)
+        stages.push_back(partsFromPageUnits(std::stod(c.fields[i]), std::stod(c.fields[i + 1]),
+                                            std::stod(c.fields[i + 2]), std::stod(c.fields[i + 3])));
+    const TimeFigures figures = timeFigures(stages);
+    const double span = std::max(1.5 * figures.settle, 10 / figures.fm);
+    const TimeCurves curves = timeCurves(stages, c.opamp, figures.fm, span, 2001);
+    const std::vector<double> &expected = c.burst ? curves.burst : curves.step;
+    const auto rows = csvRows(run.out, "t_s,v");
+    ASSERT_EQ(rows.size(), 2001u);
+    EXPECT_EQ(rows.front(), (std::vector<double>{0, 0}));
+    EXPECT_EQ(rows.back()[0], span);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0], curves.time[i]);
+        EXPECT_NEAR(rows[i][1], expected[i], 1e-11 * std::abs(expected[i]) + 1e-300);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepCommandTest, testing::ValuesIn(kStepCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StepCommandTest, ToAndPointsSetTheGrid)
+{
+    const Finished run = runCalc({"step", "10", "10", "10", "10", "--to", "2e-3", "--points", "5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = csvRows(run.out, "t_s,v");
+    ASSERT_EQ(rows.size(), 5u);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(rows[i][0], 0.5e-3 * i);
+}
+
+TEST(ResponseGroupDelayTest, LastColumnIsTheStagesSummedDelay)
+{
+    const std::vector<Parts> stages{partsFromPageUnits(20, 0.5, 300, 10), partsFromPageUnits(18, 0.45, 300, 10)};
+    const Finished run = runCalc({"response", "20", "0.5", "300", "10", "18", "0.45", "300", "10", "--group-delay",
+                                  "--points", "41", "--gbw", "1e6"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = csvRows(run.out, "f_hz,gain_db,phase_deg,group_delay_s");
+    ASSERT_EQ(rows.size(), 41u);
+    for (const auto &row : rows) {
+        ASSERT_EQ(row.size(), 4u);
+        const double expected = groupDelay(stages, OpAmp{1e6, kDefaultOpenLoopGain}, row[0]);
+        EXPECT_NEAR(row[3], expected, 1e-11 * std::abs(expected)) << row[0] << " Hz";
+    }
+}
+
+void expectTime(const Json &time, const TimeFigures &expected)
+{
+    EXPECT_NEAR(time.at("settle_s").get<double>(), expected.settle, 1e-12 * expected.settle);
+    EXPECT_NEAR(time.at("burst_rise_s").get<double>(), expected.burstRise, 1e-12 * expected.burstRise);
+    EXPECT_NEAR(time.at("group_delay_s").get<double>(), expected.groupDelay, 1e-12 * expected.groupDelay);
+    EXPECT_NEAR(time.at("group_delay_variation_s").get<double>(), expected.groupDelayVariation,
+                1e-12 * expected.groupDelayVariation);
+}
+
+// The textbook parts: R2's share of R1 + R2 is 80.381 / 8038.381.
+TEST(TimeJsonTest, CheckGivesTheTimeFiguresAndTheClosedFormSensitivities)
+{
+    const Finished run = runCalc({"check", "7.958", "0.080381", "31.831", "100", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    const Parts parts = partsFromPageUnits(7.958, 0.080381, 31.831, 100);
+    expectTime(json.at("time"), timeFigures(std::span(&parts, 1)));
+    const double r2Share = 80.381 / (7958 + 80.381);
+    const Json &s = json.at("sensitivity");
+    ASSERT_EQ(s.size(), 5u);
+    EXPECT_NEAR(s.at("r1").at("f0").get<double>(), -r2Share / 2, 1e-12);
+    EXPECT_NEAR(s.at("r2").at("q").get<double>(), -(1 - r2Share) / 2, 1e-12);
+    EXPECT_EQ(s.at("r1").at("g"), -1.0);
+    EXPECT_EQ(s.at("r3"), (Json{{"f0", -0.5}, {"q", 0.5}, {"g", 1.0}}));
+    EXPECT_EQ(s.at("c1"), (Json{{"f0", -0.5}, {"q", 0.0}, {"g", -0.5}}));
+    EXPECT_EQ(s.at("c2"), (Json{{"f0", -0.5}, {"q", 0.0}, {"g", 0.5}}));
+    // Group delay 2 Q / w0 at f0 = 1 kHz, Q = 10.
+    EXPECT_NEAR(json.at("time").at("group_delay_s").get<double>(), 20 / (2 * M_PI * 1000), 1e-4 * 3.18e-3);
+}
+
+TEST(TimeJsonTest, PartsReportsTheChosenPartsTime)
+{
+    const Finished run = runCalc({"parts", "E24", "950", "1050", "-2", "100", "10", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    const Json &p = json.at("parts");
+    const Parts parts = equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c"));
+    expectTime(json.at("time"), timeFigures(std::span(&parts, 1)));
+    EXPECT_EQ(json.at("sensitivity").at("r3").at("q"), 0.5);
+}
+
+TEST(TimeJsonTest, CascadeListsEachStagesPartsInSignalOrder)
+{
+    const Finished run = runCalc({"cascade", "chebyshev:0.5", "3", "9000", "11000", "1", "10", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    std::vector<Parts> stages;
+    for (const Json &stage : json.at("stage")) {
+        const Json &p = stage.at("parts");
+        stages.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
+    }
+    const Prototype prototype{Family::Chebyshev, 3, 0.5};
+    expectTime(json.at("time"), timeFigures(stages, prototype));
+    const auto expected = cascadeSensitivities(stages, prototype);
+    const Json &list = json.at("sensitivity");
+    ASSERT_EQ(list.size(), 3u);
+    for (std::size_t s = 0; s < 3; ++s)
+        for (std::size_t i = 0; i < kPartCount; ++i) {
+            const Json &row = list[s].at(std::string{char(std::tolower(kPartNames[i][0])), kPartNames[i][1]});
+            EXPECT_DOUBLE_EQ(row.at("fl").get<double>(), expected[s][i].fl);
+            EXPECT_DOUBLE_EQ(row.at("fh").get<double>(), expected[s][i].fh);
+            EXPECT_DOUBLE_EQ(row.at("g").get<double>(), expected[s][i].g);
+        }
+}
+
+}  // namespace
