@@ -6,6 +6,8 @@
 #include "circuit/plot_scale.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
+#include "circuit/sensitivity.h"
+#include "circuit/time_response.h"
 #include "ui/response_window_interface.h"
 
 #include <QString>
@@ -27,8 +29,8 @@ struct Inputs {
 // A drawn curve and what it takes to draw it again over another band.
 struct Curve {
     QString name;
-    circuit::Parts parts;
-    std::optional<circuit::OpAmp> opamp;         // none: an ideal op-amp
+    std::vector<circuit::Parts> stages;          // signal order
+    std::optional<circuit::OpAmp> opamp;         // none: an ideal op-amp, else each stage's
     circuit::Figures figures;                    // its own peak and -3 dB band
     std::vector<circuit::ResponsePoint> points;  // ascending in frequency
 };
@@ -48,6 +50,10 @@ struct Analysis {
     // The standard parts as the Frequency page's fields (R1, R2, R3 in kohm,
     // C in nF); empty on the Frequency page itself.
     QStringList transferTexts;
+    // The built filter in time (curves with the op-amp, figures without) and
+    // which part moves which figure.
+    circuit::TimeResponse time;
+    std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity{};
 };
 
 // Why a page with results still has no filter to show, or the analysis.

@@ -15,18 +15,21 @@ namespace zentavo::response {
 
 namespace {
 
-// A curve of the cascade: a name and its points; the single stage's other
-// fields say nothing here.
-Curve drawn(const QString &name, std::vector<circuit::ResponsePoint> points)
+using circuit::Parts;
+using circuit::ResponsePoint;
+
+// A curve of the cascade: its stages and points; the figures of a single
+// stage say nothing here.
+Curve drawn(const QString &name, std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+            std::vector<ResponsePoint> points)
 {
     Curve curve;
     curve.name = name;
+    curve.stages.assign(stages.begin(), stages.end());
+    curve.opamp = opamp;
     curve.points = std::move(points);
     return curve;
 }
-
-using circuit::Parts;
-using circuit::ResponsePoint;
 
 // Looked up when needed: a translation is installed only after start-up.
 QString outOfRange()
@@ -100,14 +103,21 @@ bool measureStandard(CascadeAnalysis &analysis)
         && circuit::cascadeGbwNeeded(analysis.standard, std::vector<double>(a0.size(), INFINITY), prototype);
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
-    analysis.curves.push_back(drawn(series, curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));
-    analysis.curves.push_back(drawn(opAmpName(series, analysis.inputs.opamp),
-                                    curve(analysis.standard, analysis.inputs.opamp, analysis.view, analysis.target)));
+    const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
+    analysis.curves.push_back(drawn(series, analysis.standard, std::nullopt,
+                                    curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));
+    analysis.curves.push_back(drawn(opAmpName(series, *opamp), analysis.standard, opamp,
+                                    curve(analysis.standard, opamp, analysis.view, analysis.target)));
     analysis.stageCurves.clear();
-    for (std::size_t i = 0; i < analysis.standard.size(); ++i)
-        analysis.stageCurves.push_back(drawn(
-            QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1),
-            curve(std::span(analysis.standard).subspan(i, 1), analysis.inputs.opamp, analysis.view, analysis.target)));
+    for (std::size_t i = 0; i < analysis.standard.size(); ++i) {
+        const std::span<const Parts> stage = std::span(analysis.standard).subspan(i, 1);
+        analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
+                                             opamp, curve(stage, opamp, analysis.view, analysis.target)));
+    }
+    circuit::TimeOptions time;
+    time.opamp = opamp;
+    analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
+    analysis.sensitivity = circuit::cascadeSensitivities(analysis.standard, prototype);
     const auto drawable = [](const Curve &c) { return finite(c.points); };
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
 }
@@ -168,8 +178,8 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     }
     analysis.ideal = circuit::realisedCascade(analysis.design.parts, analysis.design.request.prototype);
     analysis.view = viewOf(target, analysis.design.stages);
-    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"),
-                                    curve(analysis.design.parts, std::nullopt, analysis.view, target)));
+    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), analysis.design.parts,
+                                    std::nullopt, curve(analysis.design.parts, std::nullopt, analysis.view, target)));
     if (!finite(analysis.ideal) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
         return {std::nullopt, outOfRange()};
     return {std::move(analysis), {}};

@@ -56,6 +56,10 @@ struct CascadeAnalysis {
     // is the one read out.
     std::vector<Curve> curves;
     std::vector<Curve> stageCurves;  // each stage's standard parts with the op-amp
+    // The standard parts in time (curves with the op-amp, figures without)
+    // and which part of which stage moves the edges and the gain.
+    circuit::TimeResponse time;
+    std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
 
     CompletionKey key() const;
 };

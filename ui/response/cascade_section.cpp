@@ -7,10 +7,12 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
+#include "ui/response/figures_panel.h"
 #include "ui/response/number_box.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
 #include "ui/response/plot_source.h"
+#include "ui/response/time_figures.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -20,8 +22,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -297,6 +299,9 @@ void CascadeSection::createDetails()
     m_status->setWordWrap(true);
     layout->addWidget(m_gbwNeeded);
     layout->addWidget(m_status);
+    m_timeFigures = new FiguresPanel;
+    m_timeFigures->setObjectName(QStringLiteral("CascadeTimeFigures"));
+    layout->addWidget(m_timeFigures);
     m_details->setVisible(false);
 }
 
@@ -446,9 +451,11 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::Stage &s = a.design.stages[std::size_t(row)];
         const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
-        const QString texts[ColumnCount]{si(s.f0, "Hz"),        number(s.q),           number(s.gain),
-                                         si(standard.r1, "ohm"), si(standard.r2, "ohm"), si(standard.r3, "ohm"),
-                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),    si(ideal.r3, "ohm")};
+        const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
+                                         number(s.gain),         si(standard.r1, "ohm"),
+                                         si(standard.r2, "ohm"), si(standard.r3, "ohm"),
+                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),
+                                         si(ideal.r3, "ohm")};
         for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -509,6 +516,7 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
+    m_timeFigures->showBlocks({timeBlock(a.time.figures), sensitivityBlock(a.sensitivity)});
     m_gbwNeeded->setText(a.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
                          : a.openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")

@@ -24,6 +24,7 @@ class QTableWidget;
 
 namespace zentavo::response {
 
+class FiguresPanel;
 class ResponsePlot;
 
 class CascadeSection : public QObject {
@@ -101,7 +102,7 @@ private:
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;
-    QWidget *m_content = nullptr;  // the plot, its legend and the stage rows
+    QWidget *m_content = nullptr;    // the plot, its legend and the stage rows
     QWidget *m_plotPanel = nullptr;  // the plot and its legend
     ResponsePlot *m_plot = nullptr;
     QLabel *m_legend = nullptr;
@@ -111,6 +112,7 @@ private:
     QGridLayout *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;
     QLabel *m_status = nullptr;
+    FiguresPanel *m_timeFigures = nullptr;  // in time, and the sensitivities
 
     bool m_active = false;
     double m_capacitanceNf = 0;  // as the page read it, for the transfer

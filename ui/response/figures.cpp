@@ -2,6 +2,7 @@
 
 #include "circuit/units.h"
 #include "translations/captions.h"
+#include "ui/response/time_figures.h"
 
 #include <QCoreApplication>
 
@@ -157,7 +158,8 @@ FigureBlock toleranceBlock(const Analysis &analysis)
 
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 {
-    return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
+    return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis), timeBlock(analysis.time.figures),
+            sensitivityBlock(analysis.sensitivity)};
 }
 
 QString opAmpNeededText(const circuit::Report &report)

@@ -192,9 +192,9 @@ void ResponsePlot::showSource(PlotSource source)
 {
     m_source = std::move(source);
     if (m_zoomed && zoomable())
-        m_view = circuit::boundedView(m_view, circuit::zoomLimits(m_source->view));
+        m_view = circuit::boundedView(m_view, circuit::zoomLimits(automaticView()));
     else {
-        m_view = m_source->view;
+        m_view = automaticView();
         m_zoomed = false;
     }
     draw();
@@ -204,11 +204,20 @@ void ResponsePlot::showKind(std::size_t kind)
 {
     if (kind >= kPlotKinds.size() || kind == m_kind)
         return;
+    const bool sameView = currentKind().view == kPlotKinds[kind].view;
     m_kind = kind;
     setAxes(currentKind());
-    if (!zoomable())
-        resetZoom();
+    if (!zoomable() || !sameView) {
+        m_zoomed = false;
+        if (m_source)
+            m_view = automaticView();
+    }
     draw();
+}
+
+Band ResponsePlot::automaticView() const
+{
+    return *m_source.*currentKind().view;
 }
 
 bool ResponsePlot::zoomable() const
@@ -220,7 +229,7 @@ void ResponsePlot::zoomTo(const Band &view)
 {
     if (!m_source || !zoomable())
         return;
-    m_view = circuit::boundedView(view, circuit::zoomLimits(m_source->view));
+    m_view = circuit::boundedView(view, circuit::zoomLimits(automaticView()));
     m_zoomed = true;
     draw();
 }
@@ -235,7 +244,7 @@ void ResponsePlot::resetZoom()
     m_zoomed = false;
     if (!m_source)
         return;
-    m_view = m_source->view;
+    m_view = automaticView();
     draw();
 }
 
@@ -317,8 +326,12 @@ void ResponsePlot::showAxes()
     m_y.axis->setTitleVisible(roomForSideTitles(this));
     if (auto *x = qobject_cast<QCategoryAxis *>(m_x.axis))
         showLogTicks(x, m_view, m_x.unit, area.width() > 50 ? area.width() : width() - 120, false);
-    else
-        m_x.axis->setRange(m_x.toAxis(m_view.low), m_x.toAxis(m_view.high));
+    else if (auto *value = qobject_cast<QValueAxis *>(m_x.axis)) {
+        const AxisRange range =
+            kind.x.range ? kind.x.range(m_view.low, m_view.high) : AxisRange{m_view.low, m_view.high, 5};
+        value->setRange(m_x.toAxis(range.low), m_x.toAxis(range.high));
+        value->setTickCount(range.lines);
+    }
     if (auto *y = qobject_cast<QCategoryAxis *>(m_y.axis)) {
         showLogTicks(y, {m_yRange.low, m_yRange.high}, m_y.unit, area.height() > 50 ? area.height() : height() - 80,
                      true);
