@@ -100,8 +100,9 @@ TEST_P(CascadeTransfer, FillsTheFrequencyPageWithTheSelectedStage)
     auto *table = child<QTableWidget>(window, QStringLiteral("CascadeStages"));
     ASSERT_EQ(table->rowCount(), c.stages);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(table->item(c.row, 0)).center());
-    const QStringList standard{table->item(c.row, 6)->text(), table->item(c.row, 7)->text(),
-                               table->item(c.row, 8)->text()};
+    // The standard parts' columns follow f0, Q and gain.
+    const QStringList standard{table->item(c.row, 3)->text(), table->item(c.row, 4)->text(),
+                               table->item(c.row, 5)->text()};
     const QString stageF0 = table->item(c.row, 0)->text();
     auto *transfer = child<QPushButton>(window, QStringLiteral("Transfer"));
     ASSERT_TRUE(transfer->isEnabled());

@@ -21,8 +21,8 @@ struct TabCase {
 const TabCase kTabCases[] = {
     {"single_stage",
      1,
-     {"ResponsePlot", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain", "Stages",
-      "PlotKind", "Transfer", "Save"}},
+     {"ResponsePlot", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain", "Stages", "PlotKind",
+      "Transfer", "Save"}},
     {"cascade",
      3,
      {"CascadePlot", "CascadeStages", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",

@@ -102,8 +102,7 @@ const DamagedCase kDamagedCases[] = {
      })},
     {"open_loop_gain_beyond_any_op_amp", "[Grafikon]\r\nA0=1e13\r\n",
      with([](ResponseSettings &s) { s.openLoopGain = settings::kMaxOpenLoopGain; })},
-    {"open_loop_gain_alone", "[Grafikon]\r\nA0=2e6\r\nGBW=-1\r\n",
-     with([](ResponseSettings &s) {
+    {"open_loop_gain_alone", "[Grafikon]\r\nA0=2e6\r\nGBW=-1\r\n", with([](ResponseSettings &s) {
          s.openLoopGain = 2e6;
          s.gbwHz = settings::kMinGbwHz;
      })},

@@ -3,12 +3,15 @@
 #include "tests/support/window_fixture.h"
 #include "translations/language.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTranslator>
+
+#include <map>
 
 namespace {
 
@@ -81,6 +84,59 @@ TEST_F(WindowLanguage, EnglishCaptionsFitTheFixedWindow)
                 << label->objectName().toStdString() << " covers " << field->objectName().toStdString();
     }
 }
+
+// The letter after a single "&", lower-cased; none without one.
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+class MainWindowMnemonics : public WindowLanguage, public testing::WithParamInterface<Language> {};
+
+// On each page, every Alt letter in sight once: the labels, buttons and tabs.
+TEST_P(MainWindowMnemonics, EveryAltLetterOncePerPage)
+{
+    installTranslations(GetParam());
+    zentavo::ui::MainWindow &window = start();
+    auto *pages = window.findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    ASSERT_NE(pages, nullptr);
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QStringList texts;
+        for (int tab = 0; tab < pages->count(); ++tab)
+            texts << pages->tabText(tab);
+        for (const QWidget *widget : window.findChildren<QWidget *>()) {
+            if (!widget->isVisibleTo(&window))
+                continue;
+            if (const auto *label = qobject_cast<const QLabel *>(widget))
+                texts << label->text();
+            else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+                texts << button->text();
+        }
+        std::map<QChar, QString> taken;
+        for (const QString &text : texts) {
+            const QChar letter = mnemonicOf(text);
+            if (letter.isNull())
+                continue;
+            const auto [where, fresh] = taken.emplace(letter, text);
+            EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
+                               << QString(letter).toStdString() << " on page " << page;
+        }
+        EXPECT_FALSE(taken.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MainWindowMnemonics, testing::Values(Language::Hungarian, Language::English),
+                         [](const auto &info) {
+                             return std::string(info.param == Language::English ? "English" : "Hungarian");
+                         });
 
 // LANG=C and a Hungarian locale: the window as the source texts draw it.
 struct LocaleCase {

@@ -451,7 +451,7 @@ void Window::fitSideTexts()
     // A side wider than its view is laid out for its own width, not the
     // view's: its wrapped sentences' height is asked for that width.
     QWidget *side = m_side->widget();
-    side->setMinimumHeight(side->layout()->totalHeightForWidth(std::max(side->width(), visible)));
+    side->setMinimumHeight(std::max(side->layout()->totalHeightForWidth(std::max(side->width(), visible)), 0));
 }
 
 bool Window::eventFilter(QObject *watched, QEvent *event)
