@@ -113,6 +113,30 @@
         <source>A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.</source>
         <translation>The open-loop gain limits, not the GBW: at least %1 is needed.</translation>
     </message>
+    <message>
+        <source>Beállás (1 %)</source>
+        <translation>Settling (1 %)</translation>
+    </message>
+    <message>
+        <source>Szinusz felfutása (90 %)</source>
+        <translation>Burst rise (90 %)</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés fm-en</source>
+        <translation>Group delay at fm</translation>
+    </message>
+    <message>
+        <source>Érzékenység</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>Késleltetés ingadozása</source>
+        <translation>Delay variation</translation>
+    </message>
+    <message>
+        <source>Időben, ideális erősítővel</source>
+        <translation>In time, ideal op-amp</translation>
+    </message>
 </context>
 <context>
     <name>InfoWindow</name>
@@ -624,6 +648,34 @@ Details:</translation>
         <source>Cél: FL … FH</source>
         <translation>Target: FL … FH</translation>
     </message>
+    <message>
+        <source>Szinusz fm = %1 frekvencián</source>
+        <translation>Sine at fm = %1</translation>
+    </message>
+    <message>
+        <source>Egységugrásra</source>
+        <translation>Unit step</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés (%1)</source>
+        <translation>Group delay (%1)</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, késleltetés: %2</source>
+        <translation>Frequency: %1, delay: %2</translation>
+    </message>
+    <message>
+        <source>Idő (%1)</source>
+        <translation>Time (%1)</translation>
+    </message>
+    <message>
+        <source>Kimenet (%1)</source>
+        <translation>Output (%1)</translation>
+    </message>
+    <message>
+        <source>Idő: %1, kimenet: %2</source>
+        <translation>Time: %1, output: %2</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::Window</name>
@@ -724,6 +776,22 @@ Details:</translation>
 Oka: %2. Ha volt már ilyen nevű fájl, az változatlan maradt.</source>
         <translation>Could not save %1
 Reason: %2. Any earlier file of that name is left as it was.</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés</source>
+        <translation>Group delay</translation>
+    </message>
+    <message>
+        <source>Ugrásválasz</source>
+        <translation>Step response</translation>
+    </message>
+    <message>
+        <source>Jellemzők</source>
+        <translation type="unfinished">Figures</translation>
+    </message>
+    <message>
+        <source>Idő, érzékenység</source>
+        <translation>Time, sensitivity</translation>
     </message>
 </context>
 </TS>

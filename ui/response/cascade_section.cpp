@@ -299,9 +299,17 @@ void CascadeSection::createDetails()
     m_status->setWordWrap(true);
     layout->addWidget(m_gbwNeeded);
     layout->addWidget(m_status);
+    m_timeDetails = new QWidget;
+    m_timeDetails->setObjectName(QStringLiteral("CascadeTimeDetails"));
+    auto *time = new QVBoxLayout(m_timeDetails);
+    time->setContentsMargins(0, 0, 0, 0);
     m_timeFigures = new FiguresPanel;
     m_timeFigures->setObjectName(QStringLiteral("CascadeTimeFigures"));
-    layout->addWidget(m_timeFigures);
+    time->addWidget(m_timeFigures);
+    m_sensitivities = new FiguresPanel;
+    m_sensitivities->setObjectName(QStringLiteral("CascadeSensitivities"));
+    time->addWidget(m_sensitivities);
+    m_timeDetails->setVisible(false);
     m_details->setVisible(false);
 }
 
@@ -313,6 +321,11 @@ QWidget *CascadeSection::inputsBox() const
 QWidget *CascadeSection::content() const
 {
     return m_content;
+}
+
+QWidget *CascadeSection::timeDetails() const
+{
+    return m_timeDetails;
 }
 
 QWidget *CascadeSection::details() const
@@ -374,12 +387,12 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     m_active = components && values.fieldsRead >= kCascadeFields && m_inputs.stages->value() > 1;
     m_analysis.reset();
     if (!m_active) {
-        m_details->setVisible(false);
+        showDetails(false);
         return {false, {}};
     }
     CascadeOutcome outcome = analyseCascade(values, inputs, cascadeInputs());
     if (!outcome.analysis) {
-        m_details->setVisible(false);
+        showDetails(false);
         return {true, outcome.problem};
     }
     m_analysis = std::move(outcome.analysis);
@@ -389,8 +402,14 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     if (!m_analysis->completion)
         startWork();
     showAnalysis();
-    m_details->setVisible(true);
+    showDetails(true);
     return {true, {}};
+}
+
+void CascadeSection::showDetails(bool shown)
+{
+    m_details->setVisible(shown);
+    m_timeDetails->setVisible(shown);
 }
 
 void CascadeSection::startWork()
@@ -516,7 +535,8 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_timeFigures->showBlocks({timeBlock(a.time.figures), sensitivityBlock(a.sensitivity)});
+    m_timeFigures->showBlocks({timeBlock(a.time.figures)});
+    m_sensitivities->showBlocks({sensitivityBlock(a.sensitivity)});
     m_gbwNeeded->setText(a.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
                          : a.openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")

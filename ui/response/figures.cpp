@@ -2,7 +2,6 @@
 
 #include "circuit/units.h"
 #include "translations/captions.h"
-#include "ui/response/time_figures.h"
 
 #include <QCoreApplication>
 
@@ -158,8 +157,7 @@ FigureBlock toleranceBlock(const Analysis &analysis)
 
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 {
-    return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis), timeBlock(analysis.time.figures),
-            sensitivityBlock(analysis.sensitivity)};
+    return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
 }
 
 QString opAmpNeededText(const circuit::Report &report)

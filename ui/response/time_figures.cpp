@@ -30,7 +30,7 @@ const TimeKind kTimes[] = {
     {"time.settle", QT_TRANSLATE_NOOP("Figures", "Beállás (1 %)"), &circuit::TimeFigures::settle},
     {"time.burst", QT_TRANSLATE_NOOP("Figures", "Szinusz felfutása (90 %)"), &circuit::TimeFigures::burstRise},
     {"time.delay", QT_TRANSLATE_NOOP("Figures", "Csoportkésleltetés fm-en"), &circuit::TimeFigures::groupDelay},
-    {"time.variation", QT_TRANSLATE_NOOP("Figures", "Késleltetés ingadozása a sávban"),
+    {"time.variation", QT_TRANSLATE_NOOP("Figures", "Késleltetés ingadozása"),
      &circuit::TimeFigures::groupDelayVariation},
 };
 
@@ -74,9 +74,7 @@ QString partName(std::size_t part)
 
 FigureBlock timeBlock(const circuit::TimeFigures &figures)
 {
-    FigureBlock block{{translated(QT_TRANSLATE_NOOP("Figures", "Időben")),
-                       translated(QT_TRANSLATE_NOOP("Figures", "Ideális erősítővel"))},
-                      {}};
+    FigureBlock block{{translated(QT_TRANSLATE_NOOP("Figures", "Időben, ideális erősítővel"))}, {}};
     for (const TimeKind &kind : kTimes)
         block.rows.push_back({QLatin1String(kind.key), translated(kind.caption), {seconds(figures.*kind.member)}});
     return block;

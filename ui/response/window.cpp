@@ -16,6 +16,7 @@
 #include "ui/response/plot_kinds.h"
 #include "ui/response/plot_source.h"
 #include "ui/response/safe_write.h"
+#include "ui/response/time_figures.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,6 +37,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -202,6 +204,12 @@ void Window::createLayout()
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
 
     m_figures = new FiguresPanel;
+    m_figures->setObjectName(QStringLiteral("FigureGrid"));
+    // Grids of their own: their captions do not widen the figures' columns.
+    m_timeFigures = new FiguresPanel;
+    m_timeFigures->setObjectName(QStringLiteral("TimeFigures"));
+    m_sensitivities = new FiguresPanel;
+    m_sensitivities->setObjectName(QStringLiteral("Sensitivities"));
     m_gbwNeeded = new QLabel;
     m_gbwNeeded->setObjectName(QStringLiteral("GbwNeeded"));
     m_gbwNeeded->setWordWrap(true);
@@ -219,13 +227,34 @@ void Window::createLayout()
     scroll->setFrameShape(QFrame::NoFrame);
     // Not a Tab stop of its own: Tab into a field scrolls it into sight.
     scroll->setFocusPolicy(Qt::NoFocus);
+    m_side = scroll;
     scroll->viewport()->installEventFilter(this);
+
+    // Time and sensitivities on a tab of their own: the figures stay in sight at the default size.
+    auto *timeSide = new QWidget;
+    auto *timeLayout = new QVBoxLayout(timeSide);
+    timeLayout->addWidget(m_timeFigures);
+    timeLayout->addWidget(m_sensitivities);
+    timeLayout->addWidget(m_cascade->timeDetails());
+    timeLayout->addStretch();
+    auto *timeScroll = new QScrollArea;
+    timeScroll->setObjectName(QStringLiteral("TimeSide"));
+    timeScroll->setWidget(timeSide);
+    timeScroll->setWidgetResizable(true);
+    timeScroll->setFrameShape(QFrame::NoFrame);
+    timeScroll->setFocusPolicy(Qt::NoFocus);
+    m_sideTabs = new QTabWidget;
+    m_sideTabs->setObjectName(QStringLiteral("SideTabs"));
+    m_sideTabs->setDocumentMode(true);
+    // Not a Tab stop: Ctrl+Tab from the inputs turns its pages.
+    m_sideTabs->setFocusPolicy(Qt::NoFocus);
+    m_sideTabs->addTab(scroll, tr("Jellemzők"));
+    m_sideTabs->addTab(timeScroll, tr("Idő, érzékenység"));
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
-    m_side = scroll;
     splitter->addWidget(m_content);
-    splitter->addWidget(scroll);
+    splitter->addWidget(m_sideTabs);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
@@ -426,7 +455,8 @@ void Window::fitSplit()
     // Figures just shown would reach the side's layout only later: asked afresh.
     for (QWidget *part : m_side->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         part->updateGeometry();
-    const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
+    const int frame = m_sideTabs->width() - m_side->width();
+    const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
     const int side = std::min(wanted, total / 2);
     if (side != m_splitter->sizes().value(1))
         m_splitter->setSizes({total - side, side});
@@ -482,10 +512,11 @@ void Window::refresh()
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
+    m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
+    m_sensitivities->showBlocks({sensitivityBlock(m_analysis->sensitivity)});
     m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
     m_content->setCurrentWidget(m_plotPanel);
-    m_figures->setVisible(true);
-    m_gbwNeeded->setVisible(true);
+    showFigures(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
     m_buttons.save->setEnabled(true);
     fitSplit();
@@ -496,11 +527,16 @@ void Window::showCascade()
 {
     m_analysis.reset();
     m_content->setCurrentWidget(m_cascade->content());
-    m_figures->setVisible(false);
-    m_gbwNeeded->setVisible(false);
+    showFigures(false);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
+}
+
+void Window::showFigures(bool shown)
+{
+    for (QWidget *part : std::initializer_list<QWidget *>{m_figures, m_timeFigures, m_sensitivities, m_gbwNeeded})
+        part->setVisible(shown);
 }
 
 void Window::showProblem(const QString &problem)
@@ -509,8 +545,7 @@ void Window::showProblem(const QString &problem)
     m_problem->setText(problem);
     m_content->setCurrentWidget(m_problem);
     m_readout->clear();
-    m_figures->setVisible(false);
-    m_gbwNeeded->setVisible(false);
+    showFigures(false);
     m_buttons.transfer->setEnabled(false);
     m_buttons.save->setEnabled(false);
 }
