@@ -44,18 +44,21 @@ struct SensitivityRow {
 FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &rows)
 {
     const std::size_t columns = rows.empty() ? 0 : rows.front().values.size();
-    std::vector<std::size_t> largest(columns, 0);
+    std::vector<double> largest(columns, 0);
     for (std::size_t c = 0; c < columns; ++c)
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (std::abs(rows[r].values[c]) > std::abs(rows[largest[c]].values[c]))
-                largest[c] = r;
+        for (const SensitivityRow &row : rows)
+            largest[c] = std::max(largest[c], std::abs(row.values[c]));
+    // Equal by the closed forms (R3 and either C on f0) is equal here too.
+    const auto isLargest = [&](double value, std::size_t c) {
+        return largest[c] > 0 && std::abs(value) >= largest[c] * (1 - 1e-6);
+    };
     FigureBlock block{std::move(header), {}};
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (const SensitivityRow &row : rows) {
         QStringList cells;
         for (std::size_t c = 0; c < columns; ++c)
-            cells << QString::asprintf("%+.3f", rows[r].values[c]).replace(u'-', u'−')
-                         + (largest[c] == r ? QString::fromUtf16(kLargestMark) : QString());
-        block.rows.push_back({rows[r].key, rows[r].caption, cells});
+            cells << QString::asprintf("%+.3f", row.values[c]).replace(u'-', u'−')
+                         + (isLargest(row.values[c], c) ? QString::fromUtf16(kLargestMark) : QString());
+        block.rows.push_back({row.key, row.caption, cells});
     }
     return block;
 }
