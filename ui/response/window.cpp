@@ -157,7 +157,7 @@ QWidget *Window::createButtons()
     m_plotKind = new QComboBox;
     m_plotKind->setObjectName(QStringLiteral("PlotKind"));
     for (const PlotKind &kind : kPlotKinds)
-        m_plotKind->addItem(tr(kind.caption));
+        m_plotKind->addItem(tr(kind.caption), QString::fromLatin1(kind.key));
     connect(m_plotKind, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_plot->showKind(std::size_t(index));
         m_cascade->plot()->showKind(std::size_t(index));
