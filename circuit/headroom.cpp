@@ -1,0 +1,234 @@
+// The node after the first k stages sees the product of their transfers,
+// which depends on which stages they are, not on their order: the order
+// chooser finds each set's peak once and scores every order from those.
+#include "circuit/headroom.h"
+
+#include "circuit/cascade_analysis.h"
+#include "circuit/noise_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <optional>
+
+namespace zentavo::circuit {
+namespace {
+
+using detail::Wide;
+using Mask = unsigned;
+
+struct Peak {
+    double x, value;  // ln(f / fm) and |H|^2 (or what is searched)
+};
+
+// The largest value on the grid refined between its neighbours, or beyond
+// the grid when it lies at an end.
+template <class F>
+Peak peakOf(const F &f, const std::vector<double> &x, const std::vector<double> &values)
+{
+    using namespace detail::analysis;
+    const std::size_t n = x.size();
+    const std::size_t i = static_cast<std::size_t>(std::ranges::max_element(values) - values.begin());
+    std::pair<double, double> bracket;
+    if (i == 0)
+        bracket = bracketBeyond(f, x[0], x[1] - x[0], -1);
+    else if (i + 1 == n)
+        bracket = bracketBeyond(f, x[n - 1], x[n - 1] - x[n - 2], +1);
+    else
+        bracket = {x[i - 1], x[i + 1]};
+    const auto [at, value] = golden(f, bracket.first, bracket.second, 1);
+    return value >= values[i] ? Peak{at, value} : Peak{x[i], values[i]};
+}
+
+// The stages' |H|^2 on one grid around all their resonances, and the peak of
+// any set of them.
+class NodeModel {
+public:
+    NodeModel(std::span<const Parts> stages, const OpAmp &opamp)
+        : m_stages(stages)
+        , m_opamp(opamp)
+        , m_peaks(std::size_t{1} << stages.size())
+    {
+        std::vector<Figures> figures;
+        for (const Parts &p : stages) {
+            const Figures real = realisedFigures(p, opamp);
+            const bool usable = real.f0 > 0 && real.q > 0 && std::isfinite(real.f0) && std::isfinite(real.q);
+            figures.push_back(usable ? real : idealFigures(p));
+        }
+        const detail::Layout layout = detail::layoutOf(figures);
+        m_fm = layout.fm;
+        m_x = detail::makeGrid(layout.resonances).x;
+        for (const Parts &p : stages) {
+            std::vector<double> gain2;
+            for (double x : m_x)
+                gain2.push_back(std::norm(transfer(p, opamp, frequencyAt(x))));
+            m_gain2.push_back(std::move(gain2));
+        }
+    }
+
+    double frequencyAt(double x) const { return m_fm * std::exp(x); }
+
+    // |H|^2 of the stages in `set` at x.
+    double power(Mask set, double x) const
+    {
+        double product = 1;
+        for (std::size_t k = 0; k < m_stages.size(); ++k)
+            if ((set >> k) & 1)
+                product *= std::norm(transfer(m_stages[k], m_opamp, frequencyAt(x)));
+        return product;
+    }
+
+    std::vector<double> gridPower(Mask set) const
+    {
+        std::vector<double> values(m_x.size(), 1.0);
+        for (std::size_t k = 0; k < m_stages.size(); ++k)
+            if ((set >> k) & 1)
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    values[i] *= m_gain2[k][i];
+        return values;
+    }
+
+    const Peak &peak(Mask set)
+    {
+        std::optional<Peak> &known = m_peaks[set];
+        if (!known)
+            known = peakOf([&](double x) { return power(set, x); }, m_x, gridPower(set));
+        return *known;
+    }
+
+    // The largest f |H| of the set, in units of fm.
+    double peakSlope(Mask set) const
+    {
+        std::vector<double> values = gridPower(set);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] *= std::exp(2 * m_x[i]);
+        return std::sqrt(peakOf([&](double x) { return power(set, x) * std::exp(2 * x); }, m_x, values).value);
+    }
+
+    Mask all() const { return (Mask{1} << m_stages.size()) - 1; }
+
+private:
+    std::span<const Parts> m_stages;
+    OpAmp m_opamp;
+    double m_fm;
+    std::vector<double> m_x;
+    std::vector<std::vector<double>> m_gain2;  // [stage][grid point]
+    std::vector<std::optional<Peak>> m_peaks;  // by set
+};
+
+// Each stage's own noise power and gain on the quadrature of the whole's
+// -3 dB band: the band noise of any order from sums and products.
+class BandNoiseModel {
+public:
+    BandNoiseModel(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+    {
+        const detail::NoiseConstants k(inputs);
+        const auto [fl, fh] = halfPowerBand(stages, opamp);
+        const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
+        for (const detail::QuadratureNode &node : detail::quadrature(fl, fh, features)) {
+            m_weight.push_back(node.weight);
+            for (const Parts &p : stages) {
+                const detail::StageNoise noise = detail::stageNoise(p, opamp, k, node.frequency);
+                m_power.push_back(std::accumulate(noise.power.begin(), noise.power.end(), Wide{0}));
+                m_gain2.push_back(noise.gain2);
+            }
+        }
+        m_stageCount = stages.size();
+    }
+
+    double rms(std::span<const std::size_t> order) const
+    {
+        Wide total = 0;
+        for (std::size_t i = 0; i < m_weight.size(); ++i) {
+            const std::size_t row = i * m_stageCount;
+            Wide atOutput = 0;
+            for (const std::size_t k : order)
+                atOutput = atOutput * m_gain2[row + k] + m_power[row + k];
+            total += m_weight[i] * atOutput;
+        }
+        return static_cast<double>(std::sqrt(total));
+    }
+
+private:
+    std::size_t m_stageCount = 0;
+    std::vector<Wide> m_weight, m_power, m_gain2;  // power and gain2: [point][stage]
+};
+
+double decibels(double powerRatio)
+{
+    return 10 * std::log10(powerRatio);
+}
+
+// The largest inner node's peak over the output's, dB.
+double innerPeakDb(NodeModel &nodes, std::span<const std::size_t> order)
+{
+    const double output = nodes.peak(nodes.all()).value;
+    double worst = -INFINITY;
+    Mask prefix = 0;
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        prefix |= Mask{1} << order[i];
+        worst = std::max(worst, decibels(nodes.peak(prefix).value / output));
+    }
+    return worst;
+}
+
+}  // namespace
+
+std::vector<StageHeadroom> stageHeadroom(std::span<const Parts> stages, const OpAmp &opamp, double fullScale)
+{
+    NodeModel nodes(stages, opamp);
+    const double output = nodes.peak(nodes.all()).value;
+    // The input level that puts the output at full scale, as a sine's amplitude.
+    const double amplitude = std::numbers::sqrt2 * fullScale / std::sqrt(output);
+    const double fm = nodes.frequencyAt(0);
+    std::vector<StageHeadroom> result;
+    Mask prefix = 0;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        prefix |= Mask{1} << i;
+        const Peak &peak = nodes.peak(prefix);
+        const NodePeak node{std::sqrt(peak.value), nodes.frequencyAt(peak.x), decibels(output / peak.value)};
+        result.push_back({node, 2 * std::numbers::pi * fm * nodes.peakSlope(prefix) * amplitude});
+    }
+    return result;
+}
+
+StageOrder givenOrder(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+{
+    StageOrder given{std::vector<std::size_t>(stages.size()), 0, 0};
+    std::iota(given.order.begin(), given.order.end(), std::size_t{0});
+    if (stages.size() <= kMaxOrderedStages) {
+        NodeModel nodes(stages, opamp);
+        given.innerPeakDb = innerPeakDb(nodes, given.order);
+    }
+    given.bandNoise = BandNoiseModel(stages, opamp, inputs).rms(given.order);
+    return given;
+}
+
+StageOrder bestOrder(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+{
+    if (stages.size() > kMaxOrderedStages)
+        return givenOrder(stages, opamp, inputs);
+    NodeModel nodes(stages, opamp);
+    std::vector<StageOrder> orders;
+    std::vector<std::size_t> order(stages.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    double least = INFINITY;
+    do {
+        orders.push_back({order, innerPeakDb(nodes, order), 0});
+        least = std::min(least, orders.back().innerPeakDb);
+    } while (std::ranges::next_permutation(order).found);
+
+    const BandNoiseModel noise(stages, opamp, inputs);
+    const StageOrder *best = nullptr;
+    for (StageOrder &candidate : orders) {
+        if (!(candidate.innerPeakDb <= least + kOrderTieDb) && std::isfinite(least))
+            continue;
+        candidate.bandNoise = noise.rms(candidate.order);
+        if (best == nullptr || candidate.bandNoise < best->bandNoise)
+            best = &candidate;
+    }
+    return *best;
+}
+
+}  // namespace zentavo::circuit

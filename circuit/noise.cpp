@@ -1,0 +1,176 @@
+// Output noise of a filter or a cascade: each stage's sources pass through
+// every later stage, S_out = sum_k S_k prod_{j>k} |H_j|^2, and add as powers.
+#include "circuit/noise.h"
+
+#include "circuit/cascade.h"
+#include "circuit/noise_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zentavo::circuit {
+namespace {
+
+using detail::Wide;
+using detail::WidePerSource;
+
+constexpr std::array<std::string_view, kNoiseSourceCount> kKeys{"r1", "r2", "r3", "en", "in"};
+
+// The wideband total starts where audio and scope inputs do.
+constexpr double kWidebandFrom = 1;
+constexpr double kWidebandGbwMultiple = 10;
+// Beyond e^40 of the outermost resonance the resistors' density times f is
+// below 1e-17 of its peak: "all frequencies".
+constexpr Wide kFloorReach = 40;
+
+// Every source at the whole's output (V^2/Hz) and the whole's |H|^2.
+struct OutputPowers {
+    std::vector<WidePerSource> stages;
+    Wide gain2;
+};
+
+OutputPowers outputPowers(std::span<const Parts> stages, const OpAmp &opamp, const detail::NoiseConstants &k,
+                          double frequency)
+{
+    OutputPowers out{std::vector<WidePerSource>(stages.size()), 1};
+    for (std::size_t i = stages.size(); i-- > 0;) {
+        const detail::StageNoise stage = detail::stageNoise(stages[i], opamp, k, frequency);
+        for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+            out.stages[i][s] = stage.power[s] * out.gain2;
+        out.gain2 *= stage.gain2;
+    }
+    return out;
+}
+
+Wide sumOf(const WidePerSource &powers)
+{
+    Wide sum = 0;
+    for (Wide p : powers)
+        sum += p;
+    return sum;
+}
+
+NoiseBand integrate(std::span<const Parts> stages, const OpAmp &opamp, const detail::NoiseConstants &k, double from,
+                    double to, std::span<const detail::Feature> features)
+{
+    std::vector<WidePerSource> sums(stages.size(), WidePerSource{});
+    for (const detail::QuadratureNode &node : detail::quadrature(from, to, features)) {
+        const OutputPowers powers = outputPowers(stages, opamp, k, node.frequency);
+        for (std::size_t i = 0; i < stages.size(); ++i)
+            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+                sums[i][s] += node.weight * powers.stages[i][s];
+    }
+    NoiseBand band{from, to, 0, std::vector<PerSource>(stages.size())};
+    Wide total = 0;
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        total += sumOf(sums[i]);
+        for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+            band.sources[i][s] = static_cast<double>(std::sqrt(sums[i][s]));
+    }
+    band.rms = static_cast<double>(std::sqrt(total));
+    return band;
+}
+
+double resistorFloor(std::span<const Parts> stages, const NoiseInputs &inputs)
+{
+    const OpAmp ideal{INFINITY, INFINITY};
+    const std::vector<detail::Feature> features = detail::featuresOf(stages, ideal);
+    Wide low = INFINITY, high = -INFINITY;
+    for (const detail::Feature &f : features)
+        low = std::min(low, f.x), high = std::max(high, f.x);
+    NoiseInputs resistorsOnly = inputs;
+    resistorsOnly.en = resistorsOnly.in = 0;
+    const detail::NoiseConstants k(resistorsOnly);
+    return integrate(stages, ideal, k, static_cast<double>(std::exp(low - kFloorReach)),
+                     static_cast<double>(std::exp(high + kFloorReach)), features)
+        .rms;
+}
+
+NoiseDensity densityOf(const OutputPowers &powers)
+{
+    NoiseDensity density{0, std::vector<PerSource>(powers.stages.size())};
+    Wide total = 0;
+    for (std::size_t i = 0; i < powers.stages.size(); ++i) {
+        total += sumOf(powers.stages[i]);
+        for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+            density.stages[i][s] = static_cast<double>(std::sqrt(powers.stages[i][s]));
+    }
+    density.total = static_cast<double>(std::sqrt(total));
+    return density;
+}
+
+}  // namespace
+
+std::string_view noiseSourceKey(NoiseSource source)
+{
+    return kKeys[static_cast<std::size_t>(source)];
+}
+
+NoiseDensity noiseDensity(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+                          double frequency)
+{
+    return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs), frequency));
+}
+
+std::pair<double, double> halfPowerBand(std::span<const Parts> stages, const OpAmp &opamp)
+{
+    const std::vector<OpAmp> opamps(stages.size(), opamp);
+    const CascadeFigures whole = realisedCascade(stages, opamps, Prototype{Family::Butterworth});
+    return {whole.fl, whole.fh};
+}
+
+NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+{
+    const detail::NoiseConstants k(inputs);
+    const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
+    const auto [fl, fh] = halfPowerBand(stages, opamp);
+    NoiseFigures figures{};
+    figures.fm = std::sqrt(fl) * std::sqrt(fh);
+    const OutputPowers atFm = outputPowers(stages, opamp, k, figures.fm);
+    figures.atFm = densityOf(atFm);
+    figures.inputReferredAtFm = static_cast<double>(figures.atFm.total / std::sqrt(atFm.gain2));
+    figures.band = integrate(stages, opamp, k, inputs.from.value_or(fl), inputs.to.value_or(fh), features);
+    const double widebandTo = kWidebandGbwMultiple * opamp.gbw;
+    figures.wideband = std::isfinite(widebandTo)
+                           ? integrate(stages, opamp, k, kWidebandFrom, widebandTo, features)
+                           : NoiseBand{kWidebandFrom, widebandTo, INFINITY, std::vector<PerSource>(stages.size())};
+    // As a difference: the ratio of a large full scale to a small rms leaves the double range.
+    figures.snrDb = 20 * (std::log10(inputs.fullScale) - std::log10(figures.band.rms));
+    figures.resistorFloor = resistorFloor(stages, inputs);
+    double largest = -1;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        for (NoiseSource s : kNoiseSources)
+            if (const double rms = figures.band.sources[i][static_cast<std::size_t>(s)]; rms > largest)
+                largest = rms, figures.largestSource = s, figures.largestStage = static_cast<int>(i);
+    return figures;
+}
+
+NoiseCurves noiseCurves(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+                        const SweepRange &range)
+{
+    const detail::NoiseConstants k(inputs);
+    NoiseCurves curves;
+    curves.frequency = sweepFrequencies(range);
+    const std::size_t points = curves.frequency.size();
+    curves.total.resize(points);
+    curves.stageTotal.assign(stages.size(), std::vector<double>(points));
+    curves.sources.resize(stages.size());
+    for (auto &stage : curves.sources)
+        for (std::vector<double> &source : stage)
+            source.resize(points);
+    for (std::size_t p = 0; p < points; ++p) {
+        const OutputPowers powers = outputPowers(stages, opamp, k, curves.frequency[p]);
+        Wide total = 0;
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            const Wide stageTotal = sumOf(powers.stages[i]);
+            total += stageTotal;
+            curves.stageTotal[i][p] = static_cast<double>(std::sqrt(stageTotal));
+            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+                curves.sources[i][s][p] = static_cast<double>(std::sqrt(powers.stages[i][s]));
+        }
+        curves.total[p] = static_cast<double>(std::sqrt(total));
+    }
+    return curves;
+}
+
+}  // namespace zentavo::circuit

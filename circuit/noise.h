@@ -1,0 +1,85 @@
+// What the built filter adds to the signal: each resistor's thermal noise and
+// the op-amp's voltage and current noise at the output, by source and in total.
+#pragma once
+
+#include "circuit/defaults.h"
+#include "circuit/filter.h"
+#include "circuit/opamp.h"
+#include "circuit/response.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zentavo::circuit {
+
+enum class NoiseSource { R1, R2, R3, En, In };
+inline constexpr std::size_t kNoiseSourceCount = 5;
+inline constexpr std::array<NoiseSource, kNoiseSourceCount> kNoiseSources{
+    NoiseSource::R1, NoiseSource::R2, NoiseSource::R3, NoiseSource::En, NoiseSource::In};
+
+// "r1", "r2", "r3", "en", "in".
+std::string_view noiseSourceKey(NoiseSource source);
+
+// One value per source of one stage, indexed by NoiseSource.
+using PerSource = std::array<double, kNoiseSourceCount>;
+
+struct NoiseInputs {
+    double en = kDefaultVoltageNoise;  // V/sqrt(Hz), in series with the op-amp's input
+    double in = kDefaultCurrentNoise;  // A/sqrt(Hz), into its inverting input
+    double temperatureC = kDefaultTemperatureC;
+    double fullScale = kDefaultFullScale;  // V rms at the output
+    // The band the rms covers; the whole's -3 dB band for an end not given.
+    std::optional<double> from, to;
+};
+
+// At one frequency, in V/sqrt(Hz) at the output of the whole: each stage's
+// sources (signal order) and their power sum.
+struct NoiseDensity {
+    double total;
+    std::vector<PerSource> stages;
+};
+
+// Stages in signal order, each with its own op-amp of this kind; an infinite
+// GBW and A0 is the ideal op-amp.
+NoiseDensity noiseDensity(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+                          double frequency);
+
+// The output noise integrated from `from` to `to` Hz: V rms, in total and by source.
+struct NoiseBand {
+    double from, to, rms;
+    std::vector<PerSource> sources;
+};
+
+struct NoiseFigures {
+    double fm;  // the centre of the whole's -3 dB band, sqrt(fl fh)
+    NoiseDensity atFm;
+    NoiseBand band;
+    NoiseBand wideband;         // 1 Hz to 10 GBW, what a scope sees; infinite rms for an infinite GBW
+    double inputReferredAtFm;   // V/sqrt(Hz): the output's density over |H(fm)|
+    double snrDb;               // full scale over the band's rms
+    double resistorFloor;       // V rms of the resistors alone, ideal op-amp, all frequencies
+    NoiseSource largestSource;  // the largest share of the band's rms ...
+    int largestStage;           // ... and its stage (0-based, signal order)
+};
+
+// Everything a window shows for one edit; finite for any positive parts.
+NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs);
+
+// Densities over a log-spaced sweep, V/sqrt(Hz) at the output of the whole.
+struct NoiseCurves {
+    std::vector<double> frequency;
+    std::vector<double> total;
+    std::vector<std::vector<double>> stageTotal;                              // [stage][point]
+    std::vector<std::array<std::vector<double>, kNoiseSourceCount>> sources;  // [stage][source][point]
+};
+
+NoiseCurves noiseCurves(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+                        const SweepRange &range);
+
+// The whole's -3 dB band with these op-amps: {fl, fh}.
+std::pair<double, double> halfPowerBand(std::span<const Parts> stages, const OpAmp &opamp);
+
+}  // namespace zentavo::circuit

@@ -1,0 +1,48 @@
+// Internal to the noise and headroom code: one stage's noise powers and gain
+// at a frequency, and the quadrature in ln f that integrates them.
+#pragma once
+
+#include "circuit/filter.h"
+#include "circuit/noise.h"
+#include "circuit/opamp.h"
+
+#include <span>
+#include <vector>
+
+namespace zentavo::circuit::detail {
+
+using Wide = long double;
+using WidePerSource = std::array<Wide, kNoiseSourceCount>;
+
+// At the stage's own output: V^2/Hz per source, and |H|^2.
+struct StageNoise {
+    WidePerSource power;
+    Wide gain2;
+};
+
+// What every stage shares: 4 k T and the op-amp's noise powers.
+struct NoiseConstants {
+    Wide fourKT, en2, in2;
+    explicit NoiseConstants(const NoiseInputs &inputs);
+};
+
+StageNoise stageNoise(const Parts &parts, const OpAmp &opamp, const NoiseConstants &constants, double frequency);
+
+// Where a response turns: ln f of a resonance and its half-power half-width.
+struct Feature {
+    Wide x, halfWidth;
+};
+
+// Each stage's resonance, ideal and with the op-amp.
+std::vector<Feature> featuresOf(std::span<const Parts> stages, const OpAmp &opamp);
+
+struct QuadratureNode {
+    double frequency;
+    Wide weight;  // in Hz: the integral over f is the sum of weight * value
+};
+
+// Gauss-Legendre panels in ln f from `from` to `to` Hz, narrow near each
+// feature and no wider than half a unit of ln f elsewhere.
+std::vector<QuadratureNode> quadrature(double from, double to, std::span<const Feature> features);
+
+}  // namespace zentavo::circuit::detail
