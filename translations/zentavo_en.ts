@@ -137,6 +137,30 @@
         <source>Időben, ideális erősítővel</source>
         <translation>In time, ideal op-amp</translation>
     </message>
+    <message>
+        <source>%1. fokozat, %2</source>
+        <translation>stage %1, %2</translation>
+    </message>
+    <message>
+        <source>Zaj a kimeneten</source>
+        <translation>Noise at the output</translation>
+    </message>
+    <message>
+        <source>A sávban (rms)</source>
+        <translation>In the band (rms)</translation>
+    </message>
+    <message>
+        <source>Szélessávú (rms)</source>
+        <translation>Wideband (rms)</translation>
+    </message>
+    <message>
+        <source>Jel/zaj teljes kivezérlésnél</source>
+        <translation>SNR at full scale</translation>
+    </message>
+    <message>
+        <source>Legnagyobb forrás</source>
+        <translation>Largest source</translation>
+    </message>
 </context>
 <context>
     <name>InfoWindow</name>
@@ -676,6 +700,18 @@ Details:</translation>
         <source>Idő: %1, kimenet: %2</source>
         <translation>Time: %1, output: %2</translation>
     </message>
+    <message>
+        <source>Összesen</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Kimeneti zajsűrűség (%1)</source>
+        <translation>Output noise density (%1)</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, zajsűrűség: %2</source>
+        <translation>Frequency: %1, noise density: %2</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::Window</name>
@@ -787,11 +823,27 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     </message>
     <message>
         <source>Jellemzők</source>
-        <translation type="unfinished">Figures</translation>
+        <translation>Figures</translation>
     </message>
     <message>
         <source>Idő, érzékenység</source>
         <translation>Time, sensitivity</translation>
+    </message>
+    <message>
+        <source>Zaj</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>Zaj&amp;feszültség (en):</source>
+        <translation>Voltage &amp;noise (en):</translation>
+    </message>
+    <message>
+        <source>&amp;Zajáram (in):</source>
+        <translation>C&amp;urrent noise (in):</translation>
+    </message>
+    <message>
+        <source>&amp;Teljes kivezérlés (rms):</source>
+        <translation>&amp;Full scale (rms):</translation>
     </message>
 </context>
 </TS>

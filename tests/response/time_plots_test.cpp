@@ -122,8 +122,8 @@ TEST_P(TimePlots, StepAndBurstAreTheEnginesCurves)
 // sensitivity marked (ties all marked).
 TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
 {
-    const auto *time = child<zentavo::response::FiguresPanel>(cascade() ? "CascadeTimeFigures" : "TimeFigures");
-    const auto *table = child<zentavo::response::FiguresPanel>(cascade() ? "CascadeSensitivities" : "Sensitivities");
+    const auto *time = child<zentavo::response::FiguresPanel>("TimeFigures");
+    const auto *table = child<zentavo::response::FiguresPanel>("Sensitivities");
     const std::vector<circuit::Parts> stages = built();
     const circuit::TimeFigures figures = circuit::timeFigures(
         stages, cascade()

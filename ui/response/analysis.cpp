@@ -53,7 +53,7 @@ QString outOfRange()
 }
 
 // The curves computed, or the reason they cannot be shown.
-Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
+Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::NoiseInputs &noise)
 {
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
@@ -70,6 +70,8 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
     time.opamp = built.opamp;
     analysis.time = circuit::timeResponse(built.stages, time);
     analysis.sensitivity = circuit::stageSensitivities(built.stages.front());
+    analysis.noise = circuit::noiseFigures(built.stages, *built.opamp, noise);
+    analysis.noiseCurves = circuit::noiseCurves(built.stages, *built.opamp, noise, noiseSweep(analysis.view));
     for (Curve &curve : curves) {
         curve.points = sampleCurve(curve, analysis.view);
         if (!circuit::allFinite(curve.points))
@@ -98,12 +100,15 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
                       {},
                       {},
                       {},
+                      {},
+                      {},
                       {}};
     const circuit::Report &report = analysis.report;
     return withCurves(
         std::move(analysis),
         {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), {parts}, std::nullopt, report.realised, {}},
-         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), {parts}, inputs.opamp, report.withOpAmp, {}}});
+         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), {parts}, inputs.opamp, report.withOpAmp, {}}},
+        inputs.noise);
 }
 
 Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
@@ -121,7 +126,7 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
     const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
     const Band aim = circuit::bandEdges(target.f0, target.b);
-    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}};
+    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}, {}, {}};
     // FL and FH give only B; Q sets where the band lies.
     const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
     if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
@@ -137,7 +142,8 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
           circuit::idealFigures(*ideal),
           {}},
          {series, {chosen}, std::nullopt, realised, {}},
-         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), {chosen}, inputs.opamp, withOpAmp, {}}});
+         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), {chosen}, inputs.opamp, withOpAmp, {}}},
+        inputs.noise);
 }
 
 }  // namespace
@@ -146,6 +152,11 @@ Outcome analyse(const ui::PageValues &values, const Inputs &inputs)
 {
     return values.page == ui::PageValues::Page::Frequency ? analyseBuilt(values.fields, inputs)
                                                           : analyseDesign(values.fields, inputs);
+}
+
+circuit::SweepRange noiseSweep(const Band &view)
+{
+    return {view.low, view.high, 301};
 }
 
 std::vector<ResponsePoint> sampleCurve(const Curve &curve, const Band &view)

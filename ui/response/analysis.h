@@ -3,6 +3,7 @@
 #pragma once
 
 #include "circuit/curve.h"
+#include "circuit/noise.h"
 #include "circuit/plot_scale.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
@@ -24,6 +25,7 @@ struct Inputs {
     circuit::Tolerance tolerance{circuit::kDefaultBuiltResistorTolerancePercent,
                                  circuit::kDefaultCapacitorTolerancePercent};
     circuit::OpAmp opamp;
+    circuit::NoiseInputs noise;  // en, in and the full scale; the band is the filter's
 };
 
 // A drawn curve and what it takes to draw it again over another band.
@@ -54,6 +56,9 @@ struct Analysis {
     // which part moves which figure.
     circuit::TimeResponse time;
     std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity{};
+    // What the built filter adds: figures, and densities over the view.
+    circuit::NoiseFigures noise{};
+    circuit::NoiseCurves noiseCurves;
 };
 
 // Why a page with results still has no filter to show, or the analysis.
@@ -64,6 +69,9 @@ struct Outcome {
 
 // Precondition: the page has results.
 Outcome analyse(const ui::PageValues &values, const Inputs &inputs);
+
+// Where the noise densities are drawn.
+circuit::SweepRange noiseSweep(const Band &view);
 
 // The curve's points over `view`: evenly on the log axis, densely across its band.
 std::vector<circuit::ResponsePoint> sampleCurve(const Curve &curve, const Band &view);

@@ -118,6 +118,10 @@ bool measureStandard(CascadeAnalysis &analysis)
     time.opamp = opamp;
     analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
     analysis.sensitivity = circuit::cascadeSensitivities(analysis.standard, prototype);
+    const circuit::NoiseInputs &noise = analysis.inputs.noise;
+    analysis.noise = circuit::noiseFigures(analysis.standard, *opamp, noise);
+    analysis.noiseCurves = circuit::noiseCurves(analysis.standard, *opamp, noise, noiseSweep(analysis.view));
+    analysis.headroom = circuit::stageHeadroom(analysis.standard, *opamp, noise.fullScale);
     const auto drawable = [](const Curve &c) { return finite(c.points); };
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
 }

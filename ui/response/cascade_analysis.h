@@ -4,6 +4,7 @@
 #pragma once
 
 #include "circuit/cascade_parts.h"
+#include "circuit/headroom.h"
 #include "ui/response/analysis.h"
 
 #include <atomic>
@@ -60,6 +61,10 @@ struct CascadeAnalysis {
     // and which part of which stage moves the edges and the gain.
     circuit::TimeResponse time;
     std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
+    // What the standard parts add, and where each stage's output peaks.
+    circuit::NoiseFigures noise{};
+    circuit::NoiseCurves noiseCurves;
+    std::vector<circuit::StageHeadroom> headroom;
 
     CompletionKey key() const;
 };

@@ -7,12 +7,10 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
-#include "ui/response/figures_panel.h"
 #include "ui/response/number_box.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
 #include "ui/response/plot_source.h"
-#include "ui/response/time_figures.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -299,17 +297,6 @@ void CascadeSection::createDetails()
     m_status->setWordWrap(true);
     layout->addWidget(m_gbwNeeded);
     layout->addWidget(m_status);
-    m_timeDetails = new QWidget;
-    m_timeDetails->setObjectName(QStringLiteral("CascadeTimeDetails"));
-    auto *time = new QVBoxLayout(m_timeDetails);
-    time->setContentsMargins(0, 0, 0, 0);
-    m_timeFigures = new FiguresPanel;
-    m_timeFigures->setObjectName(QStringLiteral("CascadeTimeFigures"));
-    time->addWidget(m_timeFigures);
-    m_sensitivities = new FiguresPanel;
-    m_sensitivities->setObjectName(QStringLiteral("CascadeSensitivities"));
-    time->addWidget(m_sensitivities);
-    m_timeDetails->setVisible(false);
     m_details->setVisible(false);
 }
 
@@ -321,11 +308,6 @@ QWidget *CascadeSection::inputsBox() const
 QWidget *CascadeSection::content() const
 {
     return m_content;
-}
-
-QWidget *CascadeSection::timeDetails() const
-{
-    return m_timeDetails;
 }
 
 QWidget *CascadeSection::details() const
@@ -387,12 +369,12 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     m_active = components && values.fieldsRead >= kCascadeFields && m_inputs.stages->value() > 1;
     m_analysis.reset();
     if (!m_active) {
-        showDetails(false);
+        m_details->setVisible(false);
         return {false, {}};
     }
     CascadeOutcome outcome = analyseCascade(values, inputs, cascadeInputs());
     if (!outcome.analysis) {
-        showDetails(false);
+        m_details->setVisible(false);
         return {true, outcome.problem};
     }
     m_analysis = std::move(outcome.analysis);
@@ -402,14 +384,8 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     if (!m_analysis->completion)
         startWork();
     showAnalysis();
-    showDetails(true);
+    m_details->setVisible(true);
     return {true, {}};
-}
-
-void CascadeSection::showDetails(bool shown)
-{
-    m_details->setVisible(shown);
-    m_timeDetails->setVisible(shown);
 }
 
 void CascadeSection::startWork()
@@ -535,8 +511,6 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_timeFigures->showBlocks({timeBlock(a.time.figures)});
-    m_sensitivities->showBlocks({sensitivityBlock(a.sensitivity)});
     m_gbwNeeded->setText(a.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
                          : a.openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")

@@ -24,7 +24,6 @@ class QTableWidget;
 
 namespace zentavo::response {
 
-class FiguresPanel;
 class ResponsePlot;
 
 class CascadeSection : public QObject {
@@ -39,8 +38,6 @@ public:
     QWidget *inputsBox() const;
     QWidget *content() const;
     QWidget *details() const;
-    // The time figures and the sensitivities, for the window's second side tab.
-    QWidget *timeDetails() const;
     // What Tab visits, in the order they are seen: the plot and the stage
     // rows (one stop), then the inputs.
     QWidgetList contentFocusOrder() const;
@@ -91,7 +88,6 @@ private:
     void showAnalysis();
     void fitTable();
     void showFigures();
-    void showDetails(bool shown);
     void startWork();
     void cancelWork();
     void finishWork(quint64 generation, const CompletionKey &key, const std::optional<CascadeCompletion> &result);
@@ -115,9 +111,6 @@ private:
     QGridLayout *m_figures = nullptr;
     QLabel *m_gbwNeeded = nullptr;
     QLabel *m_status = nullptr;
-    QWidget *m_timeDetails = nullptr;
-    FiguresPanel *m_timeFigures = nullptr;
-    FiguresPanel *m_sensitivities = nullptr;
 
     bool m_active = false;
     double m_capacitanceNf = 0;  // as the page read it, for the transfer

@@ -1,7 +1,8 @@
-// Gain, phase and group delay over frequency, and the step response over
-// time: the rows of the window's plot.
+// Gain, phase, group delay and noise density over frequency, and the step
+// response over time: the rows of the window's plot.
 #include "ui/response/plot_kinds.h"
 
+#include "circuit/noise.h"
 #include "circuit/plot_scale.h"
 #include "circuit/time_response.h"
 #include "circuit/units.h"
@@ -109,6 +110,48 @@ std::vector<PlotLine> stepLines(const PlotSource &source, const std::vector<Curv
              timePoints(time.time, time.step)}};
 }
 
+// A density far below the total says nothing: it runs along the axis's floor
+// instead of stretching the axis over many empty decades.
+constexpr double kNoiseDepth = 1e-4;
+
+std::vector<QPointF> densityPoints(const std::vector<double> &frequency, const std::vector<double> &density,
+                                   double floor)
+{
+    std::vector<QPointF> result;
+    result.reserve(frequency.size());
+    for (std::size_t i = 0; i < frequency.size() && i < density.size(); ++i)
+        result.emplace_back(frequency[i], std::max(density[i], floor));
+    return result;
+}
+
+// One stage: each source and the total; a cascade: each stage's share and the
+// total. The total is last, read out.
+std::vector<PlotLine> noiseLines(const PlotSource &source, const std::vector<Curve> &)
+{
+    const circuit::NoiseCurves &noise = source.noise;
+    if (noise.total.empty())
+        return {};
+    const double floor = *std::ranges::max_element(noise.total) * kNoiseDepth;
+    std::vector<PlotLine> lines;
+    const auto add = [&](const QString &name, const std::vector<double> &density) {
+        if (std::ranges::any_of(density, [floor](double d) { return d > floor; }))
+            lines.push_back({PlotLine::Role::Curve, name, densityPoints(noise.frequency, density, floor)});
+    };
+    if (noise.stageTotal.size() == 1) {
+        for (const circuit::NoiseSource kind : circuit::kNoiseSources) {
+            const std::string_view key = circuit::noiseSourceKey(kind);
+            const QString name = QString::fromLatin1(key.data(), qsizetype(key.size()));
+            add(key.front() == 'r' ? name.toUpper() : name, noise.sources.front()[std::size_t(kind)]);
+        }
+    } else {
+        for (std::size_t s = 0; s < noise.stageTotal.size(); ++s)
+            add(QCoreApplication::translate("Analysis", "%1. fokozat").arg(s + 1), noise.stageTotal[s]);
+    }
+    lines.push_back({PlotLine::Role::Curve, QCoreApplication::translate("zentavo::response::ResponsePlot", "Összesen"),
+                     densityPoints(noise.frequency, noise.total, floor)});
+    return lines;
+}
+
 // Steps of 1, 2 or 5 times a power of ten, at most kMostGridLines lines.
 AxisRange linearRange(double lowest, double highest)
 {
@@ -156,7 +199,7 @@ constexpr AxisKind kFrequencyAxis{AxisScale::Log, "Hz", true,
 
 }  // namespace
 
-const std::array<PlotKind, 4> kPlotKinds{{
+const std::array<PlotKind, 5> kPlotKinds{{
     {"gain",
      QT_TRANSLATE_NOOP("zentavo::response::Window", "Erősítés"),
      kFrequencyAxis,
@@ -187,6 +230,13 @@ const std::array<PlotKind, 4> kPlotKinds{{
      false,
      QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Idő: %1, kimenet: %2"),
      &PlotSource::timeView},
+    {"noise",
+     QT_TRANSLATE_NOOP("zentavo::response::Window", "Zaj"),
+     kFrequencyAxis,
+     {AxisScale::Log, "V/√Hz", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Kimeneti zajsűrűség (%1)")},
+     noiseLines,
+     false,
+     QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Frekvencia: %1, zajsűrűség: %2")},
 }};
 
 }  // namespace zentavo::response

@@ -55,6 +55,6 @@ struct PlotKind {
     Band PlotSource::*view = &PlotSource::view;
 };
 
-extern const std::array<PlotKind, 4> kPlotKinds;
+extern const std::array<PlotKind, 5> kPlotKinds;
 
 }  // namespace zentavo::response

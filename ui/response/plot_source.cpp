@@ -41,6 +41,7 @@ PlotSource plotSource(const Analysis &analysis)
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "tervezett sáv"));
     source.view = analysis.view;
     setTime(source, analysis.time);
+    source.noise = analysis.noiseCurves;
     source.resample = [curves = analysis.curves](const Band &view) {
         std::vector<Curve> sampled = curves;
         for (Curve &curve : sampled)
@@ -65,6 +66,7 @@ PlotSource plotSource(const CascadeAnalysis &analysis)
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Cél: FL … FH"));
     source.view = analysis.view;
     setTime(source, analysis.time);
+    source.noise = analysis.noiseCurves;
     return source;
 }
 

@@ -30,6 +30,8 @@ struct PlotSource {
     circuit::TimeCurves time;
     double burstFrequency = 0;  // Hz
     Band timeView{0, 1};
+    // The output's noise density over the view: total, by stage, by source.
+    circuit::NoiseCurves noise;
     // The curves sampled again over a zoomed view; without it a zoom shows
     // the points already there.
     std::function<std::vector<Curve>(const Band &)> resample;

@@ -10,6 +10,7 @@
 #include "ui/placement.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/noise_figures.h"
 #include "ui/response/number_box.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
@@ -120,6 +121,25 @@ QWidget *Window::createInputs()
     return box;
 }
 
+// On the side's second tab, with what they move.
+QWidget *Window::createNoiseInputs()
+{
+    auto *box = new QGroupBox(tr("Zaj"));
+    auto *form = new QFormLayout(box);
+    m_inputs.voltageNoise =
+        new NumberBox("VoltageNoise", "V/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxVoltageNoise);
+    m_inputs.currentNoise =
+        new NumberBox("CurrentNoise", "A/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxCurrentNoise);
+    m_inputs.fullScale =
+        new NumberBox("FullScale", "V", NumberDisplay::Prefixed, settings::kMinFullScale, settings::kMaxFullScale);
+    form->addRow(tr("Zaj&feszültség (en):"), m_inputs.voltageNoise);
+    form->addRow(tr("&Zajáram (in):"), m_inputs.currentNoise);
+    form->addRow(tr("&Teljes kivezérlés (rms):"), m_inputs.fullScale);
+    for (QDoubleSpinBox *input : {m_inputs.voltageNoise, m_inputs.currentNoise, m_inputs.fullScale})
+        connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
+    return box;
+}
+
 QWidget *Window::createButtons()
 {
     auto *row = new QWidget;
@@ -210,6 +230,8 @@ void Window::createLayout()
     m_timeFigures->setObjectName(QStringLiteral("TimeFigures"));
     m_sensitivities = new FiguresPanel;
     m_sensitivities->setObjectName(QStringLiteral("Sensitivities"));
+    m_noiseFigures = new FiguresPanel;
+    m_noiseFigures->setObjectName(QStringLiteral("NoiseFigures"));
     m_gbwNeeded = new QLabel;
     m_gbwNeeded->setObjectName(QStringLiteral("GbwNeeded"));
     m_gbwNeeded->setWordWrap(true);
@@ -233,9 +255,10 @@ void Window::createLayout()
     // Time and sensitivities on a tab of their own: the figures stay in sight at the default size.
     auto *timeSide = new QWidget;
     auto *timeLayout = new QVBoxLayout(timeSide);
+    timeLayout->addWidget(createNoiseInputs());
+    timeLayout->addWidget(m_noiseFigures);
     timeLayout->addWidget(m_timeFigures);
     timeLayout->addWidget(m_sensitivities);
-    timeLayout->addWidget(m_cascade->timeDetails());
     timeLayout->addStretch();
     auto *timeScroll = new QScrollArea;
     timeScroll->setObjectName(QStringLiteral("TimeSide"));
@@ -278,6 +301,11 @@ void Window::createLayout()
     connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
+    // The joint choice arrives later with other parts.
+    connect(m_cascade, &CascadeSection::workFinished, this, [this](CascadeSection::WorkEnd end) {
+        if (end == CascadeSection::WorkEnd::Shown)
+            showDetails();
+    });
     // The inputs whole, never slivers: the side scrolls down, the window across.
     const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
                                 m_cascade->inputsBox()->minimumSizeHint().width());
@@ -293,7 +321,8 @@ void Window::setFocusOrder()
     QWidgetList order{m_plot};
     order << m_cascade->contentFocusOrder() << m_inputs.series << m_inputs.resistorTolerance
           << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain << m_cascade->inputsFocusOrder()
-          << m_plotKind << m_buttons.transfer << m_buttons.save;
+          << m_inputs.voltageNoise << m_inputs.currentNoise << m_inputs.fullScale << m_plotKind << m_buttons.transfer
+          << m_buttons.save;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -303,13 +332,17 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     const circuit::Series series =
         circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::kDefaultSeries);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
-        d(m_inputs.gbw), e(m_inputs.openLoopGain);
+        d(m_inputs.gbw), e(m_inputs.openLoopGain), f(m_inputs.voltageNoise), g(m_inputs.currentNoise),
+        h(m_inputs.fullScale);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
     m_inputs.capacitorTolerance->setValue(stored.capacitorTolerancePercent);
     m_inputs.gbw->setValue(stored.gbwHz);
     m_inputs.openLoopGain->setValue(stored.openLoopGain);
+    m_inputs.voltageNoise->setValue(stored.voltageNoise);
+    m_inputs.currentNoise->setValue(stored.currentNoise);
+    m_inputs.fullScale->setValue(stored.fullScale);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
@@ -354,6 +387,9 @@ void Window::saveSettings()
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
     current.gbwHz = m_inputs.gbw->value();
     current.openLoopGain = m_inputs.openLoopGain->value();
+    current.voltageNoise = m_inputs.voltageNoise->value();
+    current.currentNoise = m_inputs.currentNoise->value();
+    current.fullScale = m_inputs.fullScale->value();
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
@@ -373,6 +409,9 @@ Inputs Window::inputs() const
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
     inputs.opamp.gbw = m_inputs.gbw->value();
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
+    inputs.noise.en = m_inputs.voltageNoise->value();
+    inputs.noise.in = m_inputs.currentNoise->value();
+    inputs.noise.fullScale = m_inputs.fullScale->value();
     return inputs;
 }
 
@@ -512,8 +551,7 @@ void Window::refresh()
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
-    m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
-    m_sensitivities->showBlocks({sensitivityBlock(m_analysis->sensitivity)});
+    showDetails();
     m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
     m_content->setCurrentWidget(m_plotPanel);
     showFigures(true);
@@ -528,15 +566,35 @@ void Window::showCascade()
     m_analysis.reset();
     m_content->setCurrentWidget(m_cascade->content());
     showFigures(false);
+    showDetails();
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
 }
 
+// The second tab's figures, of the cascade or the single stage shown.
+void Window::showDetails()
+{
+    if (m_cascade->isActive()) {
+        const CascadeAnalysis &a = *m_cascade->analysis();
+        m_noiseFigures->showBlocks({noiseBlock(a.noise, a.standard.size())});
+        m_timeFigures->showBlocks({timeBlock(a.time.figures)});
+        m_sensitivities->showBlocks({sensitivityBlock(a.sensitivity)});
+    } else if (m_analysis) {
+        m_noiseFigures->showBlocks({noiseBlock(m_analysis->noise, 1)});
+        m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
+        m_sensitivities->showBlocks({sensitivityBlock(m_analysis->sensitivity)});
+    }
+}
+
 void Window::showFigures(bool shown)
 {
-    for (QWidget *part : std::initializer_list<QWidget *>{m_figures, m_timeFigures, m_sensitivities, m_gbwNeeded})
+    for (QWidget *part : std::initializer_list<QWidget *>{m_figures, m_gbwNeeded})
         part->setVisible(shown);
+    // The second tab's are the cascade's too.
+    const bool details = shown || m_cascade->isActive();
+    for (QWidget *part : std::initializer_list<QWidget *>{m_noiseFigures, m_timeFigures, m_sensitivities})
+        part->setVisible(details);
 }
 
 void Window::showProblem(const QString &problem)

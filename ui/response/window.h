@@ -68,6 +68,9 @@ private:
         NumberBox *capacitorTolerance = nullptr;
         NumberBox *gbw = nullptr;  // Hz
         NumberBox *openLoopGain = nullptr;
+        NumberBox *voltageNoise = nullptr;  // V/sqrt(Hz)
+        NumberBox *currentNoise = nullptr;  // A/sqrt(Hz)
+        NumberBox *fullScale = nullptr;     // V rms
     };
     struct Buttons {
         QPushButton *transfer = nullptr;
@@ -79,6 +82,7 @@ private:
     };
 
     QWidget *createInputs();
+    QWidget *createNoiseInputs();
     QWidget *createButtons();
     void createLayout();
     void setFocusOrder();
@@ -91,6 +95,7 @@ private:
     void refresh();
     void showProblem(const QString &problem);
     void showFigures(bool shown);
+    void showDetails();
     void exportWithDialog(const ExportKind &kind);
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
@@ -124,6 +129,7 @@ private:
     QLabel *m_readout = nullptr;
     QComboBox *m_plotKind = nullptr;  // a row of kPlotKinds
     FiguresPanel *m_figures = nullptr;
+    FiguresPanel *m_noiseFigures = nullptr;   // what the filter adds
     FiguresPanel *m_timeFigures = nullptr;    // in time
     FiguresPanel *m_sensitivities = nullptr;  // which part moves which figure
     QLabel *m_gbwNeeded = nullptr;            // or the open-loop gain, when that is what is short
