@@ -606,6 +606,26 @@ Details:</translation>
         <source>A lap Q mezője csak egy fokozatnál számít; több fokozatnál a jelleg adja a fokozatok jósági tényezőjét.</source>
         <translation>The page&apos;s Q field counts for one stage only; with more stages the shape sets each stage&apos;s Q.</translation>
     </message>
+    <message>
+        <source>Sorrend a ta&amp;rtalékért</source>
+        <translation>&amp;Order for headroom</translation>
+    </message>
+    <message>
+        <source>A fokozatok abban a sorrendben, amelyben a belső csomópontok a legkevésbé csúcsosodnak a kimenet fölé; különben f0 szerint növekvőben.</source>
+        <translation>The stages in the order whose inner nodes peak least above the output; otherwise in ascending f0.</translation>
+    </message>
+    <message>
+        <source>Kimenetének csúcsa</source>
+        <translation>Its output peaks</translation>
+    </message>
+    <message>
+        <source>Tartalék</source>
+        <translation>Headroom</translation>
+    </message>
+    <message>
+        <source>Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban csúcsosodik.</source>
+        <translation>This stage clips before the output does: its output peaks higher than the output.</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>

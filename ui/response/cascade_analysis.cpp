@@ -126,6 +126,22 @@ bool measureStandard(CascadeAnalysis &analysis)
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
 }
 
+// The whole's transfer stays; the inner nodes' peaks and the noise change.
+void reorderForHeadroom(CascadeAnalysis &analysis)
+{
+    circuit::CascadeDesign &design = analysis.design;
+    const circuit::StageOrder order = circuit::bestOrder(design.parts, analysis.inputs.opamp, analysis.inputs.noise);
+    std::vector<circuit::Stage> stages;
+    std::vector<Parts> parts;
+    for (const std::size_t i : order.order) {
+        stages.push_back(design.stages[i]);
+        parts.push_back(design.parts[i]);
+    }
+    design.stages = std::move(stages);
+    design.parts = std::move(parts);
+    analysis.headroomOrder = true;
+}
+
 QString gainTooHigh(const circuit::CascadeDesign &design)
 {
     return QCoreApplication::translate("Analysis",
@@ -154,7 +170,8 @@ CompletionKey CascadeAnalysis::key() const
             r.c,
             inputs.series,
             inputs.tolerance.resistorPercent,
-            inputs.tolerance.capacitorPercent};
+            inputs.tolerance.capacitorPercent,
+            headroomOrder};
 }
 
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
@@ -172,6 +189,8 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     if (!std::isfinite(target.low * target.high))
         return {std::nullopt, outOfRange()};
+    if (cascade.headroomOrder)
+        reorderForHeadroom(analysis);
 
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
     for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {

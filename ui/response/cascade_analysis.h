@@ -17,6 +17,9 @@ struct CascadeInputs {
     int stages = 1;
     circuit::Family family = circuit::Family::Butterworth;
     double rippleDb = 1;
+    // The stages in the order whose inner nodes peak least over the output;
+    // otherwise ascending in f0.
+    bool headroomOrder = false;
 };
 
 circuit::Prototype prototypeOf(const CascadeInputs &inputs);
@@ -36,12 +39,14 @@ struct CompletionKey {
     double rippleDb, fl, fh, gain, c;
     circuit::Series series;
     double resistorPercent, capacitorPercent;
+    bool headroomOrder;
 
     bool operator==(const CompletionKey &) const = default;
 };
 
 struct CascadeAnalysis {
-    circuit::CascadeDesign design;  // exists
+    circuit::CascadeDesign design;  // exists; its stages in signal order
+    bool headroomOrder = false;     // that order is the one best for headroom
     Inputs inputs;
     // The standard parts shown: each stage's own best until the joint choice
     // arrives in `completion`.
