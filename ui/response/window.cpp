@@ -126,12 +126,14 @@ QWidget *Window::createNoiseInputs()
 {
     auto *box = new QGroupBox(tr("Zaj"));
     auto *form = new QFormLayout(box);
+    // A spin box rounds its value to its decimals: these reach femto.
+    constexpr int kFemto = 18;
     m_inputs.voltageNoise =
-        new NumberBox("VoltageNoise", "V/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxVoltageNoise);
+        new NumberBox("VoltageNoise", "V/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxVoltageNoise, kFemto);
     m_inputs.currentNoise =
-        new NumberBox("CurrentNoise", "A/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxCurrentNoise);
-    m_inputs.fullScale =
-        new NumberBox("FullScale", "V", NumberDisplay::Prefixed, settings::kMinFullScale, settings::kMaxFullScale);
+        new NumberBox("CurrentNoise", "A/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxCurrentNoise, kFemto);
+    m_inputs.fullScale = new NumberBox("FullScale", "V", NumberDisplay::Prefixed, settings::kMinFullScale,
+                                       settings::kMaxFullScale, kFemto);
     form->addRow(tr("Zaj&feszültség (en):"), m_inputs.voltageNoise);
     form->addRow(tr("&Zajáram (in):"), m_inputs.currentNoise);
     form->addRow(tr("&Teljes kivezérlés (rms):"), m_inputs.fullScale);
