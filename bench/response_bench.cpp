@@ -6,7 +6,7 @@
 // page (a Chebyshev 0.5 dB band 9 ... 11 kHz, gain 1, C 10 nF), up to the
 // stage-by-stage picture; the joint part choice that a worker adds later is
 // not waited for. The keys alternate between adding a digit and taking it away.
-// The cascades again with the step response shown, the plot of the most work.
+// One and five stages again with the step response and with the noise shown.
 #include "tests/support/files.h"
 #include "tests/support/main_window.h"
 #include "ui/main_window.h"
@@ -142,8 +142,9 @@ int main(int argc, char **argv)
     add("ResponseKeystroke/components", kComponentsPage);
     for (int stages = 1; stages <= 5; ++stages)
         add("ResponseKeystroke/cascade/" + std::to_string(stages), cascade(stages));
-    for (int stages : {1, 5})
-        add("ResponseKeystroke/step/" + std::to_string(stages), cascade(stages, "step"));
+    for (const char *kind : {"step", "noise"})
+        for (int stages : {1, 5})
+            add(std::string("ResponseKeystroke/") + kind + "/" + std::to_string(stages), cascade(stages, kind));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -616,7 +616,7 @@ Details:</translation>
     </message>
     <message>
         <source>Kimenetének csúcsa</source>
-        <translation>Its output peaks</translation>
+        <translation>Output peak</translation>
     </message>
     <message>
         <source>Tartalék</source>
@@ -846,8 +846,8 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
         <translation>Figures</translation>
     </message>
     <message>
-        <source>Idő, érzékenység</source>
-        <translation>Time, sensitivity</translation>
+        <source>Zaj, idő, érzékenység</source>
+        <translation>Noise, time, sensitivity</translation>
     </message>
     <message>
         <source>Zaj</source>

@@ -27,11 +27,17 @@ namespace {
 constexpr double kZoomStep = 1.5;
 constexpr int kDragThreshold = 4;  // pixels: less is a click
 
-// Ideal grey, standard parts green, the built filter with the op-amp blue.
+// Ideal grey, standard parts green, the built filter with the op-amp blue;
+// more lines (noise by source or by stage) each a hue of their own, the last blue.
 QColor curveColour(std::size_t index, std::size_t count)
 {
     if (index + 1 == count)
         return QColor(0x1f, 0x5f, 0xb4);
+    if (count > 3) {
+        static const QColor kHues[] = {QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0x9a, 0x2c), QColor(0xff, 0x7f, 0x0e),
+                                       QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0x17, 0xbe, 0xcf)};
+        return kHues[index % std::size(kHues)];
+    }
     return index == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0x2c, 0x9a, 0x2c);
 }
 

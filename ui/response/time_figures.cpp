@@ -41,6 +41,13 @@ struct SensitivityRow {
     std::vector<double> values;
 };
 
+// As the cell shows it, without a "−0.000" for what rounds to nothing.
+QString shown(double value)
+{
+    const double rounded = std::round(value * 1000) / 1000;
+    return QString::asprintf("%+.3f", rounded == 0 ? 0.0 : rounded).replace(u'-', u'−');
+}
+
 FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &rows)
 {
     const std::size_t columns = rows.empty() ? 0 : rows.front().values.size();
@@ -56,7 +63,7 @@ FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &r
     for (const SensitivityRow &row : rows) {
         QStringList cells;
         for (std::size_t c = 0; c < columns; ++c)
-            cells << QString::asprintf("%+.3f", row.values[c]).replace(u'-', u'−')
+            cells << shown(row.values[c])
                          + (isLargest(row.values[c], c) ? QString::fromUtf16(kLargestMark) : QString());
         block.rows.push_back({row.key, row.caption, cells});
     }

@@ -274,7 +274,7 @@ void Window::createLayout()
     // Not a Tab stop: Ctrl+Tab from the inputs turns its pages.
     m_sideTabs->setFocusPolicy(Qt::NoFocus);
     m_sideTabs->addTab(scroll, tr("Jellemzők"));
-    m_sideTabs->addTab(timeScroll, tr("Idő, érzékenység"));
+    m_sideTabs->addTab(timeScroll, tr("Zaj, idő, érzékenység"));
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
