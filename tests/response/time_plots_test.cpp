@@ -13,6 +13,7 @@
 #include "ui/response/time_figures.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -119,9 +120,16 @@ TEST_P(TimePlots, StepAndBurstAreTheEnginesCurves)
 }
 
 // The time figures as the engine finds them, and each figure's largest
-// sensitivity marked (ties all marked).
+// sensitivity marked (ties all marked); for a cascade, again once the joint
+// choice has changed the parts.
 TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
 {
+    // Filled when their tab shows.
+    child<QTabWidget>("SideTabs")->setCurrentIndex(1);
+    if (cascade()) {
+        const auto *section = m_window->findChild<zentavo::response::CascadeSection *>();
+        ASSERT_TRUE(QTest::qWaitFor([section] { return section->analysis()->completion.has_value(); }, 60000));
+    }
     const auto *time = child<zentavo::response::FiguresPanel>("TimeFigures");
     const auto *table = child<zentavo::response::FiguresPanel>("Sensitivities");
     const std::vector<circuit::Parts> stages = built();

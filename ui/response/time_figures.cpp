@@ -41,29 +41,29 @@ struct SensitivityRow {
     std::vector<double> values;
 };
 
-// As the cell shows it, without a "−0.000" for what rounds to nothing.
-QString shown(double value)
+// To the cell's three decimals, without a "−0.000" for what rounds to nothing.
+double rounded(double value)
 {
-    const double rounded = std::round(value * 1000) / 1000;
-    return QString::asprintf("%+.3f", rounded == 0 ? 0.0 : rounded).replace(u'-', u'−');
+    const double r = std::round(value * 1000) / 1000;
+    return r == 0 ? 0.0 : r;
 }
 
+// Marked as shown: equal cells are marked alike.
 FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &rows)
 {
     const std::size_t columns = rows.empty() ? 0 : rows.front().values.size();
     std::vector<double> largest(columns, 0);
     for (std::size_t c = 0; c < columns; ++c)
         for (const SensitivityRow &row : rows)
-            largest[c] = std::max(largest[c], std::abs(row.values[c]));
-    // Equal by the closed forms (R3 and either C on f0) is equal here too.
+            largest[c] = std::max(largest[c], std::abs(rounded(row.values[c])));
     const auto isLargest = [&](double value, std::size_t c) {
-        return largest[c] > 0 && std::abs(value) >= largest[c] * (1 - 1e-6);
+        return largest[c] > 0 && std::abs(rounded(value)) == largest[c];
     };
     FigureBlock block{std::move(header), {}};
     for (const SensitivityRow &row : rows) {
         QStringList cells;
         for (std::size_t c = 0; c < columns; ++c)
-            cells << shown(row.values[c])
+            cells << QString::asprintf("%+.3f", rounded(row.values[c])).replace(u'-', u'−')
                          + (isLargest(row.values[c], c) ? QString::fromUtf16(kLargestMark) : QString());
         block.rows.push_back({row.key, row.caption, cells});
     }

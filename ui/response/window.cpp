@@ -275,6 +275,7 @@ void Window::createLayout()
     m_sideTabs->setFocusPolicy(Qt::NoFocus);
     m_sideTabs->addTab(scroll, tr("Jellemzők"));
     m_sideTabs->addTab(timeScroll, tr("Zaj, idő, érzékenység"));
+    connect(m_sideTabs, &QTabWidget::currentChanged, this, &Window::showDetails);
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
@@ -577,6 +578,10 @@ void Window::showCascade()
 // The second tab's figures, of the cascade or the single stage shown.
 void Window::showDetails()
 {
+    // A hundred labels laid out again cost a keystroke more than their numbers:
+    // filled when their tab shows.
+    if (m_sideTabs->currentIndex() != 1)
+        return;
     if (m_cascade->isActive()) {
         const CascadeAnalysis &a = *m_cascade->analysis();
         m_noiseFigures->showBlocks({noiseBlock(a.noise, a.standard.size())});
