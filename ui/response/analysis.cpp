@@ -53,7 +53,8 @@ QString outOfRange()
 }
 
 // The curves computed, or the reason they cannot be shown.
-Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::NoiseInputs &noise)
+Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::NoiseInputs &noise,
+                   const Inputs::Shown &shown)
 {
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
@@ -66,12 +67,18 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::
     }
     analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
     const Curve &built = curves.back();
-    circuit::TimeOptions time;
-    time.opamp = built.opamp;
-    analysis.time = circuit::timeResponse(built.stages, time);
-    analysis.sensitivity = circuit::stageSensitivities(built.stages.front());
-    analysis.noise = circuit::noiseFigures(built.stages, *built.opamp, noise);
-    analysis.noiseCurves = circuit::noiseCurves(built.stages, *built.opamp, noise, noiseSweep(analysis.view));
+    analysis.shown = shown;
+    if (shown.time || shown.details) {
+        circuit::TimeOptions time;
+        time.opamp = built.opamp;
+        analysis.time = circuit::timeResponse(built.stages, time);
+    }
+    if (shown.details) {
+        analysis.sensitivity = circuit::stageSensitivities(built.stages.front());
+        analysis.noise = circuit::noiseFigures(built.stages, *built.opamp, noise);
+    }
+    if (shown.noiseCurves)
+        analysis.noiseCurves = circuit::noiseCurves(built.stages, *built.opamp, noise, noiseSweep(analysis.view));
     for (Curve &curve : curves) {
         curve.points = sampleCurve(curve, analysis.view);
         if (!circuit::allFinite(curve.points))
@@ -102,13 +109,14 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
                       {},
                       {},
                       {},
+                      {},
                       {}};
     const circuit::Report &report = analysis.report;
     return withCurves(
         std::move(analysis),
         {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), {parts}, std::nullopt, report.realised, {}},
          {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), {parts}, inputs.opamp, report.withOpAmp, {}}},
-        inputs.noise);
+        inputs.noise, inputs.shown);
 }
 
 Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
@@ -126,7 +134,7 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
     const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
     const Band aim = circuit::bandEdges(target.f0, target.b);
-    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}, {}, {}};
+    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}, {}, {}, {}};
     // FL and FH give only B; Q sets where the band lies.
     const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
     if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
@@ -143,7 +151,7 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
           {}},
          {series, {chosen}, std::nullopt, realised, {}},
          {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), {chosen}, inputs.opamp, withOpAmp, {}}},
-        inputs.noise);
+        inputs.noise, inputs.shown);
 }
 
 }  // namespace

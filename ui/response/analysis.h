@@ -26,6 +26,12 @@ struct Inputs {
                                  circuit::kDefaultCapacitorTolerancePercent};
     circuit::OpAmp opamp;
     circuit::NoiseInputs noise;  // en, in and the full scale; the band is the filter's
+    // What the window shows beyond gain and phase: each costs a keystroke
+    // milliseconds, so what is hidden is not computed.
+    struct Shown {
+        bool time = true, noiseCurves = true, details = true;  // details: the side's second tab
+        bool operator==(const Shown &) const = default;
+    } shown;
 };
 
 // A drawn curve and what it takes to draw it again over another band.
@@ -59,6 +65,7 @@ struct Analysis {
     // What the built filter adds: figures, and densities over the view.
     circuit::NoiseFigures noise{};
     circuit::NoiseCurves noiseCurves;
+    Inputs::Shown shown;  // what of the above was computed
 };
 
 // Why a page with results still has no filter to show, or the analysis.

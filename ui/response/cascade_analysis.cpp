@@ -114,13 +114,19 @@ bool measureStandard(CascadeAnalysis &analysis)
         analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
                                              opamp, curve(stage, opamp, analysis.view, analysis.target)));
     }
-    circuit::TimeOptions time;
-    time.opamp = opamp;
-    analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
-    analysis.sensitivity = circuit::cascadeSensitivities(analysis.standard, prototype);
+    const Inputs::Shown &shown = analysis.inputs.shown;
+    if (shown.time || shown.details) {
+        circuit::TimeOptions time;
+        time.opamp = opamp;
+        analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
+    }
     const circuit::NoiseInputs &noise = analysis.inputs.noise;
-    analysis.noise = circuit::noiseFigures(analysis.standard, *opamp, noise);
-    analysis.noiseCurves = circuit::noiseCurves(analysis.standard, *opamp, noise, noiseSweep(analysis.view));
+    if (shown.details) {
+        analysis.sensitivity = circuit::cascadeSensitivities(analysis.standard, prototype);
+        analysis.noise = circuit::noiseFigures(analysis.standard, *opamp, noise);
+    }
+    if (shown.noiseCurves)
+        analysis.noiseCurves = circuit::noiseCurves(analysis.standard, *opamp, noise, noiseSweep(analysis.view));
     analysis.headroom = circuit::stageHeadroom(analysis.standard, *opamp, noise.fullScale);
     const auto drawable = [](const Curve &c) { return finite(c.points); };
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);

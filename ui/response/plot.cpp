@@ -263,7 +263,9 @@ void ResponsePlot::draw()
     const bool cursorAt = m_cursor && !m_lines.empty();
     const double cursorX = cursorAt ? m_lines.back().points[*m_cursor].x() : 0;
     m_lines = kind.lines(*m_source, resample ? m_source->resample(m_view) : m_source->curves);
-    if (cursorAt) {
+    if (m_lines.empty() || m_lines.back().points.empty())
+        m_cursor.reset();
+    else if (cursorAt) {
         const std::vector<QPointF> &built = m_lines.back().points;
         const auto at = std::ranges::lower_bound(built, cursorX, {}, &QPointF::x);
         m_cursor = std::size_t(std::min(at - built.begin(), std::ptrdiff_t(built.size()) - 1));
@@ -295,6 +297,9 @@ void ResponsePlot::showLines()
                 lowest = std::min(lowest, p.y());
                 highest = std::max(highest, p.y());
             }
+    // Nothing drawn yet (the source is computed again for this kind): any sane axis.
+    if (!(lowest <= highest))
+        lowest = highest = 1;
     if (kind.y.scale == AxisScale::Log)
         m_yRange = {std::pow(10.0, std::floor(std::log10(lowest))), std::pow(10.0, std::ceil(std::log10(highest))), 0};
     else

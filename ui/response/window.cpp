@@ -183,6 +183,7 @@ QWidget *Window::createButtons()
     connect(m_plotKind, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_plot->showKind(std::size_t(index));
         m_cascade->plot()->showKind(std::size_t(index));
+        refreshForShown();
     });
     auto *kindLabel = new QLabel(tr("Á&bra:"));
     kindLabel->setBuddy(m_plotKind);
@@ -275,7 +276,10 @@ void Window::createLayout()
     m_sideTabs->setFocusPolicy(Qt::NoFocus);
     m_sideTabs->addTab(scroll, tr("Jellemzők"));
     m_sideTabs->addTab(timeScroll, tr("Zaj, idő, érzékenység"));
-    connect(m_sideTabs, &QTabWidget::currentChanged, this, &Window::showDetails);
+    connect(m_sideTabs, &QTabWidget::currentChanged, this, [this] {
+        refreshForShown();
+        showDetails();
+    });
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
@@ -415,6 +419,9 @@ Inputs Window::inputs() const
     inputs.noise.en = m_inputs.voltageNoise->value();
     inputs.noise.in = m_inputs.currentNoise->value();
     inputs.noise.fullScale = m_inputs.fullScale->value();
+    const std::string_view kind =
+        m_plotKind ? kPlotKinds[std::size_t(std::max(m_plotKind->currentIndex(), 0))].key : std::string_view("gain");
+    inputs.shown = {kind == "step", kind == "noise", m_sideTabs && m_sideTabs->currentIndex() == 1};
     return inputs;
 }
 
@@ -573,6 +580,17 @@ void Window::showCascade()
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
+}
+
+// What is shown now was not computed for the analysis shown: computed again.
+void Window::refreshForShown()
+{
+    const Inputs::Shown shown = inputs().shown;
+    const auto &cascade = m_cascade->analysis();
+    const bool computed =
+        m_cascade->isActive() ? cascade->inputs.shown == shown : !m_analysis || m_analysis->shown == shown;
+    if (!computed)
+        refresh();
 }
 
 // The second tab's figures, of the cascade or the single stage shown.

@@ -96,6 +96,7 @@ private:
     void showProblem(const QString &problem);
     void showFigures(bool shown);
     void showDetails();
+    void refreshForShown();
     void exportWithDialog(const ExportKind &kind);
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
