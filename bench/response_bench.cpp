@@ -6,12 +6,14 @@
 // page (a Chebyshev 0.5 dB band 9 ... 11 kHz, gain 1, C 10 nF), up to the
 // stage-by-stage picture; the joint part choice that a worker adds later is
 // not waited for. The keys alternate between adding a digit and taking it away.
+// One and five stages again with the step response and with the noise shown.
 #include "tests/support/files.h"
 #include "tests/support/main_window.h"
 #include "ui/main_window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,9 +26,10 @@
 namespace {
 
 struct Page {
-    QByteArray settings;  // the settings file the main window starts with
-    const char *field;    // the field typed into
-    const char *plot;     // the object name of the plot that must repaint
+    QByteArray settings;        // the settings file the main window starts with
+    const char *field;          // the field typed into
+    const char *plot;           // the object name of the plot that must repaint
+    const char *kind = "gain";  // the plot shown: a key of the window's table of kinds
 };
 
 const char *const kSinglePlot = "ResponsePlot";
@@ -35,12 +38,12 @@ const char *const kCascadePlot = "CascadePlot";
 const Page kFrequencyPage{"[Edit]\r\nTab=0\r\n", "Edit1", kSinglePlot};
 const Page kComponentsPage{"[Edit]\r\nTab=1\r\n", "Edit6", kSinglePlot};
 
-Page cascade(int stages)
+Page cascade(int stages, const char *kind = "gain")
 {
     return {"[Edit]\r\nEdit5=9000\r\nEdit6=11000\r\nEdit7=1\r\nEdit8=10\r\nTab=1\r\n"
             "[Grafikon]\r\nShape=chebyshev\r\nRipple=0.5\r\nStages="
                 + QByteArray::number(stages) + "\r\n",
-            "Edit8", stages > 1 ? kCascadePlot : kSinglePlot};
+            "Edit8", stages > 1 ? kCascadePlot : kSinglePlot, kind};
 }
 
 // Counts the paints of a plot's drawing area.
@@ -92,6 +95,13 @@ void keystroke(benchmark::State &state, const Page &page)
         state.SkipWithError("the response window did not open with that plot");
         return;
     }
+    auto *kinds = window->findChild<QComboBox *>(QStringLiteral("PlotKind"));
+    const int kind = kinds ? kinds->findData(QLatin1String(page.kind)) : -1;
+    if (kind < 0) {
+        state.SkipWithError("the window has no such plot");
+        return;
+    }
+    kinds->setCurrentIndex(kind);
     PaintCounter counter;
     plot->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
@@ -132,6 +142,9 @@ int main(int argc, char **argv)
     add("ResponseKeystroke/components", kComponentsPage);
     for (int stages = 1; stages <= 5; ++stages)
         add("ResponseKeystroke/cascade/" + std::to_string(stages), cascade(stages));
+    for (const char *kind : {"step", "noise"})
+        for (int stages : {1, 5})
+            add(std::string("ResponseKeystroke/") + kind + "/" + std::to_string(stages), cascade(stages, kind));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

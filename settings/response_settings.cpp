@@ -18,6 +18,9 @@ constexpr QStringView kResistorTolerance = u"ResistorTolerance";
 constexpr QStringView kCapacitorTolerance = u"CapacitorTolerance";
 constexpr QStringView kGbw = u"GBW";
 constexpr QStringView kOpenLoopGain = u"A0";
+constexpr QStringView kVoltageNoise = u"VoltageNoise";
+constexpr QStringView kCurrentNoise = u"CurrentNoise";
+constexpr QStringView kFullScale = u"FullScale";
 constexpr QStringView kLeft = u"Left";
 constexpr QStringView kTop = u"Top";
 constexpr QStringView kWidth = u"Width";
@@ -77,6 +80,9 @@ ResponseSettings loadResponseSettings(const QString &path)
     settings.gbwHz = number(file, kGbw, kMinGbwHz, kMaxGbwHz).value_or(settings.gbwHz);
     settings.openLoopGain =
         number(file, kOpenLoopGain, kMinOpenLoopGain, kMaxOpenLoopGain).value_or(settings.openLoopGain);
+    settings.voltageNoise = number(file, kVoltageNoise, 0, kMaxVoltageNoise).value_or(settings.voltageNoise);
+    settings.currentNoise = number(file, kCurrentNoise, 0, kMaxCurrentNoise).value_or(settings.currentNoise);
+    settings.fullScale = number(file, kFullScale, kMinFullScale, kMaxFullScale).value_or(settings.fullScale);
     settings.geometry = geometry(file);
     settings.screen = file.value(kSection, kScreen).value_or(QString());
     settings.open = integer(file, kOpen).value_or(0) == 1;
@@ -99,6 +105,9 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     set(kCapacitorTolerance, numberText(value.capacitorTolerancePercent));
     set(kGbw, numberText(value.gbwHz));
     set(kOpenLoopGain, numberText(value.openLoopGain));
+    set(kVoltageNoise, numberText(value.voltageNoise));
+    set(kCurrentNoise, numberText(value.currentNoise));
+    set(kFullScale, numberText(value.fullScale));
     if (value.geometry) {
         set(kLeft, QString::number(value.geometry->x()));
         set(kTop, QString::number(value.geometry->y()));

@@ -17,6 +17,11 @@ inline constexpr double kMinGbwHz = 1e3;
 inline constexpr double kMaxGbwHz = 1e10;
 inline constexpr double kMinOpenLoopGain = 1;
 inline constexpr double kMaxOpenLoopGain = 1e12;
+// The op-amp's noise (none at all is allowed) and the output's full scale.
+inline constexpr double kMaxVoltageNoise = 1e-5;  // V/sqrt(Hz)
+inline constexpr double kMaxCurrentNoise = 1e-8;  // A/sqrt(Hz)
+inline constexpr double kMinFullScale = 1e-6;     // V rms
+inline constexpr double kMaxFullScale = 1e4;
 
 struct ResponseSettings {
     QString series = QStringLiteral("E24");
@@ -24,6 +29,9 @@ struct ResponseSettings {
     double capacitorTolerancePercent = 5;
     double gbwHz = 3e6;
     double openLoopGain = 200000;
+    double voltageNoise = 10e-9;    // V/sqrt(Hz)
+    double currentNoise = 1e-12;    // A/sqrt(Hz)
+    double fullScale = 1;           // V rms at the output
     std::optional<QRect> geometry;  // the window's frame-less geometry on the desktop
     QString screen;                 // the name of the monitor it was on
     bool open = false;

@@ -129,6 +129,54 @@
         <source>A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.</source>
         <translation>The open-loop gain limits, not the GBW: at least %1 is needed.</translation>
     </message>
+    <message>
+        <source>Beállás (1 %)</source>
+        <translation>Settling (1 %)</translation>
+    </message>
+    <message>
+        <source>Szinusz felfutása (90 %)</source>
+        <translation>Burst rise (90 %)</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés fm-en</source>
+        <translation>Group delay at fm</translation>
+    </message>
+    <message>
+        <source>Érzékenység</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>Késleltetés ingadozása</source>
+        <translation>Delay variation</translation>
+    </message>
+    <message>
+        <source>Időben, ideális erősítővel</source>
+        <translation>In time, ideal op-amp</translation>
+    </message>
+    <message>
+        <source>%1. fokozat, %2</source>
+        <translation>stage %1, %2</translation>
+    </message>
+    <message>
+        <source>Zaj a kimeneten</source>
+        <translation>Noise at the output</translation>
+    </message>
+    <message>
+        <source>A sávban (rms)</source>
+        <translation>In the band (rms)</translation>
+    </message>
+    <message>
+        <source>Szélessávú (rms)</source>
+        <translation>Wideband (rms)</translation>
+    </message>
+    <message>
+        <source>Jel/zaj teljes kivezérlésnél</source>
+        <translation>SNR at full scale</translation>
+    </message>
+    <message>
+        <source>Legnagyobb forrás</source>
+        <translation>Largest source</translation>
+    </message>
 </context>
 <context>
     <name>InfoWindow</name>
@@ -657,6 +705,26 @@ Details:</translation>
         <source>A lap Q mezője csak egy fokozatnál számít; több fokozatnál a jelleg adja a fokozatok jósági tényezőjét.</source>
         <translation>The page&apos;s Q field counts for one stage only; with more stages the shape sets each stage&apos;s Q.</translation>
     </message>
+    <message>
+        <source>Sorrend a ta&amp;rtalékért</source>
+        <translation>&amp;Order for headroom</translation>
+    </message>
+    <message>
+        <source>A fokozatok abban a sorrendben, amelyben a belső csomópontok a legkevésbé csúcsosodnak a kimenet fölé; különben f0 szerint növekvőben.</source>
+        <translation>The stages in the order whose inner nodes peak least above the output; otherwise in ascending f0.</translation>
+    </message>
+    <message>
+        <source>Kimenetének csúcsa</source>
+        <translation>Output peak</translation>
+    </message>
+    <message>
+        <source>Tartalék</source>
+        <translation>Headroom</translation>
+    </message>
+    <message>
+        <source>Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban csúcsosodik.</source>
+        <translation>This stage clips before the output does: its output peaks higher than the output.</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>
@@ -722,6 +790,46 @@ Details:</translation>
     <message>
         <source>Cél: FL … FH</source>
         <translation>Target: FL … FH</translation>
+    </message>
+    <message>
+        <source>Szinusz fm = %1 frekvencián</source>
+        <translation>Sine at fm = %1</translation>
+    </message>
+    <message>
+        <source>Egységugrásra</source>
+        <translation>Unit step</translation>
+    </message>
+    <message>
+        <source>Csoportkésleltetés (%1)</source>
+        <translation>Group delay (%1)</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, késleltetés: %2</source>
+        <translation>Frequency: %1, delay: %2</translation>
+    </message>
+    <message>
+        <source>Idő (%1)</source>
+        <translation>Time (%1)</translation>
+    </message>
+    <message>
+        <source>Kimenet (%1)</source>
+        <translation>Output (%1)</translation>
+    </message>
+    <message>
+        <source>Idő: %1, kimenet: %2</source>
+        <translation>Time: %1, output: %2</translation>
+    </message>
+    <message>
+        <source>Összesen</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Kimeneti zajsűrűség (%1)</source>
+        <translation>Output noise density (%1)</translation>
+    </message>
+    <message>
+        <source>Frekvencia: %1, zajsűrűség: %2</source>
+        <translation>Frequency: %1, noise density: %2</translation>
     </message>
 </context>
 <context>
@@ -831,6 +939,36 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     <message>
         <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
         <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
+        <source>Csoportkésleltetés</source>
+        <translation>Group delay</translation>
+    </message>
+    <message>
+        <source>Ugrásválasz</source>
+        <translation>Step response</translation>
+    </message>
+    <message>
+        <source>Jellemzők</source>
+        <translation>Figures</translation>
+    </message>
+    <message>
+        <source>Zaj, idő, érzékenység</source>
+        <translation>Noise, time, sensitivity</translation>
+    </message>
+    <message>
+        <source>Zaj</source>
+        <translation>Noise</translation>
+    </message>
+    <message>
+        <source>Zaj&amp;feszültség (en):</source>
+        <translation>Voltage &amp;noise (en):</translation>
+    </message>
+    <message>
+        <source>&amp;Zajáram (in):</source>
+        <translation>C&amp;urrent noise (in):</translation>
+    </message>
+    <message>
+        <source>&amp;Teljes kivezérlés (rms):</source>
+        <translation>&amp;Full scale (rms):</translation>
     </message>
 </context>
 </TS>

@@ -88,7 +88,7 @@ protected:
     std::map<QString, QString> singleStageFigures() const
     {
         std::map<QString, QString> cells;
-        for (const QLabel *cell : m_window->findChild<zentavo::response::FiguresPanel *>()->findChildren<QLabel *>())
+        for (const QLabel *cell : m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))->findChildren<QLabel *>())
             cells[cell->objectName()] = cell->text();
         return cells;
     }

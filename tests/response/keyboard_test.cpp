@@ -26,7 +26,7 @@ const TabCase kTabCases[] = {
     {"cascade",
      3,
      {"CascadePlot", "CascadeStages", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
-      "Compensate", "Stages", "Shape", "Ripple", "PlotKind", "Save"}},
+      "Compensate", "Stages", "Shape", "Ripple", "HeadroomOrder", "PlotKind", "Save"}},
 };
 
 class TabOrder : public ResponseFixture, public testing::WithParamInterface<TabCase> {

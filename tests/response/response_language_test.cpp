@@ -87,7 +87,7 @@ protected:
 
     QString cell(const char *name) const
     {
-        return m_window->findChild<zentavo::response::FiguresPanel *>()->cellText(QLatin1String(name));
+        return m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))->cellText(QLatin1String(name));
     }
 
     // Every text the window has, shown now or not: titles, captions, items,

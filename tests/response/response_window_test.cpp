@@ -38,7 +38,7 @@ class ResponseWindowTest : public ResponseFixture {
 protected:
     QString cell(const char *name) const
     {
-        return m_window->findChild<zentavo::response::FiguresPanel *>()->cellText(QLatin1String(name));
+        return m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))->cellText(QLatin1String(name));
     }
     QString problem() const
     {

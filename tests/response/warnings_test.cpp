@@ -7,6 +7,7 @@
 #include "ui/response/window.h"
 
 #include <QComboBox>
+#include <QTabWidget>
 #include <QTest>
 
 #include <mutex>
@@ -53,6 +54,7 @@ TEST_F(QuietWindow, NoWarningOnStartOrInUse)
     for (int i = 0; i < kind->count(); ++i)
         kind->setCurrentIndex(i);
     kind->setCurrentIndex(0);
+    child<QTabWidget>("SideTabs")->setCurrentIndex(1);
     child<zentavo::response::CountBox>("Stages")->setValue(4);
     QTest::qWait(50);
     for (const QSize size : {QSize(1280, 760), window.minimumSize(), QSize(2400, 1400)}) {

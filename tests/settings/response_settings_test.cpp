@@ -35,6 +35,9 @@ ResponseSettings changed()
     value.capacitorTolerancePercent = 2.5;
     value.gbwHz = 10e6;
     value.openLoopGain = 1e6;
+    value.voltageNoise = 4.5e-9;
+    value.currentNoise = 2e-15;
+    value.fullScale = 7.07;
     value.geometry = QRect(-40, 25, 900, 500);
     value.screen = QStringLiteral("HDMI-1");
     value.open = true;
@@ -55,7 +58,8 @@ TEST_F(ResponseSettingsTest, SavedSectionLoadsBackAndTheRestOfTheFileStays)
     EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
     EXPECT_TRUE(after.contains("\r\nCompensate=1\r\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("[Grafikon]\r\nSeries=E96\r\nResistorTolerance=0.25\r\nCapacitorTolerance=2.5\r\n"
-                               "GBW=10000000\r\nA0=1000000\r\n"))
+                               "GBW=10000000\r\nA0=1000000\r\nVoltageNoise=0.0000000045\r\n"
+                               "CurrentNoise=0.000000000000002\r\nFullScale=7.07\r\n"))
         << after.toStdString();
 
     // Saving again changes values in place, adding no second section.
@@ -107,6 +111,19 @@ const DamagedCase kDamagedCases[] = {
     {"open_loop_gain_alone", "[Grafikon]\r\nA0=2e6\r\nGBW=-1\r\n", with([](ResponseSettings &s) {
          s.openLoopGain = 2e6;
          s.gbwHz = settings::kMinGbwHz;
+     })},
+    {"noise_out_of_range", "[Grafikon]\r\nVoltageNoise=-1e-9\r\nCurrentNoise=1\r\nFullScale=0\r\n",
+     with([](ResponseSettings &s) {
+         s.voltageNoise = 0;
+         s.currentNoise = settings::kMaxCurrentNoise;
+         s.fullScale = settings::kMinFullScale;
+     })},
+    {"noise_damaged", "[Grafikon]\r\nVoltageNoise=10 nV\r\nCurrentNoise=nan\r\nFullScale=\r\n", {}},
+    {"noise_none_and_a_small_full_scale", "[Grafikon]\r\nVoltageNoise=0\r\nCurrentNoise=0\r\nFullScale=0.01\r\n",
+     with([](ResponseSettings &s) {
+         s.voltageNoise = 0;
+         s.currentNoise = 0;
+         s.fullScale = 0.01;
      })},
     {"binary", QByteArray("[Grafikon]\r\nGBW=\x01\xff\xfe\x00\x10", 17), {}},
     {"one_good_entry_among_bad", "[Grafikon]\r\nGBW=x3\r\nCapacitorTolerance=1\r\nOpen=2\r\n",

@@ -54,7 +54,8 @@ QString outOfRange()
 }
 
 // The curves computed, or the reason they cannot be shown.
-Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
+Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::NoiseInputs &noise,
+                   const Inputs::Shown &shown)
 {
     const circuit::Figures &figures = analysis.report.realised;
     if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
@@ -66,6 +67,19 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves)
         drawn.push_back(curve.figures);
     }
     analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
+    const Curve &built = curves.back();
+    analysis.shown = shown;
+    if (shown.time || shown.details) {
+        circuit::TimeOptions time;
+        time.opamp = built.opamp;
+        analysis.time = circuit::timeResponse(built.stages, time);
+    }
+    if (shown.details) {
+        analysis.sensitivity = circuit::stageSensitivities(built.stages.front());
+        analysis.noise = circuit::noiseFigures(built.stages, *built.opamp, noise);
+    }
+    if (shown.noiseCurves)
+        analysis.noiseCurves = circuit::noiseCurves(built.stages, *built.opamp, noise, noiseSweep(analysis.view));
     for (Curve &curve : curves) {
         curve.points = sampleCurve(curve, analysis.view);
         if (!circuit::allFinite(curve.points))
@@ -103,12 +117,18 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
                       {},
                       {},
                       {},
+                      {},
+                      {},
+                      {},
+                      {},
+                      {},
                       {}};
     const circuit::Report &report = analysis.report;
     return withCurves(
         std::move(analysis),
-        {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), parts, std::nullopt, report.realised, {}},
-         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), parts, inputs.opamp, report.withOpAmp, {}}});
+        {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), {parts}, std::nullopt, report.realised, {}},
+         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), {parts}, inputs.opamp, report.withOpAmp, {}}},
+        inputs.noise, inputs.shown);
 }
 
 Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
@@ -133,7 +153,7 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), fieldText(capacitanceNf)};
     const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
     const Band aim = circuit::bandEdges(target.f0, target.b);
-    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts};
+    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}, {}, {}, {}};
     // FL and FH give only B; Q sets where the band lies.
     const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
     if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
@@ -144,12 +164,13 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     return withCurves(
         std::move(analysis),
         {{QCoreApplication::translate("Analysis", "Ideális terv"),
-          *ideal,
+          {*ideal},
           std::nullopt,
           circuit::idealFigures(*ideal),
           {}},
-         {series, chosen, std::nullopt, realised, {}},
-         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), chosen, inputs.opamp, withOpAmp, {}}});
+         {series, {chosen}, std::nullopt, realised, {}},
+         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), {chosen}, inputs.opamp, withOpAmp, {}}},
+        inputs.noise, inputs.shown);
 }
 
 }  // namespace
@@ -160,15 +181,20 @@ Outcome analyse(const ui::PageValues &values, const Inputs &inputs)
                                                           : analyseDesign(values.fields, inputs);
 }
 
+circuit::SweepRange noiseSweep(const Band &view)
+{
+    return {view.low, view.high, 301};
+}
+
 std::vector<ResponsePoint> sampleCurve(const Curve &curve, const Band &view)
 {
-    const std::vector<ResponsePoint> wide = circuit::sweep(curve.parts, curve.opamp, {view.low, view.high, 201});
+    const std::vector<ResponsePoint> wide = circuit::sweep(curve.stages, curve.opamp, {view.low, view.high, 201});
     const double bandSpan = 1 + 2 / curve.figures.q;
     const double low = std::max(view.low, curve.figures.f0 / bandSpan);
     const double high = std::min(view.high, curve.figures.f0 * bandSpan);
     if (!(low < high))
         return wide;
-    const std::vector<ResponsePoint> band = circuit::sweep(curve.parts, curve.opamp, {low, high, 101});
+    const std::vector<ResponsePoint> band = circuit::sweep(curve.stages, curve.opamp, {low, high, 101});
     std::vector<ResponsePoint> merged;
     merged.reserve(wide.size() + band.size());
     std::ranges::merge(wide, band, std::back_inserter(merged), {}, &ResponsePoint::frequency,

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "circuit/curve.h"
+#include "circuit/noise.h"
 #include "circuit/plot_scale.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
+#include "circuit/sensitivity.h"
+#include "circuit/time_response.h"
 #include "ui/response_window_interface.h"
 
 #include <QString>
@@ -23,13 +26,20 @@ struct Inputs {
                                  circuit::kDefaultCapacitorTolerancePercent};
     circuit::OpAmp opamp;
     bool compensate = false;  // a design's ideal parts designed for the op-amp
+    circuit::NoiseInputs noise;  // en, in and the full scale; the band is the filter's
+    // What the window shows beyond gain and phase: each costs a keystroke
+    // milliseconds, so what is hidden is not computed.
+    struct Shown {
+        bool time = true, noiseCurves = true, details = true;  // details: the side's second tab
+        bool operator==(const Shown &) const = default;
+    } shown;
 };
 
 // A drawn curve and what it takes to draw it again over another band.
 struct Curve {
     QString name;
-    circuit::Parts parts;
-    std::optional<circuit::OpAmp> opamp;         // none: an ideal op-amp
+    std::vector<circuit::Parts> stages;          // signal order
+    std::optional<circuit::OpAmp> opamp;         // none: an ideal op-amp, else each stage's
     circuit::Figures figures;                    // its own peak and -3 dB band
     std::vector<circuit::ResponsePoint> points;  // ascending in frequency
 };
@@ -49,6 +59,14 @@ struct Analysis {
     // The standard parts as the Frequency page's fields (R1, R2, R3 in kohm,
     // C in nF); empty on the Frequency page itself.
     QStringList transferTexts;
+    // The built filter in time (curves with the op-amp, figures without) and
+    // which part moves which figure.
+    circuit::TimeResponse time;
+    std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity{};
+    // What the built filter adds: figures, and densities over the view.
+    circuit::NoiseFigures noise{};
+    circuit::NoiseCurves noiseCurves;
+    Inputs::Shown shown;  // what of the above was computed
 };
 
 // Why a page with results still has no filter to show, or the analysis.
@@ -59,6 +77,9 @@ struct Outcome {
 
 // Precondition: the page has results.
 Outcome analyse(const ui::PageValues &values, const Inputs &inputs);
+
+// Where the noise densities are drawn.
+circuit::SweepRange noiseSweep(const Band &view);
 
 // The curve's points over `view`: evenly on the log axis, densely across its band.
 std::vector<circuit::ResponsePoint> sampleCurve(const Curve &curve, const Band &view);

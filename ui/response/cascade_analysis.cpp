@@ -16,18 +16,21 @@ namespace zentavo::response {
 
 namespace {
 
-// A curve of the cascade: a name and its points; the single stage's other
-// fields say nothing here.
-Curve drawn(const QString &name, std::vector<circuit::ResponsePoint> points)
+using circuit::Parts;
+using circuit::ResponsePoint;
+
+// A curve of the cascade: its stages and points; the figures of a single
+// stage say nothing here.
+Curve drawn(const QString &name, std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+            std::vector<ResponsePoint> points)
 {
     Curve curve;
     curve.name = name;
+    curve.stages.assign(stages.begin(), stages.end());
+    curve.opamp = opamp;
     curve.points = std::move(points);
     return curve;
 }
-
-using circuit::Parts;
-using circuit::ResponsePoint;
 
 // Looked up when needed: a translation is installed only after start-up.
 QString outOfRange()
@@ -101,16 +104,49 @@ bool measureStandard(CascadeAnalysis &analysis)
         && circuit::cascadeGbwNeeded(analysis.standard, std::vector<double>(a0.size(), INFINITY), prototype);
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
-    analysis.curves.push_back(drawn(series, curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));
-    analysis.curves.push_back(drawn(opAmpName(series, analysis.inputs.opamp),
-                                    curve(analysis.standard, analysis.inputs.opamp, analysis.view, analysis.target)));
+    const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
+    analysis.curves.push_back(drawn(series, analysis.standard, std::nullopt,
+                                    curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));
+    analysis.curves.push_back(drawn(opAmpName(series, *opamp), analysis.standard, opamp,
+                                    curve(analysis.standard, opamp, analysis.view, analysis.target)));
     analysis.stageCurves.clear();
-    for (std::size_t i = 0; i < analysis.standard.size(); ++i)
-        analysis.stageCurves.push_back(drawn(
-            QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1),
-            curve(std::span(analysis.standard).subspan(i, 1), analysis.inputs.opamp, analysis.view, analysis.target)));
+    for (std::size_t i = 0; i < analysis.standard.size(); ++i) {
+        const std::span<const Parts> stage = std::span(analysis.standard).subspan(i, 1);
+        analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
+                                             opamp, curve(stage, opamp, analysis.view, analysis.target)));
+    }
+    const Inputs::Shown &shown = analysis.inputs.shown;
+    if (shown.time || shown.details) {
+        circuit::TimeOptions time;
+        time.opamp = opamp;
+        analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
+    }
+    const circuit::NoiseInputs &noise = analysis.inputs.noise;
+    if (shown.details) {
+        analysis.sensitivity = circuit::cascadeSensitivities(analysis.standard, prototype);
+        analysis.noise = circuit::noiseFigures(analysis.standard, *opamp, noise);
+    }
+    if (shown.noiseCurves)
+        analysis.noiseCurves = circuit::noiseCurves(analysis.standard, *opamp, noise, noiseSweep(analysis.view));
+    analysis.headroom = circuit::stageHeadroom(analysis.standard, *opamp, noise.fullScale);
     const auto drawable = [](const Curve &c) { return finite(c.points); };
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
+}
+
+// The whole's transfer stays; the inner nodes' peaks and the noise change.
+void reorderForHeadroom(CascadeAnalysis &analysis)
+{
+    circuit::CascadeDesign &design = analysis.design;
+    const circuit::StageOrder order = circuit::bestOrder(design.parts, analysis.inputs.opamp, analysis.inputs.noise);
+    std::vector<circuit::Stage> stages;
+    std::vector<Parts> parts;
+    for (const std::size_t i : order.order) {
+        stages.push_back(design.stages[i]);
+        parts.push_back(design.parts[i]);
+    }
+    design.stages = std::move(stages);
+    design.parts = std::move(parts);
+    analysis.headroomOrder = true;
 }
 
 QString gainTooHigh(const circuit::CascadeDesign &design)
@@ -159,7 +195,8 @@ CompletionKey CascadeAnalysis::key() const
             inputs.tolerance.capacitorPercent,
             inputs.compensate,
             inputs.compensate ? inputs.opamp.gbw : 0,
-            inputs.compensate ? inputs.opamp.a0 : 0};
+            inputs.compensate ? inputs.opamp.a0 : 0,
+            headroomOrder};
 }
 
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
@@ -177,6 +214,8 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     if (!std::isfinite(target.low * target.high))
         return {std::nullopt, outOfRange()};
+    if (cascade.headroomOrder)
+        reorderForHeadroom(analysis);
 
     // The ideal design is what the parts designed for the op-amp aim at.
     const std::vector<Parts> idealParts = analysis.design.parts;
@@ -198,7 +237,7 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     }
     analysis.ideal = circuit::realisedCascade(idealParts, analysis.design.request.prototype);
     analysis.view = viewOf(target, analysis.design.stages);
-    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"),
+    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), idealParts, std::nullopt,
                                     curve(idealParts, std::nullopt, analysis.view, target)));
     if (!finite(analysis.ideal) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
         return {std::nullopt, outOfRange()};

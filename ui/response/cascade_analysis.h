@@ -4,6 +4,7 @@
 #pragma once
 
 #include "circuit/cascade_parts.h"
+#include "circuit/headroom.h"
 #include "ui/response/analysis.h"
 
 #include <atomic>
@@ -16,6 +17,9 @@ struct CascadeInputs {
     int stages = 1;
     circuit::Family family = circuit::Family::Butterworth;
     double rippleDb = 1;
+    // The stages in the order whose inner nodes peak least over the output;
+    // otherwise ascending in f0.
+    bool headroomOrder = false;
 };
 
 circuit::Prototype prototypeOf(const CascadeInputs &inputs);
@@ -37,12 +41,14 @@ struct CompletionKey {
     double resistorPercent, capacitorPercent;
     bool compensate;
     double gbw, a0;  // only when compensating: the parts are designed for them
+    bool headroomOrder;
 
     bool operator==(const CompletionKey &) const = default;
 };
 
 struct CascadeAnalysis {
-    circuit::CascadeDesign design;  // exists
+    circuit::CascadeDesign design;  // exists; its stages in signal order
+    bool headroomOrder = false;     // that order is the one best for headroom
     Inputs inputs;
     // The standard parts shown: each stage's own best until the joint choice
     // arrives in `completion`.
@@ -58,6 +64,14 @@ struct CascadeAnalysis {
     // is the one read out.
     std::vector<Curve> curves;
     std::vector<Curve> stageCurves;  // each stage's standard parts with the op-amp
+    // The standard parts in time (curves with the op-amp, figures without)
+    // and which part of which stage moves the edges and the gain.
+    circuit::TimeResponse time;
+    std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
+    // What the standard parts add, and where each stage's output peaks.
+    circuit::NoiseFigures noise{};
+    circuit::NoiseCurves noiseCurves;
+    std::vector<circuit::StageHeadroom> headroom;
 
     CompletionKey key() const;
 };

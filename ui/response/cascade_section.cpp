@@ -12,6 +12,7 @@
 #include "ui/response/plot_common.h"
 #include "ui/response/plot_source.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
@@ -143,7 +144,28 @@ constexpr std::size_t kCascadeFields = 4;
 
 // Stage rows: the design's f0, Q and gain, the standard parts (what the user
 // came for, first in sight), the ideal parts.
-enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3, ColumnCount };
+enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3, NodePeak, Headroom, ColumnCount };
+
+// After a headroom of a node that clips before the output does.
+constexpr char16_t kClipsFirstMark[] = u" ▲";
+
+// The gain from the input to the stage's output at its peak, and where.
+QString nodePeakText(const circuit::NodePeak &peak)
+{
+    return QString::fromStdString(circuit::numberText(peak.gain)) + QStringLiteral(" @ ")
+           + QString::fromStdString(circuit::siText(peak.frequency, "Hz"));
+}
+
+bool clipsFirst(const circuit::NodePeak &peak)
+{
+    return peak.headroomDb < -0.05;  // below what the cell shows as 0.0
+}
+
+QString headroomText(const circuit::NodePeak &peak)
+{
+    return QString::asprintf("%+.1f dB", peak.headroomDb).replace(u'-', u'−')
+           + (clipsFirst(peak) ? QString::fromUtf16(kClipsFirstMark) : QString());
+}
 
 QLabel *gridLabel(QGridLayout *grid, const QString &name, int row, int column, bool bold = false, int columns = 1)
 {
@@ -198,6 +220,11 @@ void CascadeSection::createInputs()
     m_inputs.form->addRow(tr("F&okozatok:"), m_inputs.stages);
     m_inputs.form->addRow(tr("&Jelleg:"), m_inputs.shape);
     m_inputs.form->addRow(tr("&Hullámosság:"), m_inputs.ripple);
+    m_inputs.headroomOrder = new QCheckBox(tr("Sorrend a ta&rtalékért"));
+    m_inputs.headroomOrder->setObjectName(QStringLiteral("HeadroomOrder"));
+    m_inputs.headroomOrder->setToolTip(tr("A fokozatok abban a sorrendben, amelyben a belső csomópontok a legkevésbé "
+                                          "csúcsosodnak a kimenet fölé; különben f0 szerint növekvőben."));
+    m_inputs.form->addRow(m_inputs.headroomOrder);
     m_inputs.form->addRow(m_inputs.note);
     m_inputs.box->setVisible(false);
 
@@ -210,6 +237,7 @@ void CascadeSection::createInputs()
         emit inputsChanged();
     });
     connect(m_inputs.ripple, &QDoubleSpinBox::valueChanged, this, &CascadeSection::inputsChanged);
+    connect(m_inputs.headroomOrder, &QCheckBox::toggled, this, &CascadeSection::inputsChanged);
 }
 
 void CascadeSection::createContent()
@@ -322,7 +350,7 @@ QWidgetList CascadeSection::contentFocusOrder() const
 
 QWidgetList CascadeSection::inputsFocusOrder() const
 {
-    return {m_inputs.stages, m_inputs.shape, m_inputs.ripple};
+    return {m_inputs.stages, m_inputs.shape, m_inputs.ripple, m_inputs.headroomOrder};
 }
 
 // One stage is today's design with the page's Q: the shape means nothing then.
@@ -333,6 +361,7 @@ void CascadeSection::updateInputs()
     m_inputs.form->setRowVisible(m_inputs.ripple,
                                  kShapes[std::size_t(m_inputs.shape->currentIndex())].family == Family::Chebyshev);
     m_inputs.ripple->setEnabled(cascade);
+    m_inputs.headroomOrder->setEnabled(cascade);
     m_inputs.note->setVisible(cascade);
 }
 
@@ -356,7 +385,7 @@ settings::CascadeSettings CascadeSection::settings() const
 CascadeInputs CascadeSection::cascadeInputs() const
 {
     return {m_inputs.stages->value(), kShapes[std::size_t(m_inputs.shape->currentIndex())].family,
-            m_inputs.ripple->value()};
+            m_inputs.ripple->value(), m_inputs.headroomOrder->isChecked()};
 }
 
 CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, const Inputs &inputs)
@@ -436,7 +465,7 @@ void CascadeSection::showAnalysis()
     m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
                                         QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
                                         QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"), tr("R2 ideális"),
-                                        tr("R3 ideális")});
+                                        tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
     const int rows = int(a.design.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
@@ -446,11 +475,13 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::Stage &s = a.design.stages[std::size_t(row)];
         const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
+        const circuit::NodePeak &peak = a.headroom[std::size_t(row)].peak;
         const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
                                          number(s.gain),         si(standard.r1, "ohm"),
                                          si(standard.r2, "ohm"), si(standard.r3, "ohm"),
                                          si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),
-                                         si(ideal.r3, "ohm")};
+                                         si(ideal.r3, "ohm"),    nodePeakText(peak),
+                                         headroomText(peak)};
         for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
             if (!item) {
@@ -460,6 +491,11 @@ void CascadeSection::showAnalysis()
             }
             item->setText(texts[column]);
         }
+        m_table->item(row, Headroom)->setForeground(clipsFirst(peak) ? QBrush(Qt::red) : QBrush());
+        m_table->item(row, Headroom)
+            ->setToolTip(clipsFirst(peak) ? tr("Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban "
+                                               "csúcsosodik.")
+                                          : QString());
     }
     fitTable();
     showFigures();

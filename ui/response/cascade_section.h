@@ -13,6 +13,7 @@
 #include <QWidgetList>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
@@ -98,6 +99,7 @@ private:
         QSpinBox *stages = nullptr;
         QComboBox *shape = nullptr;
         QDoubleSpinBox *ripple = nullptr;
+        QCheckBox *headroomOrder = nullptr;
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;

@@ -27,11 +27,17 @@ namespace {
 constexpr double kZoomStep = 1.5;
 constexpr int kDragThreshold = 4;  // pixels: less is a click
 
-// Ideal grey, standard parts green, the built filter with the op-amp blue.
+// Ideal grey, standard parts green, the built filter with the op-amp blue;
+// more lines (noise by source or by stage) each a hue of their own, the last blue.
 QColor curveColour(std::size_t index, std::size_t count)
 {
     if (index + 1 == count)
         return QColor(0x1f, 0x5f, 0xb4);
+    if (count > 3) {
+        static const QColor kHues[] = {QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0x9a, 0x2c), QColor(0xff, 0x7f, 0x0e),
+                                       QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b), QColor(0x17, 0xbe, 0xcf)};
+        return kHues[index % std::size(kHues)];
+    }
     return index == 0 ? QColor(0x80, 0x80, 0x80) : QColor(0x2c, 0x9a, 0x2c);
 }
 
@@ -192,9 +198,9 @@ void ResponsePlot::showSource(PlotSource source)
 {
     m_source = std::move(source);
     if (m_zoomed && zoomable())
-        m_view = circuit::boundedView(m_view, circuit::zoomLimits(m_source->view));
+        m_view = circuit::boundedView(m_view, circuit::zoomLimits(automaticView()));
     else {
-        m_view = m_source->view;
+        m_view = automaticView();
         m_zoomed = false;
     }
     draw();
@@ -204,11 +210,20 @@ void ResponsePlot::showKind(std::size_t kind)
 {
     if (kind >= kPlotKinds.size() || kind == m_kind)
         return;
+    const bool sameView = currentKind().view == kPlotKinds[kind].view;
     m_kind = kind;
     setAxes(currentKind());
-    if (!zoomable())
-        resetZoom();
+    if (!zoomable() || !sameView) {
+        m_zoomed = false;
+        if (m_source)
+            m_view = automaticView();
+    }
     draw();
+}
+
+Band ResponsePlot::automaticView() const
+{
+    return *m_source.*currentKind().view;
 }
 
 bool ResponsePlot::zoomable() const
@@ -220,7 +235,7 @@ void ResponsePlot::zoomTo(const Band &view)
 {
     if (!m_source || !zoomable())
         return;
-    m_view = circuit::boundedView(view, circuit::zoomLimits(m_source->view));
+    m_view = circuit::boundedView(view, circuit::zoomLimits(automaticView()));
     m_zoomed = true;
     draw();
 }
@@ -235,7 +250,7 @@ void ResponsePlot::resetZoom()
     m_zoomed = false;
     if (!m_source)
         return;
-    m_view = m_source->view;
+    m_view = automaticView();
     draw();
 }
 
@@ -248,7 +263,9 @@ void ResponsePlot::draw()
     const bool cursorAt = m_cursor && !m_lines.empty();
     const double cursorX = cursorAt ? m_lines.back().points[*m_cursor].x() : 0;
     m_lines = kind.lines(*m_source, resample ? m_source->resample(m_view) : m_source->curves);
-    if (cursorAt) {
+    if (m_lines.empty() || m_lines.back().points.empty())
+        m_cursor.reset();
+    else if (cursorAt) {
         const std::vector<QPointF> &built = m_lines.back().points;
         const auto at = std::ranges::lower_bound(built, cursorX, {}, &QPointF::x);
         m_cursor = std::size_t(std::min(at - built.begin(), std::ptrdiff_t(built.size()) - 1));
@@ -280,6 +297,9 @@ void ResponsePlot::showLines()
                 lowest = std::min(lowest, p.y());
                 highest = std::max(highest, p.y());
             }
+    // Nothing drawn yet (the source is computed again for this kind): any sane axis.
+    if (!(lowest <= highest))
+        lowest = highest = 1;
     if (kind.y.scale == AxisScale::Log)
         m_yRange = {std::pow(10.0, std::floor(std::log10(lowest))), std::pow(10.0, std::ceil(std::log10(highest))), 0};
     else
@@ -317,8 +337,12 @@ void ResponsePlot::showAxes()
     m_y.axis->setTitleVisible(roomForSideTitles(this));
     if (auto *x = qobject_cast<QCategoryAxis *>(m_x.axis))
         showLogTicks(x, m_view, m_x.unit, area.width() > 50 ? area.width() : width() - 120, false);
-    else
-        m_x.axis->setRange(m_x.toAxis(m_view.low), m_x.toAxis(m_view.high));
+    else if (auto *value = qobject_cast<QValueAxis *>(m_x.axis)) {
+        const AxisRange range =
+            kind.x.range ? kind.x.range(m_view.low, m_view.high) : AxisRange{m_view.low, m_view.high, 5};
+        value->setRange(m_x.toAxis(range.low), m_x.toAxis(range.high));
+        value->setTickCount(range.lines);
+    }
     if (auto *y = qobject_cast<QCategoryAxis *>(m_y.axis)) {
         showLogTicks(y, {m_yRange.low, m_yRange.high}, m_y.unit, area.height() > 50 ? area.height() : height() - 80,
                      true);

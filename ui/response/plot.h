@@ -82,6 +82,7 @@ private:
     void showLines();
     void showMarks();
     void showLegend();
+    Band automaticView() const;  // Precondition: a source
     bool zoomable() const;
     void moveCursor(int steps);
     void showCursor();

@@ -1,7 +1,11 @@
-// Gain and phase over frequency, the window's first plots.
+// Gain, phase, group delay and noise density over frequency, and the step
+// response over time: the rows of the window's plot.
 #include "ui/response/plot_kinds.h"
 
+#include "circuit/noise.h"
 #include "circuit/plot_scale.h"
+#include "circuit/time_response.h"
+#include "circuit/units.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -60,6 +64,116 @@ std::vector<PlotLine> phaseLines(const PlotSource &source, const std::vector<Cur
     return lines;
 }
 
+// The group delay of each curve's stages at its frequencies, by the engine.
+std::vector<QPointF> delayPoints(const Curve &curve)
+{
+    std::vector<double> frequencies;
+    frequencies.reserve(curve.points.size());
+    for (const ResponsePoint &p : curve.points)
+        frequencies.push_back(p.frequency);
+    const std::vector<double> delays = circuit::groupDelays(curve.stages, curve.opamp, frequencies);
+    std::vector<QPointF> result;
+    result.reserve(delays.size());
+    for (std::size_t i = 0; i < delays.size(); ++i)
+        result.emplace_back(frequencies[i], delays[i]);
+    return result;
+}
+
+std::vector<PlotLine> delayLines(const PlotSource &source, const std::vector<Curve> &curves)
+{
+    std::vector<PlotLine> lines;
+    for (const Curve &curve : source.faintCurves)
+        lines.push_back({PlotLine::Role::Faint, curve.name, delayPoints(curve)});
+    for (const Curve &curve : curves)
+        lines.push_back({PlotLine::Role::Curve, curve.name, delayPoints(curve)});
+    return lines;
+}
+
+std::vector<QPointF> timePoints(const std::vector<double> &time, const std::vector<double> &values)
+{
+    std::vector<QPointF> result;
+    result.reserve(time.size());
+    for (std::size_t i = 0; i < time.size() && i < values.size(); ++i)
+        result.emplace_back(time[i], values[i]);
+    return result;
+}
+
+// The burst behind, the step in front and read out: the built filter with the op-amp.
+std::vector<PlotLine> stepLines(const PlotSource &source, const std::vector<Curve> &)
+{
+    const QString fm = QString::fromStdString(circuit::siText(source.burstFrequency, "Hz"));
+    const circuit::TimeCurves &time = source.time;
+    return {{PlotLine::Role::Curve,
+             QCoreApplication::translate("zentavo::response::ResponsePlot", "Szinusz fm = %1 frekvencián").arg(fm),
+             timePoints(time.time, time.burst)},
+            {PlotLine::Role::Curve, QCoreApplication::translate("zentavo::response::ResponsePlot", "Egységugrásra"),
+             timePoints(time.time, time.step)}};
+}
+
+// A density far below the total says nothing: it runs along the axis's floor
+// instead of stretching the axis over many empty decades.
+constexpr double kNoiseDepth = 1e-4;
+
+std::vector<QPointF> densityPoints(const std::vector<double> &frequency, const std::vector<double> &density,
+                                   double floor)
+{
+    std::vector<QPointF> result;
+    result.reserve(frequency.size());
+    for (std::size_t i = 0; i < frequency.size() && i < density.size(); ++i)
+        result.emplace_back(frequency[i], std::max(density[i], floor));
+    return result;
+}
+
+// One stage: each source and the total; a cascade: each stage's share and the
+// total. The total is last, read out.
+std::vector<PlotLine> noiseLines(const PlotSource &source, const std::vector<Curve> &)
+{
+    const circuit::NoiseCurves &noise = source.noise;
+    if (noise.total.empty())
+        return {};
+    const double floor = *std::ranges::max_element(noise.total) * kNoiseDepth;
+    std::vector<PlotLine> lines;
+    const auto add = [&](const QString &name, const std::vector<double> &density) {
+        if (std::ranges::any_of(density, [floor](double d) { return d > floor; }))
+            lines.push_back({PlotLine::Role::Curve, name, densityPoints(noise.frequency, density, floor)});
+    };
+    if (noise.stageTotal.size() == 1) {
+        for (const circuit::NoiseSource kind : circuit::kNoiseSources) {
+            const std::string_view key = circuit::noiseSourceKey(kind);
+            const QString name = QString::fromLatin1(key.data(), qsizetype(key.size()));
+            add(key.front() == 'r' ? name.toUpper() : name, noise.sources.front()[std::size_t(kind)]);
+        }
+    } else {
+        for (std::size_t s = 0; s < noise.stageTotal.size(); ++s)
+            add(QCoreApplication::translate("Analysis", "%1. fokozat").arg(s + 1), noise.stageTotal[s]);
+    }
+    lines.push_back({PlotLine::Role::Curve, QCoreApplication::translate("zentavo::response::ResponsePlot", "Összesen"),
+                     densityPoints(noise.frequency, noise.total, floor)});
+    return lines;
+}
+
+// Steps of 1, 2 or 5 times a power of ten, at most kMostGridLines lines.
+AxisRange linearRange(double lowest, double highest)
+{
+    if (!(highest > lowest))
+        highest = lowest + std::max(std::abs(lowest), 1e-12);
+    const double rough = (highest - lowest) / (kMostGridLines - 1);
+    const double decade = std::pow(10.0, std::floor(std::log10(rough)));
+    for (const double step : {decade, 2 * decade, 5 * decade, 10 * decade}) {
+        const double low = std::floor(lowest / step) * step, high = std::ceil(highest / step) * step;
+        const int lines = int(std::lround((high - low) / step)) + 1;
+        if (lines <= kMostGridLines)
+            return {low, high, lines};
+    }
+    return {lowest, highest, 2};
+}
+
+// From zero: a delay is read against none.
+AxisRange delayRange(double lowest, double highest)
+{
+    return linearRange(std::min(lowest, 0.0), std::max(highest, 0.0));
+}
+
 AxisRange gainRange(double lowest, double highest)
 {
     const circuit::GainAxis axis = circuit::gainAxis(highest, lowest, kMostGridLines);
@@ -85,7 +199,7 @@ constexpr AxisKind kFrequencyAxis{AxisScale::Log, "Hz", true,
 
 }  // namespace
 
-const std::array<PlotKind, 2> kPlotKinds{{
+const std::array<PlotKind, 5> kPlotKinds{{
     {"gain",
      QT_TRANSLATE_NOOP("zentavo::response::Window", "Erősítés"),
      kFrequencyAxis,
@@ -100,6 +214,29 @@ const std::array<PlotKind, 2> kPlotKinds{{
      phaseLines,
      false,
      QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Frekvencia: %1, fázis: %2")},
+    {"delay",
+     QT_TRANSLATE_NOOP("zentavo::response::Window", "Csoportkésleltetés"),
+     kFrequencyAxis,
+     {AxisScale::Linear, "s", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Csoportkésleltetés (%1)"),
+      delayRange},
+     delayLines,
+     false,
+     QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Frekvencia: %1, késleltetés: %2")},
+    {"step",
+     QT_TRANSLATE_NOOP("zentavo::response::Window", "Ugrásválasz"),
+     {AxisScale::Linear, "s", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Idő (%1)"), linearRange},
+     {AxisScale::Linear, "V", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Kimenet (%1)"), linearRange},
+     stepLines,
+     false,
+     QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Idő: %1, kimenet: %2"),
+     &PlotSource::timeView},
+    {"noise",
+     QT_TRANSLATE_NOOP("zentavo::response::Window", "Zaj"),
+     kFrequencyAxis,
+     {AxisScale::Log, "V/√Hz", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Kimeneti zajsűrűség (%1)")},
+     noiseLines,
+     false,
+     QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Frekvencia: %1, zajsűrűség: %2")},
 }};
 
 }  // namespace zentavo::response

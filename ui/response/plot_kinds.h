@@ -23,11 +23,12 @@ struct AxisRange {
 
 struct AxisKind {
     AxisScale scale;
-    const char *unit;  // SI unit of the values: "Hz", "dB", "°"; later "s", "V", "V/√Hz"
+    const char *unit;  // SI unit of the values: "Hz", "dB", "°", "s", "V", "V/√Hz"
     bool prefixed;     // labels in a prefixed unit ("kHz", "µs"); never for dB or degrees
     // Translated in the plot's context; %1 stands for the (prefixed) unit.
     const char *title;
-    // A linear y axis's range; a log axis spans whole decades of what is drawn.
+    // A linear axis's range and grid (x: of the view); a log axis spans whole
+    // decades of what is drawn.
     AxisRange (*range)(double lowest, double highest) = nullptr;
 };
 
@@ -50,8 +51,10 @@ struct PlotKind {
     bool levelMarks;
     // "Frekvencia: %1, erősítés: %2", translated in the plot's context.
     const char *readout;
+    // The source's automatic view of the x axis: its frequencies, or its time span.
+    Band PlotSource::*view = &PlotSource::view;
 };
 
-extern const std::array<PlotKind, 2> kPlotKinds;
+extern const std::array<PlotKind, 5> kPlotKinds;
 
 }  // namespace zentavo::response

@@ -17,6 +17,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("zentavo::response::ResponsePlot", text);
 }
 
+void setTime(PlotSource &source, const circuit::TimeResponse &time)
+{
+    source.time = time.curves;
+    source.burstFrequency = time.figures.fm;
+    if (!time.curves.time.empty())
+        source.timeView = {time.curves.time.front(), time.curves.time.back()};
+}
+
 }  // namespace
 
 PlotSource plotSource(const Analysis &analysis)
@@ -32,6 +40,8 @@ PlotSource plotSource(const Analysis &analysis)
     source.target = analysis.targetBand;
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "tervezett sáv"));
     source.view = analysis.view;
+    setTime(source, analysis.time);
+    source.noise = analysis.noiseCurves;
     source.resample = [curves = analysis.curves](const Band &view) {
         std::vector<Curve> sampled = curves;
         for (Curve &curve : sampled)
@@ -55,6 +65,8 @@ PlotSource plotSource(const CascadeAnalysis &analysis)
     source.target = analysis.target;
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Cél: FL … FH"));
     source.view = analysis.view;
+    setTime(source, analysis.time);
+    source.noise = analysis.noiseCurves;
     return source;
 }
 

@@ -26,6 +26,12 @@ struct PlotSource {
     std::optional<Band> target;  // the band aimed at, shaded
     QString targetName;
     Band view{1, 10};  // the automatic view
+    // The built filter's step and burst, and the time they span (s).
+    circuit::TimeCurves time;
+    double burstFrequency = 0;  // Hz
+    Band timeView{0, 1};
+    // The output's noise density over the view: total, by stage, by source.
+    circuit::NoiseCurves noise;
     // The curves sampled again over a zoomed view; without it a zoom shows
     // the points already there.
     std::function<std::vector<Curve>(const Band &)> resample;

@@ -10,6 +10,7 @@
 #include "ui/placement.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
+#include "ui/response/noise_figures.h"
 #include "ui/response/number_box.h"
 #include "ui/response/part_warnings.h"
 #include "ui/response/plot.h"
@@ -17,6 +18,7 @@
 #include "ui/response/plot_kinds.h"
 #include "ui/response/plot_source.h"
 #include "ui/response/safe_write.h"
+#include "ui/response/time_figures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,6 +40,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,6 +129,27 @@ QWidget *Window::createInputs()
     return box;
 }
 
+// On the side's second tab, with what they move.
+QWidget *Window::createNoiseInputs()
+{
+    auto *box = new QGroupBox(tr("Zaj"));
+    auto *form = new QFormLayout(box);
+    // A spin box rounds its value to its decimals: these reach femto.
+    constexpr int kFemto = 18;
+    m_inputs.voltageNoise =
+        new NumberBox("VoltageNoise", "V/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxVoltageNoise, kFemto);
+    m_inputs.currentNoise =
+        new NumberBox("CurrentNoise", "A/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxCurrentNoise, kFemto);
+    m_inputs.fullScale = new NumberBox("FullScale", "V", NumberDisplay::Prefixed, settings::kMinFullScale,
+                                       settings::kMaxFullScale, kFemto);
+    form->addRow(tr("Zaj&feszültség (en):"), m_inputs.voltageNoise);
+    form->addRow(tr("&Zajáram (in):"), m_inputs.currentNoise);
+    form->addRow(tr("&Teljes kivezérlés (rms):"), m_inputs.fullScale);
+    for (QDoubleSpinBox *input : {m_inputs.voltageNoise, m_inputs.currentNoise, m_inputs.fullScale})
+        connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
+    return box;
+}
+
 QWidget *Window::createButtons()
 {
     auto *row = new QWidget;
@@ -163,10 +187,11 @@ QWidget *Window::createButtons()
     m_plotKind = new QComboBox;
     m_plotKind->setObjectName(QStringLiteral("PlotKind"));
     for (const PlotKind &kind : kPlotKinds)
-        m_plotKind->addItem(tr(kind.caption));
+        m_plotKind->addItem(tr(kind.caption), QString::fromLatin1(kind.key));
     connect(m_plotKind, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_plot->showKind(std::size_t(index));
         m_cascade->plot()->showKind(std::size_t(index));
+        refreshForShown();
     });
     auto *kindLabel = new QLabel(tr("Á&bra:"));
     kindLabel->setBuddy(m_plotKind);
@@ -210,6 +235,14 @@ void Window::createLayout()
     connect(m_plot, &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
 
     m_figures = new FiguresPanel;
+    m_figures->setObjectName(QStringLiteral("FigureGrid"));
+    // Grids of their own: their captions do not widen the figures' columns.
+    m_timeFigures = new FiguresPanel;
+    m_timeFigures->setObjectName(QStringLiteral("TimeFigures"));
+    m_sensitivities = new FiguresPanel;
+    m_sensitivities->setObjectName(QStringLiteral("Sensitivities"));
+    m_noiseFigures = new FiguresPanel;
+    m_noiseFigures->setObjectName(QStringLiteral("NoiseFigures"));
     m_gbwNeeded = new QLabel;
     m_gbwNeeded->setObjectName(QStringLiteral("GbwNeeded"));
     m_gbwNeeded->setWordWrap(true);
@@ -231,13 +264,39 @@ void Window::createLayout()
     scroll->setFrameShape(QFrame::NoFrame);
     // Not a Tab stop of its own: Tab into a field scrolls it into sight.
     scroll->setFocusPolicy(Qt::NoFocus);
+    m_side = scroll;
     scroll->viewport()->installEventFilter(this);
+
+    // Time and sensitivities on a tab of their own: the figures stay in sight at the default size.
+    auto *timeSide = new QWidget;
+    auto *timeLayout = new QVBoxLayout(timeSide);
+    timeLayout->addWidget(createNoiseInputs());
+    timeLayout->addWidget(m_noiseFigures);
+    timeLayout->addWidget(m_timeFigures);
+    timeLayout->addWidget(m_sensitivities);
+    timeLayout->addStretch();
+    auto *timeScroll = new QScrollArea;
+    timeScroll->setObjectName(QStringLiteral("TimeSide"));
+    timeScroll->setWidget(timeSide);
+    timeScroll->setWidgetResizable(true);
+    timeScroll->setFrameShape(QFrame::NoFrame);
+    timeScroll->setFocusPolicy(Qt::NoFocus);
+    m_sideTabs = new QTabWidget;
+    m_sideTabs->setObjectName(QStringLiteral("SideTabs"));
+    m_sideTabs->setDocumentMode(true);
+    // Not a Tab stop: Ctrl+Tab from the inputs turns its pages.
+    m_sideTabs->setFocusPolicy(Qt::NoFocus);
+    m_sideTabs->addTab(scroll, tr("Jellemzők"));
+    m_sideTabs->addTab(timeScroll, tr("Zaj, idő, érzékenység"));
+    connect(m_sideTabs, &QTabWidget::currentChanged, this, [this] {
+        refreshForShown();
+        showDetails();
+    });
 
     auto *splitter = new QSplitter;
     m_splitter = splitter;
-    m_side = scroll;
     splitter->addWidget(m_content);
-    splitter->addWidget(scroll);
+    splitter->addWidget(m_sideTabs);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);
     splitter->setChildrenCollapsible(false);
@@ -261,8 +320,10 @@ void Window::createLayout()
     connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
-    // The joint choice arrives later and may change the parts.
-    connect(m_cascade, &CascadeSection::workFinished, this, [this] {
+    // The joint choice arrives later with other parts.
+    connect(m_cascade, &CascadeSection::workFinished, this, [this](CascadeSection::WorkEnd end) {
+        if (end == CascadeSection::WorkEnd::Shown)
+            showDetails();
         if (m_cascade->isActive())
             showPartWarnings(m_cascade->analysis()->standard);
     });
@@ -281,7 +342,7 @@ void Window::setFocusOrder()
     QWidgetList order{m_plot};
     order << m_cascade->contentFocusOrder() << m_inputs.series << m_inputs.resistorTolerance
           << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain << m_inputs.compensate
-          << m_cascade->inputsFocusOrder()
+          << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise << m_inputs.currentNoise << m_inputs.fullScale
           << m_plotKind << m_buttons.transfer << m_buttons.save;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
@@ -292,7 +353,8 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     const circuit::Series series =
         circuit::seriesFromName(stored.series.toStdString()).value_or(circuit::kDefaultSeries);
     const QSignalBlocker a(m_inputs.series), b(m_inputs.resistorTolerance), c(m_inputs.capacitorTolerance),
-        d(m_inputs.gbw), e(m_inputs.openLoopGain), f(m_inputs.compensate);
+        d(m_inputs.gbw), e(m_inputs.openLoopGain), f(m_inputs.compensate), g(m_inputs.voltageNoise),
+        h(m_inputs.currentNoise), i(m_inputs.fullScale);
     m_inputs.series->setCurrentIndex(int(std::ranges::find(circuit::kAllSeries, series) - circuit::kAllSeries.begin()));
     m_typedResistorTolerance = stored.resistorTolerancePercent;
     showDefaultResistorTolerance();
@@ -300,6 +362,9 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     m_inputs.gbw->setValue(stored.gbwHz);
     m_inputs.openLoopGain->setValue(stored.openLoopGain);
     m_inputs.compensate->setChecked(stored.compensate);
+    m_inputs.voltageNoise->setValue(stored.voltageNoise);
+    m_inputs.currentNoise->setValue(stored.currentNoise);
+    m_inputs.fullScale->setValue(stored.fullScale);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
 }
 
@@ -344,6 +409,9 @@ void Window::saveSettings()
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
     current.gbwHz = m_inputs.gbw->value();
     current.openLoopGain = m_inputs.openLoopGain->value();
+    current.voltageNoise = m_inputs.voltageNoise->value();
+    current.currentNoise = m_inputs.currentNoise->value();
+    current.fullScale = m_inputs.fullScale->value();
     current.geometry = geometry();
     current.screen = screen()->name();
     current.open = isVisible();
@@ -365,6 +433,12 @@ Inputs Window::inputs() const
     inputs.opamp.gbw = m_inputs.gbw->value();
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
     inputs.compensate = m_inputs.compensate->isChecked();
+    inputs.noise.en = m_inputs.voltageNoise->value();
+    inputs.noise.in = m_inputs.currentNoise->value();
+    inputs.noise.fullScale = m_inputs.fullScale->value();
+    const std::string_view kind =
+        m_plotKind ? kPlotKinds[std::size_t(std::max(m_plotKind->currentIndex(), 0))].key : std::string_view("gain");
+    inputs.shown = {kind == "step", kind == "noise", m_sideTabs && m_sideTabs->currentIndex() == 1};
     return inputs;
 }
 
@@ -447,7 +521,8 @@ void Window::fitSplit()
     // Figures just shown would reach the side's layout only later: asked afresh.
     for (QWidget *part : m_side->widget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         part->updateGeometry();
-    const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width();
+    const int frame = m_sideTabs->width() - m_side->width();
+    const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
     const int side = std::min(wanted, total / 2);
     if (side != m_splitter->sizes().value(1))
         m_splitter->setSizes({total - side, side});
@@ -503,11 +578,11 @@ void Window::refresh()
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
+    showDetails();
     m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
     showPartWarnings({m_analysis->report.parts});
     m_content->setCurrentWidget(m_plotPanel);
-    m_figures->setVisible(true);
-    m_gbwNeeded->setVisible(true);
+    showFigures(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
     m_buttons.save->setEnabled(true);
     fitSplit();
@@ -524,12 +599,52 @@ void Window::showCascade()
 {
     m_analysis.reset();
     m_content->setCurrentWidget(m_cascade->content());
-    m_figures->setVisible(false);
-    m_gbwNeeded->setVisible(false);
+    showFigures(false);
+    showDetails();
     showPartWarnings(m_cascade->analysis()->standard);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
+}
+
+// What is shown now was not computed for the analysis shown: computed again.
+void Window::refreshForShown()
+{
+    const Inputs::Shown shown = inputs().shown;
+    const auto &cascade = m_cascade->analysis();
+    const bool computed =
+        m_cascade->isActive() ? cascade->inputs.shown == shown : !m_analysis || m_analysis->shown == shown;
+    if (!computed)
+        refresh();
+}
+
+// The second tab's figures, of the cascade or the single stage shown.
+void Window::showDetails()
+{
+    // A hundred labels laid out again cost a keystroke more than their numbers:
+    // filled when their tab shows.
+    if (m_sideTabs->currentIndex() != 1)
+        return;
+    if (m_cascade->isActive()) {
+        const CascadeAnalysis &a = *m_cascade->analysis();
+        m_noiseFigures->showBlocks({noiseBlock(a.noise, a.standard.size())});
+        m_timeFigures->showBlocks({timeBlock(a.time.figures)});
+        m_sensitivities->showBlocks({sensitivityBlock(a.sensitivity)});
+    } else if (m_analysis) {
+        m_noiseFigures->showBlocks({noiseBlock(m_analysis->noise, 1)});
+        m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
+        m_sensitivities->showBlocks({sensitivityBlock(m_analysis->sensitivity)});
+    }
+}
+
+void Window::showFigures(bool shown)
+{
+    for (QWidget *part : std::initializer_list<QWidget *>{m_figures, m_gbwNeeded})
+        part->setVisible(shown);
+    // The second tab's are the cascade's too.
+    const bool details = shown || m_cascade->isActive();
+    for (QWidget *part : std::initializer_list<QWidget *>{m_noiseFigures, m_timeFigures, m_sensitivities})
+        part->setVisible(details);
 }
 
 void Window::showProblem(const QString &problem)
@@ -538,8 +653,7 @@ void Window::showProblem(const QString &problem)
     m_problem->setText(problem);
     m_content->setCurrentWidget(m_problem);
     m_readout->clear();
-    m_figures->setVisible(false);
-    m_gbwNeeded->setVisible(false);
+    showFigures(false);
     m_partWarnings->setVisible(false);
     m_buttons.transfer->setEnabled(false);
     m_buttons.save->setEnabled(false);

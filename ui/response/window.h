@@ -19,6 +19,7 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QStackedWidget;
+class QTabWidget;
 class QToolButton;
 
 namespace zentavo::settings {
@@ -69,6 +70,9 @@ private:
         NumberBox *gbw = nullptr;  // Hz
         NumberBox *openLoopGain = nullptr;
         QCheckBox *compensate = nullptr;
+        NumberBox *voltageNoise = nullptr;  // V/sqrt(Hz)
+        NumberBox *currentNoise = nullptr;  // A/sqrt(Hz)
+        NumberBox *fullScale = nullptr;     // V rms
     };
     struct Buttons {
         QPushButton *transfer = nullptr;
@@ -80,6 +84,7 @@ private:
     };
 
     QWidget *createInputs();
+    QWidget *createNoiseInputs();
     QWidget *createButtons();
     void createLayout();
     void setFocusOrder();
@@ -91,6 +96,9 @@ private:
     void inputsChanged();
     void refresh();
     void showProblem(const QString &problem);
+    void showFigures(bool shown);
+    void showDetails();
+    void refreshForShown();
     void exportWithDialog(const ExportKind &kind);
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
@@ -118,15 +126,19 @@ private:
     QLabel *m_legend = nullptr;
     QLabel *m_targetNote = nullptr;
     QSplitter *m_splitter = nullptr;
-    QScrollArea *m_side = nullptr;  // the inputs and figures
-    bool m_splitMoved = false;      // by the user: the window no longer fits the figures
+    QScrollArea *m_side = nullptr;     // the inputs and figures
+    QTabWidget *m_sideTabs = nullptr;  // m_side, then the time figures and sensitivities
+    bool m_splitMoved = false;         // by the user: the window no longer fits the figures
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     QComboBox *m_plotKind = nullptr;  // a row of kPlotKinds
     FiguresPanel *m_figures = nullptr;
-    QLabel *m_gbwNeeded = nullptr;        // or the open-loop gain, when that is what is short
-    QLabel *m_partWarnings = nullptr;     // parts no shop sells
-    CascadeSection *m_cascade = nullptr;  // more than one stage on the Components page
+    FiguresPanel *m_noiseFigures = nullptr;   // what the filter adds
+    FiguresPanel *m_timeFigures = nullptr;    // in time
+    FiguresPanel *m_sensitivities = nullptr;  // which part moves which figure
+    QLabel *m_gbwNeeded = nullptr;            // or the open-loop gain, when that is what is short
+    QLabel *m_partWarnings = nullptr;         // parts no shop sells
+    CascadeSection *m_cascade = nullptr;      // more than one stage on the Components page
 };
 
 }  // namespace zentavo::response

@@ -1,0 +1,118 @@
+// The time figures and the sensitivities as the figures panel shows them.
+#include "ui/response/time_figures.h"
+
+#include "circuit/units.h"
+
+#include <QCoreApplication>
+#include <cmath>
+
+namespace zentavo::response {
+
+namespace {
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("Figures", text);
+}
+
+QString seconds(double value)
+{
+    return std::isfinite(value) ? QString::fromStdString(circuit::siText(value, "s")) : QStringLiteral("–");
+}
+
+struct TimeKind {
+    const char *key;
+    const char *caption;
+    double circuit::TimeFigures::*member;
+};
+
+const TimeKind kTimes[] = {
+    {"time.settle", QT_TRANSLATE_NOOP("Figures", "Beállás (1 %)"), &circuit::TimeFigures::settle},
+    {"time.burst", QT_TRANSLATE_NOOP("Figures", "Szinusz felfutása (90 %)"), &circuit::TimeFigures::burstRise},
+    {"time.delay", QT_TRANSLATE_NOOP("Figures", "Csoportkésleltetés fm-en"), &circuit::TimeFigures::groupDelay},
+    {"time.variation", QT_TRANSLATE_NOOP("Figures", "Késleltetés ingadozása"),
+     &circuit::TimeFigures::groupDelayVariation},
+};
+
+// A table of parts (rows) against figures (columns), the largest magnitude
+// of each column marked.
+struct SensitivityRow {
+    QString key, caption;
+    std::vector<double> values;
+};
+
+// To the cell's three decimals, without a "−0.000" for what rounds to nothing.
+double rounded(double value)
+{
+    const double r = std::round(value * 1000) / 1000;
+    return r == 0 ? 0.0 : r;
+}
+
+// Marked as shown: equal cells are marked alike.
+FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &rows)
+{
+    const std::size_t columns = rows.empty() ? 0 : rows.front().values.size();
+    std::vector<double> largest(columns, 0);
+    for (std::size_t c = 0; c < columns; ++c)
+        for (const SensitivityRow &row : rows)
+            largest[c] = std::max(largest[c], std::abs(rounded(row.values[c])));
+    const auto isLargest = [&](double value, std::size_t c) {
+        return largest[c] > 0 && std::abs(rounded(value)) == largest[c];
+    };
+    FigureBlock block{std::move(header), {}};
+    for (const SensitivityRow &row : rows) {
+        QStringList cells;
+        for (std::size_t c = 0; c < columns; ++c)
+            cells << QString::asprintf("%+.3f", rounded(row.values[c])).replace(u'-', u'−')
+                         + (isLargest(row.values[c], c) ? QString::fromUtf16(kLargestMark) : QString());
+        block.rows.push_back({row.key, row.caption, cells});
+    }
+    return block;
+}
+
+QString partKey(std::size_t part)
+{
+    return QString::fromLatin1(circuit::kPartNames[part].data(), qsizetype(circuit::kPartNames[part].size())).toLower();
+}
+
+QString partName(std::size_t part)
+{
+    return partKey(part).toUpper();
+}
+
+}  // namespace
+
+FigureBlock timeBlock(const circuit::TimeFigures &figures)
+{
+    FigureBlock block{{translated(QT_TRANSLATE_NOOP("Figures", "Időben, ideális erősítővel"))}, {}};
+    for (const TimeKind &kind : kTimes)
+        block.rows.push_back({QLatin1String(kind.key), translated(kind.caption), {seconds(figures.*kind.member)}});
+    return block;
+}
+
+FigureBlock sensitivityBlock(const std::array<circuit::StageSensitivity, circuit::kPartCount> &parts)
+{
+    std::vector<SensitivityRow> rows;
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        rows.push_back({QStringLiteral("sens.") + partKey(p), partName(p), {parts[p].f0, parts[p].q, parts[p].g}});
+    return markedTable({translated(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("f0"),
+                        QStringLiteral("Q"), QStringLiteral("G")},
+                       rows);
+}
+
+FigureBlock sensitivityBlock(const std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> &stages)
+{
+    std::vector<SensitivityRow> rows;
+    for (std::size_t s = 0; s < stages.size(); ++s)
+        for (std::size_t p = 0; p < circuit::kPartCount; ++p) {
+            const circuit::BandSensitivity &v = stages[s][p];
+            rows.push_back({QStringLiteral("sens.%1.").arg(s + 1) + partKey(p),
+                            QStringLiteral("%1. %2").arg(s + 1).arg(partName(p)),
+                            {v.fl, v.fh, v.g}});
+        }
+    return markedTable({translated(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("FL"),
+                        QStringLiteral("FH"), QStringLiteral("G")},
+                       rows);
+}
+
+}  // namespace zentavo::response
