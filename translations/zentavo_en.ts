@@ -915,7 +915,7 @@ Details:</translation>
         <translation>&amp;A0 (open-loop gain):</translation>
     </message>
     <message>
-        <source>&amp;Tervezés a műveleti erősítőhöz</source>
+        <source>Tervezés a műve&amp;leti erősítőhöz</source>
         <translation>&amp;Design for the op-amp</translation>
     </message>
     <message>
@@ -937,8 +937,6 @@ Oka: %2. Ha volt már ilyen nevű fájl, az változatlan maradt.</source>
 Reason: %2. Any earlier file of that name is left as it was.</translation>
     </message>
     <message>
-        <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
-        <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
         <source>Csoportkésleltetés</source>
         <translation>Group delay</translation>
     </message>
@@ -969,6 +967,10 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     <message>
         <source>&amp;Teljes kivezérlés (rms):</source>
         <translation>&amp;Full scale (rms):</translation>
+    </message>
+    <message>
+        <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
+        <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
     </message>
 </context>
 </TS>

@@ -112,7 +112,7 @@ QWidget *Window::createInputs()
     form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
     form->addRow(tr("Műveleti erősítő &GBW:"), m_inputs.gbw);
     form->addRow(tr("&A0 (nyílthurkú erősítés):"), m_inputs.openLoopGain);
-    m_inputs.compensate = new QCheckBox(tr("&Tervezés a műveleti erősítőhöz"));
+    m_inputs.compensate = new QCheckBox(tr("Tervezés a műve&leti erősítőhöz"));
     m_inputs.compensate->setObjectName(QStringLiteral("Compensate"));
     m_inputs.compensate->setToolTip(tr("Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el "
                                        "a célt; a szabványos értékek is ehhez igazodnak."));
