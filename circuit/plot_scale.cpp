@@ -89,11 +89,15 @@ std::vector<double> frequencyTicks(const Band &view, double spacing)
     std::vector<std::vector<double>> candidates{logTicks(view, kAll, 1), logTicks(view, kOneTwoFive, 1)};
     for (const int decadeStep : {1, 2, 5, 10, 20, 50, 100})
         candidates.push_back(logTicks(view, kOne, decadeStep));
-    // Evenly spaced steps read best across a fraction of a decade.
-    const int top = int(std::floor(std::log10(view.high - view.low)));
-    for (int exponent = top - 4; exponent <= top; ++exponent)
-        for (const double mantissa : kOneTwoFive)
-            candidates.push_back(evenTicks(view, mantissa * std::pow(10.0, exponent)));
+    // Evenly spaced steps read best across a fraction of a decade; a view of
+    // no width (a plot not laid out yet) has none.
+    const double width = view.high - view.low;
+    if (std::isfinite(width) && width > 0) {
+        const int top = int(std::floor(std::log10(width)));
+        for (int exponent = top - 4; exponent <= top; ++exponent)
+            for (const double mantissa : kOneTwoFive)
+                candidates.push_back(evenTicks(view, mantissa * std::pow(10.0, exponent)));
+    }
     const std::vector<double> *best = nullptr;
     for (const auto &ticks : candidates) {
         if (spaced(ticks, spacing) && (!best || ticks.size() > best->size()))

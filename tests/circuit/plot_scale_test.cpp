@@ -69,6 +69,17 @@ TEST(FrequencyTicks, OneTwoFiveStepsSpacedAndWithinTheView)
     EXPECT_EQ(decades.back(), 1e6);
 }
 
+// A plot asked for labels before it has a width: at most the one value, and
+// no arithmetic on the logarithm of nothing (the sanitized build checks).
+TEST(FrequencyTicks, AViewOfNoWidthHasAtMostItsOwnValue)
+{
+    const Band view{1000, 1000};
+    const std::vector<double> ticks = frequencyTicks(view, 10);
+    EXPECT_LE(ticks.size(), 1u);
+    for (double tick : ticks)
+        EXPECT_EQ(tick, view.low);
+}
+
 struct GainAxisCase {
     const char *name;
     double peak, lowest;
