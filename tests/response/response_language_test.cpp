@@ -4,6 +4,7 @@
 #include "calc/pages.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/mnemonic.h"
 #include "translations/language.h"
 #include "ui/page_values.h"
 #include "ui/response/cascade_section.h"
@@ -87,7 +88,8 @@ protected:
 
     QString cell(const char *name) const
     {
-        return m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))->cellText(QLatin1String(name));
+        return m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))
+            ->cellText(QLatin1String(name));
     }
 
     // Every text the window has, shown now or not: titles, captions, items,
@@ -250,18 +252,7 @@ TEST_P(EnglishWindow, HasNoHungarianText)
 INSTANTIATE_TEST_SUITE_P(States, EnglishWindow, testing::ValuesIn(kStateCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The letter after a single "&", lower-cased; none without one.
-QChar mnemonicOf(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
+using zentavo::test::mnemonicOf;
 
 struct MnemonicCase {
     const char *name;

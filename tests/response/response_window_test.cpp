@@ -6,6 +6,7 @@
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/mnemonic.h"
 #include "tests/support/process.h"
 #include "ui/response/figures.h"
 #include "ui/response/figures_panel.h"
@@ -38,7 +39,8 @@ class ResponseWindowTest : public ResponseFixture {
 protected:
     QString cell(const char *name) const
     {
-        return m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))->cellText(QLatin1String(name));
+        return m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))
+            ->cellText(QLatin1String(name));
     }
     QString problem() const
     {
@@ -148,18 +150,7 @@ TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures
     EXPECT_EQ(cell("q/1"), "10");
 }
 
-// The letter after a single '&': what Alt with it reaches.
-QChar mnemonicOf(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == u'&') {
-            if (text[i + 1] != u'&')
-                return text[i + 1].toLower();
-            ++i;
-        }
-    }
-    return {};
-}
+using zentavo::test::mnemonicOf;
 
 TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetterOfItsOwn)
 {

@@ -1,5 +1,6 @@
 // The programs' language: which one the user's locale chooses, and the main
 // and info windows in English and, unchanged, in Hungarian.
+#include "tests/support/mnemonic.h"
 #include "tests/support/window_fixture.h"
 #include "translations/language.h"
 
@@ -85,18 +86,7 @@ TEST_F(WindowLanguage, EnglishCaptionsFitTheFixedWindow)
     }
 }
 
-// The letter after a single "&", lower-cased; none without one.
-QChar mnemonicOf(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
+using zentavo::test::mnemonicOf;
 
 class MainWindowMnemonics : public WindowLanguage, public testing::WithParamInterface<Language> {};
 
