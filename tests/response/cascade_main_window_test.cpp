@@ -27,7 +27,7 @@ QString siTextOf(double value, const char *unit)
     return QString::fromStdString(zentavo::circuit::siText(value, unit));
 }
 
-namespace {
+namespace cascade_main_window_test {
 
 class CascadeMainWindow : public ResponseFixture {
 protected:
@@ -130,4 +130,4 @@ TEST_P(CascadeTransfer, FillsTheFrequencyPageWithTheSelectedStage)
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeTransfer, testing::ValuesIn(kTransferCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace cascade_main_window_test

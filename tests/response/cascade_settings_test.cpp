@@ -9,7 +9,7 @@ using settings::CascadeSettings;
 
 using zentavo::test::readFile;
 
-namespace {
+namespace cascade_settings_test {
 
 class CascadeSettingsTest : public ResponseFixture {};
 
@@ -87,9 +87,9 @@ TEST_P(CascadeDamaged, GivesTheDefaultOfEachDamagedEntryOnly)
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeDamaged, testing::ValuesIn(kDamagedCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace cascade_settings_test
 
-namespace {
+namespace cascade_settings_test {
 
 // The window writes back what it uses for every [Grafikon] entry it could not
 // take as it stood: a limit for a number beyond one, the default for a damaged
@@ -128,4 +128,4 @@ TEST_P(DamagedEntryRewritten, AsTheValueInUse)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedEntryRewritten, testing::ValuesIn(kRewriteCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace cascade_settings_test

@@ -42,7 +42,7 @@ using WorkEnd = CascadeSection::WorkEnd;
 
 using zentavo::test::readFile;
 
-namespace {
+namespace cascade_window_test {
 
 // Columns of the stage rows.
 enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3 };
@@ -603,4 +603,4 @@ TEST_F(CascadeWindowTest, OnlyTheComponentsPageOffersTheCascadeAndOnlyCsebisevIt
     EXPECT_EQ(shown().design.request.prototype.family, circuit::Family::Chebyshev);
 }
 
-}  // namespace
+}  // namespace cascade_window_test

@@ -21,7 +21,7 @@ namespace settings = zentavo::settings;
 using zentavo::response::CascadeSection;
 using zentavo::response::Window;
 
-namespace {
+namespace compensate_window_test {
 
 class CompensateWindowTest : public ResponseFixture {
 protected:
@@ -119,4 +119,4 @@ TEST_F(CompensateWindowTest, PartsNoShopSellsAreNamedUnderTheFigures)
     EXPECT_FALSE(child<QLabel>("PartWarnings")->isVisible());
 }
 
-}  // namespace
+}  // namespace compensate_window_test

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
+namespace keyboard_test {
 
 using zentavo::response::Window;
 
@@ -84,4 +84,4 @@ TEST_F(ResponseFixture, ArrowsMoveWithinTheStageRows)
     EXPECT_NE(QApplication::focusWidget(), table);
 }
 
-}  // namespace
+}  // namespace keyboard_test

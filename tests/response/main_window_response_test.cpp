@@ -19,7 +19,7 @@
 
 using zentavo::ui::MainWindow;
 
-namespace {
+namespace main_window_response_test {
 
 class MainWindowResponse : public zentavo::test::MainWindowFixture {
 protected:
@@ -230,9 +230,9 @@ TEST_F(MainWindowResponse, StartsWithoutTheModuleWhenTheWindowWasClosed)
     EXPECT_EQ(zentavo::test::readFile(settingsPath()).count("[Grafikon]\r\nOpen=0\r\n"), 1);
 }
 
-}  // namespace
+}  // namespace main_window_response_test
 
-namespace {
+namespace main_window_response_test {
 
 TEST_F(MainWindowResponse, CtrlZOnTheFrequencyPageUndoesTransfer)
 {
@@ -260,4 +260,4 @@ TEST_F(MainWindowResponse, TypedFieldsAreSavedWithoutClosing)
         QTest::qWaitFor([this] { return zentavo::test::readFile(settingsPath()).contains("Edit1=68"); }, 10000));
 }
 
-}  // namespace
+}  // namespace main_window_response_test

@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace noise_plot_test {
 
 using zentavo::response::CascadeSection;
 using zentavo::response::NumberBox;
@@ -224,4 +224,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, SecondTabTexts,
                              return info.param == zentavo::translations::Language::English ? "English" : "Hungarian";
                          });
 
-}  // namespace
+}  // namespace noise_plot_test

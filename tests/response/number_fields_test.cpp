@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace {
+namespace number_fields_test {
 
 using zentavo::response::CountBox;
 using zentavo::response::NumberBox;
@@ -108,4 +108,4 @@ TEST_F(ResponseFixture, TheNumberOfStagesIsReadTheSameWay)
     EXPECT_EQ(stages->value(), 3);
 }
 
-}  // namespace
+}  // namespace number_fields_test

@@ -16,7 +16,7 @@
 namespace settings = zentavo::settings;
 using zentavo::response::Window;
 
-namespace {
+namespace plot_layout_test {
 
 struct LayoutCase {
     const char *name;
@@ -120,4 +120,4 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
 INSTANTIATE_TEST_SUITE_P(Cases, PlotLayout, testing::ValuesIn(kLayoutCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace plot_layout_test

@@ -36,7 +36,7 @@ using zentavo::translations::chooseLanguage;
 using zentavo::translations::installTranslations;
 using zentavo::translations::Language;
 
-namespace {
+namespace response_language_test {
 
 // The page the main window sends when its R1 field is empty.
 zentavo::ui::PageValues emptyR1Page()
@@ -315,4 +315,4 @@ TEST_F(ResponseLanguageTest, HungarianLooksAsWithoutAnyTranslation)
     EXPECT_EQ(untranslated, hungarian);
 }
 
-}  // namespace
+}  // namespace response_language_test

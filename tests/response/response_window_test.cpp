@@ -33,7 +33,7 @@
 namespace circuit = zentavo::circuit;
 using zentavo::response::Window;
 
-namespace {
+namespace response_window_test {
 
 class ResponseWindowTest : public ResponseFixture {
 protected:
@@ -461,9 +461,9 @@ TEST_F(ResponseWindowTest, DamagedSectionGivesDefaultInputsAndLimitsForNumbersBe
     EXPECT_EQ(inputs.opamp.a0, zentavo::settings::kMinOpenLoopGain);
 }
 
-}  // namespace
+}  // namespace response_window_test
 
-namespace {
+namespace response_window_test {
 
 TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
 {
@@ -489,4 +489,4 @@ TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
     EXPECT_EQ(child<QLabel>("Readout")->text(), QString());
 }
 
-}  // namespace
+}  // namespace response_window_test

@@ -39,7 +39,7 @@ using zentavo::response::Window;
 
 using zentavo::test::readFile;
 
-namespace {
+namespace response_window_use_test {
 
 const zentavo::ui::PageValues kTextbook = componentsPage(950, 1050, -2, 100, 10);
 const zentavo::ui::PageValues kBuilt = frequencyPage(75, 2.49, 150, 330);
@@ -380,9 +380,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"parts", "E24", "9.95", "10.05", "10", "1000", "100"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace response_window_use_test
 
-namespace {
+namespace response_window_use_test {
 
 TEST_F(WindowUse, TheViewHoldsTheOpAmpsPeakAndBandAndTheMarkedCentre)
 {
@@ -476,4 +476,4 @@ TEST_F(WindowUse, TheLegendHasANameForEveryEntryOnEitherPage)
     EXPECT_FALSE(plot()->chart()->legend()->isVisible()) << "the chart's own legend cuts names";
 }
 
-}  // namespace
+}  // namespace response_window_use_test

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace time_plots_test {
 
 using zentavo::response::PlotLine;
 using zentavo::response::ResponsePlot;
@@ -171,4 +171,4 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
 INSTANTIATE_TEST_SUITE_P(Cases, TimePlots, testing::ValuesIn(kTimePlotCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace time_plots_test

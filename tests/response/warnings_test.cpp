@@ -12,7 +12,7 @@
 
 #include <mutex>
 
-namespace {
+namespace warnings_test {
 
 using zentavo::response::Window;
 
@@ -77,4 +77,4 @@ TEST_F(QuietWindow, NoWarningOnStartOrInUse)
     EXPECT_EQ(g_messages, QStringList());
 }
 
-}  // namespace
+}  // namespace warnings_test

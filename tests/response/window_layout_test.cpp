@@ -16,7 +16,7 @@
 #include <QTest>
 #include <QTranslator>
 
-namespace {
+namespace window_layout_test {
 
 using zentavo::response::CascadeSection;
 using zentavo::response::Window;
@@ -125,4 +125,4 @@ TEST_P(WindowLayout, NoTextCutOrElidedAndEveryStageRowInSight)
 INSTANTIATE_TEST_SUITE_P(Cases, WindowLayout, testing::ValuesIn(kSizeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace window_layout_test
