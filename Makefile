@@ -44,10 +44,14 @@ check-fast:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# Its GoogleTest programs run in parts, so ctest counts parts: the last line
+# counts the cases they passed.
 test-asan: deps
 	cmake -S . -B $(ASAN) $(ASAN_FLAGS) $(CMAKE_FLAGS)
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@grep -h '^\[  PASSED  \]' $(ASAN)/Testing/Temporary/LastTest.log | \
+	    awk '{ n += $$4 } END { print "GoogleTest cases passed under the sanitizers: " n }'
 
 # The three trees are independent: side by side, one tree's single-threaded
 # stretches (configuring, linking, waiting tests, the fuzz runs) use the core
