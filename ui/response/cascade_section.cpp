@@ -250,10 +250,12 @@ void CascadeSection::createContent()
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     // One Tab stop: the arrows move within it.
     m_table->setTabKeyNavigation(false);
-    // Columns as wide as their texts, which never wrap: the window scrolls instead.
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns as wide as their texts, which never wrap: the window scrolls
+    // instead. fitTable() sizes them once a fill; ResizeToContents would
+    // measure every cell again on each cell's change.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideNone);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
