@@ -123,8 +123,11 @@ ResponsePlot::ResponsePlot(const QString &name, QWidget *parent)
     chart()->setMargins(QMargins(4, 4, 4, 4));
     // The labels that fit depend on the plot area, which the chart lays out after a resize.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
-        if (m_source)
-            showAxes();
+        if (!m_source)
+            return;
+        if (pixelColumnCount() != m_columns)
+            showPoints();
+        showAxes();
     });
 
     m_centre = new QLineSeries;
@@ -323,8 +326,32 @@ void ResponsePlot::showLines()
             ++curve;
         }
         series->setName(line.name);
-        series->replace(onAxes(line.points));
     }
+    showPoints();
+}
+
+int ResponsePlot::pixelColumnCount() const
+{
+    return int(std::lround(chart()->plotArea().width() * devicePixelRatioF()));
+}
+
+// The lines as many points as the plot's pixel columns can show; the lines
+// themselves keep all theirs for the read-out and the cursor.
+void ResponsePlot::showPoints()
+{
+    m_columns = pixelColumnCount();
+    const AxisRange x = xRange();
+    const double low = m_x.toAxis(x.low), high = m_x.toAxis(x.high);
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        m_series[i]->replace(pixelColumns(onAxes(m_lines[i].points), low, high, m_columns));
+}
+
+AxisRange ResponsePlot::xRange() const
+{
+    const PlotKind &kind = currentKind();
+    if (kind.x.scale == AxisScale::Log || !kind.x.range)
+        return {m_view.low, m_view.high, 5};
+    return kind.x.range(m_view.low, m_view.high);
 }
 
 void ResponsePlot::showAxes()
@@ -338,8 +365,7 @@ void ResponsePlot::showAxes()
     if (auto *x = qobject_cast<QCategoryAxis *>(m_x.axis))
         showLogTicks(x, m_view, m_x.unit, area.width() > 50 ? area.width() : width() - 120, false);
     else if (auto *value = qobject_cast<QValueAxis *>(m_x.axis)) {
-        const AxisRange range =
-            kind.x.range ? kind.x.range(m_view.low, m_view.high) : AxisRange{m_view.low, m_view.high, 5};
+        const AxisRange range = xRange();
         value->setRange(m_x.toAxis(range.low), m_x.toAxis(range.high));
         value->setTickCount(range.lines);
     }

@@ -111,6 +111,40 @@ void WrappingLabel::resizeEvent(QResizeEvent *event)
         setMinimumHeight(needed);
 }
 
+// A plot hundreds of pixels wide gets a 2,001-point step: Qt Charts strokes
+// every segment, which costs more than all else a keystroke does.
+QList<QPointF> pixelColumns(const QList<QPointF> &points, double low, double high, int columns)
+{
+    const qsizetype n = points.size();
+    if (columns <= 0 || !(high > low) || n <= 2 * qsizetype(columns) + 2)
+        return points;
+    const double perUnit = columns / (high - low);
+    const auto column = [&](qsizetype i) { return std::min(int((points[i].x() - low) * perUnit), columns - 1); };
+    QList<QPointF> kept;
+    kept.reserve(2 * qsizetype(columns) + 2);
+    qsizetype i = 0;
+    while (i < n && points[i].x() < low)
+        ++i;
+    if (i > 0)
+        kept.append(points[i - 1]);
+    while (i < n && points[i].x() <= high) {
+        const int at = column(i);
+        qsizetype lowest = i, highest = i;
+        for (++i; i < n && points[i].x() <= high && column(i) == at; ++i) {
+            if (points[i].y() < points[lowest].y())
+                lowest = i;
+            if (points[i].y() > points[highest].y())
+                highest = i;
+        }
+        kept.append(points[std::min(lowest, highest)]);
+        if (lowest != highest)
+            kept.append(points[std::max(lowest, highest)]);
+    }
+    if (i < n)
+        kept.append(points[i]);
+    return kept;
+}
+
 QAreaSeries *newTargetArea(QChart *chart)
 {
     auto *area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
