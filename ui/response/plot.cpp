@@ -274,7 +274,12 @@ void ResponsePlot::draw()
         m_cursor = std::size_t(std::min(at - built.begin(), std::ptrdiff_t(built.size()) - 1));
     }
     showLines();
+    // Emptied first: each axis's new range would otherwise lay out every
+    // line's old points again, and the new ones once more.
+    for (QLineSeries *series : m_series)
+        series->clear();
     showAxes();
+    showPoints();
     showMarks();
     showLegend();
     showCursor();
@@ -327,7 +332,6 @@ void ResponsePlot::showLines()
         }
         series->setName(line.name);
     }
-    showPoints();
 }
 
 int ResponsePlot::pixelColumnCount() const
