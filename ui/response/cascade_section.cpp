@@ -549,8 +549,9 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(a.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
-                         : a.openLoopGainLimits
+    m_gbwNeeded->setText(!a.need       ? tr("Szükséges GBW: %1").arg(kPending)
+                         : a.need->gbw ? tr("Szükséges GBW: %1").arg(si(*a.need->gbw, "Hz"))
+                         : a.need->openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
                              : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
     if (!a.completion) {
