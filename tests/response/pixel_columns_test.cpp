@@ -1,6 +1,7 @@
 // A line thinned to a plot's pixel columns: what each column shows (its
 // lowest and highest point) stays, in order, and so do the segments that
-// cross the plot's ends; the real step plot's series are thinned so.
+// cross the plot's ends; straightened, only points within a quarter pixel
+// of the line kept go; the real step plot's series are thinned so.
 #include "tests/response/response_fixture.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
@@ -99,6 +100,55 @@ TEST_P(PixelColumns, KeepsEachColumnsExtremesInOrderAndTheEndsCrossings)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PixelColumns, testing::ValuesIn(kColumnCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct StraightCase {
+    const char *name;
+    double (*y)(double x);
+    QSizeF pixel;
+    qsizetype mostKept;  // of 1,000 points
+};
+
+const StraightCase kStraightCases[] = {
+    {"smooth_bend", [](double x) { return 10 * std::exp(-x * x); }, {0.01, 0.05}, 200},
+    {"straight", ramp, {0.01, 0.01}, 2},
+    {"dense_burst", burst, {0.05, 0.01}, 1000},
+    {"spikes", spikes, {0.002, 0.02}, 1000},
+};
+
+class Straightened : public testing::TestWithParam<StraightCase> {};
+
+// Every point dropped lies within the tolerance, in pixels, of the segment
+// between the kept points either side of it; the ends stay.
+TEST_P(Straightened, DropsOnlyPointsWithinTheToleranceOfTheLineKept)
+{
+    const StraightCase &c = GetParam();
+    constexpr double kTolerance = 0.25;
+    QList<QPointF> line;
+    for (int i = 0; i < 1000; ++i)
+        line.append({-2 + 4.0 * i / 999, c.y(-2 + 4.0 * i / 999)});
+    const QList<QPointF> kept = zentavo::response::straightened(line, c.pixel, kTolerance);
+    ASSERT_GE(kept.size(), 2);
+    EXPECT_EQ(kept.front(), line.front());
+    EXPECT_EQ(kept.back(), line.back());
+    EXPECT_LE(kept.size(), c.mostKept);
+    qsizetype next = 0;  // the kept point at or after the line's point
+    for (const QPointF &p : line) {
+        while (kept[next].x() < p.x())
+            ++next;
+        if (kept[next] == p)
+            continue;
+        ASSERT_GT(next, 0);
+        const QPointF a(kept[next - 1].x() / c.pixel.width(), kept[next - 1].y() / c.pixel.height());
+        const QPointF b(kept[next].x() / c.pixel.width(), kept[next].y() / c.pixel.height());
+        const QPointF q(p.x() / c.pixel.width(), p.y() / c.pixel.height());
+        const QPointF along = b - a, d = q - a;
+        const double off = std::abs(along.x() * d.y() - along.y() * d.x()) / std::hypot(along.x(), along.y());
+        EXPECT_LE(off, kTolerance + 1e-9) << "at x = " << p.x();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Straightened, testing::ValuesIn(kStraightCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The step's 2,001 points reach the chart as at most two a pixel column,

@@ -26,6 +26,9 @@ namespace {
 
 constexpr double kZoomStep = 1.5;
 constexpr int kDragThreshold = 4;  // pixels: less is a click
+// A point this near the line through its neighbours changes no pixel of an
+// antialiased line 1.5 pixels wide or wider.
+constexpr double kStraightPixels = 0.25;
 
 // Ideal grey, standard parts green, the built filter with the op-amp blue;
 // more lines (noise by source or by stage) each a hue of their own, the last blue.
@@ -346,8 +349,11 @@ void ResponsePlot::showPoints()
     m_columns = pixelColumnCount();
     const AxisRange x = xRange();
     const double low = m_x.toAxis(x.low), high = m_x.toAxis(x.high);
+    const double rows = chart()->plotArea().height() * devicePixelRatioF();
+    const QSizeF pixel((high - low) / m_columns, (m_y.toAxis(m_yRange.high) - m_y.toAxis(m_yRange.low)) / rows);
     for (std::size_t i = 0; i < m_lines.size(); ++i)
-        m_series[i]->replace(pixelColumns(onAxes(m_lines[i].points), low, high, m_columns));
+        m_series[i]->replace(
+            straightened(pixelColumns(onAxes(m_lines[i].points), low, high, m_columns), pixel, kStraightPixels));
 }
 
 AxisRange ResponsePlot::xRange() const

@@ -145,6 +145,44 @@ QList<QPointF> pixelColumns(const QList<QPointF> &points, double low, double hig
     return kept;
 }
 
+// Douglas and Peucker's: a smooth curve keeps a few points a bend, where
+// Qt Charts would stroke every one of its segments.
+QList<QPointF> straightened(const QList<QPointF> &points, QSizeF pixel, double tolerance)
+{
+    const qsizetype n = points.size();
+    if (n <= 2 || !(pixel.width() > 0) || !(pixel.height() > 0))
+        return points;
+    const auto inPixels = [&](const QPointF &p) { return QPointF(p.x() / pixel.width(), p.y() / pixel.height()); };
+    std::vector<bool> keep(std::size_t(n), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        const QPointF a = inPixels(points[from]), along = inPixels(points[to]) - a;
+        const double length = std::hypot(along.x(), along.y());
+        qsizetype farthest = -1;
+        double worst = tolerance;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const QPointF d = inPixels(points[i]) - a;
+            const double off =
+                length > 0 ? std::abs(along.x() * d.y() - along.y() * d.x()) / length : std::hypot(d.x(), d.y());
+            if (!(off <= worst))
+                worst = off, farthest = i;
+        }
+        if (farthest < 0)
+            continue;
+        keep[std::size_t(farthest)] = true;
+        spans.push_back({from, farthest});
+        spans.push_back({farthest, to});
+    }
+    QList<QPointF> kept;
+    for (qsizetype i = 0; i < n; ++i)
+        if (keep[std::size_t(i)])
+            kept.append(points[i]);
+    return kept;
+}
+
 QAreaSeries *newTargetArea(QChart *chart)
 {
     auto *area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
