@@ -148,6 +148,16 @@ TEST_P(Straightened, DropsOnlyPointsWithinTheToleranceOfTheLineKept)
     }
 }
 
+// A plot not laid out yet has no pixels: every point is drawn.
+TEST(StraightenedWithoutPixels, KeepsEveryPoint)
+{
+    QList<QPointF> line;
+    for (int i = 0; i < 50; ++i)
+        line.append({double(i), burst(i)});
+    EXPECT_EQ(zentavo::response::straightened(line, QSizeF(), 0.25), line);
+    EXPECT_EQ(zentavo::response::straightened(line, QSizeF(INFINITY, INFINITY), 0.25), line);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Straightened, testing::ValuesIn(kStraightCases),
                          [](const auto &info) { return std::string(info.param.name); });
 

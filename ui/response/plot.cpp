@@ -128,7 +128,7 @@ ResponsePlot::ResponsePlot(const QString &name, QWidget *parent)
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
         if (!m_source)
             return;
-        if (pixelColumnCount() != m_columns)
+        if (pixelSize() != m_pixels)
             showPoints();
         showAxes();
     });
@@ -337,23 +337,27 @@ void ResponsePlot::showLines()
     }
 }
 
-int ResponsePlot::pixelColumnCount() const
+QSize ResponsePlot::pixelSize() const
 {
-    return int(std::lround(chart()->plotArea().width() * devicePixelRatioF()));
+    const QSizeF area = chart()->plotArea().size() * devicePixelRatioF();
+    return {int(std::lround(area.width())), int(std::lround(area.height()))};
 }
 
 // The lines as many points as the plot's pixel columns can show; the lines
 // themselves keep all theirs for the read-out and the cursor.
 void ResponsePlot::showPoints()
 {
-    m_columns = pixelColumnCount();
+    m_pixels = pixelSize();
     const AxisRange x = xRange();
     const double low = m_x.toAxis(x.low), high = m_x.toAxis(x.high);
-    const double rows = chart()->plotArea().height() * devicePixelRatioF();
-    const QSizeF pixel((high - low) / m_columns, (m_y.toAxis(m_yRange.high) - m_y.toAxis(m_yRange.low)) / rows);
+    // Before the chart is laid out there are no pixels: every point is drawn.
+    const QSizeF pixel = m_pixels.isEmpty()
+                             ? QSizeF()
+                             : QSizeF((high - low) / m_pixels.width(),
+                                      (m_y.toAxis(m_yRange.high) - m_y.toAxis(m_yRange.low)) / m_pixels.height());
     for (std::size_t i = 0; i < m_lines.size(); ++i)
         m_series[i]->replace(
-            straightened(pixelColumns(onAxes(m_lines[i].points), low, high, m_columns), pixel, kStraightPixels));
+            straightened(pixelColumns(onAxes(m_lines[i].points), low, high, m_pixels.width()), pixel, kStraightPixels));
 }
 
 AxisRange ResponsePlot::xRange() const

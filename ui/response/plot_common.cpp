@@ -150,7 +150,8 @@ QList<QPointF> pixelColumns(const QList<QPointF> &points, double low, double hig
 QList<QPointF> straightened(const QList<QPointF> &points, QSizeF pixel, double tolerance)
 {
     const qsizetype n = points.size();
-    if (n <= 2 || !(pixel.width() > 0) || !(pixel.height() > 0))
+    if (n <= 2 || !(pixel.width() > 0) || !(pixel.height() > 0) || !std::isfinite(pixel.width())
+        || !std::isfinite(pixel.height()))
         return points;
     const auto inPixels = [&](const QPointF &p) { return QPointF(p.x() / pixel.width(), p.y() / pixel.height()); };
     std::vector<bool> keep(std::size_t(n), false);
