@@ -33,10 +33,12 @@ struct Normalised {
         gOverQ = c2 * r2 * r3 * w0 / (r1 + r2);
         invQ = (c1 + c2) / (r3 * c1 * c2 * w0);
         tau = w0 * r3 * c2;
-        if (opamp) {
+        // An unlimited figure leaves its zero: x87 divides by infinity in
+        // microcode, ten times a whole call's time.
+        if (opamp && std::isfinite(opamp->a0))
             invA0 = 1 / static_cast<Wide>(opamp->a0);
+        if (opamp && std::isfinite(opamp->gbw))
             invGbw = f0 / opamp->gbw;
-        }
     }
 
     Wide q() const { return 1 / invQ; }

@@ -88,7 +88,8 @@ protected:
     std::map<QString, QString> singleStageFigures() const
     {
         std::map<QString, QString> cells;
-        for (const QLabel *cell : m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))->findChildren<QLabel *>())
+        for (const QLabel *cell : m_window->findChild<zentavo::response::FiguresPanel *>(QStringLiteral("FigureGrid"))
+                                      ->findChildren<QLabel *>())
             cells[cell->objectName()] = cell->text();
         return cells;
     }
@@ -310,7 +311,8 @@ TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
         circuit::realisedCascade(joint, std::vector<circuit::OpAmp>(joint.size(), c.opamp), prototype);
     EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
     EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
-    EXPECT_EQ(shown().gbwNeeded,
+    ASSERT_TRUE(shown().need.has_value());
+    EXPECT_EQ(shown().need->gbw,
               circuit::cascadeGbwNeeded(joint, std::vector<double>(joint.size(), c.opamp.a0), prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
     // Another page does need new work.
@@ -515,6 +517,9 @@ TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSu
     // Two Butterworth stages of Q 141 for a band of Q 100.
     open(componentsPage(9950, 10050, 1, 10, 10), stored(2));
     ASSERT_EQ(problem(), QString());
+    // What the op-amp must do comes with the joint choice, marked until it arrives.
+    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), QStringLiteral("Szükséges GBW: …"));
+    ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Parts> parts = shown().standard;
     const circuit::Prototype prototype = shown().design.request.prototype;
     ASSERT_FALSE(

@@ -88,6 +88,14 @@ QString opAmpName(const QString &series, const circuit::OpAmp &opamp)
     return series + QStringLiteral(", GBW = ") + QString::fromStdString(circuit::siText(opamp.gbw, "Hz"));
 }
 
+OpAmpNeed opAmpNeed(std::span<const Parts> parts, double a0, const circuit::Prototype &prototype)
+{
+    OpAmpNeed need{a0, circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), a0), prototype)};
+    need.openLoopGainLimits =
+        !need.gbw && circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), INFINITY), prototype);
+    return need;
+}
+
 // Figures and curves of `analysis.standard`; false when something is not finite.
 bool measureStandard(CascadeAnalysis &analysis)
 {
@@ -97,11 +105,11 @@ bool measureStandard(CascadeAnalysis &analysis)
     analysis.withOpAmp = circuit::realisedCascade(analysis.standard, opamps, prototype);
     if (!finite(analysis.realised) || !finite(analysis.withOpAmp))
         return false;
-    const std::vector<double> a0(analysis.standard.size(), analysis.inputs.opamp.a0);
-    analysis.gbwNeeded = circuit::cascadeGbwNeeded(analysis.standard, a0, prototype);
-    analysis.openLoopGainLimits =
-        !analysis.gbwNeeded
-        && circuit::cascadeGbwNeeded(analysis.standard, std::vector<double>(a0.size(), INFINITY), prototype);
+    analysis.need.reset();
+    if (const std::optional<CascadeCompletion> &completion = analysis.completion)
+        analysis.need = completion->need.a0 == analysis.inputs.opamp.a0
+                            ? completion->need
+                            : opAmpNeed(analysis.standard, analysis.inputs.opamp.a0, prototype);
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
     const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
@@ -255,7 +263,8 @@ std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &d
         circuit::cascadeSpread(parts, design.request.prototype, inputs.tolerance, cancel);
     if (!spread)
         return std::nullopt;
-    return CascadeCompletion{parts, choice->exhaustive, choice->evaluated, *spread};
+    return CascadeCompletion{parts, choice->exhaustive, choice->evaluated, *spread,
+                             opAmpNeed(parts, inputs.opamp.a0, design.request.prototype)};
 }
 
 bool applyCompletion(CascadeAnalysis &analysis, const CascadeCompletion &completion)

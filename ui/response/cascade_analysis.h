@@ -24,13 +24,22 @@ struct CascadeInputs {
 
 circuit::Prototype prototypeOf(const CascadeInputs &inputs);
 
+// The GBW the parts need with open-loop gain `a0`; none when no GBW is
+// enough, and then whether a larger a0 would make one so.
+struct OpAmpNeed {
+    double a0;
+    std::optional<double> gbw;
+    bool openLoopGainLimits = false;
+};
+
 // What the worker adds. It depends only on what `CompletionKey` holds, so a
-// change of GBW alone keeps it.
+// change of GBW alone keeps it; `need` is for the a0 it was computed with.
 struct CascadeCompletion {
     std::vector<circuit::Parts> parts;  // the joint choice, signal order
     bool exhaustive;
     long long evaluated;
     circuit::CascadeDeviations spread;
+    OpAmpNeed need;
 };
 
 struct CompletionKey {
@@ -55,10 +64,9 @@ struct CascadeAnalysis {
     std::vector<circuit::Parts> standard;
     std::optional<CascadeCompletion> completion;
     circuit::CascadeFigures ideal, realised, withOpAmp;  // ideal design; standard parts, then with the op-amp
-    std::optional<double> gbwNeeded;                     // by the standard parts; about a millisecond
-    // No GBW is enough with this a0, though one would be with a larger:
-    // the open-loop gain, not the speed, is short.
-    bool openLoopGainLimits = false;
+    // What the joint choice needs of the op-amp: its searches take milliseconds,
+    // so it comes with the completion.
+    std::optional<OpAmpNeed> need;
     Band target, view;
     // Ideal design, standard parts, standard parts with the op-amp: the last
     // is the one read out.

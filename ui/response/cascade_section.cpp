@@ -250,10 +250,12 @@ void CascadeSection::createContent()
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     // One Tab stop: the arrows move within it.
     m_table->setTabKeyNavigation(false);
-    // Columns as wide as their texts, which never wrap: the window scrolls instead.
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Columns as wide as their texts, which never wrap: the window scrolls
+    // instead. fitTable() sizes them once a fill; ResizeToContents would
+    // measure every cell again on each cell's change.
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->setWordWrap(false);
     m_table->setTextElideMode(Qt::ElideNone);
     m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -547,8 +549,9 @@ void CascadeSection::showFigures()
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
             ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(a.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.gbwNeeded, "Hz"))
-                         : a.openLoopGainLimits
+    m_gbwNeeded->setText(!a.need       ? tr("Szükséges GBW: %1").arg(kPending)
+                         : a.need->gbw ? tr("Szükséges GBW: %1").arg(si(*a.need->gbw, "Hz"))
+                         : a.need->openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
                              : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
     if (!a.completion) {

@@ -26,6 +26,9 @@ namespace {
 
 constexpr double kZoomStep = 1.5;
 constexpr int kDragThreshold = 4;  // pixels: less is a click
+// A point this near the line through its neighbours changes no pixel of an
+// antialiased line 1.5 pixels wide or wider.
+constexpr double kStraightPixels = 0.25;
 
 // Ideal grey, standard parts green, the built filter with the op-amp blue;
 // more lines (noise by source or by stage) each a hue of their own, the last blue.
@@ -123,8 +126,11 @@ ResponsePlot::ResponsePlot(const QString &name, QWidget *parent)
     chart()->setMargins(QMargins(4, 4, 4, 4));
     // The labels that fit depend on the plot area, which the chart lays out after a resize.
     connect(chart(), &QChart::plotAreaChanged, this, [this] {
-        if (m_source)
-            showAxes();
+        if (!m_source)
+            return;
+        if (pixelSize() != m_pixels)
+            showPoints();
+        showAxes();
     });
 
     m_centre = new QLineSeries;
@@ -271,7 +277,12 @@ void ResponsePlot::draw()
         m_cursor = std::size_t(std::min(at - built.begin(), std::ptrdiff_t(built.size()) - 1));
     }
     showLines();
+    // Emptied first: each axis's new range would otherwise lay out every
+    // line's old points again, and the new ones once more.
+    for (QLineSeries *series : m_series)
+        series->clear();
     showAxes();
+    showPoints();
     showMarks();
     showLegend();
     showCursor();
@@ -323,8 +334,38 @@ void ResponsePlot::showLines()
             ++curve;
         }
         series->setName(line.name);
-        series->replace(onAxes(line.points));
     }
+}
+
+QSize ResponsePlot::pixelSize() const
+{
+    const QSizeF area = chart()->plotArea().size() * devicePixelRatioF();
+    return {int(std::lround(area.width())), int(std::lround(area.height()))};
+}
+
+// The lines as many points as the plot's pixel columns can show; the lines
+// themselves keep all theirs for the read-out and the cursor.
+void ResponsePlot::showPoints()
+{
+    m_pixels = pixelSize();
+    const AxisRange x = xRange();
+    const double low = m_x.toAxis(x.low), high = m_x.toAxis(x.high);
+    // Before the chart is laid out there are no pixels: every point is drawn.
+    const QSizeF pixel = m_pixels.isEmpty()
+                             ? QSizeF()
+                             : QSizeF((high - low) / m_pixels.width(),
+                                      (m_y.toAxis(m_yRange.high) - m_y.toAxis(m_yRange.low)) / m_pixels.height());
+    for (std::size_t i = 0; i < m_lines.size(); ++i)
+        m_series[i]->replace(
+            straightened(pixelColumns(onAxes(m_lines[i].points), low, high, m_pixels.width()), pixel, kStraightPixels));
+}
+
+AxisRange ResponsePlot::xRange() const
+{
+    const PlotKind &kind = currentKind();
+    if (kind.x.scale == AxisScale::Log || !kind.x.range)
+        return {m_view.low, m_view.high, 5};
+    return kind.x.range(m_view.low, m_view.high);
 }
 
 void ResponsePlot::showAxes()
@@ -338,8 +379,7 @@ void ResponsePlot::showAxes()
     if (auto *x = qobject_cast<QCategoryAxis *>(m_x.axis))
         showLogTicks(x, m_view, m_x.unit, area.width() > 50 ? area.width() : width() - 120, false);
     else if (auto *value = qobject_cast<QValueAxis *>(m_x.axis)) {
-        const AxisRange range =
-            kind.x.range ? kind.x.range(m_view.low, m_view.high) : AxisRange{m_view.low, m_view.high, 5};
+        const AxisRange range = xRange();
         value->setRange(m_x.toAxis(range.low), m_x.toAxis(range.high));
         value->setTickCount(range.lines);
     }

@@ -80,6 +80,9 @@ private:
     void draw();
     void showAxes();
     void showLines();
+    QSize pixelSize() const;  // of the plot area, in device pixels
+    void showPoints();
+    AxisRange xRange() const;  // of the view, in the kind's unit: where the x axis ends
     void showMarks();
     void showLegend();
     Band automaticView() const;  // Precondition: a source
@@ -98,6 +101,7 @@ private:
     std::vector<PlotLine> m_lines;
     std::optional<std::size_t> m_cursor;  // a point of the built line
     AxisRange m_yRange{0, 1, 2};
+    QSize m_pixels;  // the plot area's device pixels the series were thinned for
 
     Axis m_x, m_y;
     std::vector<QLineSeries *> m_series;  // as many as lines drawn so far

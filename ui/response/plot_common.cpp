@@ -111,6 +111,79 @@ void WrappingLabel::resizeEvent(QResizeEvent *event)
         setMinimumHeight(needed);
 }
 
+// A plot hundreds of pixels wide gets a 2,001-point step: Qt Charts strokes
+// every segment, which costs more than all else a keystroke does.
+QList<QPointF> pixelColumns(const QList<QPointF> &points, double low, double high, int columns)
+{
+    const qsizetype n = points.size();
+    if (columns <= 0 || !(high > low) || n <= 2 * qsizetype(columns) + 2)
+        return points;
+    const double perUnit = columns / (high - low);
+    const auto column = [&](qsizetype i) { return std::min(int((points[i].x() - low) * perUnit), columns - 1); };
+    QList<QPointF> kept;
+    kept.reserve(2 * qsizetype(columns) + 2);
+    qsizetype i = 0;
+    while (i < n && points[i].x() < low)
+        ++i;
+    if (i > 0)
+        kept.append(points[i - 1]);
+    while (i < n && points[i].x() <= high) {
+        const int at = column(i);
+        qsizetype lowest = i, highest = i;
+        for (++i; i < n && points[i].x() <= high && column(i) == at; ++i) {
+            if (points[i].y() < points[lowest].y())
+                lowest = i;
+            if (points[i].y() > points[highest].y())
+                highest = i;
+        }
+        kept.append(points[std::min(lowest, highest)]);
+        if (lowest != highest)
+            kept.append(points[std::max(lowest, highest)]);
+    }
+    if (i < n)
+        kept.append(points[i]);
+    return kept;
+}
+
+// Douglas and Peucker's: a smooth curve keeps a few points a bend, where
+// Qt Charts would stroke every one of its segments.
+QList<QPointF> straightened(const QList<QPointF> &points, QSizeF pixel, double tolerance)
+{
+    const qsizetype n = points.size();
+    if (n <= 2 || !(pixel.width() > 0) || !(pixel.height() > 0) || !std::isfinite(pixel.width())
+        || !std::isfinite(pixel.height()))
+        return points;
+    const auto inPixels = [&](const QPointF &p) { return QPointF(p.x() / pixel.width(), p.y() / pixel.height()); };
+    std::vector<bool> keep(std::size_t(n), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
+    while (!spans.empty()) {
+        const auto [from, to] = spans.back();
+        spans.pop_back();
+        const QPointF a = inPixels(points[from]), along = inPixels(points[to]) - a;
+        const double length = std::hypot(along.x(), along.y());
+        qsizetype farthest = -1;
+        double worst = tolerance;
+        for (qsizetype i = from + 1; i < to; ++i) {
+            const QPointF d = inPixels(points[i]) - a;
+            const double off =
+                length > 0 ? std::abs(along.x() * d.y() - along.y() * d.x()) / length : std::hypot(d.x(), d.y());
+            if (!(off <= worst))
+                worst = off, farthest = i;
+        }
+        if (farthest < 0)
+            continue;
+        keep[std::size_t(farthest)] = true;
+        spans.push_back({from, farthest});
+        spans.push_back({farthest, to});
+    }
+    QList<QPointF> kept;
+    for (qsizetype i = 0; i < n; ++i)
+        if (keep[std::size_t(i)])
+            kept.append(points[i]);
+    return kept;
+}
+
 QAreaSeries *newTargetArea(QChart *chart)
 {
     auto *area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));

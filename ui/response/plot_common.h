@@ -9,6 +9,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QLabel>
+#include <QList>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 class QAbstractAxis;
@@ -45,6 +48,17 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
 };
+
+// A line of `points` (ascending in x) as `columns` pixel columns across x
+// in [low, high] show it: each column's lowest and highest point in their
+// order, and the last point before and the first after the range, whose
+// segments cross its ends. All of `points` when that is not fewer.
+QList<QPointF> pixelColumns(const QList<QPointF> &points, double low, double high, int columns);
+
+// A line without the points that lie within `tolerance` pixels of the line
+// through the points kept either side of them, a pixel being `pixel` in the
+// points' units; the first and the last point stay.
+QList<QPointF> straightened(const QList<QPointF> &points, QSizeF pixel, double tolerance);
 
 // The target band's shade: an area between two lines whose points the plot
 // sets, the lines owned by `chart`.

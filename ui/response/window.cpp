@@ -524,8 +524,13 @@ void Window::fitSplit()
     const int frame = m_sideTabs->width() - m_side->width();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
     const int side = std::min(wanted, total / 2);
-    if (side != m_splitter->sizes().value(1))
-        m_splitter->setSizes({total - side, side});
+    // A side narrower than its minimum is given that minimum: asked the same
+    // again, the splitter would lay the window out again to the same sizes.
+    const FittedSplit fitted{total, side, m_splitter->sizes().value(1)};
+    if (side == fitted.given || fitted == m_fittedSplit)
+        return;
+    m_splitter->setSizes({total - side, side});
+    m_fittedSplit = {total, side, m_splitter->sizes().value(1)};
 }
 
 // The figures' grid may scroll sideways; a sentence beside it wraps within

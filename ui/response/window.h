@@ -129,6 +129,11 @@ private:
     QScrollArea *m_side = nullptr;     // the inputs and figures
     QTabWidget *m_sideTabs = nullptr;  // m_side, then the time figures and sensitivities
     bool m_splitMoved = false;         // by the user: the window no longer fits the figures
+    struct FittedSplit {
+        int total, side, given;  // the splitter's room, the side asked for, the side it gave
+        bool operator==(const FittedSplit &) const = default;
+    };
+    FittedSplit m_fittedSplit{};  // the last split asked for
     QLabel *m_problem = nullptr;
     QLabel *m_readout = nullptr;
     QComboBox *m_plotKind = nullptr;  // a row of kPlotKinds
