@@ -4,6 +4,7 @@
 #include "translations/captions.h"
 
 #include <QCoreApplication>
+#include <cmath>
 
 namespace zentavo::response {
 
@@ -170,6 +171,16 @@ QString opAmpNeededText(const circuit::Report &report)
             .arg(plain(*report.a0Needed));
     return QCoreApplication::translate(
         "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+}
+
+QString figureCaption(const char *text)
+{
+    return QCoreApplication::translate("Figures", text);
+}
+
+QString siOrDash(double value, const char *unit)
+{
+    return std::isfinite(value) ? si(value, unit) : QStringLiteral("–");
 }
 
 }  // namespace zentavo::response

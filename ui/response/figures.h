@@ -23,6 +23,11 @@ struct FigureBlock {
 
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis);
 
+// A caption of the figures in the window's language.
+QString figureCaption(const char *text);
+// A value with its SI prefix and unit, or a dash where it has none.
+QString siOrDash(double value, const char *unit);
+
 // The GBW the filter needs; or, when no GBW is enough, the open-loop gain that
 // would be, or the sentence saying no op-amp is fast enough.
 QString opAmpNeededText(const circuit::Report &report);

@@ -1,24 +1,11 @@
 // The time figures and the sensitivities as the figures panel shows them.
 #include "ui/response/time_figures.h"
 
-#include "circuit/units.h"
-
-#include <QCoreApplication>
 #include <cmath>
 
 namespace zentavo::response {
 
 namespace {
-
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("Figures", text);
-}
-
-QString seconds(double value)
-{
-    return std::isfinite(value) ? QString::fromStdString(circuit::siText(value, "s")) : QStringLiteral("–");
-}
 
 struct TimeKind {
     const char *key;
@@ -84,9 +71,10 @@ QString partName(std::size_t part)
 
 FigureBlock timeBlock(const circuit::TimeFigures &figures)
 {
-    FigureBlock block{{translated(QT_TRANSLATE_NOOP("Figures", "Időben, ideális erősítővel"))}, {}};
+    FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Időben, ideális erősítővel"))}, {}};
     for (const TimeKind &kind : kTimes)
-        block.rows.push_back({QLatin1String(kind.key), translated(kind.caption), {seconds(figures.*kind.member)}});
+        block.rows.push_back(
+            {QLatin1String(kind.key), figureCaption(kind.caption), {siOrDash(figures.*kind.member, "s")}});
     return block;
 }
 
@@ -95,7 +83,7 @@ FigureBlock sensitivityBlock(const std::array<circuit::StageSensitivity, circuit
     std::vector<SensitivityRow> rows;
     for (std::size_t p = 0; p < parts.size(); ++p)
         rows.push_back({QStringLiteral("sens.") + partKey(p), partName(p), {parts[p].f0, parts[p].q, parts[p].g}});
-    return markedTable({translated(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("f0"),
+    return markedTable({figureCaption(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("f0"),
                         QStringLiteral("Q"), QStringLiteral("G")},
                        rows);
 }
@@ -110,7 +98,7 @@ FigureBlock sensitivityBlock(const std::vector<std::array<circuit::BandSensitivi
                             QStringLiteral("%1. %2").arg(s + 1).arg(partName(p)),
                             {v.fl, v.fh, v.g}});
         }
-    return markedTable({translated(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("FL"),
+    return markedTable({figureCaption(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("FL"),
                         QStringLiteral("FH"), QStringLiteral("G")},
                        rows);
 }
