@@ -18,7 +18,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # -O1 with line tables, as OSS-Fuzz builds: a crash's stack still names the line.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZENTAVO_FUZZ=ON -DBUILD_TESTING=OFF -DZENTAVO_WERROR=ON \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" >/dev/null
-cmake --build "$build" --target fuzzers -j "${JOBS:-2}"
+# Under make's job server the build takes its slots from there.
+case ${MAKEFLAGS:-} in
+    *jobserver*) cmake --build "$build" --target fuzzers ;;
+    *) cmake --build "$build" --target fuzzers -j "${JOBS:-2}" ;;
+esac
 build=$(cd "$build" && pwd)
 
 # The settings targets write a file per input: keep that off the disk.

@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-  g++ make cmake pkg-config ninja-build mold
+  g++ make cmake pkg-config mold
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n

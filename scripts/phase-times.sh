@@ -10,7 +10,7 @@ units="$report.units"
 : >"$report"
 : >"$units"
 cd "$tree"
-export CMAKE_GENERATOR=Ninja CCACHE_DISABLE=1
+export CMAKE_GENERATOR="Unix Makefiles" CCACHE_DISABLE=1
 export CMAKE_CXX_COMPILER_LAUNCHER="/usr/bin/time;-a;-o;$units;-f;%e %U %S %C"
 flags() { make -s --no-print-directory -f Makefile -f - "$1" <<'MK'
 print-plain: ; @echo '$(PLAIN_FLAGS)'
