@@ -10,6 +10,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QLabel>
@@ -100,6 +101,23 @@ QSize WrappingLabel::sizeHint() const
 {
     const QSize guess = QLabel::sizeHint();
     return {guess.width(), width() > 0 ? heightForWidth(width()) : guess.height()};
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    if (width != m_measuredWidth || text() != m_measuredText) {
+        m_measuredHeight = QLabel::heightForWidth(width);
+        m_measuredWidth = width;
+        m_measuredText = text();
+    }
+    return m_measuredHeight;
+}
+
+void WrappingLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_measuredWidth = -1;
 }
 
 void WrappingLabel::resizeEvent(QResizeEvent *event)

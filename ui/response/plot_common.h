@@ -44,9 +44,18 @@ public:
     WrappingLabel();
     // As tall as its width needs: the default guesses another width.
     QSize sizeHint() const override;
+    // Remembered for the last text and width: layouts ask it many times a
+    // keystroke, and a rich text is laid out afresh for every answer.
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    mutable QString m_measuredText;
+    mutable int m_measuredWidth = -1;
+    mutable int m_measuredHeight = 0;
 };
 
 // A line of `points` (ascending in x) as `columns` pixel columns across x
