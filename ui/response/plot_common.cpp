@@ -105,19 +105,19 @@ QSize WrappingLabel::sizeHint() const
 
 int WrappingLabel::heightForWidth(int width) const
 {
-    if (width != m_measuredWidth || text() != m_measuredText) {
-        m_measuredHeight = QLabel::heightForWidth(width);
-        m_measuredWidth = width;
+    if (text() != m_measuredText) {
+        m_heights.clear();
         m_measuredText = text();
     }
-    return m_measuredHeight;
+    const auto known = m_heights.constFind(width);
+    return known != m_heights.cend() ? *known : *m_heights.insert(width, QLabel::heightForWidth(width));
 }
 
 void WrappingLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        m_measuredWidth = -1;
+        m_heights.clear();
 }
 
 void WrappingLabel::resizeEvent(QResizeEvent *event)
