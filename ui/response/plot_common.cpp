@@ -10,6 +10,7 @@
 #include <QCategoryAxis>
 #include <QChartView>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QImageWriter>
 #include <QLabel>
@@ -100,6 +101,23 @@ QSize WrappingLabel::sizeHint() const
 {
     const QSize guess = QLabel::sizeHint();
     return {guess.width(), width() > 0 ? heightForWidth(width()) : guess.height()};
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    if (text() != m_measuredText) {
+        m_heights.clear();
+        m_measuredText = text();
+    }
+    const auto known = m_heights.constFind(width);
+    return known != m_heights.cend() ? *known : *m_heights.insert(width, QLabel::heightForWidth(width));
+}
+
+void WrappingLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        m_heights.clear();
 }
 
 void WrappingLabel::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QPointF>
@@ -44,9 +45,18 @@ public:
     WrappingLabel();
     // As tall as its width needs: the default guesses another width.
     QSize sizeHint() const override;
+    // Remembered for the text shown, for each width asked: layouts ask it for
+    // several widths many times a keystroke, and a rich text is laid out
+    // afresh for every answer.
+    int heightForWidth(int width) const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    mutable QString m_measuredText;
+    mutable QHash<int, int> m_heights;  // of m_measuredText, by width
 };
 
 // A line of `points` (ascending in x) as `columns` pixel columns across x
