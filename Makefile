@@ -49,14 +49,10 @@ check-fast:
 	+cmake --build $(BUILD) $(PARALLEL)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-# Its GoogleTest programs run in parts, so ctest counts parts: the last line
-# counts the cases they passed.
 test-asan: deps
 	cmake -S . -B $(ASAN) $(ASAN_FLAGS) $(CMAKE_FLAGS)
 	+cmake --build $(ASAN) $(PARALLEL)
 	cd $(ASAN) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --no-tests=error -j $(JOBS)
-	@grep -h '^\[  PASSED  \]' $(ASAN)/Testing/Temporary/LastTest.log | \
-	    awk '{ n += $$4 } END { print "GoogleTest cases passed under the sanitizers: " n }'
 
 # The three trees are independent and share one job server: a tree's
 # single-threaded stretches (configuring, linking, waiting tests, the fuzz
