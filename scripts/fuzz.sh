@@ -20,9 +20,11 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DZENTAVO_FUZZ=ON -DBUILD_TEST
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" >/dev/null
 # Under make's job server the build takes its slots from there.
 case ${MAKEFLAGS:-} in
-    *jobserver*) cmake --build "$build" --target fuzzers ;;
-    *) cmake --build "$build" --target fuzzers -j "${JOBS:-2}" ;;
+    *jobserver*) parallel= ;;
+    *) parallel="-j ${JOBS:-2}" ;;
 esac
+# shellcheck disable=SC2086
+cmake --build "$build" --target fuzzers $parallel
 build=$(cd "$build" && pwd)
 
 # The settings targets write a file per input: keep that off the disk.
