@@ -7,6 +7,7 @@
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
+#include "ui/response/figure_label.h"
 #include "ui/response/number_box.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
@@ -169,10 +170,9 @@ QString headroomText(const circuit::NodePeak &peak)
 
 QLabel *gridLabel(QGridLayout *grid, const QString &name, int row, int column, bool bold = false, int columns = 1)
 {
-    auto *label = new QLabel;
+    auto *label = new FigureLabel;
     label->setObjectName(name);
     label->setAlignment((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);

@@ -1,5 +1,7 @@
 #include "ui/response/figures_panel.h"
 
+#include "ui/response/figure_label.h"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -63,10 +65,9 @@ void FiguresPanel::rebuild(const std::vector<FigureBlock> &blocks)
     bold.setBold(true);
     int line = 0;
     const auto add = [&](const QString &name, int column, Qt::Alignment alignment) {
-        auto *label = new QLabel(this);
+        auto *label = new FigureLabel(this);
         label->setObjectName(name);
         label->setAlignment(alignment | Qt::AlignVCenter);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_grid->addWidget(label, line, column);
         // Now, not later as the layout would: the window sizes its side to the grid at once.
         label->show();
