@@ -184,26 +184,6 @@ Stepper::Stepper(const LinearSystem &system, double step)
     }
 }
 
-void Stepper::advance()
-{
-    for (std::size_t i = 0; i < m_n; ++i) {
-        const double *row = &m_phi[i * m_n];
-        double sum = 0;
-        for (std::size_t j = 0; j < m_n; ++j)
-            sum += row[j] * m_x[j];
-        m_next[i] = sum;
-    }
-    m_x.swap(m_next);
-}
-
-double Stepper::dot(const std::vector<double> &row) const
-{
-    double sum = 0;
-    for (std::size_t i = 0; i < m_n; ++i)
-        sum += row[i] * m_x[i];
-    return sum;
-}
-
 PoleSpan poleSpan(std::span<const Parts> stages, double reference)
 {
     PoleSpan span{0, INFINITY};

@@ -52,12 +52,24 @@ class Stepper {
 public:
     Stepper(const LinearSystem &system, double step);
 
-    void advance();
-    double output() const { return dot(m_c); }
-    double slope() const { return dot(m_slope); }
+    // Inline: a figure takes thousands of steps of a few states each.
+    void advance()
+    {
+        for (std::size_t i = 0; i < m_n; ++i)
+            m_next[i] = dot(&m_phi[i * m_n]);
+        m_x.swap(m_next);
+    }
+    double output() const { return dot(m_c.data()); }
+    double slope() const { return dot(m_slope.data()); }
 
 private:
-    double dot(const std::vector<double> &row) const;
+    double dot(const double *row) const
+    {
+        double sum = 0;
+        for (std::size_t i = 0; i < m_n; ++i)
+            sum += row[i] * m_x[i];
+        return sum;
+    }
 
     std::size_t m_n;
     std::vector<double> m_phi, m_c, m_slope, m_x, m_next;

@@ -93,6 +93,14 @@ Cubic between(const Sample &a, const Sample &b, double h, bool resolved)
     return Cubic({a.y, chord}, {b.y, chord}, h);
 }
 
+// Whether no cubic through the two samples, nor their chord, reaches
+// `level`: the Hermite basis bounds it by the larger value and 4/27 of each
+// slope's step. Most of a settled tail is passed over so, without solving.
+bool belowAll(const Sample &a, const Sample &b, double h, double level)
+{
+    return std::max(std::abs(a.y), std::abs(b.y)) + 4.0 / 27 * h * (std::abs(a.slope) + std::abs(b.slope)) < level;
+}
+
 // Bisects [inside, outside] for where `above` turns false.
 template <class Above>
 double boundary(const Above &above, double inside, double outside)
@@ -121,19 +129,18 @@ double settleTime(std::span<const Parts> stages, double reference)
     Stepper stepper(cascadeSystem(stages, nullptr, reference, Source::Step), h);
     std::vector<Sample> samples;
     double peak = 0;
-    std::size_t lastAbove = 0;
+    std::size_t lastAbove = 0, top = 0;
     for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {
         samples.push_back({stepper.output(), stepper.slope()});
         const double magnitude = std::abs(samples.back().y);
-        peak = std::max(peak, magnitude);
+        if (magnitude > peak)
+            peak = magnitude, top = k;
         if (magnitude >= kSettleLevel * peak)
             lastAbove = k;
         else if (static_cast<double>(k - lastAbove) * h >= quiet)
             break;
     }
     // The peak between samples, then the last stretch that reaches 1 % of it.
-    const auto top = static_cast<std::size_t>(
-        std::ranges::max_element(samples, {}, [](const Sample &s) { return std::abs(s.y); }) - samples.begin());
     const bool resolved = h <= kTwoPi / (kStepsPerTurn * span.fastest);
     for (std::size_t i = top > 0 ? top - 1 : 0; i <= top && i + 1 < samples.size(); ++i) {
         const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
@@ -141,6 +148,8 @@ double settleTime(std::span<const Parts> stages, double reference)
     }
     const double level = kSettleLevel * peak;
     for (std::size_t i = samples.size() - 1; i-- > 0;) {
+        if (belowAll(samples[i], samples[i + 1], h, level))
+            continue;
         const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
         const double largest = cubic.largestAt();
         if (std::abs(cubic(largest)) < level)
@@ -166,7 +175,7 @@ double burstRiseTime(std::span<const Parts> stages, double reference, double fm,
     Sample cosineBefore{}, sineBefore{};
     for (std::size_t k = 0; k < kMaxSteps; ++k, cosine.advance(), sine.advance()) {
         const Sample c{cosine.output(), cosine.slope()}, s{sine.output(), sine.slope()};
-        if (std::hypot(c.y, s.y) >= level) {
+        if (c.y * c.y + s.y * s.y >= level * level) {
             if (k == 0)
                 return 0;
             const Cubic re = between(cosineBefore, c, h, h <= fine), im = between(sineBefore, s, h, h <= fine);
