@@ -13,6 +13,7 @@
 #include "ui/response/time_figures.h"
 
 #include <QComboBox>
+#include <QLineSeries>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -117,6 +118,25 @@ TEST_P(TimePlots, StepAndBurstAreTheEnginesCurves)
     // Back to the gain: the frequency view again.
     select("gain");
     EXPECT_GT(plot()->view().low, 1);
+}
+
+// A ringing step swings across the plot in many columns: its lines are a
+// pixel wide, so that the swings stay apart; the gain's built line is wider.
+TEST_P(TimePlots, SwingingLinesAreAPixelWide)
+{
+    const auto curveWidths = [this] {
+        std::vector<double> widths;
+        for (QAbstractSeries *series : plot()->chart()->series())
+            if (auto *line = qobject_cast<QLineSeries *>(series); line && line->isVisible() && line->count() > 4)
+                widths.push_back(line->pen().widthF());
+        return widths;
+    };
+    select("step");
+    EXPECT_EQ(curveWidths(), std::vector<double>(2, 1.0));
+    select("gain");
+    const std::vector<double> gain = curveWidths();
+    ASSERT_FALSE(gain.empty());
+    EXPECT_GT(gain.back(), 1.0) << "the built filter's gain stands out";
 }
 
 // The time figures as the engine finds them, and each figure's largest

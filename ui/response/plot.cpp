@@ -330,7 +330,8 @@ void ResponsePlot::showLines()
         if (line.role == PlotLine::Role::Faint) {
             series->setPen(pen(kFaintColour, 1));
         } else {
-            series->setPen(pen(curveColour(curve, curves), curve + 1 == curves ? 2.5 : 1.5));
+            const double width = kind.swinging ? 1 : curve + 1 == curves ? 2.5 : 1.5;
+            series->setPen(pen(curveColour(curve, curves), width));
             ++curve;
         }
         series->setName(line.name);

@@ -53,6 +53,11 @@ struct PlotKind {
     const char *readout;
     // The source's automatic view of the x axis: its frequencies, or its time span.
     Band PlotSource::*view = &PlotSource::view;
+    // Lines that swing across the plot's height in many columns (a ringing
+    // step): drawn a pixel wide, which keeps the swings apart and takes
+    // antialiasing's fast path, where a wider pen's costs rise with every
+    // pixel of height each column spans.
+    bool swinging = false;
 };
 
 extern const std::array<PlotKind, 5> kPlotKinds;
