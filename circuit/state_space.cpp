@@ -20,15 +20,28 @@ constexpr Wide kScaledNorm = 0.125L;  // the Taylor terms beyond kTaylorTerms ar
 // it avoids would cost the steps their precision.
 constexpr Wide kQuasiStatic = 1e-10L;
 
+// Past the last non-zero of each row.
+std::vector<std::size_t> rowEnds(const Matrix &m)
+{
+    std::vector<std::size_t> ends(m.n, 0);
+    for (std::size_t i = 0; i < m.n; ++i)
+        for (std::size_t j = 0; j < m.n; ++j)
+            if (m(i, j) != 0)
+                ends[i] = j + 1;
+    return ends;
+}
+
+// A cascade's matrices are lower triangular by blocks: their zeros skipped.
 Matrix product(const Matrix &x, const Matrix &y)
 {
     Matrix z(x.n);
+    const std::vector<std::size_t> yEnds = rowEnds(y);
     for (std::size_t i = 0; i < x.n; ++i)
         for (std::size_t k = 0; k < x.n; ++k) {
             const Wide xik = x(i, k);
             if (xik == 0)
                 continue;
-            for (std::size_t j = 0; j < x.n; ++j)
+            for (std::size_t j = 0; j < yEnds[k]; ++j)
                 z(i, j) += xik * y(k, j);
         }
     return z;
@@ -176,6 +189,7 @@ Stepper::Stepper(const LinearSystem &system, double step)
     const Matrix phi = exponential(scaled);
     for (std::size_t i = 0; i < m_phi.size(); ++i)
         m_phi[i] = static_cast<double>(phi.a[i]);
+    m_rowEnd = rowEnds(phi);
     for (std::size_t j = 0; j < m_n; ++j) {
         Wide sum = 0;
         for (std::size_t i = 0; i < m_n; ++i)

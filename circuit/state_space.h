@@ -56,23 +56,27 @@ public:
     void advance()
     {
         for (std::size_t i = 0; i < m_n; ++i)
-            m_next[i] = dot(&m_phi[i * m_n]);
+            m_next[i] = dot(&m_phi[i * m_n], m_rowEnd[i]);
         m_x.swap(m_next);
     }
-    double output() const { return dot(m_c.data()); }
-    double slope() const { return dot(m_slope.data()); }
+    double output() const { return dot(m_c.data(), m_n); }
+    double slope() const { return dot(m_slope.data(), m_n); }
 
 private:
-    double dot(const double *row) const
+    double dot(const double *row, std::size_t end) const
     {
         double sum = 0;
-        for (std::size_t i = 0; i < m_n; ++i)
+        for (std::size_t i = 0; i < end; ++i)
             sum += row[i] * m_x[i];
         return sum;
     }
 
     std::size_t m_n;
     std::vector<double> m_phi, m_c, m_slope, m_x, m_next;
+    // Past each row's last non-zero: a stage is fed only by those before
+    // it, so the step of a cascade is lower triangular by blocks, its
+    // upper blocks exactly zero.
+    std::vector<std::size_t> m_rowEnd;
 };
 
 // The ideal stages' poles in the same unit: the largest magnitude and the
