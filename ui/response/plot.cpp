@@ -9,6 +9,7 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QCoreApplication>
+#include <QGraphicsLayout>
 #include <QKeyEvent>
 #include <QLineSeries>
 #include <QMenu>
@@ -286,6 +287,9 @@ void ResponsePlot::draw()
     showMarks();
     showLegend();
     showCursor();
+    // Laid out now, not when the chart's posted request comes: the scene
+    // would paint the old layout first, and then everything again.
+    chart()->layout()->activate();
 }
 
 QList<QPointF> ResponsePlot::onAxes(const std::vector<QPointF> &points) const
