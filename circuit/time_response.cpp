@@ -128,6 +128,9 @@ double settleTime(std::span<const Parts> stages, double reference)
     const double h = stepFor(span, span.fastest);
     Stepper stepper(cascadeSystem(stages, nullptr, reference, Source::Step), h);
     std::vector<Sample> samples;
+    // The slowest mode's settling and quiet stretch: about as many steps as are taken.
+    const double expected = ((std::log(1 / kSettleLevel) + kQuietTimeConstants) / span.slowestDecay + quiet) / h;
+    samples.reserve(static_cast<std::size_t>(std::min(expected + 1, static_cast<double>(kMaxSteps))));
     double peak = 0;
     std::size_t lastAbove = 0, top = 0;
     for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {

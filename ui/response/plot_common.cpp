@@ -171,19 +171,22 @@ QList<QPointF> straightened(const QList<QPointF> &points, QSizeF pixel, double t
     if (n <= 2 || !(pixel.width() > 0) || !(pixel.height() > 0) || !std::isfinite(pixel.width())
         || !std::isfinite(pixel.height()))
         return points;
-    const auto inPixels = [&](const QPointF &p) { return QPointF(p.x() / pixel.width(), p.y() / pixel.height()); };
+    // Once each, not in every span that holds the point.
+    std::vector<QPointF> inPixels(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        inPixels[std::size_t(i)] = QPointF(points[i].x() / pixel.width(), points[i].y() / pixel.height());
     std::vector<bool> keep(std::size_t(n), false);
     keep.front() = keep.back() = true;
     std::vector<std::pair<qsizetype, qsizetype>> spans{{0, n - 1}};
     while (!spans.empty()) {
         const auto [from, to] = spans.back();
         spans.pop_back();
-        const QPointF a = inPixels(points[from]), along = inPixels(points[to]) - a;
+        const QPointF a = inPixels[std::size_t(from)], along = inPixels[std::size_t(to)] - a;
         const double length = std::hypot(along.x(), along.y());
         qsizetype farthest = -1;
         double worst = tolerance;
         for (qsizetype i = from + 1; i < to; ++i) {
-            const QPointF d = inPixels(points[i]) - a;
+            const QPointF d = inPixels[std::size_t(i)] - a;
             const double off =
                 length > 0 ? std::abs(along.x() * d.y() - along.y() * d.x()) / length : std::hypot(d.x(), d.y());
             if (!(off <= worst))
