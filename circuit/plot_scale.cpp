@@ -152,15 +152,16 @@ void unwrapPhase(std::vector<ResponsePoint> &curve, double reference)
         p.phaseDeg -= 360 * turns;
 }
 
-GainAxis gainAxis(double peak, double lowest, int maxLines)
+GainAxis gainAxis(double peak, double lowestPeak, double lowest, int maxLines)
 {
-    if (!std::isfinite(peak) || !std::isfinite(lowest))
+    if (!std::isfinite(peak) || !std::isfinite(lowestPeak) || !std::isfinite(lowest))
         return {-80, 0, 9};
-    constexpr double kDepth = 80, kHeadroom = 3;
+    constexpr double kDepth = 80, kTopInSight = 20, kHeadroom = 3;
     constexpr int kFewestSteps = 4;
-    const double floor = std::max(lowest, peak - kDepth), ceiling = peak + kHeadroom;
+    const double floor = std::max(lowest, std::min(peak - kDepth, lowestPeak - kTopInSight));
+    const double ceiling = peak + kHeadroom;
     GainAxis axis{};
-    for (const double step : {2.0, 5.0, 10.0, 20.0}) {
+    for (const double step : {2.0, 5.0, 10.0, 20.0, 50.0}) {
         axis.top = std::ceil(ceiling / step) * step;
         axis.bottom = std::min(std::floor(floor / step) * step, axis.top - kFewestSteps * step);
         axis.lines = int(std::lround((axis.top - axis.bottom) / step)) + 1;

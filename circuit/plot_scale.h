@@ -39,14 +39,16 @@ Band viewCovering(const std::vector<Figures> &filters, const std::optional<Band>
 // geometric mean, b their difference.
 Band bandEdges(double f0, double b);
 
-// The gain axis in dB over the curves shown: a step of 2, 5, 10 or 20 dB with
-// at most `maxLines` grid lines (and at least five), from 3 dB above the peak
-// down to the lowest gain or 80 dB below the peak, whichever is higher.
+// The gain axis in dB over the curves shown: a step of 2, 5, 10, 20 or 50 dB
+// with at most `maxLines` grid lines (and at least five), from 3 dB above the
+// peak down to the lowest gain or 80 dB below the peak, whichever is higher;
+// deeper where a curve peaks so far below the others (`lowestPeak`, the least
+// of the curves' peaks) that its top 20 dB would be out of sight.
 struct GainAxis {
     double bottom, top;
     int lines;
 };
-GainAxis gainAxis(double peak, double lowest, int maxLines);
+GainAxis gainAxis(double peak, double lowestPeak, double lowest, int maxLines);
 
 // Phase in degrees made continuous (no jump of 360), shifted by whole turns
 // so that the sample nearest `reference` lies in (-180, 180].

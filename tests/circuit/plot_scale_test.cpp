@@ -82,18 +82,23 @@ TEST(FrequencyTicks, AViewOfNoWidthHasAtMostItsOwnValue)
 
 struct GainAxisCase {
     const char *name;
-    double peak, lowest;
+    double peak, lowestPeak, lowest;
     GainAxis axis;
 };
 
 const GainAxisCase kGainAxisCases[] = {
-    {"flat_2_db", 0, -10, {-10, 4, 8}},
-    {"steps_of_5_db", 6, -30, {-30, 10, 9}},
-    {"steps_of_10_db", 0, -60, {-60, 10, 8}},
+    {"flat_2_db", 0, 0, -10, {-10, 4, 8}},
+    {"steps_of_5_db", 6, 5, -30, {-30, 10, 9}},
+    {"steps_of_10_db", 0, 0, -60, {-60, 10, 8}},
     // The curves' 240 dB cut to 80 below the peak, and no deeper.
-    {"deep_skirts_cut_at_80_db", 40, -200, {-40, 50, 10}},
-    {"curves_stop_at_60_db", 20, -60, {-60, 30, 10}},
-    {"no_span_still_four_steps", -3, -3, {-8, 0, 5}},
+    {"deep_skirts_cut_at_80_db", 40, 39, -200, {-40, 50, 10}},
+    {"curves_stop_at_60_db", 20, 20, -60, {-60, 30, 10}},
+    {"no_span_still_four_steps", -3, -3, -3, {-8, 0, 5}},
+    // A curve 55 dB under the other is still whole above the 80 dB floor.
+    {"weaker_curve_within_the_depth", 40, -15, -200, {-40, 50, 10}},
+    // An op-amp that leaves the built filter 190 dB under its ideal design:
+    // the built curve's top stays in sight, on 50 dB steps.
+    {"weaker_curve_far_below", 174, -15, -200, {-50, 200, 6}},
 };
 
 class GainAxisTest : public testing::TestWithParam<GainAxisCase> {};
@@ -101,12 +106,13 @@ class GainAxisTest : public testing::TestWithParam<GainAxisCase> {};
 TEST_P(GainAxisTest, SpansTheCurvesShownOnRoundSteps)
 {
     const GainAxisCase &c = GetParam();
-    const GainAxis axis = gainAxis(c.peak, c.lowest, 11);
+    const GainAxis axis = gainAxis(c.peak, c.lowestPeak, c.lowest, 11);
     EXPECT_EQ(axis.bottom, c.axis.bottom);
     EXPECT_EQ(axis.top, c.axis.top);
     EXPECT_EQ(axis.lines, c.axis.lines);
     EXPECT_GE(axis.top, c.peak + 3);
     EXPECT_LE(axis.bottom, std::max(c.lowest, c.peak - 80));
+    EXPECT_LE(axis.bottom, std::max(c.lowest, c.lowestPeak - 20));
     EXPECT_GE(axis.lines, 5);
 }
 

@@ -450,6 +450,21 @@ TEST_F(WindowUse, TheGainAxisSpansTheCurvesShown)
     EXPECT_GE(axis->max(), peak);
 }
 
+// 1 mohm, 1 Tohm and 100 fF: the ideal design peaks at 174 dB, what the
+// op-amp leaves of it at -15 dB; both curves' tops are on the axis.
+TEST_F(WindowUse, ACurveFarBelowTheOtherKeepsItsTopOnTheGainAxis)
+{
+    Window &window = open(frequencyPage(1, 1e-6, 1e9, 1e-4));
+    const auto *axis = qobject_cast<QValueAxis *>(plot()->chart()->axes(Qt::Vertical).front());
+    ASSERT_NE(axis, nullptr);
+    ASSERT_GE(window.analysis()->curves.size(), 2u);
+    for (const zentavo::response::Curve &curve : window.analysis()->curves) {
+        const double peak = std::ranges::max(curve.points, {}, &circuit::ResponsePoint::gainDb).gainDb;
+        EXPECT_LE(axis->min(), peak - 20) << curve.name.toStdString();
+        EXPECT_GE(axis->max(), peak) << curve.name.toStdString();
+    }
+}
+
 TEST_F(WindowUse, TheTargetIsTheDesignedBandAndALineSaysWhenFlFhIsNot)
 {
     Window &window = open(componentsPage(950, 1050, -2, 100, 5));

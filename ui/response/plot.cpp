@@ -305,20 +305,25 @@ void ResponsePlot::showLines()
 {
     const PlotKind &kind = currentKind();
     m_x.unit = kind.x.prefixed ? circuit::siUnitFor(m_view.high, kind.x.unit) : circuit::ScaledUnit{1, kind.x.unit};
-    double lowest = INFINITY, highest = -INFINITY;
-    for (const PlotLine &line : m_lines)
+    double lowest = INFINITY, highest = -INFINITY, lowestPeak = INFINITY;
+    for (const PlotLine &line : m_lines) {
+        double peak = -INFINITY;
         for (const QPointF &p : line.points)
             if (p.x() >= m_view.low && p.x() <= m_view.high) {
                 lowest = std::min(lowest, p.y());
-                highest = std::max(highest, p.y());
+                peak = std::max(peak, p.y());
             }
+        highest = std::max(highest, peak);
+        if (peak > -INFINITY)
+            lowestPeak = std::min(lowestPeak, peak);
+    }
     // Nothing drawn yet (the source is computed again for this kind): any sane axis.
     if (!(lowest <= highest))
-        lowest = highest = 1;
+        lowest = highest = lowestPeak = 1;
     if (kind.y.scale == AxisScale::Log)
         m_yRange = {std::pow(10.0, std::floor(std::log10(lowest))), std::pow(10.0, std::ceil(std::log10(highest))), 0};
     else
-        m_yRange = kind.y.range(lowest, highest);
+        m_yRange = kind.y.range({lowest, highest, lowestPeak});
     m_y.unit = kind.y.prefixed
                    ? circuit::siUnitFor(std::max(std::abs(m_yRange.low), std::abs(m_yRange.high)), kind.y.unit)
                    : circuit::ScaledUnit{1, kind.y.unit};
@@ -370,7 +375,7 @@ AxisRange ResponsePlot::xRange() const
     const PlotKind &kind = currentKind();
     if (kind.x.scale == AxisScale::Log || !kind.x.range)
         return {m_view.low, m_view.high, 5};
-    return kind.x.range(m_view.low, m_view.high);
+    return kind.x.range({m_view.low, m_view.high, m_view.high});
 }
 
 void ResponsePlot::showAxes()

@@ -168,21 +168,27 @@ AxisRange linearRange(double lowest, double highest)
     return {lowest, highest, 2};
 }
 
-// From zero: a delay is read against none.
-AxisRange delayRange(double lowest, double highest)
+AxisRange valuesRange(const AxisValues &values)
 {
-    return linearRange(std::min(lowest, 0.0), std::max(highest, 0.0));
+    return linearRange(values.lowest, values.highest);
 }
 
-AxisRange gainRange(double lowest, double highest)
+// From zero: a delay is read against none.
+AxisRange delayRange(const AxisValues &values)
 {
-    const circuit::GainAxis axis = circuit::gainAxis(highest, lowest, kMostGridLines);
+    return linearRange(std::min(values.lowest, 0.0), std::max(values.highest, 0.0));
+}
+
+AxisRange gainRange(const AxisValues &values)
+{
+    const circuit::GainAxis axis = circuit::gainAxis(values.highest, values.lowestPeak, values.lowest, kMostGridLines);
     return {axis.bottom, axis.top, axis.lines};
 }
 
 // Whole 45, 90, 180 ... degree steps around the phases, four at least.
-AxisRange phaseRange(double lowest, double highest)
+AxisRange phaseRange(const AxisValues &values)
 {
+    const double lowest = values.lowest, highest = values.highest;
     constexpr int kFewestSteps = 4;
     AxisRange range{};
     for (double step = 45;; step *= 2) {
@@ -224,8 +230,8 @@ const std::array<PlotKind, 5> kPlotKinds{{
      QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Frekvencia: %1, késleltetés: %2")},
     {"step",
      QT_TRANSLATE_NOOP("zentavo::response::Window", "Ugrásválasz"),
-     {AxisScale::Linear, "s", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Idő (%1)"), linearRange},
-     {AxisScale::Linear, "V", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Kimenet (%1)"), linearRange},
+     {AxisScale::Linear, "s", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Idő (%1)"), valuesRange},
+     {AxisScale::Linear, "V", true, QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Kimenet (%1)"), valuesRange},
      stepLines,
      false,
      QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Idő: %1, kimenet: %2"),

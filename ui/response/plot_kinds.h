@@ -21,6 +21,12 @@ struct AxisRange {
     int lines;
 };
 
+// What an axis is fitted to: the values drawn, and the least of the lines'
+// largest values (a line must not vanish below the others). On x: the view.
+struct AxisValues {
+    double lowest, highest, lowestPeak;
+};
+
 struct AxisKind {
     AxisScale scale;
     const char *unit;  // SI unit of the values: "Hz", "dB", "°", "s", "V", "V/√Hz"
@@ -29,7 +35,7 @@ struct AxisKind {
     const char *title;
     // A linear axis's range and grid (x: of the view); a log axis spans whole
     // decades of what is drawn.
-    AxisRange (*range)(double lowest, double highest) = nullptr;
+    AxisRange (*range)(const AxisValues &values) = nullptr;
 };
 
 // A line to draw: points in the axes' SI units (x in Hz or s, y in dB, °, V...).
