@@ -167,6 +167,27 @@ CascadeFigures realisedCascade(std::span<const Parts> stages, const Prototype &p
     return figuresOf(power, layout, prototype);
 }
 
+BuiltBand builtBand(std::span<const Parts> stages, const std::optional<OpAmp> &opamp)
+{
+    constexpr Prototype kHalfPower{Family::Butterworth};
+    if (opamp) {
+        const std::vector<OpAmp> opamps(stages.size(), *opamp);
+        const CascadeFigures f = realisedCascade(stages, opamps, kHalfPower);
+        return {f.fl, f.fh, f.fm};
+    }
+    if (stages.size() != 1) {
+        const CascadeFigures f = realisedCascade(stages, kHalfPower);
+        return {f.fl, f.fh, f.fm};
+    }
+    // One ideal stage in closed form, which holds for parts of any size:
+    // |H| / peak = 1 / sqrt(1 + Q^2 (u - 1/u)^2) at u = f / f0.
+    const Figures f = idealFigures(stages.front());
+    const double level = std::sqrt(0.5);
+    const double half = std::sqrt(1 / (level * level) - 1) / (2 * f.q);
+    const double high = half + std::sqrt(half * half + 1);
+    return {f.f0 / high, f.f0 * high, f.f0};
+}
+
 CascadeFigures realisedCascade(std::span<const Parts> stages, std::span<const OpAmp> opamps, const Prototype &prototype)
 {
     // The op-amp moves each stage's resonance; the grid follows it.

@@ -3,6 +3,7 @@
 // chooser finds each set's peak once and scores every order from those.
 #include "circuit/headroom.h"
 
+#include "circuit/cascade.h"
 #include "circuit/cascade_analysis.h"
 #include "circuit/noise_model.h"
 
@@ -124,9 +125,9 @@ public:
     BandNoiseModel(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
     {
         const detail::NoiseConstants k(inputs);
-        const auto [fl, fh] = halfPowerBand(stages, opamp);
+        const BuiltBand band = builtBand(stages, opamp);
         const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
-        for (const detail::QuadratureNode &node : detail::quadrature(fl, fh, features)) {
+        for (const detail::QuadratureNode &node : detail::quadrature(band.fl, band.fh, features)) {
             m_weight.push_back(node.weight);
             for (const Parts &p : stages) {
                 const detail::StageNoise noise = detail::stageNoise(p, opamp, k, node.frequency);

@@ -112,20 +112,13 @@ NoiseDensity noiseDensity(std::span<const Parts> stages, const OpAmp &opamp, con
     return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs), frequency));
 }
 
-std::pair<double, double> halfPowerBand(std::span<const Parts> stages, const OpAmp &opamp)
-{
-    const std::vector<OpAmp> opamps(stages.size(), opamp);
-    const CascadeFigures whole = realisedCascade(stages, opamps, Prototype{Family::Butterworth});
-    return {whole.fl, whole.fh};
-}
-
 NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
 {
     const detail::NoiseConstants k(inputs);
     const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
-    const auto [fl, fh] = halfPowerBand(stages, opamp);
+    const auto [fl, fh, fm] = builtBand(stages, opamp);
     NoiseFigures figures{};
-    figures.fm = std::sqrt(fl) * std::sqrt(fh);
+    figures.fm = fm;
     const OutputPowers atFm = outputPowers(stages, opamp, k, figures.fm);
     figures.atFm = densityOf(atFm);
     figures.inputReferredAtFm = static_cast<double>(figures.atFm.total / std::sqrt(atFm.gain2));

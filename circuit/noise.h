@@ -79,7 +79,4 @@ struct NoiseCurves {
 NoiseCurves noiseCurves(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
                         const SweepRange &range);
 
-// The whole's -3 dB band with these op-amps: {fl, fh}.
-std::pair<double, double> halfPowerBand(std::span<const Parts> stages, const OpAmp &opamp);
-
 }  // namespace zentavo::circuit

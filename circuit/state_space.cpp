@@ -198,12 +198,64 @@ Stepper::Stepper(const LinearSystem &system, double step)
     }
 }
 
-PoleSpan poleSpan(std::span<const Parts> stages, double reference)
+namespace {
+
+// The two roots of a p^2 + b p + c with a, b, c > 0 (a stage's pair, in
+// units of its ideal f0), as {largest magnitude, slowest decay}.
+PoleSpan pairSpan(Wide a, Wide b, Wide c)
+{
+    const Wide half = b / (2 * a), discriminant = half * half - c / a;
+    if (discriminant < 0)
+        return {static_cast<double>(std::sqrt(c / a)), static_cast<double>(half)};
+    const Wide fastest = half + std::sqrt(discriminant);  // real poles: their product is c / a
+    return {static_cast<double>(fastest), static_cast<double>(c / a / fastest)};
+}
+
+// With an op-amp a stage's denominator is eps p^3 + c2 p^2 + c1 p + c0
+// (see opamp.cpp). Its root of largest magnitude is the op-amp's own, real
+// and far faster than the pair: it decays within the first steps, so the
+// span is the pair's, the cubic divided by it.
+PoleSpan stageSpan(const Parts &parts, const OpAmp *opamp)
+{
+    const StageModel m = modelOf(parts, opamp, idealFigures(parts).f0);
+    const Wide c0 = 1 + m.invA0, c1 = m.invQ * (1 + m.invA0) + m.tau * m.invA0;
+    if (stateCount(m) == 2)
+        return pairSpan(c0, c1 + m.eps, c0);
+    const Wide c3 = m.eps, c2 = 1 + m.invA0 + m.eps * (m.invQ + m.tau), c1e = c1 + m.eps;
+    const auto cubic = [&](Wide p) { return ((c3 * p + c2) * p + c1e) * p + c0; };
+    // Newton from beyond every root (the Cauchy bound) walks down to the
+    // leftmost real root, which every coefficient being positive makes negative.
+    Wide p = -(1 + std::max({c2, c1e, c0}) / c3);
+    for (int i = 0; i < 200; ++i) {
+        const Wide slope = (3 * c3 * p + 2 * c2) * p + c1e;
+        const Wide next = p - cubic(p) / slope;
+        if (!(slope > 0) || !std::isfinite(next) || next == p)
+            break;
+        p = next;
+    }
+    // Divided out from the constant's end, which keeps the pair's small
+    // coefficients free of cancellation: a p^2 + b p + c. A slow op-amp's
+    // root may decay slowest.
+    const Wide a = c3, c = -c0 / p, b = -(c0 / p + c1e) / p;
+    const PoleSpan pair = pairSpan(a, b, c);
+    return {pair.fastest, std::min(pair.slowestDecay, static_cast<double>(-p))};
+}
+
+}  // namespace
+
+PoleSpan poleSpan(std::span<const Parts> stages, const OpAmp *opamp, double reference)
 {
     PoleSpan span{0, INFINITY};
     for (const Parts &p : stages) {
         const Figures f = idealFigures(p);
-        const double r = f.f0 / reference, half = 1 / (2 * f.q);
+        const double r = f.f0 / reference;
+        if (opamp) {
+            const PoleSpan stage = stageSpan(p, opamp);
+            span.fastest = std::max(span.fastest, r * stage.fastest);
+            span.slowestDecay = std::min(span.slowestDecay, r * stage.slowestDecay);
+            continue;
+        }
+        const double half = 1 / (2 * f.q);
         // Real poles below Q = 1/2: the product of the two is r^2.
         const double fastest = half > 1 ? r * (half + std::sqrt(half * half - 1)) : r;
         const double slowest = half > 1 ? r * r / fastest : r * half;

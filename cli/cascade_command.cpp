@@ -486,7 +486,7 @@ std::string runCascade(const Arguments &args)
     if (args[Option::Compensate])
         design = compensated(design, opamp);
     const CascadeResult result = analyse(design, series, tolerance, opamp, ordering);
-    const CascadeTime time = cascadeTime(result.signalParts, prototype);
+    const CascadeTime time = cascadeTime(result.signalParts, prototype, opamp);
     Json json = cascadeJson(result);
     addTimeJson(json, time);
     // The parts no shop sells come last, where a reader's eye ends.

@@ -184,7 +184,7 @@ void requireReport(const Report &report)
 std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
 {
     requireReport(report);
-    const StageTime time = stageTime(report.parts);
+    const StageTime time = stageTime(report.parts, report.opamp);
     const std::vector<PartWarning> warnings = partWarnings(report.parts);
     Json json = reportJson(report, series);
     addTimeJson(json, time);

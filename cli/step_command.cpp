@@ -19,9 +19,9 @@ constexpr int kDefaultPoints = 2001;
 
 // The figures a span follows from: positive and finite, else the doubles
 // left their range.
-TimeFigures requireFigures(std::span<const Parts> stages)
+TimeFigures requireFigures(std::span<const Parts> stages, const std::optional<OpAmp> &opamp)
 {
-    const TimeFigures figures = timeFigures(stages);
+    const TimeFigures figures = timeFigures(stages, opamp);
     representable(figures.fm);
     representable(figures.settle);
     return figures;
@@ -36,7 +36,7 @@ std::string runStep(const Arguments &args)
     const int points = readPoints(args, kDefaultPoints);
     const std::optional<double> to = optionalNumber(args, Option::Until);
     const std::vector<Parts> stages = readStagesOf("step", args);
-    const TimeFigures figures = requireFigures(stages);
+    const TimeFigures figures = requireFigures(stages, opamp);
     const double span = to ? *to : representable(defaultTimeSpan(figures));
     const TimeCurves curves = timeCurves(stages, opamp, figures.fm, span, points);
     const std::vector<double> &values = args[Option::Burst] ? curves.burst : curves.step;
@@ -75,7 +75,7 @@ std::string withGroupDelay(const std::string &csv, std::span<const Parts> stages
 
 std::string tranNetlistText(std::span<const Parts> stages, const OpAmp &opamp, bool burst)
 {
-    const TimeFigures figures = requireFigures(stages);
+    const TimeFigures figures = requireFigures(stages, opamp);
     const TranRange range{representable(defaultTimeSpan(figures)), kDefaultPoints,
                           burst ? std::optional(figures.fm) : std::nullopt};
     return tranNetlist(stages, opamp, range);

@@ -85,14 +85,14 @@ std::string sensitivityHeading(const std::string &indent)
 
 }  // namespace
 
-StageTime stageTime(const Parts &parts)
+StageTime stageTime(const Parts &parts, const OpAmp &opamp)
 {
-    return {timeFigures(std::span(&parts, 1)), stageSensitivities(parts)};
+    return {timeFigures(std::span(&parts, 1), opamp), stageSensitivities(parts)};
 }
 
-CascadeTime cascadeTime(std::span<const Parts> stages, const Prototype &prototype)
+CascadeTime cascadeTime(std::span<const Parts> stages, const Prototype &prototype, const OpAmp &opamp)
 {
-    return {timeFigures(stages, prototype), cascadeSensitivities(stages, prototype)};
+    return {timeFigures(stages, opamp), cascadeSensitivities(stages, prototype)};
 }
 
 void addTimeJson(Json &json, const StageTime &time)

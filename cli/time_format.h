@@ -16,13 +16,13 @@
 
 namespace zentavo::cli {
 
-// One stage's, from its parts as built.
+// One stage's, from its parts as built; the time figures with the op-amp.
 struct StageTime {
     circuit::TimeFigures figures;
     std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity;
 };
 
-StageTime stageTime(const circuit::Parts &parts);
+StageTime stageTime(const circuit::Parts &parts, const circuit::OpAmp &opamp);
 
 // A cascade's, its edges as the prototype defines them.
 struct CascadeTime {
@@ -30,7 +30,8 @@ struct CascadeTime {
     std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
 };
 
-CascadeTime cascadeTime(std::span<const circuit::Parts> stages, const circuit::Prototype &prototype);
+CascadeTime cascadeTime(std::span<const circuit::Parts> stages, const circuit::Prototype &prototype,
+                        const circuit::OpAmp &opamp);
 
 // `time` and `sensitivity` added to a report's JSON: {r1: {f0, q, g}, ...}
 // for one stage, a list in signal order of {r1: {fl, fh, g}, ...} for a

@@ -150,8 +150,8 @@
         <translation>Delay variation</translation>
     </message>
     <message>
-        <source>Időben, ideális erősítővel</source>
-        <translation>In time, ideal op-amp</translation>
+        <source>Időben, a műveleti erősítővel</source>
+        <translation>In time, with the op-amp</translation>
     </message>
     <message>
         <source>%1. fokozat, %2</source>

@@ -74,7 +74,7 @@ TEST_P(StageSensitivityTest, ClosedFormsAreTheSlopesOfTheRealisedFigures)
         for (int side = 0; side < 2; ++side) {
             Parts p = parts;
             p.*kMembers[i] *= std::exp(side == 0 ? kStep : -kStep);
-            const CascadeFigures f = realisedCascade(std::span(&p, 1), kHalfPowerBand);
+            const CascadeFigures f = realisedCascade(std::span(&p, 1), Prototype{Family::Butterworth});
             moved[side] = {f.fm, f.b, f.g, f.fm / f.b};
         }
         const auto slope = [&](double Figures::*figure) {
@@ -249,4 +249,4 @@ INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSlopeTest, testing::ValuesIn(kSmooth), k
 INSTANTIATE_TEST_SUITE_P(Rippled, CascadeSlopeTest, testing::ValuesIn(kRippled), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSensitivityTest, testing::ValuesIn(kSmooth), kCaseName);
 
-}  // namespace
+}  // namespace sensitivity_test

@@ -42,7 +42,7 @@ TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
     const TranCase &c = GetParam();
     const std::vector<Parts> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
     ASSERT_FALSE(stages.empty());
-    const TimeFigures figures = timeFigures(stages, c.prototype);
+    const TimeFigures figures = timeFigures(stages, c.opamp);
     const double to = defaultTimeSpan(figures);
     const int points = 2001;
     const TimeCurves curves = timeCurves(stages, c.opamp, figures.fm, to, points);
@@ -76,4 +76,4 @@ TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
 INSTANTIATE_TEST_SUITE_P(Cases, TranSpiceTest, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace tran_spice_test

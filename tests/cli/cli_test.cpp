@@ -339,9 +339,11 @@ const CallCase kCircuitCases[] = {
      AllOf(HasSubstr("\nvin in 0 dc 0 pwl(0 0 "), HasSubstr("\nr3 inm out 10000\n"), HasSubstr("\n.tran "),
            testing::EndsWith("\n.print tran v(out)\n.end\n"), testing::Not(HasSubstr(".ac"))),
      IsEmpty()},
+    // The middle of the band as built with the default op-amp (2250.79 Hz ideal).
     {"NetlistTranBurst", command("netlist", {"10", "10", "10", "10"}, {"--burst", "--tran"}), 0,
-     HasSubstr("\nvin in 0 dc 0 sin(0 1 2250.79"), IsEmpty()},
-    {"CheckTimeAndSensitivity", command("check", kTextbookParts), 0,
+     HasSubstr("\nvin in 0 dc 0 sin(0 1 2249.59"), IsEmpty()},
+    // An op-amp as good as ideal: the delay is the closed form's 2 Q / w0.
+    {"CheckTimeAndSensitivity", command("check", kTextbookParts, {"--gbw", "1e15", "--a0", "1e15"}), 0,
      AllOf(testing::ContainsRegex("\nBeállási idő \\(1 %\\): [0-9.]+ ms\n"),
            HasSubstr("\nCsoportkésleltetés a középfrekvencián: 3.183 ms\n"),
            HasSubstr("\n  R3    -0.500*    +0.500*    +1.000*\n  C1    -0.500*    +0.000     -0.500\n")),
@@ -815,4 +817,4 @@ TEST(BatchPipeTest, OneLineOfOneHundredMegabytes)
     EXPECT_EQ(run.status, 0);
 }
 
-}  // namespace
+}  // namespace cli_test

@@ -9,6 +9,7 @@
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/process.h"
 #include "ui/page_values.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures.h"
@@ -16,6 +17,7 @@
 #include "ui/response/plot.h"
 #include "ui/response/window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDoubleSpinBox>
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 namespace circuit = zentavo::circuit;
 namespace settings = zentavo::settings;
@@ -228,6 +231,78 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeShapes, testing::ValuesIn(kShapeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The order for headroom permutes the chosen standard parts: the whole's
+// parts, figures, spread and GBW stay as they were, and the order is the
+// command line's for the same design.
+struct HeadroomOrderCase {
+    const char *name;
+    const char *shape;
+    int stages;
+    double ripple, fl, fh;
+    QString calcShape;
+};
+
+const HeadroomOrderCase kHeadroomOrderCases[] = {
+    {"chebyshev_1db_five_stages", "chebyshev", 5, 1, 900, 1100, QStringLiteral("chebyshev:1")},
+    {"butterworth_four_stages", "butterworth", 4, 1, 800, 1250, QStringLiteral("butterworth")},
+};
+
+class HeadroomOrder : public CascadeWindowTest, public testing::WithParamInterface<HeadroomOrderCase> {
+protected:
+    std::map<QString, QString> wholeFigures() const
+    {
+        std::map<QString, QString> cells;
+        for (const QLabel *cell : section()->details()->findChildren<QLabel *>())
+            cells[cell->objectName()] = cell->text();
+        return cells;
+    }
+    std::vector<std::array<double, 4>> sortedParts() const
+    {
+        std::vector<std::array<double, 4>> parts;
+        for (const circuit::Parts &p : shown().standard)
+            parts.push_back({p.r1, p.r2, p.r3, p.c1});
+        std::ranges::sort(parts);
+        return parts;
+    }
+};
+
+TEST_P(HeadroomOrder, PermutesTheChosenPartsOnly)
+{
+    const HeadroomOrderCase &c = GetParam();
+    open(componentsPage(c.fl, c.fh, 1, 10, 10), stored(c.stages, c.shape, c.ripple));
+    ASSERT_TRUE(waitForJointChoice());
+    const std::map<QString, QString> ascending = wholeFigures();
+    const auto ascendingParts = sortedParts();
+    const QString firstStage = stageCell(0, R1);
+
+    child<QCheckBox>("HeadroomOrder")->setChecked(true);
+    ASSERT_TRUE(waitForJointChoice());
+    EXPECT_TRUE(shown().headroomOrder);
+    EXPECT_EQ(wholeFigures(), ascending);
+    EXPECT_EQ(sortedParts(), ascendingParts);
+
+    const zentavo::test::Finished run = zentavo::test::runProgram(
+        QStringLiteral(ZENTAVO_CALC),
+        {QStringLiteral("cascade"), c.calcShape, QString::number(c.stages), QString::number(c.fl),
+         QString::number(c.fh), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("--order"),
+         QStringLiteral("best"), QStringLiteral("--json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    std::vector<std::size_t> order;
+    for (const auto &rank : json.at("order"))
+        order.push_back(rank.get<std::size_t>() - 1);
+    EXPECT_EQ(shown().order, order);
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        const auto &parts = json.at("stage")[row].at("parts");
+        EXPECT_EQ(shown().standard[row].r1, parts.at("r1").get<double>()) << row;
+        EXPECT_EQ(shown().standard[row].r3, parts.at("r3").get<double>()) << row;
+    }
+    EXPECT_NE(stageCell(0, R1), firstStage) << "the first row is another stage";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadroomOrder, testing::ValuesIn(kHeadroomOrderCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CascadeWindowTest, AnEditCancelsTheWorkUnderWayAndOnlyTheLastEditsAnswerIsShown)

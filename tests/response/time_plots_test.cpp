@@ -98,10 +98,7 @@ TEST_P(TimePlots, StepAndBurstAreTheEnginesCurves)
     const std::vector<PlotLine> &lines = plot()->lines();
     ASSERT_EQ(lines.size(), 2u);
     const std::vector<circuit::Parts> stages = built();
-    const circuit::TimeFigures figures = circuit::timeFigures(
-        stages, cascade()
-                    ? m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->design.request.prototype
-                    : circuit::kHalfPowerBand);
+    const circuit::TimeFigures figures = circuit::timeFigures(stages, m_window->inputs().opamp);
     const double to = circuit::defaultTimeSpan(figures);
     const circuit::TimeCurves expected = circuit::timeCurves(stages, m_window->inputs().opamp, figures.fm, to, 2001);
     const std::vector<QPointF> &burst = lines[0].points, &step = lines[1].points;
@@ -153,10 +150,7 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
     const auto *time = child<zentavo::response::FiguresPanel>("TimeFigures");
     const auto *table = child<zentavo::response::FiguresPanel>("Sensitivities");
     const std::vector<circuit::Parts> stages = built();
-    const circuit::TimeFigures figures = circuit::timeFigures(
-        stages, cascade()
-                    ? m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->design.request.prototype
-                    : circuit::kHalfPowerBand);
+    const circuit::TimeFigures figures = circuit::timeFigures(stages, m_window->inputs().opamp);
     EXPECT_EQ(time->cellText("time.settle/1"), si(figures.settle, "s"));
     EXPECT_EQ(time->cellText("time.burst/1"), si(figures.burstRise, "s"));
     EXPECT_EQ(time->cellText("time.delay/1"), si(figures.groupDelay, "s"));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <numeric>
 
 namespace zentavo::response {
 
@@ -100,16 +101,20 @@ OpAmpNeed opAmpNeed(std::span<const Parts> parts, double a0, const circuit::Prot
 bool measureStandard(CascadeAnalysis &analysis)
 {
     const circuit::Prototype &prototype = analysis.design.request.prototype;
-    const std::vector<circuit::OpAmp> opamps(analysis.standard.size(), analysis.inputs.opamp);
-    analysis.realised = circuit::realisedCascade(analysis.standard, prototype);
-    analysis.withOpAmp = circuit::realisedCascade(analysis.standard, opamps, prototype);
+    // The whole's figures of the parts as chosen, whatever their order.
+    std::vector<Parts> ascending(analysis.standard.size());
+    for (std::size_t i = 0; i < analysis.order.size(); ++i)
+        ascending[analysis.order[i]] = analysis.standard[i];
+    const std::vector<circuit::OpAmp> opamps(ascending.size(), analysis.inputs.opamp);
+    analysis.realised = circuit::realisedCascade(ascending, prototype);
+    analysis.withOpAmp = circuit::realisedCascade(ascending, opamps, prototype);
     if (!finite(analysis.realised) || !finite(analysis.withOpAmp))
         return false;
     analysis.need.reset();
     if (const std::optional<CascadeCompletion> &completion = analysis.completion)
         analysis.need = completion->need.a0 == analysis.inputs.opamp.a0
                             ? completion->need
-                            : opAmpNeed(analysis.standard, analysis.inputs.opamp.a0, prototype);
+                            : opAmpNeed(ascending, analysis.inputs.opamp.a0, prototype);
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
     const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
@@ -127,7 +132,7 @@ bool measureStandard(CascadeAnalysis &analysis)
     if (shown.time || shown.details) {
         circuit::TimeOptions time;
         time.opamp = opamp;
-        analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
+        analysis.time = circuit::timeResponse(analysis.standard, time);
     }
     const circuit::NoiseInputs &noise = analysis.inputs.noise;
     if (shown.details) {
@@ -141,20 +146,20 @@ bool measureStandard(CascadeAnalysis &analysis)
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
 }
 
-// The whole's transfer stays; the inner nodes' peaks and the noise change.
-void reorderForHeadroom(CascadeAnalysis &analysis)
+// The chosen parts (ascending in f0) in the order the analysis shows. Only
+// the order moves: the whole's transfer stays; its inner nodes' peaks and
+// its noise change.
+void placeStandard(CascadeAnalysis &analysis, const std::vector<Parts> &ascending)
 {
-    circuit::CascadeDesign &design = analysis.design;
-    const circuit::StageOrder order = circuit::bestOrder(design.parts, analysis.inputs.opamp, analysis.inputs.noise);
-    std::vector<circuit::Stage> stages;
-    std::vector<Parts> parts;
-    for (const std::size_t i : order.order) {
-        stages.push_back(design.stages[i]);
-        parts.push_back(design.parts[i]);
+    if (analysis.headroomOrder)
+        analysis.order = circuit::bestOrder(ascending, analysis.inputs.opamp, analysis.inputs.noise).order;
+    else {
+        analysis.order.resize(ascending.size());
+        std::iota(analysis.order.begin(), analysis.order.end(), std::size_t{0});
     }
-    design.stages = std::move(stages);
-    design.parts = std::move(parts);
-    analysis.headroomOrder = true;
+    analysis.standard.clear();
+    for (const std::size_t i : analysis.order)
+        analysis.standard.push_back(ascending[i]);
 }
 
 QString gainTooHigh(const circuit::CascadeDesign &design)
@@ -203,8 +208,7 @@ CompletionKey CascadeAnalysis::key() const
             inputs.tolerance.capacitorPercent,
             inputs.compensate,
             inputs.compensate ? inputs.opamp.gbw : 0,
-            inputs.compensate ? inputs.opamp.a0 : 0,
-            headroomOrder};
+            inputs.compensate ? inputs.opamp.a0 : 0};
 }
 
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
@@ -222,8 +226,7 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     if (!std::isfinite(target.low * target.high))
         return {std::nullopt, outOfRange()};
-    if (cascade.headroomOrder)
-        reorderForHeadroom(analysis);
+    analysis.headroomOrder = cascade.headroomOrder;
 
     // The ideal design is what the parts designed for the op-amp aim at.
     const std::vector<Parts> idealParts = analysis.design.parts;
@@ -234,15 +237,17 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
         analysis.design = compensation.design;
     }
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
+    std::vector<Parts> stageByStage;
     for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {
         const circuit::Stage &s = analysis.design.stages[i];
         const circuit::Figures stageTarget{s.f0, s.f0 / s.q, s.gain, s.q};
         const Parts &ideal = analysis.design.parts[i];
-        analysis.standard.push_back((inputs.compensate
-                                         ? circuit::chooseStandardParts(inputs.series, ideal, stageTarget, inputs.opamp)
-                                         : circuit::chooseStandardParts(inputs.series, ideal, stageTarget))
-                                        .chosen);
+        stageByStage.push_back((inputs.compensate
+                                    ? circuit::chooseStandardParts(inputs.series, ideal, stageTarget, inputs.opamp)
+                                    : circuit::chooseStandardParts(inputs.series, ideal, stageTarget))
+                                   .chosen);
     }
+    placeStandard(analysis, stageByStage);
     analysis.ideal = circuit::realisedCascade(idealParts, analysis.design.request.prototype);
     analysis.view = viewOf(target, analysis.design.stages);
     analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), idealParts, std::nullopt,
@@ -270,7 +275,7 @@ std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &d
 bool applyCompletion(CascadeAnalysis &analysis, const CascadeCompletion &completion)
 {
     CascadeAnalysis updated = analysis;
-    updated.standard = completion.parts;
+    placeStandard(updated, completion.parts);
     updated.completion = completion;
     if (!measureStandard(updated))
         return false;

@@ -35,7 +35,7 @@ struct OpAmpNeed {
 // What the worker adds. It depends only on what `CompletionKey` holds, so a
 // change of GBW alone keeps it; `need` is for the a0 it was computed with.
 struct CascadeCompletion {
-    std::vector<circuit::Parts> parts;  // the joint choice, signal order
+    std::vector<circuit::Parts> parts;  // the joint choice, ascending in f0
     bool exhaustive;
     long long evaluated;
     circuit::CascadeDeviations spread;
@@ -50,18 +50,19 @@ struct CompletionKey {
     double resistorPercent, capacitorPercent;
     bool compensate;
     double gbw, a0;  // only when compensating: the parts are designed for them
-    bool headroomOrder;
 
     bool operator==(const CompletionKey &) const = default;
 };
 
 struct CascadeAnalysis {
-    circuit::CascadeDesign design;  // exists; its stages in signal order
-    bool headroomOrder = false;     // that order is the one best for headroom
+    circuit::CascadeDesign design;  // exists; its stages ascending in f0
+    bool headroomOrder = false;     // the standard parts reordered for headroom
     Inputs inputs;
-    // The standard parts shown: each stage's own best until the joint choice
-    // arrives in `completion`.
+    // The standard parts shown, in signal order: each stage's own best until
+    // the joint choice arrives in `completion`. order[i] is the design's
+    // stage at position i; ascending unless headroomOrder.
     std::vector<circuit::Parts> standard;
+    std::vector<std::size_t> order;
     std::optional<CascadeCompletion> completion;
     circuit::CascadeFigures ideal, realised, withOpAmp;  // ideal design; standard parts, then with the op-amp
     // What the joint choice needs of the op-amp: its searches take milliseconds,

@@ -475,8 +475,9 @@ void CascadeSection::showAnalysis()
         m_table->setRowCount(rows);
     }
     for (int row = 0; row < rows; ++row) {
-        const circuit::Stage &s = a.design.stages[std::size_t(row)];
-        const circuit::Parts &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
+        const std::size_t stage = a.order[std::size_t(row)];
+        const circuit::Stage &s = a.design.stages[stage];
+        const circuit::Parts &ideal = a.design.parts[stage], &standard = a.standard[std::size_t(row)];
         const circuit::NodePeak &peak = a.headroom[std::size_t(row)].peak;
         const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
                                          number(s.gain),         si(standard.r1, "ohm"),

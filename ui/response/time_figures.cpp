@@ -71,7 +71,7 @@ QString partName(std::size_t part)
 
 FigureBlock timeBlock(const circuit::TimeFigures &figures)
 {
-    FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Időben, ideális erősítővel"))}, {}};
+    FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Időben, a műveleti erősítővel"))}, {}};
     for (const TimeKind &kind : kTimes)
         block.rows.push_back(
             {QLatin1String(kind.key), figureCaption(kind.caption), {siOrDash(figures.*kind.member, "s")}});
