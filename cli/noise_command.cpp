@@ -18,7 +18,6 @@ namespace {
 
 using namespace zentavo::circuit;
 
-constexpr double kNano = 1e-9, kPico = 1e-12;
 constexpr double kAbsoluteZeroC = -273.15;
 
 double readTemperature(const Arguments &args)
@@ -109,8 +108,9 @@ std::string curvesOutput(std::span<const Parts> stages, const OpAmp &opamp, cons
 
 OpAmpNoise readOpAmpNoise(const Arguments &args)
 {
-    return {optionNumber(args, Option::VoltageNoise, kDefaultVoltageNoise / kNano, true) * kNano,
-            optionNumber(args, Option::CurrentNoise, kDefaultCurrentNoise / kPico, true) * kPico};
+    return {
+        voltsFromNanovolts(optionNumber(args, Option::VoltageNoise, nanovoltsFromVolts(kDefaultVoltageNoise), true)),
+        ampsFromPicoamps(optionNumber(args, Option::CurrentNoise, picoampsFromAmps(kDefaultCurrentNoise), true))};
 }
 
 Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)

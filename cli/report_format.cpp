@@ -15,12 +15,12 @@ namespace zentavo::cli {
 
 std::string fixed(double value)
 {
-    return formatFixed(value, 0, 3);
+    return formatFigure(value, 3, false);
 }
 
 std::string signedFixed(double value)
 {
-    return (value >= 0 ? "+" : "") + fixed(value);
+    return formatFigure(value, 3, true);
 }
 
 std::string percentRange(const circuit::Range &range)

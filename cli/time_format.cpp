@@ -37,24 +37,27 @@ std::string figuresText(const TimeFigures &f, const std::string &indent)
     return lines.text();
 }
 
-// Equal within rounding: each of them is as much to blame.
-constexpr double kTie = 1e-9;
-
 std::string withoutTrailingSpace(std::string line)
 {
     line.erase(line.find_last_not_of(' ') + 1);
     return line + "\n";
 }
 
+// As signedFixed writes them.
+constexpr int kDecimals = 3;
+
 // Rows of a part label and three sensitivities under `columns`; "*" after
-// the largest magnitude of each column (after each of them when they tie).
+// the largest magnitude of each column as shown (after each of them when they tie).
 std::string table(const std::string &indent, const std::array<std::string, 3> &columns,
                   const std::vector<std::string> &labels, const std::vector<std::array<double, 3>> &rows)
 {
-    std::array<double, 3> largest{};
-    for (const auto &row : rows)
-        for (std::size_t c = 0; c < 3; ++c)
-            largest[c] = std::max(largest[c], std::abs(row[c]));
+    std::array<std::vector<bool>, 3> largest;
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::vector<double> column;
+        for (const auto &row : rows)
+            column.push_back(row[c]);
+        largest[c] = largestShown(column, kDecimals);
+    }
     std::size_t labelWidth = 0;
     for (const std::string &label : labels)
         labelWidth = std::max(labelWidth, label.size());
@@ -69,7 +72,7 @@ std::string table(const std::string &indent, const std::array<std::string, 3> &c
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string line = indent + labels[r] + std::string(labelWidth - labels[r].size(), ' ');
         for (std::size_t c = 0; c < 3; ++c)
-            line += cell(signedFixed(rows[r][c])) + (std::abs(rows[r][c]) >= largest[c] * (1 - kTie) ? "*" : " ");
+            line += cell(signedFixed(rows[r][c])) + (largest[c][r] ? "*" : " ");
         text += withoutTrailingSpace(line);
     }
     return text;

@@ -447,7 +447,12 @@ const CallCase kCircuitCases[] = {
     {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(),
      Eq("Floating point overflow\n")},
 
-    // Parts no shop sells: named, the status unchanged.
+    // Parts no shop sells: named, the status unchanged; the value reads outside the range.
+    {"CheckJustAboveTenMegaohm", command("check", {"10000.01", "0.080381", "31.831", "100"}), 0,
+     HasSubstr("\nR1 = 10.00001 Mohm: nem kapható ellenállás (10 ohm … 10 Mohm)\n"), IsEmpty()},
+    // A bound that rounds to zero is zero, not "-0.000".
+    {"CheckSpreadBoundRoundingToZero", command("check", {"8.2", "0.082", "33", "100"}, {"--rtol", "-0"}), 0,
+     HasSubstr("\nJósági tényező szórása (99 %): -0.108 % … +0.000 %\n"), IsEmpty()},
     {"PartsNearTheGainLimit", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}), 0,
      testing::ContainsRegex("\nR2 = [0-9.]+ Tohm: nem kapható ellenállás \\(10 ohm … 10 Mohm\\)\n$"), IsEmpty()},
     {"PartsNearTheGainLimitJson", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}, {"--json"}), 0,
