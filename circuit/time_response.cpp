@@ -130,7 +130,9 @@ double settleTime(std::span<const Parts> stages, const OpAmp *opamp, double refe
     std::vector<Sample> samples;
     // The slowest mode's settling and quiet stretch: about as many steps as are taken.
     const double expected = ((std::log(1 / kSettleLevel) + kQuietTimeConstants) / span.slowestDecay + quiet) / h;
-    samples.reserve(static_cast<std::size_t>(std::min(expected + 1, static_cast<double>(kMaxSteps))));
+    // Not a number when the op-amp's figures left the double range: nothing reserved.
+    const double reserved = std::min(expected + 1, static_cast<double>(kMaxSteps));
+    samples.reserve(reserved > 0 ? static_cast<std::size_t>(reserved) : 0);
     double peak = 0;
     std::size_t lastAbove = 0, top = 0;
     for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {

@@ -15,10 +15,10 @@
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
+#include "circuit/analysis.h"
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/netlist.h"
-#include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
 
@@ -76,40 +76,44 @@ std::vector<Parts> readStages(std::span<const std::string_view> fields)
 
 // ---- text output --------------------------------------------------------------
 
-std::string reportText(const Report &report)
+std::string reportText(const Analysis &a)
 {
+    const StageResult &stage = a.stages.front();
+    const std::optional<StandardChoice> &choice = stage.choice;
+    const OpAmp &opamp = a.request.opamp;
     Lines lines;
-    if (report.choice) {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(report.choice->ideal.r1, "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(report.choice->ideal.r2, "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(report.choice->ideal.r3, "ohm"));
+    if (choice) {
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice->ideal.r1, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice->ideal.r2, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice->ideal.r3, "ohm"));
     }
-    lines.add("R1", siText(report.parts.r1, "ohm"));
-    lines.add("R2", siText(report.parts.r2, "ohm"));
-    lines.add("R3", siText(report.parts.r3, "ohm"));
-    lines.add("C", siText(report.parts.c1, "F"));
+    lines.add("R1", siText(stage.parts.r1, "ohm"));
+    lines.add("R2", siText(stage.parts.r2, "ohm"));
+    lines.add("R3", siText(stage.parts.r3, "ohm"));
+    lines.add("C", siText(stage.parts.c1, "F"));
     // Compensated parts meet the target with the op-amp: their errors are that line's.
-    const bool compensated = report.compensated;
-    if (report.choice)
-        lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), report.choice->target);
-    lines.addFigures("", report.realised, report.choice && !compensated ? &report.choice->errorPercent : nullptr);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(report.tolerance.resistorPercent) + " %");
+    const bool compensated = a.compensated();
+    if (choice)
+        lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), choice->target);
+    lines.addFigures("", stage.realised, choice && !compensated ? &choice->errorPercent : nullptr);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"),
+              fixed(a.request.tolerance.resistorPercent) + " %");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"),
-              fixed(report.tolerance.capacitorPercent) + " %");
-    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), report.worstCase);
-    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), report.spread);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(report.opamp.gbw, "Hz"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(report.opamp.a0));
-    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), report.withOpAmp,
-                     compensated ? &report.choice->errorPercent : nullptr);
+              fixed(a.request.tolerance.capacitorPercent) + " %");
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), a.worstCase);
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), a.spread);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
+    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), stage.withOpAmp,
+                     compensated ? &choice->errorPercent : nullptr);
     if (compensated)
         lines.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
-    if (!report.gbwNeeded) {
+    if (!a.gbwNeeded) {
         lines.addSentence(kNoOpAmpFastEnough);
-        if (report.a0Needed)
-            lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*report.a0Needed));
+        if (a.a0Needed)
+            lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*a.a0Needed));
     } else {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*report.gbwNeeded, "Hz"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*a.gbwNeeded, "Hz"));
     }
     return lines.text();
 }
@@ -126,31 +130,34 @@ Json deviationsJson(const Deviations &d)
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
 }
 
-Json reportJson(const Report &report, std::optional<Series> series)
+Json reportJson(const Analysis &a, std::optional<Series> series)
 {
+    const StageResult &stage = a.stages.front();
+    const std::optional<StandardChoice> &choice = stage.choice;
     Json json;
     if (series)
         json["series"] = std::string(seriesName(*series));
-    if (report.compensated)
+    if (a.compensated())
         json["compensated"] = true;
-    if (report.choice) {
-        const Parts &ideal = report.choice->ideal;
+    if (choice) {
+        const Parts &ideal = choice->ideal;
         json["ideal"] = {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}};
-        json["target"] = figuresJson(report.choice->target);
-        json["error_percent"] = figuresJson(report.choice->errorPercent);
+        json["target"] = figuresJson(choice->target);
+        json["error_percent"] = figuresJson(choice->errorPercent);
     }
-    const Parts &p = report.parts;
+    const Parts &p = stage.parts;
     json["parts"] = {{"r1", p.r1}, {"r2", p.r2}, {"r3", p.r3}, {"c", p.c1}};
-    json["realised"] = figuresJson(report.realised);
-    json["tolerance_percent"] = {{"r", report.tolerance.resistorPercent}, {"c", report.tolerance.capacitorPercent}};
-    json["worst_case_percent"] = deviationsJson(report.worstCase);
-    json["spread_percent"] = deviationsJson(report.spread);
-    Json opamp{{"gbw", report.opamp.gbw}, {"a0", report.opamp.a0}};
-    opamp.update(figuresJson(report.withOpAmp));
-    opamp["gbw_needed"] = optionalJson(report.gbwNeeded);
-    opamp["a0_needed"] = optionalJson(report.a0Needed);
-    if (report.compensated)
-        opamp["ideal"] = figuresJson(realisedFigures(report.choice->ideal, report.opamp));
+    json["realised"] = figuresJson(stage.realised);
+    const Tolerance &tolerance = a.request.tolerance;
+    json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
+    json["worst_case_percent"] = deviationsJson(a.worstCase);
+    json["spread_percent"] = deviationsJson(a.spread);
+    Json opamp{{"gbw", a.request.opamp.gbw}, {"a0", a.request.opamp.a0}};
+    opamp.update(figuresJson(stage.withOpAmp));
+    opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
+    opamp["a0_needed"] = optionalJson(a.a0Needed);
+    if (a.compensated())
+        opamp["ideal"] = figuresJson(realisedFigures(choice->ideal, a.request.opamp));
     json["opamp"] = std::move(opamp);
     return json;
 }
@@ -163,36 +170,45 @@ void requireFigures(const Figures &f)
         representable(value);
 }
 
-void requireReport(const Report &report)
+void requireReport(const Analysis &a)
 {
-    requireFigures(report.realised);
-    requireFigures(report.withOpAmp);
-    if (report.choice) {
-        const Parts &ideal = report.choice->ideal;
+    const StageResult &stage = a.stages.front();
+    requireFigures(stage.realised);
+    requireFigures(stage.withOpAmp);
+    if (stage.choice) {
+        const Parts &ideal = stage.choice->ideal;
         for (double value : {ideal.r1, ideal.r2, ideal.r3})
             representable(value);
-        requireFigures(report.choice->target);
+        requireFigures(stage.choice->target);
     }
-    for (double value : {report.parts.r1, report.parts.r2, report.parts.r3, report.parts.c1})
+    for (double value : {stage.parts.r1, stage.parts.r2, stage.parts.r3, stage.parts.c1})
         representable(value);
-    if (report.gbwNeeded)
-        representable(*report.gbwNeeded);
-    if (report.a0Needed)
-        representable(*report.a0Needed);
+    if (a.gbwNeeded)
+        representable(*a.gbwNeeded);
+    if (a.a0Needed)
+        representable(*a.a0Needed);
 }
 
-std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
+std::string reportOutput(const Analysis &a, const Arguments &args, std::optional<Series> series)
 {
-    requireReport(report);
-    const StageTime time = stageTime(report.parts, report.opamp);
-    const std::vector<PartWarning> warnings = partWarnings(report.parts);
-    Json json = reportJson(report, series);
-    addTimeJson(json, time);
+    requireReport(a);
+    Json json = reportJson(a, series);
+    addTimeJson(json, a);
     // The parts no shop sells come last, where a reader's eye ends.
-    json["warnings"] = warningsJson(warnings);
+    json["warnings"] = warningsJson(a.warnings);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report) + timeText(time) + warningsText(warnings);
+    return args[Option::Json] ? json.dump(2) + "\n" : reportText(a) + timeText(a) + warningsText(a.warnings);
+}
+
+// The report commands show no noise and no node figures.
+AnalysisRequest reportRequest(const Tolerance &tolerance, const OpAmp &opamp)
+{
+    AnalysisRequest request;
+    request.tolerance = tolerance;
+    request.opamp = opamp;
+    request.costly.noise = false;
+    return request;
 }
 
 // ---- the commands -------------------------------------------------------------
@@ -229,22 +245,22 @@ std::string runParts(const Arguments &args)
     std::array<double, 5> v;
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = readNumber(pageFields[i]).value;
-    std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    const std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
     if (!ideal)
         throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
     for (double part : {ideal->r1, ideal->r2, ideal->r3, ideal->c1})
         representable(part);
-    const Figures target = designTargets(v[0], v[1], v[2], v[4]);
-    if (args[Option::Compensate]) {
-        ideal = compensateStage(target, ideal->c1, opamp);
-        if (!ideal)
-            throw NoFilter{noCompensation(compensationGbwNeeded(target, faradFromNanofarad(v[3]), opamp.a0))};
-        for (double part : {ideal->r1, ideal->r2, ideal->r3})
-            representable(part);
-    }
-    const Report report = args[Option::Compensate] ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
-                                                   : designWithStandardParts(*series, *ideal, target, tolerance, opamp);
-    return reportOutput(report, args, series);
+    AnalysisRequest request = reportRequest(tolerance, opamp);
+    request.series = *series;
+    request.compensate = args[Option::Compensate].has_value();
+    const DesignInput input = pageDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    AnalysisOutcome outcome = analyseDesign(input, request);
+    if (!outcome.analysis)
+        throw NoFilter{noCompensation(outcome.problem.gbwNeeded)};
+    for (double part : {outcome.analysis->built->parts.front().r1, outcome.analysis->built->parts.front().r2,
+                        outcome.analysis->built->parts.front().r3})
+        representable(part);
+    return reportOutput(*outcome.analysis, args, series);
 }
 
 std::string runCheck(const Arguments &args)
@@ -253,7 +269,8 @@ std::string runCheck(const Arguments &args)
     const OpAmp opamp = readOpAmp(args);
     if (args.fields.size() != kBuiltFieldCount)
         throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
-    return reportOutput(checkBuilt(readStages(args.fields).front(), tolerance, opamp), args, std::nullopt);
+    const std::vector<Parts> stages = readStages(args.fields);
+    return reportOutput(analyseBuilt(stages, reportRequest(tolerance, opamp)), args, std::nullopt);
 }
 
 std::string sweepText(const SweepRange &range)

@@ -88,30 +88,18 @@ std::string sensitivityHeading(const std::string &indent)
 
 }  // namespace
 
-StageTime stageTime(const Parts &parts, const OpAmp &opamp)
+void addTimeJson(Json &json, const Analysis &a)
 {
-    return {timeFigures(std::span(&parts, 1), opamp), stageSensitivities(parts)};
-}
-
-CascadeTime cascadeTime(std::span<const Parts> stages, const Prototype &prototype, const OpAmp &opamp)
-{
-    return {timeFigures(stages, opamp), cascadeSensitivities(stages, prototype)};
-}
-
-void addTimeJson(Json &json, const StageTime &time)
-{
-    json["time"] = figuresJson(time.figures);
-    Json table;
-    for (std::size_t i = 0; const StageSensitivity &s : time.sensitivity)
-        table[kJsonKeys[i++]] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
-    json["sensitivity"] = std::move(table);
-}
-
-void addTimeJson(Json &json, const CascadeTime &time)
-{
-    json["time"] = figuresJson(time.figures);
+    json["time"] = figuresJson(*a.time);
+    if (!a.cascade) {
+        Json table;
+        for (std::size_t i = 0; const StageSensitivity &s : a.stageSensitivity)
+            table[kJsonKeys[i++]] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
+        json["sensitivity"] = std::move(table);
+        return;
+    }
     Json list = Json::array();
-    for (const auto &stage : time.sensitivity) {
+    for (const auto &stage : a.bandSensitivity) {
         Json table;
         for (std::size_t i = 0; const BandSensitivity &s : stage)
             table[kJsonKeys[i++]] = {{"fl", s.fl}, {"fh", s.fh}, {"g", s.g}};
@@ -120,27 +108,23 @@ void addTimeJson(Json &json, const CascadeTime &time)
     json["sensitivity"] = std::move(list);
 }
 
-std::string timeText(const StageTime &time)
+std::string timeText(const Analysis &a)
 {
     std::vector<std::string> labels;
     std::vector<std::array<double, 3>> rows;
-    for (std::size_t i = 0; const StageSensitivity &s : time.sensitivity) {
-        labels.emplace_back(kPartNames[i++]);
-        rows.push_back({s.f0, s.q, s.g});
+    if (!a.cascade) {
+        for (std::size_t i = 0; const StageSensitivity &s : a.stageSensitivity) {
+            labels.emplace_back(kPartNames[i++]);
+            rows.push_back({s.f0, s.q, s.g});
+        }
+        return figuresText(*a.time, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
     }
-    return figuresText(time.figures, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
-}
-
-std::string timeText(const CascadeTime &time)
-{
-    std::vector<std::string> labels;
-    std::vector<std::array<double, 3>> rows;
-    for (std::size_t s = 0; s < time.sensitivity.size(); ++s)
-        for (std::size_t i = 0; const BandSensitivity &b : time.sensitivity[s]) {
+    for (std::size_t s = 0; s < a.bandSensitivity.size(); ++s)
+        for (std::size_t i = 0; const BandSensitivity &b : a.bandSensitivity[s]) {
             labels.push_back(std::to_string(s + 1) + ". " + std::string(kPartNames[i++]));
             rows.push_back({b.fl, b.fh, b.g});
         }
-    return figuresText(time.figures, "  ") + sensitivityHeading("  ") + table("    ", {"FL", "FH", "G"}, labels, rows);
+    return figuresText(*a.time, "  ") + sensitivityHeading("  ") + table("    ", {"FL", "FH", "G"}, labels, rows);
 }
 
 }  // namespace zentavo::cli

@@ -4,43 +4,18 @@
 
 #include "cli/report_format.h"
 
-#include "circuit/filter.h"
-#include "circuit/prototype.h"
-#include "circuit/sensitivity.h"
-#include "circuit/time_response.h"
+#include "circuit/analysis.h"
 
-#include <array>
-#include <span>
 #include <string>
-#include <vector>
 
 namespace zentavo::cli {
-
-// One stage's, from its parts as built; the time figures with the op-amp.
-struct StageTime {
-    circuit::TimeFigures figures;
-    std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity;
-};
-
-StageTime stageTime(const circuit::Parts &parts, const circuit::OpAmp &opamp);
-
-// A cascade's, its edges as the prototype defines them.
-struct CascadeTime {
-    circuit::TimeFigures figures;
-    std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
-};
-
-CascadeTime cascadeTime(std::span<const circuit::Parts> stages, const circuit::Prototype &prototype,
-                        const circuit::OpAmp &opamp);
 
 // `time` and `sensitivity` added to a report's JSON: {r1: {f0, q, g}, ...}
 // for one stage, a list in signal order of {r1: {fl, fh, g}, ...} for a
 // cascade.
-void addTimeJson(Json &json, const StageTime &time);
-void addTimeJson(Json &json, const CascadeTime &time);
+void addTimeJson(Json &json, const circuit::Analysis &analysis);
 
 // The same as lines of text; a cascade's indented under the whole.
-std::string timeText(const StageTime &time);
-std::string timeText(const CascadeTime &time);
+std::string timeText(const circuit::Analysis &analysis);
 
 }  // namespace zentavo::cli
