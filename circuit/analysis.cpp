@@ -66,27 +66,34 @@ std::vector<std::size_t> orderOf(std::span<const Parts> ascending, const Analysi
     return order;
 }
 
-// A cascade's whole from its parts: the spread (with the joint choice, which
-// costs as much) and the GBW it needs.
-void measureCascade(Analysis &a, std::span<const Parts> ascending, const std::atomic<bool> *cancel,
-                    AnalysisProblem &problem)
+// What the GBW search says of these parts with `a0`.
+void needOf(JointChoice &joint, std::span<const Parts> ascending, const Prototype &prototype, double a0)
+{
+    joint.a0 = a0;
+    joint.gbwNeeded = cascadeGbwNeeded(ascending, std::vector<double>(ascending.size(), a0), prototype);
+    joint.openLoopGainLimits =
+        !joint.gbwNeeded && cascadeGbwNeeded(ascending, std::vector<double>(ascending.size(), INFINITY), prototype);
+}
+
+// A cascade's whole with the op-amp, and what the joint choice brings.
+void measureCascade(Analysis &a, const JointChoice *joint)
 {
     const Prototype &prototype = a.built->request.prototype;
-    const OpAmp &opamp = a.request.opamp;
-    const std::vector<OpAmp> opamps(ascending.size(), opamp);
+    const std::vector<Parts> ascending = a.ascendingParts();
+    const std::vector<OpAmp> opamps(ascending.size(), a.request.opamp);
     a.withOpAmp = realisedCascade(ascending, opamps, prototype);
     if (a.compensated())
         a.idealWithOpAmp = realisedCascade(a.built->parts, opamps, prototype);
-    if (!a.request.costly.jointChoice)
+    if (!joint)
         return;
-    a.cascadeSpread = cascadeSpread(ascending, prototype, a.request.tolerance, cancel);
-    if (!a.cascadeSpread) {
-        problem.kind = AnalysisProblem::Kind::Cancelled;
-        return;
-    }
-    a.gbwNeeded = cascadeGbwNeeded(ascending, std::vector<double>(ascending.size(), opamp.a0), prototype);
-    a.openLoopGainLimits =
-        !a.gbwNeeded && cascadeGbwNeeded(ascending, std::vector<double>(ascending.size(), INFINITY), prototype);
+    a.exhaustive = joint->choice.exhaustive;
+    a.evaluated = joint->choice.evaluated;
+    a.cascadeSpread = joint->spread;
+    JointChoice need = *joint;
+    if (need.a0 != a.request.opamp.a0)
+        needOf(need, ascending, prototype, a.request.opamp.a0);
+    a.gbwNeeded = need.gbwNeeded;
+    a.openLoopGainLimits = need.openLoopGainLimits;
 }
 
 // One stage's whole is the stage: its closed-form tolerance and the GBW it needs.
@@ -141,7 +148,7 @@ void measureSignalOrder(Analysis &a)
     a.warnings = a.cascade ? partWarnings(signal) : partWarnings(signal.front());
 }
 
-void place(Analysis &a, std::vector<StandardChoice> choices)
+void place(Analysis &a, const std::vector<StandardChoice> &choices)
 {
     std::vector<Parts> ascending;
     for (const StandardChoice &c : choices)
@@ -186,7 +193,32 @@ std::vector<Parts> Analysis::ascendingParts() const
     return parts;
 }
 
-AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &request, const std::atomic<bool> *cancel)
+std::optional<JointChoice> chooseJointly(const DesignInput &input, const AnalysisRequest &request,
+                                         const std::atomic<bool> *cancel, AnalysisProblem &problem)
+{
+    const std::optional<DesignInput> built = request.compensate ? compensate(input, request.opamp, problem) : input;
+    if (!built)
+        return std::nullopt;
+    std::optional<CascadeChoice> choice = chooseCascadeParts(request.series, built->design, cancel);
+    if (!choice) {
+        problem.kind =
+            cancel && cancel->load() ? AnalysisProblem::Kind::Cancelled : AnalysisProblem::Kind::NoStandardParts;
+        return std::nullopt;
+    }
+    const Prototype &prototype = built->design.request.prototype;
+    const std::vector<Parts> parts = choice->parts();
+    const std::optional<CascadeDeviations> spread = cascadeSpread(parts, prototype, request.tolerance, cancel);
+    if (!spread) {
+        problem.kind = AnalysisProblem::Kind::Cancelled;
+        return std::nullopt;
+    }
+    JointChoice joint{std::move(*choice), *spread, 0, std::nullopt, false};
+    needOf(joint, parts, prototype, request.opamp.a0);
+    return joint;
+}
+
+AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &request, const std::atomic<bool> *cancel,
+                              const JointChoice *joint)
 {
     AnalysisOutcome outcome;
     const std::optional<DesignInput> built =
@@ -200,17 +232,16 @@ AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &r
     a.built = built->design;
     a.stageTarget = input.stageTarget;
     const Prototype &prototype = built->design.request.prototype;
-    if (a.cascade && request.costly.jointChoice) {
-        std::optional<CascadeChoice> choice = chooseCascadeParts(request.series, built->design, cancel);
-        if (!choice) {
-            outcome.problem.kind =
-                cancel && cancel->load() ? AnalysisProblem::Kind::Cancelled : AnalysisProblem::Kind::NoStandardParts;
+    std::optional<JointChoice> chosen;
+    if (a.cascade && !joint && request.costly.jointChoice) {
+        chosen = chooseJointly(input, request, cancel, outcome.problem);
+        if (!chosen)
             return outcome;
-        }
-        a.exhaustive = choice->exhaustive;
-        a.evaluated = choice->evaluated;
-        a.realised = choice->realised;
-        place(a, std::move(choice->stages));
+        joint = &*chosen;
+    }
+    if (a.cascade && joint) {
+        a.realised = joint->choice.realised;
+        place(a, joint->choice.stages);
     } else {
         place(a, stageByStage(*built, request.series));
         if (a.cascade)
@@ -218,9 +249,7 @@ AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &r
     }
     if (a.cascade) {
         a.ideal = realisedCascade(built->design.parts, prototype);
-        measureCascade(a, a.ascendingParts(), cancel, outcome.problem);
-        if (outcome.problem.kind == AnalysisProblem::Kind::Cancelled)
-            return outcome;
+        measureCascade(a, joint);
     }
     measureSignalOrder(a);
     if (!a.cascade)

@@ -123,9 +123,27 @@ struct AnalysisOutcome {
     AnalysisProblem problem;
 };
 
-// `input.design` exists. The joint choice and the spread watch `cancel`.
+// What the joint choice of a cascade's parts brings, which takes a worker's
+// while: the parts, the spread, and the GBW the parts need with `a0`. It
+// depends only on the design, the series, the tolerance and (when
+// compensating) the op-amp.
+struct JointChoice {
+    CascadeChoice choice;
+    CascadeDeviations spread;
+    double a0;
+    std::optional<double> gbwNeeded;
+    bool openLoopGainLimits;
+};
+
+// nullopt when `cancel` turns true, or the series has no parts (NoStandardParts).
+std::optional<JointChoice> chooseJointly(const DesignInput &input, const AnalysisRequest &request,
+                                         const std::atomic<bool> *cancel, AnalysisProblem &problem);
+
+// `input.design` exists. With `joint` (from chooseJointly for the same
+// design and inputs) the cascade's parts are that choice; otherwise, with
+// request.costly.jointChoice, chosen here, watching `cancel`.
 AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &request,
-                              const std::atomic<bool> *cancel = nullptr);
+                              const std::atomic<bool> *cancel = nullptr, const JointChoice *joint = nullptr);
 
 // Parts as built, one stage per entry in signal order.
 Analysis analyseBuilt(std::span<const Parts> stages, const AnalysisRequest &request);

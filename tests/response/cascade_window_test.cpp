@@ -4,7 +4,6 @@
 // shown; one stage is today's window; exports and "Átvisz" take what is shown.
 #include "calc/pages.h"
 #include "circuit/netlist.h"
-#include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "settings/response_settings.h"
@@ -85,7 +84,7 @@ protected:
     }
     bool waitForJointChoice() const
     {
-        return QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->completion; }, 60000);
+        return QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->joint; }, 60000);
     }
     // Every text of the single stage's figures, by cell name.
     std::map<QString, QString> singleStageFigures() const
@@ -123,7 +122,7 @@ TEST_F(CascadeWindowTest, TextbookFourthOrderButterworthIsTwoStagesOfQ14_15Aroun
     ASSERT_EQ(problem(), QString());
     ASSERT_EQ(child<QTableWidget>("CascadeStages")->rowCount(), 2);
     // The textbook rounds its frequency factor to 1.036: 10 kHz / 1.036 = 9.653 kHz.
-    const circuit::CascadeDesign &design = shown().design;
+    const circuit::CascadeDesign &design = shown().design();
     EXPECT_NEAR(design.stages[0].f0, 9653, 1);
     EXPECT_EQ(stageCell(0, F0), si(design.stages[0].f0, "Hz"));
     EXPECT_EQ(stageCell(1, F0), "10.36 kHz");
@@ -261,7 +260,7 @@ protected:
     std::vector<std::array<double, 4>> sortedParts() const
     {
         std::vector<std::array<double, 4>> parts;
-        for (const circuit::Parts &p : shown().standard)
+        for (const circuit::Parts &p : shown().standard())
             parts.push_back({p.r1, p.r2, p.r3, p.c1});
         std::ranges::sort(parts);
         return parts;
@@ -279,7 +278,7 @@ TEST_P(HeadroomOrder, PermutesTheChosenPartsOnly)
 
     child<QCheckBox>("HeadroomOrder")->setChecked(true);
     ASSERT_TRUE(waitForJointChoice());
-    EXPECT_TRUE(shown().headroomOrder);
+    EXPECT_TRUE(shown().headroomOrder());
     EXPECT_EQ(wholeFigures(), ascending);
     EXPECT_EQ(sortedParts(), ascendingParts);
 
@@ -293,11 +292,11 @@ TEST_P(HeadroomOrder, PermutesTheChosenPartsOnly)
     std::vector<std::size_t> order;
     for (const auto &rank : json.at("order"))
         order.push_back(rank.get<std::size_t>() - 1);
-    EXPECT_EQ(shown().order, order);
+    EXPECT_EQ(shown().figures.order, order);
     for (std::size_t row = 0; row < order.size(); ++row) {
         const auto &parts = json.at("stage")[row].at("parts");
-        EXPECT_EQ(shown().standard[row].r1, parts.at("r1").get<double>()) << row;
-        EXPECT_EQ(shown().standard[row].r3, parts.at("r3").get<double>()) << row;
+        EXPECT_EQ(shown().standard()[row].r1, parts.at("r1").get<double>()) << row;
+        EXPECT_EQ(shown().standard()[row].r3, parts.at("r3").get<double>()) << row;
     }
     EXPECT_NE(stageCell(0, R1), firstStage) << "the first row is another stage";
 }
@@ -350,7 +349,7 @@ TEST_F(CascadeWindowTest, AnAnswerForAPageNoLongerShownIsDropped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 2; }, 60000)) << ends.count();
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Stale);
     EXPECT_EQ(ends[1][0].value<WorkEnd>(), WorkEnd::Shown);
-    EXPECT_EQ(shown().design.request.fl, 900);
+    EXPECT_EQ(shown().design().request.fl, 900);
     EXPECT_EQ(label("cascade.fl/1"), "900 Hz");
 }
 
@@ -373,26 +372,26 @@ TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
     const OpAmpCase &c = GetParam();
     open(kTextbook, stored(3));
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> joint = shown().standard;
+    const std::vector<circuit::Parts> joint = shown().standard();
     QSignalSpy ends(section(), &CascadeSection::workFinished);
     child<QDoubleSpinBox>(c.field)->setValue(c.value);
-    ASSERT_TRUE(shown().completion.has_value());
-    EXPECT_EQ(shown().standard[1].r3, joint[1].r3);
+    ASSERT_TRUE(shown().joint.has_value());
+    EXPECT_EQ(shown().standard()[1].r3, joint[1].r3);
     EXPECT_EQ(shown().inputs.opamp.gbw, c.opamp.gbw);
     EXPECT_EQ(shown().inputs.opamp.a0, c.opamp.a0);
     EXPECT_EQ(label("cascade.header/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
-    const circuit::Prototype prototype = shown().design.request.prototype;
+    const circuit::Prototype prototype = shown().design().request.prototype;
     const circuit::CascadeFigures withOpAmp =
         circuit::realisedCascade(joint, std::vector<circuit::OpAmp>(joint.size(), c.opamp), prototype);
     EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
     EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
-    ASSERT_TRUE(shown().need.has_value());
-    EXPECT_EQ(shown().need->gbw,
+    ASSERT_TRUE(shown().joint.has_value());
+    EXPECT_EQ(shown().figures.gbwNeeded,
               circuit::cascadeGbwNeeded(joint, std::vector<double>(joint.size(), c.opamp.a0), prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
     // Another page does need new work.
     child<QDoubleSpinBox>("ResistorTolerance")->setValue(2);
-    EXPECT_FALSE(shown().completion.has_value());
+    EXPECT_FALSE(shown().joint.has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 1; }, 60000));
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Shown);
 }
@@ -418,8 +417,8 @@ TEST_P(OneStage, IsTodaysDesignWithThePagesQAndComesBackAfterACascade)
     const zentavo::ui::PageValues page = componentsPage(950, 1050, -2, 100, 10);
     Window &window = open(page, GetParam().start);
     const std::map<QString, QString> first = singleStageFigures();
-    const circuit::Report report =
-        circuit::designWithStandardParts(circuit::Series::E24, 950, 1050, -2, 100e-9, 10, {5, 5}, circuit::OpAmp{});
+    const StageReference report =
+        stageReference(circuit::Series::E24, 950, 1050, -2, 100e-9, 10, {5, 5}, circuit::OpAmp{});
     const auto unitText = [](double value, const char *unit) {
         return QString::fromStdString(zentavo::circuit::siText(value, unit));
     };
@@ -481,10 +480,10 @@ TEST_P(CascadeWithoutQ, BuildsFromFlFhGainAndCAndOneStageSaysWhy)
     open(page, stored(3));
     EXPECT_EQ(problem(), QString());
     ASSERT_TRUE(section()->isActive());
-    EXPECT_EQ(shown().design.request.fl, 900);
-    EXPECT_EQ(shown().design.request.fh, 1100);
-    EXPECT_EQ(shown().design.request.gain, 100);
-    EXPECT_EQ(shown().design.request.c, 10e-9);
+    EXPECT_EQ(shown().design().request.fl, 900);
+    EXPECT_EQ(shown().design().request.fh, 1100);
+    EXPECT_EQ(shown().design().request.gain, 100);
+    EXPECT_EQ(shown().design().request.c, 10e-9);
     EXPECT_TRUE(child<QLabel>("CascadeNote")->isVisible());
 
     child<QSpinBox>("Stages")->setValue(1);
@@ -569,7 +568,7 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
     child<QDoubleSpinBox>("Gbw")->setValue(20e6);
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> parts = shown().standard;
+    const std::vector<circuit::Parts> parts = shown().standard();
     const circuit::OpAmp opamp = window.inputs().opamp;
     ASSERT_EQ(window.saveCsv(filePath("a.csv")), QString());
     ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
@@ -595,15 +594,15 @@ TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSu
     // What the op-amp must do comes with the joint choice, marked until it arrives.
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), QStringLiteral("Szükséges GBW: …"));
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> parts = shown().standard;
-    const circuit::Prototype prototype = shown().design.request.prototype;
+    const std::vector<circuit::Parts> parts = shown().standard();
+    const circuit::Prototype prototype = shown().design().request.prototype;
     ASSERT_FALSE(
         circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), circuit::kDefaultOpenLoopGain), prototype));
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
               QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
 
     child<QDoubleSpinBox>("OpenLoopGain")->setValue(1e9);
-    const std::vector<circuit::Parts> now = shown().standard;
+    const std::vector<circuit::Parts> now = shown().standard();
     const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, std::vector<double>(now.size(), 1e9), prototype);
     ASSERT_TRUE(gbw);
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
@@ -642,7 +641,7 @@ TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)
     QTest::keyClick(table, Qt::Key_Down);
     QTest::mouseClick(transfer, Qt::LeftButton);
     ASSERT_EQ(sent.size(), 1u);
-    const circuit::Parts &third = shown().standard[2];
+    const circuit::Parts &third = shown().standard()[2];
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
     EXPECT_EQ(sent[0], (QStringList{kohm(third.r1), kohm(third.r2), kohm(third.r3), "10"}));
 
@@ -680,7 +679,7 @@ TEST_F(CascadeWindowTest, OnlyTheComponentsPageOffersTheCascadeAndOnlyCsebisevIt
     EXPECT_FALSE(child<QWidget>("Ripple")->isVisible());
     child<QComboBox>("Shape")->setCurrentText("Csebisev");
     EXPECT_TRUE(child<QWidget>("Ripple")->isVisible());
-    EXPECT_EQ(shown().design.request.prototype.family, circuit::Family::Chebyshev);
+    EXPECT_EQ(shown().design().request.prototype.family, circuit::Family::Chebyshev);
 }
 
 }  // namespace cascade_window_test

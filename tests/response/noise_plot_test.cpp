@@ -54,7 +54,7 @@ protected:
     ResponsePlot *plot(int stages) const { return child<ResponsePlot>(stages > 1 ? "CascadePlot" : "ResponsePlot"); }
     std::vector<circuit::Parts> built(int stages) const
     {
-        return stages > 1 ? section()->analysis()->standard : std::vector{m_window->analysis()->report.parts};
+        return stages > 1 ? section()->analysis()->standard() : std::vector{m_window->analysis()->stage().parts};
     }
     void type(const char *field, const QString &text) const
     {
@@ -179,10 +179,10 @@ TEST_F(NoisePlot, HeadroomMarkedAndTheOrderForHeadroom)
     const auto [bestMarks, bestWorst] = marked();
     EXPECT_GT(bestWorst, ascendingWorst + 10);
     const circuit::StageOrder best =
-        circuit::bestOrder(section()->analysis()->design.parts, opamp, m_window->inputs().noise);
+        circuit::bestOrder(section()->analysis()->design().parts, opamp, m_window->inputs().noise);
     // The output's own row is 0 dB.
     EXPECT_NEAR(bestWorst, std::min(0.0, -best.innerPeakDb), 3) << "standard parts near the ideal design's best";
-    EXPECT_TRUE(section()->analysis()->headroomOrder);
+    EXPECT_TRUE(section()->analysis()->headroomOrder());
 }
 
 class SecondTabTexts : public NoisePlot, public testing::WithParamInterface<zentavo::translations::Language> {

@@ -61,8 +61,8 @@ protected:
     std::vector<circuit::Parts> built() const
     {
         if (cascade())
-            return m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->standard;
-        return {m_window->analysis()->report.parts};
+            return m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->standard();
+        return {m_window->analysis()->stage().parts};
     }
     void select(const char *key) const { child<QComboBox>("PlotKind")->setCurrentIndex(int(kindIndex(key))); }
 };
@@ -145,7 +145,7 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
     child<QTabWidget>("SideTabs")->setCurrentIndex(1);
     if (cascade()) {
         const auto *section = m_window->findChild<zentavo::response::CascadeSection *>();
-        ASSERT_TRUE(QTest::qWaitFor([section] { return section->analysis()->completion.has_value(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([section] { return section->analysis()->joint.has_value(); }, 60000));
     }
     const auto *time = child<zentavo::response::FiguresPanel>("TimeFigures");
     const auto *table = child<zentavo::response::FiguresPanel>("Sensitivities");

@@ -95,11 +95,11 @@ const std::array<WholeFigure, 5> kWholeFigures{{
     {"b", translations::kBandwidthCaption, [](const circuit::CascadeFigures &f) { return f.b; },
      [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }, translations::kCaptionContext},
     {"g", translations::kGainCaption, [](const circuit::CascadeFigures &f) { return f.g; },
-     [](const CascadeAnalysis &a) { return std::abs(a.design.request.gain); }, translations::kCaptionContext},
+     [](const CascadeAnalysis &a) { return std::abs(a.design().request.gain); }, translations::kCaptionContext},
     {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
      [](const circuit::CascadeFigures &f) { return f.rippleDb; },
      [](const CascadeAnalysis &a) {
-         const circuit::Prototype &p = a.design.request.prototype;
+         const circuit::Prototype &p = a.design().request.prototype;
          return p.family == Family::Chebyshev ? p.rippleDb : 0.0;
      }},
 }};
@@ -410,9 +410,9 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     }
     m_analysis = std::move(outcome.analysis);
     m_capacitanceNf = values.fields[3];
-    if (m_cached && m_cached->key == m_analysis->key() && !applyCompletion(*m_analysis, m_cached->completion))
+    if (m_cached && m_cached->key == m_analysis->key() && !applyCompletion(*m_analysis, m_cached->joint))
         m_cached.reset();
-    if (!m_analysis->completion)
+    if (!m_analysis->joint)
         startWork();
     showAnalysis();
     m_details->setVisible(true);
@@ -425,15 +425,15 @@ void CascadeSection::startWork()
     m_cancel = cancel;
     const quint64 generation = m_generation;
     const CompletionKey key = m_analysis->key();
-    using Result = std::optional<CascadeCompletion>;
+    using Result = std::optional<circuit::JointChoice>;
     auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, generation, key] {
         watcher->deleteLater();
         finishWork(generation, key, watcher->result());
     });
     // Copies only: the worker never touches the window.
-    m_work = QtConcurrent::run(&m_pool, [design = m_analysis->design, inputs = m_analysis->inputs, cancel] {
-        return cancel->load() ? Result() : completeCascade(design, inputs, cancel.get());
+    m_work = QtConcurrent::run(&m_pool, [design = m_analysis->design(), request = m_analysis->figures.request, cancel] {
+        return cancel->load() ? Result() : completeCascade(design, request, cancel.get());
     });
     watcher->setFuture(m_work);
 }
@@ -446,7 +446,7 @@ void CascadeSection::cancelWork()
 }
 
 void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
-                                const std::optional<CascadeCompletion> &result)
+                                const std::optional<circuit::JointChoice> &result)
 {
     WorkEnd end = WorkEnd::Cancelled;
     if (result) {
@@ -468,17 +468,17 @@ void CascadeSection::showAnalysis()
                                         QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
                                         QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"), tr("R2 ideális"),
                                         tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
-    const int rows = int(a.design.stages.size());
+    const int rows = int(a.figures.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
         m_table->selectionModel()->clear();
         m_table->setRowCount(rows);
     }
     for (int row = 0; row < rows; ++row) {
-        const std::size_t stage = a.order[std::size_t(row)];
-        const circuit::Stage &s = a.design.stages[stage];
-        const circuit::Parts &ideal = a.design.parts[stage], &standard = a.standard[std::size_t(row)];
-        const circuit::NodePeak &peak = a.headroom[std::size_t(row)].peak;
+        const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
+        const circuit::Stage &s = a.design().stages[result.index];
+        const circuit::Parts &ideal = a.design().parts[result.index], &standard = result.parts;
+        const circuit::NodePeak &peak = result.headroom.peak;
         const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
                                          number(s.gain),         si(standard.r1, "ohm"),
                                          si(standard.r2, "ohm"), si(standard.r3, "ohm"),
@@ -541,26 +541,26 @@ void CascadeSection::showFigures()
     cell(QStringLiteral("cascade.header/4"))->setText(QStringLiteral("GBW = ") + si(a.inputs.opamp.gbw, "Hz"));
     for (const WholeFigure &figure : kWholeFigures) {
         const QString key = QStringLiteral("cascade.") + QLatin1String(figure.key) + u'/';
-        const double target = figure.target(a), value = figure.of(a.realised);
+        const double target = figure.target(a), value = figure.of(a.figures.realised);
         cell(key + u'1')->setText(figureText(figure, target));
         cell(key + u'2')->setText(figureText(figure, value));
         cell(key + u'3')->setText(errorText(figure, a, value, target));
-        cell(key + u'4')->setText(figureText(figure, figure.of(a.withOpAmp)));
+        cell(key + u'4')->setText(figureText(figure, figure.of(a.figures.withOpAmp)));
     }
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
-            ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(!a.need       ? tr("Szükséges GBW: %1").arg(kPending)
-                         : a.need->gbw ? tr("Szükséges GBW: %1").arg(si(*a.need->gbw, "Hz"))
-                         : a.need->openLoopGainLimits
+            ->setText(a.figures.cascadeSpread ? range((*a.figures.cascadeSpread).*figure.member) : kPending);
+    m_gbwNeeded->setText(!a.joint              ? tr("Szükséges GBW: %1").arg(kPending)
+                         : a.figures.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.figures.gbwNeeded, "Hz"))
+                         : a.figures.openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
                              : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
-    if (!a.completion) {
+    if (!a.joint) {
         m_status->setText(tr("Fokozatonként választott alkatrészek; a közös választás és a szórás "
                              "számítása folyik…"));
         return;
     }
-    const CascadeCompletion &c = *a.completion;
+    const circuit::CascadeChoice &c = a.joint->choice;
     m_status->setText(c.exhaustive ? tr("Együtt választott alkatrészek, mind a %1 változat közül.").arg(c.evaluated)
                                    : tr("Együtt választott alkatrészek, %1 változat vizsgálatával.").arg(c.evaluated));
 }
@@ -573,9 +573,9 @@ bool CascadeSection::hasSelection() const
 QStringList CascadeSection::selectedStageTexts() const
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->standard.size()))
+    if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->figures.stages.size()))
         return {};
-    const circuit::Parts &p = m_analysis->standard[std::size_t(rows.front().row())];
+    const circuit::Parts &p = m_analysis->figures.stages[std::size_t(rows.front().row())].parts;
     // Standard values in kohm without the division's rounding noise; C as the page read it.
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
     return {kohm(p.r1), kohm(p.r2), kohm(p.r3), QString::number(m_capacitanceNf, 'g', QLocale::FloatingPointShortest)};
@@ -585,7 +585,7 @@ QByteArray CascadeSection::exportBytes(ExportFormat format) const
 {
     if (!isActive())
         return {};
-    const std::vector<circuit::Parts> &parts = m_analysis->standard;
+    const std::vector<circuit::Parts> parts = m_analysis->standard();
     const circuit::OpAmp &opamp = m_analysis->inputs.opamp;
     std::string text;
     switch (format) {

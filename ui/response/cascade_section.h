@@ -91,7 +91,7 @@ private:
     void showFigures();
     void startWork();
     void cancelWork();
-    void finishWork(quint64 generation, const CompletionKey &key, const std::optional<CascadeCompletion> &result);
+    void finishWork(quint64 generation, const CompletionKey &key, const std::optional<circuit::JointChoice> &result);
 
     struct InputWidgets {
         QGroupBox *box = nullptr;
@@ -120,10 +120,10 @@ private:
     // Every page shown counts; a worker's answer for an older count is stale.
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;
-    QFuture<std::optional<CascadeCompletion>> m_work;
+    QFuture<std::optional<circuit::JointChoice>> m_work;
     struct Cached {
         CompletionKey key;
-        CascadeCompletion completion;
+        circuit::JointChoice joint;
     };
     std::optional<Cached> m_cached;  // the last answer, for a change the work does not depend on
     QThreadPool m_pool;              // one thread: a cancelled search leaves the core to the next

@@ -30,6 +30,6 @@ QString siOrDash(double value, const char *unit);
 
 // The GBW the filter needs; or, when no GBW is enough, the open-loop gain that
 // would be, or the sentence saying no op-amp is fast enough.
-QString opAmpNeededText(const circuit::Report &report);
+QString opAmpNeededText(const circuit::Analysis &report);
 
 }  // namespace zentavo::response

@@ -26,10 +26,8 @@ QString sentence(const circuit::PartWarning &w)
 
 }  // namespace
 
-QString partWarningsText(const std::vector<circuit::Parts> &stages)
+QString partWarningsText(const std::vector<circuit::PartWarning> &warnings)
 {
-    const std::vector<circuit::PartWarning> warnings =
-        stages.size() == 1 ? circuit::partWarnings(stages.front()) : circuit::partWarnings(stages);
     QStringList lines;
     for (const circuit::PartWarning &w : warnings)
         lines.append(sentence(w));

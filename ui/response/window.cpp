@@ -325,7 +325,7 @@ void Window::createLayout()
         if (end == CascadeSection::WorkEnd::Shown)
             showDetails();
         if (m_cascade->isActive())
-            showPartWarnings(m_cascade->analysis()->standard);
+            showPartWarnings(m_cascade->analysis()->figures.warnings);
     });
     // The inputs whole, never slivers: the side scrolls down, the window across.
     const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
@@ -584,8 +584,8 @@ void Window::refresh()
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
     showDetails();
-    m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
-    showPartWarnings({m_analysis->report.parts});
+    m_gbwNeeded->setText(opAmpNeededText(m_analysis->figures));
+    showPartWarnings(m_analysis->figures.warnings);
     m_content->setCurrentWidget(m_plotPanel);
     showFigures(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
@@ -593,9 +593,9 @@ void Window::refresh()
     fitSplit();
 }
 
-void Window::showPartWarnings(const std::vector<circuit::Parts> &parts)
+void Window::showPartWarnings(const std::vector<circuit::PartWarning> &warnings)
 {
-    m_partWarnings->setText(partWarningsText(parts));
+    m_partWarnings->setText(partWarningsText(warnings));
     m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
 
@@ -606,7 +606,7 @@ void Window::showCascade()
     m_content->setCurrentWidget(m_cascade->content());
     showFigures(false);
     showDetails();
-    showPartWarnings(m_cascade->analysis()->standard);
+    showPartWarnings(m_cascade->analysis()->figures.warnings);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
@@ -630,16 +630,15 @@ void Window::showDetails()
     // filled when their tab shows.
     if (m_sideTabs->currentIndex() != 1)
         return;
-    if (m_cascade->isActive()) {
-        const CascadeAnalysis &a = *m_cascade->analysis();
-        m_noiseFigures->showBlocks({noiseBlock(a.noise, a.standard.size())});
-        m_timeFigures->showBlocks({timeBlock(a.time.figures)});
-        m_sensitivities->showBlocks({sensitivityBlock(a.sensitivity)});
-    } else if (m_analysis) {
-        m_noiseFigures->showBlocks({noiseBlock(m_analysis->noise, 1)});
-        m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
-        m_sensitivities->showBlocks({sensitivityBlock(m_analysis->sensitivity)});
-    }
+    const circuit::Analysis *a = m_cascade->isActive() ? &m_cascade->analysis()->figures
+                                 : m_analysis          ? &m_analysis->figures
+                                                       : nullptr;
+    if (!a || !a->noise || !a->time)
+        return;
+    m_noiseFigures->showBlocks({noiseBlock(*a->noise, a->stages.size())});
+    m_timeFigures->showBlocks({timeBlock(*a->time)});
+    m_sensitivities->showBlocks(
+        {a->cascade ? sensitivityBlock(a->bandSensitivity) : sensitivityBlock(a->stageSensitivity)});
 }
 
 void Window::showFigures(bool shown)
@@ -689,16 +688,15 @@ QByteArray Window::exportBytes(ExportFormat format) const
         return m_cascade->exportBytes(format);
     if (!m_analysis)
         return {};
-    const circuit::Parts &parts = m_analysis->report.parts;
+    const circuit::Parts &parts = m_analysis->stage().parts;
+    const circuit::OpAmp &opamp = m_analysis->figures.request.opamp;
     const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
     switch (format) {
     case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
     case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
-    case ExportFormat::Csv:
-        return bytesOf(circuit::responseCsv(circuit::sweep(parts, m_analysis->report.opamp, range)));
+    case ExportFormat::Csv: return bytesOf(circuit::responseCsv(circuit::sweep(parts, opamp, range)));
     case ExportFormat::Netlist:
-        return bytesOf(circuit::netlist(parts, m_analysis->report.opamp,
-                                        circuit::netlistSweep(std::span(&parts, 1), m_analysis->report.opamp)));
+        return bytesOf(circuit::netlist(parts, opamp, circuit::netlistSweep(std::span(&parts, 1), opamp)));
     }
     return {};
 }
