@@ -20,7 +20,6 @@ using detail::LinearSystem;
 using detail::Source;
 using detail::Stepper;
 using Wide = long double;
-using WideComplex = std::complex<Wide>;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kSettleLevel = 0.01, kRiseLevel = 0.9;
