@@ -29,8 +29,8 @@ struct OutputPowers {
     Wide gain2;
 };
 
-OutputPowers outputPowers(std::span<const Parts> stages, const OpAmp &opamp, const detail::NoiseConstants &k,
-                          double frequency)
+OutputPowers outputPowers(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
+                          const detail::NoiseConstants &k, double frequency)
 {
     OutputPowers out{std::vector<WidePerSource>(stages.size()), 1};
     for (std::size_t i = stages.size(); i-- > 0;) {
@@ -50,8 +50,8 @@ Wide sumOf(const WidePerSource &powers)
     return sum;
 }
 
-NoiseBand integrate(std::span<const Parts> stages, const OpAmp &opamp, const detail::NoiseConstants &k, double from,
-                    double to, std::span<const detail::Feature> features)
+NoiseBand integrate(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const detail::NoiseConstants &k,
+                    double from, double to, std::span<const detail::Feature> features)
 {
     std::vector<WidePerSource> sums(stages.size(), WidePerSource{});
     for (const detail::QuadratureNode &node : detail::quadrature(from, to, features)) {
@@ -71,16 +71,14 @@ NoiseBand integrate(std::span<const Parts> stages, const OpAmp &opamp, const det
     return band;
 }
 
-double resistorFloor(std::span<const Parts> stages, const NoiseInputs &inputs)
+double resistorFloor(std::span<const Section> stages, const NoiseInputs &inputs)
 {
-    const OpAmp ideal{INFINITY, INFINITY};
+    const std::optional<OpAmp> ideal;
     const std::vector<detail::Feature> features = detail::featuresOf(stages, ideal);
     Wide low = INFINITY, high = -INFINITY;
     for (const detail::Feature &f : features)
         low = std::min(low, f.x), high = std::max(high, f.x);
-    NoiseInputs resistorsOnly = inputs;
-    resistorsOnly.en = resistorsOnly.in = 0;
-    const detail::NoiseConstants k(resistorsOnly);
+    const detail::NoiseConstants k(inputs, ideal);
     return integrate(stages, ideal, k, static_cast<double>(std::exp(low - kFloorReach)),
                      static_cast<double>(std::exp(high + kFloorReach)), features)
         .rms;
@@ -106,22 +104,21 @@ std::string_view noiseSourceKey(NoiseSource source)
     return kKeys[static_cast<std::size_t>(source)];
 }
 
-NoiseDensity noiseDensity(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+NoiseDensity noiseDensity(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                           double frequency)
 {
-    return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs), frequency));
+    return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs, opamp), frequency));
 }
 
-std::pair<double, double> halfPowerBand(std::span<const Parts> stages, const OpAmp &opamp)
+std::pair<double, double> halfPowerBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
-    const std::vector<OpAmp> opamps(stages.size(), opamp);
-    const CascadeFigures whole = realisedCascade(stages, opamps, Prototype{Family::Butterworth});
+    const CascadeFigures whole = realisedCascade(stages, opamp, Prototype{Family::Butterworth});
     return {whole.fl, whole.fh};
 }
 
-NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs)
 {
-    const detail::NoiseConstants k(inputs);
+    const detail::NoiseConstants k(inputs, opamp);
     const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
     const auto [fl, fh] = halfPowerBand(stages, opamp);
     NoiseFigures figures{};
@@ -130,7 +127,7 @@ NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, con
     figures.atFm = densityOf(atFm);
     figures.inputReferredAtFm = static_cast<double>(figures.atFm.total / std::sqrt(atFm.gain2));
     figures.band = integrate(stages, opamp, k, inputs.from.value_or(fl), inputs.to.value_or(fh), features);
-    const double widebandTo = kWidebandGbwMultiple * opamp.gbw;
+    const double widebandTo = opamp ? kWidebandGbwMultiple * opamp->gbw : INFINITY;
     figures.wideband = std::isfinite(widebandTo)
                            ? integrate(stages, opamp, k, kWidebandFrom, widebandTo, features)
                            : NoiseBand{kWidebandFrom, widebandTo, INFINITY, std::vector<PerSource>(stages.size())};
@@ -145,10 +142,10 @@ NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, con
     return figures;
 }
 
-NoiseCurves noiseCurves(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                         const SweepRange &range)
 {
-    const detail::NoiseConstants k(inputs);
+    const detail::NoiseConstants k(inputs, opamp);
     NoiseCurves curves;
     curves.frequency = sweepFrequencies(range);
     const std::size_t points = curves.frequency.size();

@@ -5,7 +5,7 @@
 
 namespace zentavo::circuit {
 
-Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp)
+Report checkBuilt(const Section &parts, const Tolerance &tolerance, const OpAmp &opamp)
 {
     const std::optional<double> gbw = gbwNeeded(parts, opamp.a0);
     return {parts,
@@ -21,7 +21,7 @@ Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &o
             false};
 }
 
-Report designWithStandardParts(Series series, const Parts &ideal, const Figures &target, const Tolerance &tolerance,
+Report designWithStandardParts(Series series, const Section &ideal, const Figures &target, const Tolerance &tolerance,
                                const OpAmp &opamp)
 {
     const StandardChoice choice = chooseStandardParts(series, ideal, target);
@@ -30,7 +30,7 @@ Report designWithStandardParts(Series series, const Parts &ideal, const Figures 
     return report;
 }
 
-Report designForOpAmp(Series series, const Parts &compensated, const Figures &target, const Tolerance &tolerance,
+Report designForOpAmp(Series series, const Section &compensated, const Figures &target, const Tolerance &tolerance,
                       const OpAmp &opamp)
 {
     const StandardChoice choice = chooseStandardParts(series, compensated, target, opamp);
@@ -43,7 +43,7 @@ Report designForOpAmp(Series series, const Parts &compensated, const Figures &ta
 Report designWithStandardParts(Series series, double fl, double fh, double gain, double c, double q,
                                const Tolerance &tolerance, const OpAmp &opamp)
 {
-    const std::optional<Parts> ideal = idealDesign(fl, fh, gain, c, q);
+    const std::optional<Section> ideal = idealDesign(fl, fh, gain, c, q);
     if (!ideal)
         throw std::domain_error("no MFB design has these figures");
     return designWithStandardParts(series, *ideal, designTargets(fl, fh, gain, q), tolerance, opamp);

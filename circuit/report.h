@@ -12,7 +12,7 @@
 namespace zentavo::circuit {
 
 struct Report {
-    Parts parts;
+    Section parts;
     Figures realised;                      // ideal op-amp, the parts as built
     std::optional<StandardChoice> choice;  // only when standard parts were picked
     Tolerance tolerance;
@@ -24,15 +24,15 @@ struct Report {
     bool compensated;                // the choice's ideal parts were designed for this op-amp
 };
 
-Report checkBuilt(const Parts &parts, const Tolerance &tolerance, const OpAmp &opamp);
+Report checkBuilt(const Section &parts, const Tolerance &tolerance, const OpAmp &opamp);
 
 // Standard parts for an ideal design (as idealDesign gives it) and its targets.
-Report designWithStandardParts(Series series, const Parts &ideal, const Figures &target, const Tolerance &tolerance,
+Report designWithStandardParts(Series series, const Section &ideal, const Figures &target, const Tolerance &tolerance,
                                const OpAmp &opamp);
 
 // Standard parts for ideal parts compensated for `opamp` (compensateStage):
 // chosen, and their errors taken, with the op-amp.
-Report designForOpAmp(Series series, const Parts &compensated, const Figures &target, const Tolerance &tolerance,
+Report designForOpAmp(Series series, const Section &compensated, const Figures &target, const Tolerance &tolerance,
                       const OpAmp &opamp);
 
 // The same from the Components page's inputs; throws std::domain_error when

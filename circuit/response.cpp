@@ -33,12 +33,12 @@ SweepRange defaultSweep(double f0)
     return {f0 / 100, f0 * 100, 401};
 }
 
-SweepRange defaultSweep(std::span<const Parts> stages)
+SweepRange defaultSweep(std::span<const Section> stages)
 {
     // In logarithms, so that no product of the stages' f0 leaves the range.
     double lnSum = 0;
-    for (const Parts &p : stages)
-        lnSum += std::log(idealFigures(p).f0);
+    for (const Section &s : stages)
+        lnSum += std::log(idealFigures(s).f0);
     return defaultSweep(stages.empty() ? 1 : std::exp(lnSum / static_cast<double>(stages.size())));
 }
 
@@ -64,19 +64,19 @@ std::vector<double> sweepFrequencies(const SweepRange &range)
     return frequencies;
 }
 
-std::vector<ResponsePoint> sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range)
+std::vector<ResponsePoint> sweep(const Section &section, const std::optional<OpAmp> &opamp, const SweepRange &range)
 {
-    return sweep(std::span(&parts, 1), opamp, range);
+    return sweep(std::span(&section, 1), opamp, range);
 }
 
-std::vector<ResponsePoint> sweep(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<ResponsePoint> sweep(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                  const SweepRange &range)
 {
     std::vector<ResponsePoint> points;
     for (double f : sweepFrequencies(range)) {
         std::complex<long double> h = 1;
-        for (const Parts &p : stages)
-            h *= wideTransfer(p, opamp ? &*opamp : nullptr, f);
+        for (const Section &s : stages)
+            h *= wideTransfer(s, opamp, f);
         double phase = static_cast<double>(std::arg(h)) * 180 / std::numbers::pi;
         if (phase <= -180 + kPhaseResolution)
             phase += 360;

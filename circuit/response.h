@@ -25,7 +25,7 @@ struct SweepRange {
 SweepRange defaultSweep(double f0);
 
 // The same around fc, the geometric mean of the stages' f0 (one stage: its f0).
-SweepRange defaultSweep(std::span<const Parts> stages);
+SweepRange defaultSweep(std::span<const Section> stages);
 
 // The sweep's frequencies, log-spaced, both ends exactly as given. Equal
 // neighbours mean the range is too narrow for its points.
@@ -33,10 +33,10 @@ std::vector<double> sweepFrequencies(const SweepRange &range);
 
 // With the op-amp when one is given, otherwise ideal. Finite for any
 // positive parts and range: gains far below the double range still have dB.
-std::vector<ResponsePoint> sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range);
+std::vector<ResponsePoint> sweep(const Section &section, const std::optional<OpAmp> &opamp, const SweepRange &range);
 
 // A cascade in signal order, each stage with its own op-amp of this kind.
-std::vector<ResponsePoint> sweep(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<ResponsePoint> sweep(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                  const SweepRange &range);
 
 // Header f_hz,gain_db,phase_deg, one line per point; frequencies as

@@ -4,6 +4,7 @@
 
 #include "circuit/cascade.h"
 #include "circuit/cascade_analysis.h"
+#include "circuit/section_kind.h"
 #include "circuit/state_space.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ using detail::LinearSystem;
 using detail::Source;
 using detail::Stepper;
 using Wide = long double;
-using WideComplex = std::complex<Wide>;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kSettleLevel = 0.01, kRiseLevel = 0.9;
@@ -121,12 +121,12 @@ double stepFor(const detail::PoleSpan &span, double fastest)
 }
 
 // In the system's time unit.
-double settleTime(std::span<const Parts> stages, double reference)
+double settleTime(std::span<const Section> stages, double reference)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, reference);
     const double quiet = kQuietTimeConstants / span.slowestDecay;
     const double h = stepFor(span, span.fastest);
-    Stepper stepper(cascadeSystem(stages, nullptr, reference, Source::Step), h);
+    Stepper stepper(cascadeSystem(stages, std::nullopt, reference, Source::Step), h);
     std::vector<Sample> samples;
     // The slowest mode's settling and quiet stretch: about as many steps as are taken.
     const double expected = ((std::log(1 / kSettleLevel) + kQuietTimeConstants) / span.slowestDecay + quiet) / h;
@@ -165,15 +165,15 @@ double settleTime(std::span<const Parts> stages, double reference)
 
 // The envelope |response to e^(j w t)| from the responses to the cosine and
 // the sine, each step read between its samples.
-double burstRiseTime(std::span<const Parts> stages, double reference, double fm, double finalLevel, double delay)
+double burstRiseTime(std::span<const Section> stages, double reference, double fm, double finalLevel, double delay)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, reference);
     // The envelope comes up within a few group delays; a low Q's slow mode,
     // which takes long to settle, hardly shows in it.
     const double fine = kTwoPi / (kStepsPerTurn * std::max(span.fastest, fm / reference));
     const double h = std::max(fine, kRiseDelays * delay / kPlannedSteps);
-    Stepper cosine(cascadeSystem(stages, nullptr, reference, Source::Cosine, fm), h);
-    Stepper sine(cascadeSystem(stages, nullptr, reference, Source::Sine, fm), h);
+    Stepper cosine(cascadeSystem(stages, std::nullopt, reference, Source::Cosine, fm), h);
+    Stepper sine(cascadeSystem(stages, std::nullopt, reference, Source::Sine, fm), h);
     const double level = kRiseLevel * finalLevel;
     Sample cosineBefore{}, sineBefore{};
     for (std::size_t k = 0; k < kMaxSteps; ++k, cosine.advance(), sine.advance()) {
@@ -190,25 +190,9 @@ double burstRiseTime(std::span<const Parts> stages, double reference, double fm,
     return NAN;
 }
 
-// One stage's -d(phase)/d(omega) in s: with H = -(G/Q) p / Den(p) and
-// p = j f / f0 it is Re(Den'/Den) / w0, Den as in state_space.cpp.
-Wide stageDelay(const Parts &parts, const OpAmp *opamp, double frequency)
-{
-    const Figures f = idealFigures(parts);
-    const Wide w0 = 2 * std::numbers::pi_v<Wide> * f.f0;
-    const Wide invQ = 1 / static_cast<Wide>(f.q), tau = w0 * parts.r3 * parts.c2;
-    const WideComplex p(0, frequency / static_cast<Wide>(f.f0));
-    const WideComplex d = p * p + invQ * p + Wide(1), dTau = d + tau * p;
-    const Wide eps = opamp ? f.f0 / static_cast<Wide>(opamp->gbw) : 0;
-    const WideComplex alpha = opamp ? 1 / static_cast<Wide>(opamp->a0) + eps * p : WideComplex(0);
-    const WideComplex den = d + dTau * alpha;
-    const WideComplex slope = Wide(2) * p + invQ + (Wide(2) * p + invQ + tau) * alpha + dTau * eps;
-    return (slope / den).real() / w0;
-}
-
 // Largest minus smallest over [low, high] Hz: a grid in ln f, each inner
 // extreme refined by golden section.
-double delayVariation(std::span<const Parts> stages, double low, double high)
+double delayVariation(std::span<const Section> stages, double low, double high)
 {
     const auto delay = [&](double x) { return groupDelay(stages, std::nullopt, std::exp(x)); };
     const double a = std::log(low), b = std::log(high);
@@ -234,7 +218,7 @@ struct Band {
     double fl, fh, fm;
 };
 
-Band bandOf(std::span<const Parts> stages, const Prototype &prototype)
+Band bandOf(std::span<const Section> stages, const Prototype &prototype)
 {
     if (stages.size() != 1) {
         const CascadeFigures f = realisedCascade(stages, prototype);
@@ -249,7 +233,7 @@ Band bandOf(std::span<const Parts> stages, const Prototype &prototype)
 
 }  // namespace
 
-TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototype)
+TimeFigures timeFigures(std::span<const Section> stages, const Prototype &prototype)
 {
     const Band band = bandOf(stages, prototype);
     const double reference = detail::referenceFrequency(stages);
@@ -258,21 +242,21 @@ TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototyp
     figures.settle = settleTime(stages, reference) / unit;
     figures.groupDelay = groupDelay(stages, std::nullopt, band.fm);
     figures.burstRise =
-        burstRiseTime(stages, reference, band.fm, std::abs(cascadeTransfer(stages, band.fm)), figures.groupDelay * unit)
+        burstRiseTime(stages, reference, band.fm, std::abs(cascadeTransfer(stages, std::nullopt, band.fm)),
+                      figures.groupDelay * unit)
         / unit;
     figures.groupDelayVariation = delayVariation(stages, band.fl, band.fh);
     return figures;
 }
 
-TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to,
                       int points)
 {
     const double reference = detail::referenceFrequency(stages);
     const double last = points - 1;
     const double h = kTwoPi * reference * to / last;
-    const OpAmp *model = opamp ? &*opamp : nullptr;
-    Stepper step(cascadeSystem(stages, model, reference, Source::Step), h);
-    Stepper burst(cascadeSystem(stages, model, reference, Source::Sine, fm), h);
+    Stepper step(cascadeSystem(stages, opamp, reference, Source::Step), h);
+    Stepper burst(cascadeSystem(stages, opamp, reference, Source::Sine, fm), h);
     TimeCurves curves;
     for (int i = 0; i < points; ++i, step.advance(), burst.advance()) {
         curves.time.push_back(i == points - 1 ? to : to * (i / last));
@@ -287,15 +271,15 @@ double defaultTimeSpan(const TimeFigures &figures)
     return std::max(kSpanOverSettle * figures.settle, kLeastPeriods / figures.fm);
 }
 
-double groupDelay(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency)
+double groupDelay(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double frequency)
 {
     Wide sum = 0;
-    for (const Parts &p : stages)
-        sum += stageDelay(p, opamp ? &*opamp : nullptr, frequency);
+    for (const Section &s : stages)
+        sum += modelOf(s).groupDelay(s, opamp, frequency);
     return static_cast<double>(sum);
 }
 
-std::vector<double> groupDelays(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<double> groupDelays(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                 const std::vector<double> &frequencies)
 {
     std::vector<double> delays;
@@ -305,7 +289,7 @@ std::vector<double> groupDelays(std::span<const Parts> stages, const std::option
     return delays;
 }
 
-TimeResponse timeResponse(std::span<const Parts> stages, const TimeOptions &options, const Prototype &prototype)
+TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options, const Prototype &prototype)
 {
     TimeResponse response;
     response.figures = timeFigures(stages, prototype);

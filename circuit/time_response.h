@@ -27,7 +27,7 @@ struct TimeFigures {
 
 // Stages in signal order; the edges are where |H| is edgeLevel(prototype)
 // of the peak.
-TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototype = kHalfPowerBand);
+TimeFigures timeFigures(std::span<const Section> stages, const Prototype &prototype = kHalfPowerBand);
 
 // The step and the burst (unit sine at `fm`) at `points` (2 or more) equal
 // steps from 0 to `to` s, each stage with its own op-amp of this kind when
@@ -36,7 +36,7 @@ struct TimeCurves {
     std::vector<double> time, step, burst;
 };
 
-TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to,
                       int points);
 
 // The curves' default end: 1.5 times the settling time, and at least ten
@@ -44,9 +44,9 @@ TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> 
 double defaultTimeSpan(const TimeFigures &figures);
 
 // -d(phase)/d(omega) in s, summed over the stages.
-double groupDelay(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency);
+double groupDelay(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double frequency);
 
-std::vector<double> groupDelays(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<double> groupDelays(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                 const std::vector<double> &frequencies);
 
 // Everything a time plot shows, in one call: figures, curves over the
@@ -65,7 +65,7 @@ struct TimeResponse {
     std::vector<double> delayFrequencies, delays;  // Hz, s
 };
 
-TimeResponse timeResponse(std::span<const Parts> stages, const TimeOptions &options = {},
+TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options = {},
                           const Prototype &prototype = kHalfPowerBand);
 
 }  // namespace zentavo::circuit

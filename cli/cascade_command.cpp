@@ -109,7 +109,7 @@ struct CascadeResult {
     // Signal order as indices into the design's stages (ascending f0), and
     // what that order gives: each stage output's peak and the noise.
     std::vector<std::size_t> order{};
-    std::vector<Parts> signalParts{};
+    std::vector<Section> signalParts{};
     std::vector<StageHeadroom> headroom{};
     NoiseInputs noiseInputs{};
     NoiseFigures noise{};
@@ -128,7 +128,7 @@ StageOrdering readOrdering(const Arguments &args)
 }
 
 // The stages reordered for headroom, and the nodes and noise of the order.
-void analyseOrder(CascadeResult &result, std::span<const Parts> parts, StageOrdering ordering)
+void analyseOrder(CascadeResult &result, std::span<const Section> parts, StageOrdering ordering)
 {
     if (ordering == StageOrdering::Best)
         result.order = bestOrder(parts, result.opamp, result.noiseInputs).order;
@@ -167,9 +167,9 @@ void requireFigures(const CascadeFigures &f)
         overflow();
 }
 
-void requireParts(const Parts &p)
+void requireParts(const Section &p)
 {
-    for (double value : {p.r1, p.r2, p.r3, p.c1})
+    for (double value : {p["R1"], p["R2"], p["R3"], p["C1"]})
         representable(value);
 }
 
@@ -187,7 +187,7 @@ CascadeDesign designOf(const Prototype &prototype, double low, double high, doub
     for (const Stage &s : design.stages)
         for (double value : {s.f0, s.q, s.gain})
             representable(value);
-    for (const Parts &p : design.parts)
+    for (const Section &p : design.parts)
         requireParts(p);
     return design;
 }
@@ -201,7 +201,7 @@ CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
                        + (compensation.gbwNeeded
                               ? "a GBW of " + siText(*compensation.gbwNeeded, "Hz") + " would be enough for every stage"
                               : std::string("no GBW is enough with this open-loop gain"))};
-    for (const Parts &p : compensation.design.parts)
+    for (const Section &p : compensation.design.parts)
         requireParts(p);
     return compensation.design;
 }
@@ -222,23 +222,21 @@ CascadeResult analyse(const CascadeDesign &design, Series series, const Toleranc
     if (!choice)
         throw NoFilter{"no standard parts of " + std::string(seriesName(series)) + " fit this design"};
     result.choice = std::move(*choice);
-    const std::vector<Parts> parts = result.choice.parts();
-    for (const Parts &p : parts)
+    const std::vector<Section> parts = result.choice.parts();
+    for (const Section &p : parts)
         requireParts(p);
     result.realised = result.choice.realised;
     requireFigures(result.realised);
 
     result.spread = *cascadeSpread(parts, prototype, tolerance);
-    const std::vector<OpAmp> opamps(parts.size(), opamp);
-    result.withOpAmp = realisedCascade(parts, opamps, prototype);
+    result.withOpAmp = realisedCascade(parts, opamp, prototype);
     requireFigures(result.withOpAmp);
     if (design.opamp) {
-        result.idealWithOpAmp = realisedCascade(design.parts, opamps, prototype);
+        result.idealWithOpAmp = realisedCascade(design.parts, opamp, prototype);
         requireFigures(*result.idealWithOpAmp);
     }
-    const std::vector<double> a0(parts.size(), opamp.a0);
-    result.gbwNeeded = cascadeGbwNeeded(parts, a0, prototype);
-    for (const Parts &p : parts)
+    result.gbwNeeded = cascadeGbwNeeded(parts, opamp.a0, prototype);
+    for (const Section &p : parts)
         result.stageGbwNeeded.push_back(circuit::gbwNeeded(p, opamp.a0));
     for (const std::optional<double> &gbw : result.stageGbwNeeded)
         if (gbw)
@@ -279,13 +277,13 @@ Json stageJson(const CascadeResult &r, std::size_t position)
     const NodePeak &peak = r.headroom[position].peak;
     const Stage &s = r.design.stages[i];
     const StandardChoice &choice = r.choice.stages[i];
-    const Parts &ideal = choice.ideal, &chosen = choice.chosen;
+    const Section &ideal = choice.ideal, &chosen = choice.chosen;
     const Figures &realised = choice.realised, &error = choice.errorPercent;
     return {{"f0", s.f0},
             {"q", s.q},
             {"g", s.gain},
-            {"ideal", {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}}},
-            {"parts", {{"r1", chosen.r1}, {"r2", chosen.r2}, {"r3", chosen.r3}, {"c", chosen.c1}}},
+            {"ideal", {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}}},
+            {"parts", {{"r1", chosen["R1"]}, {"r2", chosen["R2"]}, {"r3", chosen["R3"]}, {"c", chosen["C1"]}}},
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
             {"gbw_needed", optionalJson(r.stageGbwNeeded[i])},
@@ -360,13 +358,13 @@ std::string stageText(const CascadeResult &r, std::size_t position)
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
     lines.addFigure(translations::kGainCaption, numberText(choice.target.g),
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal.r1, "ohm"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal.r2, "ohm"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal.r3, "ohm"));
-    lines.add("R1", siText(choice.chosen.r1, "ohm"));
-    lines.add("R2", siText(choice.chosen.r2, "ohm"));
-    lines.add("R3", siText(choice.chosen.r3, "ohm"));
-    lines.add("C", siText(choice.chosen.c1, "F"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal["R1"], "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal["R2"], "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal["R3"], "ohm"));
+    lines.add("R1", siText(choice.chosen["R1"], "ohm"));
+    lines.add("R2", siText(choice.chosen["R2"], "ohm"));
+    lines.add("R3", siText(choice.chosen["R3"], "ohm"));
+    lines.add("C", siText(choice.chosen["C1"], "F"));
     const auto withError = [](const std::string &text, double error) {
         return text + " (" + signedFixed(error) + " %)";
     };

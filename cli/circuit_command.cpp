@@ -53,10 +53,10 @@ void runPage(std::string_view pageName, std::span<const std::string_view> fields
 
 // Groups of R1 R2 R3 C, one per stage in signal order; every part positive
 // before any arithmetic, then the Frequency page's faults, then SI units.
-std::vector<Parts> readStages(std::span<const std::string_view> fields)
+std::vector<Section> readStages(std::span<const std::string_view> fields)
 {
     const std::size_t count = fields.size() / kBuiltFieldCount;
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (std::size_t s = 0; s < count; ++s) {
         const auto group = fields.subspan(s * kBuiltFieldCount, kBuiltFieldCount);
         std::array<double, kBuiltFieldCount> values;
@@ -66,8 +66,8 @@ std::vector<Parts> readStages(std::span<const std::string_view> fields)
             values[i] = readPart(name, group[i]);
         }
         runPage("frequency", group);
-        const Parts parts = partsFromPageUnits(values[0], values[1], values[2], values[3]);
-        for (double part : {parts.r1, parts.r2, parts.r3, parts.c1})
+        const Section parts = partsFromPageUnits(values[0], values[1], values[2], values[3]);
+        for (double part : {parts["R1"], parts["R2"], parts["R3"], parts["C1"]})
             representable(part);
         stages.push_back(parts);
     }
@@ -80,14 +80,14 @@ std::string reportText(const Report &report)
 {
     Lines lines;
     if (report.choice) {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(report.choice->ideal.r1, "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(report.choice->ideal.r2, "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(report.choice->ideal.r3, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(report.choice->ideal["R1"], "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(report.choice->ideal["R2"], "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(report.choice->ideal["R3"], "ohm"));
     }
-    lines.add("R1", siText(report.parts.r1, "ohm"));
-    lines.add("R2", siText(report.parts.r2, "ohm"));
-    lines.add("R3", siText(report.parts.r3, "ohm"));
-    lines.add("C", siText(report.parts.c1, "F"));
+    lines.add("R1", siText(report.parts["R1"], "ohm"));
+    lines.add("R2", siText(report.parts["R2"], "ohm"));
+    lines.add("R3", siText(report.parts["R3"], "ohm"));
+    lines.add("C", siText(report.parts["C1"], "F"));
     // Compensated parts meet the target with the op-amp: their errors are that line's.
     const bool compensated = report.compensated;
     if (report.choice)
@@ -134,13 +134,13 @@ Json reportJson(const Report &report, std::optional<Series> series)
     if (report.compensated)
         json["compensated"] = true;
     if (report.choice) {
-        const Parts &ideal = report.choice->ideal;
-        json["ideal"] = {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}};
+        const Section &ideal = report.choice->ideal;
+        json["ideal"] = {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}};
         json["target"] = figuresJson(report.choice->target);
         json["error_percent"] = figuresJson(report.choice->errorPercent);
     }
-    const Parts &p = report.parts;
-    json["parts"] = {{"r1", p.r1}, {"r2", p.r2}, {"r3", p.r3}, {"c", p.c1}};
+    const Section &p = report.parts;
+    json["parts"] = {{"r1", p["R1"]}, {"r2", p["R2"]}, {"r3", p["R3"]}, {"c", p["C1"]}};
     json["realised"] = figuresJson(report.realised);
     json["tolerance_percent"] = {{"r", report.tolerance.resistorPercent}, {"c", report.tolerance.capacitorPercent}};
     json["worst_case_percent"] = deviationsJson(report.worstCase);
@@ -168,12 +168,12 @@ void requireReport(const Report &report)
     requireFigures(report.realised);
     requireFigures(report.withOpAmp);
     if (report.choice) {
-        const Parts &ideal = report.choice->ideal;
-        for (double value : {ideal.r1, ideal.r2, ideal.r3})
+        const Section &ideal = report.choice->ideal;
+        for (double value : {ideal["R1"], ideal["R2"], ideal["R3"]})
             representable(value);
         requireFigures(report.choice->target);
     }
-    for (double value : {report.parts.r1, report.parts.r2, report.parts.r3, report.parts.c1})
+    for (double value : {report.parts["R1"], report.parts["R2"], report.parts["R3"], report.parts["C1"]})
         representable(value);
     if (report.gbwNeeded)
         representable(*report.gbwNeeded);
@@ -229,17 +229,17 @@ std::string runParts(const Arguments &args)
     std::array<double, 5> v;
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = readNumber(pageFields[i]).value;
-    std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    std::optional<Section> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
     if (!ideal)
         throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
-    for (double part : {ideal->r1, ideal->r2, ideal->r3, ideal->c1})
+    for (double part : {(*ideal)["R1"], (*ideal)["R2"], (*ideal)["R3"], (*ideal)["C1"]})
         representable(part);
     const Figures target = designTargets(v[0], v[1], v[2], v[4]);
     if (args[Option::Compensate]) {
-        ideal = compensateStage(target, ideal->c1, opamp);
+        ideal = compensateStage(target, (*ideal)["C1"], opamp);
         if (!ideal)
             throw NoFilter{noCompensation(compensationGbwNeeded(target, faradFromNanofarad(v[3]), opamp.a0))};
-        for (double part : {ideal->r1, ideal->r2, ideal->r3})
+        for (double part : {(*ideal)["R1"], (*ideal)["R2"], (*ideal)["R3"]})
             representable(part);
     }
     const Report report = args[Option::Compensate] ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
@@ -283,7 +283,7 @@ std::string runResponse(const Arguments &args)
         args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
     const int points = readPoints(args, defaultSweep(1).points);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
-    const std::vector<Parts> stages = readStagesOf("response", args);
+    const std::vector<Section> stages = readStagesOf("response", args);
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{from.value_or(fallback.from), to.value_or(fallback.to), points};
     requireEnds(range, args);
@@ -312,8 +312,8 @@ std::string runNetlist(const Arguments &args)
         throw UsageProblem{"--tran and --noise are different analyses: choose one"};
     if (!args[Option::Noise] && (args[Option::VoltageNoise] || args[Option::CurrentNoise]))
         throw UsageProblem{"--en and --in belong to netlist --noise"};
-    const OpAmpNoise noise = readOpAmpNoise(args);
-    const std::vector<Parts> stages = readStagesOf("netlist", args);
+    const OpAmp noisy = readOpAmpNoise(args, opamp);
+    const std::vector<Section> stages = readStagesOf("netlist", args);
     // The op-amp's time constant is the pole's capacitor; its noise, resistors.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
     if (args[Option::Tran])
@@ -324,11 +324,11 @@ std::string runNetlist(const Arguments &args)
         throw UsageProblem{*problem};
     if (!args[Option::Noise])
         return netlist(stages, opamp, range);
-    const NoiseResistors resistors = noiseResistors(noise);
+    const NoiseResistors resistors = noiseResistors(noisy);
     for (const std::optional<double> &r : {resistors.en, resistors.in})
         if (r)
             representable(*r);
-    return noiseNetlist(stages, opamp, noise, range);
+    return noiseNetlist(stages, noisy, range);
 }
 
 struct CommandForm {
@@ -361,7 +361,7 @@ constexpr std::array<CommandForm, 7> kCommands{{
 
 }  // namespace
 
-std::vector<Parts> readStagesOf(std::string_view command, const Arguments &args)
+std::vector<Section> readStagesOf(std::string_view command, const Arguments &args)
 {
     if (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0)
         throw UsageProblem{std::string(command) + " takes field texts R1 R2 R3 C, one group per stage, got "

@@ -22,7 +22,7 @@ struct CommandOutput {
 
 // The fields as groups of R1 R2 R3 C, one per stage in signal order, each
 // read as the Frequency page reads it, in SI units.
-std::vector<circuit::Parts> readStagesOf(std::string_view command, const Arguments &args);
+std::vector<circuit::Section> readStagesOf(std::string_view command, const Arguments &args);
 
 bool isCircuitCommand(std::string_view name);
 

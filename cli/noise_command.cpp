@@ -34,10 +34,7 @@ double readTemperature(const Arguments &args)
 
 NoiseInputs readInputs(const Arguments &args)
 {
-    const OpAmpNoise noise = readOpAmpNoise(args);
     NoiseInputs inputs;
-    inputs.en = noise.en;
-    inputs.in = noise.in;
     inputs.temperatureC = readTemperature(args);
     inputs.fullScale = optionNumber(args, Option::FullScale, kDefaultFullScale);
     inputs.from = optionalNumber(args, Option::From);
@@ -89,7 +86,7 @@ void requireEnds(double from, double to, const NoiseInputs &inputs, const std::s
         throw UsageProblem{"the " + what + " must run from a lower to a higher frequency"};
 }
 
-std::string curvesOutput(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
+std::string curvesOutput(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
 {
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{inputs.from.value_or(fallback.from), inputs.to.value_or(fallback.to), points};
@@ -107,10 +104,11 @@ std::string curvesOutput(std::span<const Parts> stages, const OpAmp &opamp, cons
 
 }  // namespace
 
-OpAmpNoise readOpAmpNoise(const Arguments &args)
+OpAmp readOpAmpNoise(const Arguments &args, OpAmp opamp)
 {
-    return {optionNumber(args, Option::VoltageNoise, kDefaultVoltageNoise / kNano, true) * kNano,
-            optionNumber(args, Option::CurrentNoise, kDefaultCurrentNoise / kPico, true) * kPico};
+    opamp.en = optionNumber(args, Option::VoltageNoise, kDefaultVoltageNoise / kNano, true) * kNano;
+    opamp.in = optionNumber(args, Option::CurrentNoise, kDefaultCurrentNoise / kPico, true) * kPico;
+    return opamp;
 }
 
 Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)
@@ -122,8 +120,8 @@ Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpA
                                {"source", std::string(noiseSourceKey(s))},
                                {"density", figures.atFm.stages[i][static_cast<std::size_t>(s)]}});
     return {{"temperature_c", inputs.temperatureC},
-            {"en", inputs.en},
-            {"in", inputs.in},
+            {"en", opamp.en},
+            {"in", opamp.in},
             {"gbw", opamp.gbw},
             {"a0", opamp.a0},
             {"fm", figures.fm},
@@ -140,8 +138,8 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
 {
     Lines lines;
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hőmérséklet"), numberText(inputs.temperatureC) + " °C");
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő feszültségzaja"), densityText(inputs.en));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő áramzaja"), siText(inputs.in, "A/√Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő feszültségzaja"), densityText(opamp.en));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő áramzaja"), siText(opamp.in, "A/√Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"), siText(figures.fm, "Hz"));
@@ -174,14 +172,14 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
 
 std::string runNoise(const Arguments &args)
 {
-    const OpAmp opamp = readOpAmp(args);
+    const OpAmp opamp = readOpAmpNoise(args, readOpAmp(args));
     const NoiseInputs inputs = readInputs(args);
     if (args[Option::Json] && args[Option::Csv])
         throw UsageProblem{"noise writes --json or --csv, not both"};
     if (args[Option::Points] && !args[Option::Csv])
         throw UsageProblem{"--points belongs to noise --csv"};
     const int points = readPoints(args, defaultSweep(1).points);
-    const std::vector<Parts> stages = readStagesOf("noise", args);
+    const std::vector<Section> stages = readStagesOf("noise", args);
     if (args[Option::Csv])
         return curvesOutput(stages, opamp, inputs, points);
     const NoiseFigures figures = noiseFigures(stages, opamp, inputs);

@@ -18,7 +18,7 @@ inline constexpr std::array<Option, 11> kNoiseOptions{
     Option::To,           Option::FullScale,    Option::Json, Option::Csv,          Option::Points};
 
 // --en NV and --in PA (zero allowed) in SI units.
-circuit::OpAmpNoise readOpAmpNoise(const Arguments &args);
+circuit::OpAmp readOpAmpNoise(const Arguments &args, circuit::OpAmp opamp);
 
 // The keys of `noise --json`, in SI units.
 Json noiseJson(const circuit::NoiseFigures &figures, const circuit::NoiseInputs &inputs, const circuit::OpAmp &opamp);

@@ -19,7 +19,7 @@ constexpr int kDefaultPoints = 2001;
 
 // The figures a span follows from: positive and finite, else the doubles
 // left their range.
-TimeFigures requireFigures(std::span<const Parts> stages)
+TimeFigures requireFigures(std::span<const Section> stages)
 {
     const TimeFigures figures = timeFigures(stages);
     representable(figures.fm);
@@ -35,7 +35,7 @@ std::string runStep(const Arguments &args)
         args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
     const int points = readPoints(args, kDefaultPoints);
     const std::optional<double> to = optionalNumber(args, Option::Until);
-    const std::vector<Parts> stages = readStagesOf("step", args);
+    const std::vector<Section> stages = readStagesOf("step", args);
     const TimeFigures figures = requireFigures(stages);
     const double span = to ? *to : representable(defaultTimeSpan(figures));
     const TimeCurves curves = timeCurves(stages, opamp, figures.fm, span, points);
@@ -52,7 +52,7 @@ std::string runStep(const Arguments &args)
     return csv;
 }
 
-std::string withGroupDelay(const std::string &csv, std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::string withGroupDelay(const std::string &csv, std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                            const std::vector<ResponsePoint> &response)
 {
     std::string result;
@@ -73,7 +73,7 @@ std::string withGroupDelay(const std::string &csv, std::span<const Parts> stages
     return result;
 }
 
-std::string tranNetlistText(std::span<const Parts> stages, const OpAmp &opamp, bool burst)
+std::string tranNetlistText(std::span<const Section> stages, const OpAmp &opamp, bool burst)
 {
     const TimeFigures figures = requireFigures(stages);
     const TranRange range{representable(defaultTimeSpan(figures)), kDefaultPoints,

@@ -24,12 +24,12 @@ inline constexpr std::array<Option, 5> kStepOptions{Option::Gbw, Option::OpenLoo
 std::string runStep(const Arguments &args);
 
 // The response CSV with a last column group_delay_s.
-std::string withGroupDelay(const std::string &csv, std::span<const circuit::Parts> stages,
+std::string withGroupDelay(const std::string &csv, std::span<const circuit::Section> stages,
                            const std::optional<circuit::OpAmp> &opamp,
                            const std::vector<circuit::ResponsePoint> &response);
 
 // netlist --tran [--burst]: the step's (or burst's) span and points as a
 // .tran analysis.
-std::string tranNetlistText(std::span<const circuit::Parts> stages, const circuit::OpAmp &opamp, bool burst);
+std::string tranNetlistText(std::span<const circuit::Section> stages, const circuit::OpAmp &opamp, bool burst);
 
 }  // namespace zentavo::cli

@@ -85,12 +85,12 @@ std::string sensitivityHeading(const std::string &indent)
 
 }  // namespace
 
-StageTime stageTime(const Parts &parts)
+StageTime stageTime(const Section &parts)
 {
     return {timeFigures(std::span(&parts, 1)), stageSensitivities(parts)};
 }
 
-CascadeTime cascadeTime(std::span<const Parts> stages, const Prototype &prototype)
+CascadeTime cascadeTime(std::span<const Section> stages, const Prototype &prototype)
 {
     return {timeFigures(stages, prototype), cascadeSensitivities(stages, prototype)};
 }

@@ -22,7 +22,7 @@ struct StageTime {
     std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity;
 };
 
-StageTime stageTime(const circuit::Parts &parts);
+StageTime stageTime(const circuit::Section &parts);
 
 // A cascade's, its edges as the prototype defines them.
 struct CascadeTime {
@@ -30,7 +30,7 @@ struct CascadeTime {
     std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
 };
 
-CascadeTime cascadeTime(std::span<const circuit::Parts> stages, const circuit::Prototype &prototype);
+CascadeTime cascadeTime(std::span<const circuit::Section> stages, const circuit::Prototype &prototype);
 
 // `time` and `sensitivity` added to a report's JSON: {r1: {f0, q, g}, ...}
 // for one stage, a list in signal order of {r1: {fl, fh, g}, ...} for a

@@ -19,7 +19,7 @@ TEST(ReportTest, TextbookDesignBuiltFromItsPrintedValuesRunsAtOneKilohertz)
 
 TEST(ReportTest, CheckBuiltGathersEveryFigure)
 {
-    const Parts parts{8.2e3, 82, 33e3, 100e-9, 110e-9};
+    const Section parts = mfbBandPass(8.2e3, 82, 33e3, 100e-9, 110e-9);
     const Tolerance tolerance{2, 10};
     const OpAmp opamp{1e6, 1e5};
     const Report report = checkBuilt(parts, tolerance, opamp);
@@ -38,12 +38,12 @@ TEST(ReportTest, DesignWithStandardPartsReportsTheChosenParts)
     ASSERT_TRUE(report.choice);
     const StandardChoice expected =
         chooseStandardParts(Series::E24, *idealDesign(950, 1050, -2, 100e-9, 10), designTargets(950, 1050, -2, 10));
-    EXPECT_EQ(report.parts.r1, expected.chosen.r1);
-    EXPECT_EQ(report.parts.r2, expected.chosen.r2);
-    EXPECT_EQ(report.parts.r3, expected.chosen.r3);
+    EXPECT_EQ(report.parts["R1"], expected.chosen["R1"]);
+    EXPECT_EQ(report.parts["R2"], expected.chosen["R2"]);
+    EXPECT_EQ(report.parts["R3"], expected.chosen["R3"]);
     EXPECT_EQ(report.realised.f0, expected.realised.f0);
-    EXPECT_NEAR(report.choice->ideal.r3, 31830.989, 1e-3);
+    EXPECT_NEAR(report.choice->ideal["R3"], 31830.989, 1e-3);
     ASSERT_TRUE(report.gbwNeeded);
 }
 
-}  // namespace
+}  // namespace report_test

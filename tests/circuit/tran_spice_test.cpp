@@ -40,7 +40,7 @@ class TranSpiceTest : public testing::TestWithParam<TranCase> {};
 TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
 {
     const TranCase &c = GetParam();
-    const std::vector<Parts> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
+    const std::vector<Section> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
     ASSERT_FALSE(stages.empty());
     const TimeFigures figures = timeFigures(stages, c.prototype);
     const double to = defaultTimeSpan(figures);
@@ -76,4 +76,4 @@ TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
 INSTANTIATE_TEST_SUITE_P(Cases, TranSpiceTest, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace tran_spice_test

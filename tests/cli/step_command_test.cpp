@@ -81,7 +81,7 @@ TEST_P(StepCommandTest, CsvIsTheEnginesCurveOverTheDefaultSpan)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, IsEmpty());
 
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (std::size_t i = 0; i < c.fields.size(); i += 4)
         stages.push_back(partsFromPageUnits(std::stod(c.fields[i]), std::stod(c.fields[i + 1]),
                                             std::stod(c.fields[i + 2]), std::stod(c.fields[i + 3])));
@@ -114,7 +114,7 @@ TEST(StepCommandTest, ToAndPointsSetTheGrid)
 
 TEST(ResponseGroupDelayTest, LastColumnIsTheStagesSummedDelay)
 {
-    const std::vector<Parts> stages{partsFromPageUnits(20, 0.5, 300, 10), partsFromPageUnits(18, 0.45, 300, 10)};
+    const std::vector<Section> stages{partsFromPageUnits(20, 0.5, 300, 10), partsFromPageUnits(18, 0.45, 300, 10)};
     const Finished run = runCalc({"response", "20", "0.5", "300", "10", "18", "0.45", "300", "10", "--group-delay",
                                   "--points", "41", "--gbw", "1e6"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -142,7 +142,7 @@ TEST(TimeJsonTest, CheckGivesTheTimeFiguresAndTheClosedFormSensitivities)
     const Finished run = runCalc({"check", "7.958", "0.080381", "31.831", "100", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
-    const Parts parts = partsFromPageUnits(7.958, 0.080381, 31.831, 100);
+    const Section parts = partsFromPageUnits(7.958, 0.080381, 31.831, 100);
     expectTime(json.at("time"), timeFigures(std::span(&parts, 1)));
     const double r2Share = 80.381 / (7958 + 80.381);
     const Json &s = json.at("sensitivity");
@@ -163,7 +163,7 @@ TEST(TimeJsonTest, PartsReportsTheChosenPartsTime)
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
     const Json &p = json.at("parts");
-    const Parts parts = equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c"));
+    const Section parts = equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c"));
     expectTime(json.at("time"), timeFigures(std::span(&parts, 1)));
     EXPECT_EQ(json.at("sensitivity").at("r3").at("q"), 0.5);
 }
@@ -173,7 +173,7 @@ TEST(TimeJsonTest, CascadeListsEachStagesPartsInSignalOrder)
     const Finished run = runCalc({"cascade", "chebyshev:0.5", "3", "9000", "11000", "1", "10", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (const Json &stage : json.at("stage")) {
         const Json &p = stage.at("parts");
         stages.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
@@ -192,4 +192,4 @@ TEST(TimeJsonTest, CascadeListsEachStagesPartsInSignalOrder)
         }
 }
 
-}  // namespace
+}  // namespace step_command_test

@@ -15,8 +15,8 @@ namespace zentavo::response {
 
 namespace {
 
-using circuit::Parts;
 using circuit::ResponsePoint;
+using circuit::Section;
 
 // A standard value (ohm) as a kohm field text, without the rounding noise of
 // the division.
@@ -36,9 +36,9 @@ QString si(double hertz)
     return QString::fromStdString(circuit::siText(hertz, "Hz"));
 }
 
-bool usable(const Parts &p)
+bool usable(const Section &p)
 {
-    const double values[] = {p.r1, p.r2, p.r3, p.c1, p.c2};
+    const double values[] = {p["R1"], p["R2"], p["R3"], p["C1"], p["C2"]};
     return std::ranges::all_of(values, [](double v) { return std::isfinite(v) && v > 0; });
 }
 
@@ -107,7 +107,7 @@ QString opAmpCurveName(const QString &prefix, const circuit::OpAmp &opamp)
 
 Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
 {
-    const Parts parts = circuit::partsFromPageUnits(fields[0], fields[1], fields[2], fields[3]);
+    const Section parts = circuit::partsFromPageUnits(fields[0], fields[1], fields[2], fields[3]);
     if (!usable(parts))
         return {std::nullopt,
                 QCoreApplication::translate("Analysis", "Az átvitel csak pozitív alkatrészértékekkel számolható.")};
@@ -135,11 +135,11 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
 {
     const auto [fl, fh, gain, capacitanceNf, q] = fields;
     const double capacitance = circuit::faradFromNanofarad(capacitanceNf);
-    const std::optional<Parts> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
+    const std::optional<Section> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
     if (!ideal || !usable(*ideal))
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
-    std::optional<Parts> compensated;
+    std::optional<Section> compensated;
     if (inputs.compensate) {
         compensated = circuit::compensateStage(target, capacitance, inputs.opamp);
         if (!compensated || !usable(*compensated))
@@ -148,9 +148,10 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     circuit::Report report =
         compensated ? circuit::designForOpAmp(inputs.series, *compensated, target, inputs.tolerance, inputs.opamp)
                     : circuit::designWithStandardParts(inputs.series, *ideal, target, inputs.tolerance, inputs.opamp);
-    const Parts chosen = report.parts;
+    const Section chosen = report.parts;
     const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
-    const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), fieldText(capacitanceNf)};
+    const QStringList texts{kohmText(chosen["R1"]), kohmText(chosen["R2"]), kohmText(chosen["R3"]),
+                            fieldText(capacitanceNf)};
     const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
     const Band aim = circuit::bandEdges(target.f0, target.b);
     Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}, {}, {}, {}};

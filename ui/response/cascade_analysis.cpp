@@ -16,12 +16,12 @@ namespace zentavo::response {
 
 namespace {
 
-using circuit::Parts;
 using circuit::ResponsePoint;
+using circuit::Section;
 
 // A curve of the cascade: its stages and points; the figures of a single
 // stage say nothing here.
-Curve drawn(const QString &name, std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+Curve drawn(const QString &name, std::span<const Section> stages, const std::optional<circuit::OpAmp> &opamp,
             std::vector<ResponsePoint> points)
 {
     Curve curve;
@@ -68,7 +68,7 @@ Band viewOf(const Band &target, const std::vector<circuit::Stage> &stages)
 
 // Evenly on the log axis over the view, and as densely again across the band,
 // so that the ripple and the edges are drawn as they are.
-std::vector<ResponsePoint> curve(std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+std::vector<ResponsePoint> curve(std::span<const Section> stages, const std::optional<circuit::OpAmp> &opamp,
                                  const Band &view, const Band &target)
 {
     const std::vector<ResponsePoint> wide = circuit::sweep(stages, opamp, {view.low, view.high, 201});
@@ -88,11 +88,10 @@ QString opAmpName(const QString &series, const circuit::OpAmp &opamp)
     return series + QStringLiteral(", GBW = ") + QString::fromStdString(circuit::siText(opamp.gbw, "Hz"));
 }
 
-OpAmpNeed opAmpNeed(std::span<const Parts> parts, double a0, const circuit::Prototype &prototype)
+OpAmpNeed opAmpNeed(std::span<const Section> parts, double a0, const circuit::Prototype &prototype)
 {
-    OpAmpNeed need{a0, circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), a0), prototype)};
-    need.openLoopGainLimits =
-        !need.gbw && circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), INFINITY), prototype);
+    OpAmpNeed need{a0, circuit::cascadeGbwNeeded(parts, a0, prototype)};
+    need.openLoopGainLimits = !need.gbw && circuit::cascadeGbwNeeded(parts, INFINITY, prototype);
     return need;
 }
 
@@ -100,9 +99,8 @@ OpAmpNeed opAmpNeed(std::span<const Parts> parts, double a0, const circuit::Prot
 bool measureStandard(CascadeAnalysis &analysis)
 {
     const circuit::Prototype &prototype = analysis.design.request.prototype;
-    const std::vector<circuit::OpAmp> opamps(analysis.standard.size(), analysis.inputs.opamp);
     analysis.realised = circuit::realisedCascade(analysis.standard, prototype);
-    analysis.withOpAmp = circuit::realisedCascade(analysis.standard, opamps, prototype);
+    analysis.withOpAmp = circuit::realisedCascade(analysis.standard, analysis.inputs.opamp, prototype);
     if (!finite(analysis.realised) || !finite(analysis.withOpAmp))
         return false;
     analysis.need.reset();
@@ -119,7 +117,7 @@ bool measureStandard(CascadeAnalysis &analysis)
                                     curve(analysis.standard, opamp, analysis.view, analysis.target)));
     analysis.stageCurves.clear();
     for (std::size_t i = 0; i < analysis.standard.size(); ++i) {
-        const std::span<const Parts> stage = std::span(analysis.standard).subspan(i, 1);
+        const std::span<const Section> stage = std::span(analysis.standard).subspan(i, 1);
         analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
                                              opamp, curve(stage, opamp, analysis.view, analysis.target)));
     }
@@ -147,7 +145,7 @@ void reorderForHeadroom(CascadeAnalysis &analysis)
     circuit::CascadeDesign &design = analysis.design;
     const circuit::StageOrder order = circuit::bestOrder(design.parts, analysis.inputs.opamp, analysis.inputs.noise);
     std::vector<circuit::Stage> stages;
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     for (const std::size_t i : order.order) {
         stages.push_back(design.stages[i]);
         parts.push_back(design.parts[i]);
@@ -226,7 +224,7 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
         reorderForHeadroom(analysis);
 
     // The ideal design is what the parts designed for the op-amp aim at.
-    const std::vector<Parts> idealParts = analysis.design.parts;
+    const std::vector<Section> idealParts = analysis.design.parts;
     if (inputs.compensate) {
         const circuit::CascadeCompensation compensation = circuit::compensateCascade(analysis.design, inputs.opamp);
         if (!compensation.exists())
@@ -237,7 +235,7 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {
         const circuit::Stage &s = analysis.design.stages[i];
         const circuit::Figures stageTarget{s.f0, s.f0 / s.q, s.gain, s.q};
-        const Parts &ideal = analysis.design.parts[i];
+        const Section &ideal = analysis.design.parts[i];
         analysis.standard.push_back((inputs.compensate
                                          ? circuit::chooseStandardParts(inputs.series, ideal, stageTarget, inputs.opamp)
                                          : circuit::chooseStandardParts(inputs.series, ideal, stageTarget))
@@ -258,7 +256,7 @@ std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &d
     const std::optional<circuit::CascadeChoice> choice = circuit::chooseCascadeParts(inputs.series, design, cancel);
     if (!choice)
         return std::nullopt;
-    const std::vector<Parts> parts = choice->parts();
+    const std::vector<Section> parts = choice->parts();
     const std::optional<circuit::CascadeDeviations> spread =
         circuit::cascadeSpread(parts, design.request.prototype, inputs.tolerance, cancel);
     if (!spread)

@@ -35,7 +35,7 @@ struct OpAmpNeed {
 // What the worker adds. It depends only on what `CompletionKey` holds, so a
 // change of GBW alone keeps it; `need` is for the a0 it was computed with.
 struct CascadeCompletion {
-    std::vector<circuit::Parts> parts;  // the joint choice, signal order
+    std::vector<circuit::Section> parts;  // the joint choice, signal order
     bool exhaustive;
     long long evaluated;
     circuit::CascadeDeviations spread;
@@ -61,7 +61,7 @@ struct CascadeAnalysis {
     Inputs inputs;
     // The standard parts shown: each stage's own best until the joint choice
     // arrives in `completion`.
-    std::vector<circuit::Parts> standard;
+    std::vector<circuit::Section> standard;
     std::optional<CascadeCompletion> completion;
     circuit::CascadeFigures ideal, realised, withOpAmp;  // ideal design; standard parts, then with the op-amp
     // What the joint choice needs of the op-amp: its searches take milliseconds,

@@ -32,7 +32,7 @@ QString sentence(const circuit::PartWarning &w)
 
 }  // namespace
 
-QString partWarningsText(const std::vector<circuit::Parts> &stages)
+QString partWarningsText(const std::vector<circuit::Section> &stages)
 {
     const std::vector<circuit::PartWarning> warnings =
         stages.size() == 1 ? circuit::partWarnings(stages.front()) : circuit::partWarnings(stages);

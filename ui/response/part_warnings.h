@@ -10,6 +10,6 @@
 namespace zentavo::response {
 
 // Empty when every part can be bought.
-QString partWarningsText(const std::vector<circuit::Parts> &stages);
+QString partWarningsText(const std::vector<circuit::Section> &stages);
 
 }  // namespace zentavo::response

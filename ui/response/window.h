@@ -106,7 +106,7 @@ private:
     void showCascade();
     void fitSplit();
     void fitSideTexts();
-    void showPartWarnings(const std::vector<circuit::Parts> &parts);
+    void showPartWarnings(const std::vector<circuit::Section> &parts);
 
     QString m_settingsPath;
     TransferHandler m_transfer;
