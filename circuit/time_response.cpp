@@ -264,21 +264,43 @@ TimeFigures timeFigures(std::span<const Parts> stages, const Prototype &prototyp
     return figures;
 }
 
-TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
-                      int points)
+double TimeGrid::operator[](int i) const
+{
+    return i == m_points - 1 ? m_to : m_to * (i / static_cast<double>(m_points - 1));
+}
+
+bool TimeGrid::rises() const
+{
+    for (int i = 1; i < m_points; ++i)
+        if (!((*this)[i - 1] < (*this)[i]))
+            return false;
+    return true;
+}
+
+void timeEach(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to, int points,
+              const std::function<void(const TimePoint &)> &row)
 {
     const double reference = detail::referenceFrequency(stages);
-    const double last = points - 1;
-    const double h = kTwoPi * reference * to / last;
+    const double h = kTwoPi * reference * to / (points - 1);
     const OpAmp *model = opamp ? &*opamp : nullptr;
     Stepper step(cascadeSystem(stages, model, reference, Source::Step), h);
     Stepper burst(cascadeSystem(stages, model, reference, Source::Sine, fm), h);
+    const TimeGrid grid(to, points);
+    for (int i = 0; i < points; ++i, step.advance(), burst.advance())
+        row({grid[i], step.output(), burst.output()});
+}
+
+TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+                      int points)
+{
     TimeCurves curves;
-    for (int i = 0; i < points; ++i, step.advance(), burst.advance()) {
-        curves.time.push_back(i == points - 1 ? to : to * (i / last));
-        curves.step.push_back(step.output());
-        curves.burst.push_back(burst.output());
-    }
+    for (auto *curve : {&curves.time, &curves.step, &curves.burst})
+        curve->reserve(static_cast<std::size_t>(std::max(points, 0)));
+    timeEach(stages, opamp, fm, to, points, [&](const TimePoint &p) {
+        curves.time.push_back(p.time);
+        curves.step.push_back(p.step);
+        curves.burst.push_back(p.burst);
+    });
     return curves;
 }
 
