@@ -12,6 +12,17 @@ namespace {
 // the inverting filter's 180 degrees.
 constexpr double kPhaseResolution = 1e-9;
 
+ResponsePoint responseAt(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency)
+{
+    std::complex<long double> h = 1;
+    for (const Parts &p : stages)
+        h *= wideTransfer(p, opamp ? &*opamp : nullptr, frequency);
+    double phase = static_cast<double>(std::arg(h)) * 180 / std::numbers::pi;
+    if (phase <= -180 + kPhaseResolution)
+        phase += 360;
+    return {frequency, static_cast<double>(20 * std::log10(std::abs(h))), phase};
+}
+
 }  // namespace
 
 std::string decimal(double value)
@@ -78,17 +89,6 @@ std::vector<double> sweepFrequencies(const SweepRange &range)
     for (int i = 0; i < grid.size(); ++i)
         frequencies.push_back(grid[i]);
     return frequencies;
-}
-
-ResponsePoint responseAt(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency)
-{
-    std::complex<long double> h = 1;
-    for (const Parts &p : stages)
-        h *= wideTransfer(p, opamp ? &*opamp : nullptr, frequency);
-    double phase = static_cast<double>(std::arg(h)) * 180 / std::numbers::pi;
-    if (phase <= -180 + kPhaseResolution)
-        phase += 360;
-    return {frequency, static_cast<double>(20 * std::log10(std::abs(h))), phase};
 }
 
 void sweepEach(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, const SweepRange &range,

@@ -48,11 +48,9 @@ private:
 
 std::vector<double> sweepFrequencies(const SweepRange &range);
 
-// With the op-amp when one is given, otherwise ideal. Finite for any
-// positive parts and frequency: gains far below the double range still have dB.
-ResponsePoint responseAt(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency);
-
-// Each point of the sweep in order, handed to `row` as it is made.
+// Each point of the sweep in order, handed to `row` as it is made; with the
+// op-amp when one is given, otherwise ideal. Finite for any positive parts
+// and range: gains far below the double range still have dB.
 void sweepEach(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, const SweepRange &range,
                const std::function<void(const ResponsePoint &)> &row);
 
