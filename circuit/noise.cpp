@@ -84,16 +84,25 @@ double resistorFloor(std::span<const Section> stages, const NoiseInputs &inputs)
         .rms;
 }
 
-NoiseDensity densityOf(const OutputPowers &powers)
+// Sized as the stages already: a sweep reuses them from point to point.
+void readDensities(const OutputPowers &powers, NoiseDensity &density, std::span<double> stageTotal)
 {
-    NoiseDensity density{0, std::vector<PerSource>(powers.stages.size())};
     Wide total = 0;
     for (std::size_t i = 0; i < powers.stages.size(); ++i) {
-        total += sumOf(powers.stages[i]);
+        const Wide stage = sumOf(powers.stages[i]);
+        total += stage;
+        stageTotal[i] = static_cast<double>(std::sqrt(stage));
         for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
             density.stages[i][s] = static_cast<double>(std::sqrt(powers.stages[i][s]));
     }
     density.total = static_cast<double>(std::sqrt(total));
+}
+
+NoiseDensity densityOf(const OutputPowers &powers)
+{
+    NoiseDensity density{0, std::vector<PerSource>(powers.stages.size())};
+    std::vector<double> stageTotal(powers.stages.size());
+    readDensities(powers, density, stageTotal);
     return density;
 }
 
@@ -142,31 +151,42 @@ NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<O
     return figures;
 }
 
+void noiseEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
+               const SweepRange &range, const std::function<void(const NoisePoint &)> &row)
+{
+    const detail::NoiseConstants k(inputs, opamp);
+    const SweepGrid grid(range);
+    NoisePoint point{0, {0, std::vector<PerSource>(stages.size())}, std::vector<double>(stages.size())};
+    for (int p = 0; p < grid.size(); ++p) {
+        point.frequency = grid[p];
+        readDensities(outputPowers(stages, opamp, k, point.frequency), point.density, point.stageTotal);
+        row(point);
+    }
+}
+
 NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                         const SweepRange &range)
 {
-    const detail::NoiseConstants k(inputs, opamp);
     NoiseCurves curves;
-    curves.frequency = sweepFrequencies(range);
-    const std::size_t points = curves.frequency.size();
-    curves.total.resize(points);
-    curves.stageTotal.assign(stages.size(), std::vector<double>(points));
+    const auto points = static_cast<std::size_t>(SweepGrid(range).size());
+    curves.frequency.reserve(points);
+    curves.total.reserve(points);
+    curves.stageTotal.resize(stages.size());
     curves.sources.resize(stages.size());
-    for (auto &stage : curves.sources)
-        for (std::vector<double> &source : stage)
-            source.resize(points);
-    for (std::size_t p = 0; p < points; ++p) {
-        const OutputPowers powers = outputPowers(stages, opamp, k, curves.frequency[p]);
-        Wide total = 0;
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            const Wide stageTotal = sumOf(powers.stages[i]);
-            total += stageTotal;
-            curves.stageTotal[i][p] = static_cast<double>(std::sqrt(stageTotal));
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
-                curves.sources[i][s][p] = static_cast<double>(std::sqrt(powers.stages[i][s]));
-        }
-        curves.total[p] = static_cast<double>(std::sqrt(total));
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        curves.stageTotal[i].reserve(points);
+        for (std::vector<double> &source : curves.sources[i])
+            source.reserve(points);
     }
+    noiseEach(stages, opamp, inputs, range, [&](const NoisePoint &point) {
+        curves.frequency.push_back(point.frequency);
+        curves.total.push_back(point.density.total);
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            curves.stageTotal[i].push_back(point.stageTotal[i]);
+            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+                curves.sources[i][s].push_back(point.density.stages[i][s]);
+        }
+    });
     return curves;
 }
 

@@ -8,6 +8,7 @@
 #include "circuit/response.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -79,6 +80,18 @@ struct NoiseCurves {
 
 NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                         const SweepRange &range);
+
+// The curves' values at one frequency of the sweep.
+struct NoisePoint {
+    double frequency;
+    NoiseDensity density;            // the total and each stage's sources
+    std::vector<double> stageTotal;  // each stage's sources together
+};
+
+// Each point of the sweep in order, handed to `row` as it is made: the
+// curves without holding them. The point is reused from call to call.
+void noiseEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
+               const SweepRange &range, const std::function<void(const NoisePoint &)> &row);
 
 // The whole's -3 dB band with these op-amps: {fl, fh}.
 std::pair<double, double> halfPowerBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp);

@@ -249,20 +249,42 @@ TimeFigures timeFigures(std::span<const Section> stages, const Prototype &protot
     return figures;
 }
 
+double TimeGrid::operator[](int i) const
+{
+    return i == m_points - 1 ? m_to : m_to * (i / static_cast<double>(m_points - 1));
+}
+
+bool TimeGrid::rises() const
+{
+    for (int i = 1; i < m_points; ++i)
+        if (!((*this)[i - 1] < (*this)[i]))
+            return false;
+    return true;
+}
+
+void timeEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to, int points,
+              const std::function<void(const TimePoint &)> &row)
+{
+    const double reference = detail::referenceFrequency(stages);
+    const double h = kTwoPi * reference * to / (points - 1);
+    Stepper step(cascadeSystem(stages, opamp, reference, Source::Step), h);
+    Stepper burst(cascadeSystem(stages, opamp, reference, Source::Sine, fm), h);
+    const TimeGrid grid(to, points);
+    for (int i = 0; i < points; ++i, step.advance(), burst.advance())
+        row({grid[i], step.output(), burst.output()});
+}
+
 TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to,
                       int points)
 {
-    const double reference = detail::referenceFrequency(stages);
-    const double last = points - 1;
-    const double h = kTwoPi * reference * to / last;
-    Stepper step(cascadeSystem(stages, opamp, reference, Source::Step), h);
-    Stepper burst(cascadeSystem(stages, opamp, reference, Source::Sine, fm), h);
     TimeCurves curves;
-    for (int i = 0; i < points; ++i, step.advance(), burst.advance()) {
-        curves.time.push_back(i == points - 1 ? to : to * (i / last));
-        curves.step.push_back(step.output());
-        curves.burst.push_back(burst.output());
-    }
+    for (auto *curve : {&curves.time, &curves.step, &curves.burst})
+        curve->reserve(static_cast<std::size_t>(std::max(points, 0)));
+    timeEach(stages, opamp, fm, to, points, [&](const TimePoint &p) {
+        curves.time.push_back(p.time);
+        curves.step.push_back(p.step);
+        curves.burst.push_back(p.burst);
+    });
     return curves;
 }
 

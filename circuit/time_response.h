@@ -7,6 +7,7 @@
 #include "circuit/prototype.h"
 #include "circuit/response.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -38,6 +39,32 @@ struct TimeCurves {
 
 TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to,
                       int points);
+
+// The curves' times one at a time: `points` equal steps from 0 to exactly `to`.
+class TimeGrid {
+public:
+    TimeGrid(double to, int points)
+        : m_to(to)
+        , m_points(points)
+    {}
+    int size() const { return m_points; }
+    double operator[](int i) const;
+    // Whether each time is after the one before: equal neighbours mean the
+    // span is too short for its points.
+    bool rises() const;
+
+private:
+    double m_to;
+    int m_points;
+};
+
+struct TimePoint {
+    double time, step, burst;
+};
+
+// Each point of the curves in order, handed to `row` as the state steps on.
+void timeEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to, int points,
+              const std::function<void(const TimePoint &)> &row);
 
 // The curves' default end: 1.5 times the settling time, and at least ten
 // periods of fm.

@@ -20,6 +20,7 @@
 #include "circuit/netlist.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
+#include "circuit/time_response.h"
 #include "circuit/units.h"
 
 #include <algorithm>
@@ -277,7 +278,41 @@ void requireEnds(const SweepRange &range, const Arguments &args)
         throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
 }
 
-std::string runResponse(const Arguments &args)
+// The response CSV, with a last column group_delay_s when `delay`; every
+// row is checked before the first is written.
+struct ResponseCsv {
+    std::vector<Section> stages;
+    std::optional<OpAmp> opamp;
+    SweepRange range;
+    bool delay;
+
+    void check() const
+    {
+        sweepEach(stages, opamp, range, [&](const ResponsePoint &p) {
+            if (!std::isfinite(p.frequency) || !std::isfinite(p.gainDb) || !std::isfinite(p.phaseDeg))
+                overflow();
+            if (delay && !std::isfinite(groupDelay(stages, opamp, p.frequency)))
+                overflow();
+        });
+    }
+
+    void operator()(BlockWriter &out) const
+    {
+        std::string row(kResponseCsvColumns);
+        row += delay ? ",group_delay_s\n" : "\n";
+        out.add(row);
+        sweepEach(stages, opamp, range, [&](const ResponsePoint &p) {
+            row.clear();
+            appendResponseRow(row, p);
+            if (delay)
+                row.append(",").append(decimal(groupDelay(stages, opamp, p.frequency)));
+            row += '\n';
+            out.add(row);
+        });
+    }
+};
+
+CommandText runResponse(const Arguments &args)
 {
     const std::optional<OpAmp> opamp =
         args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
@@ -287,17 +322,11 @@ std::string runResponse(const Arguments &args)
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{from.value_or(fallback.from), to.value_or(fallback.to), points};
     requireEnds(range, args);
-    const std::vector<ResponsePoint> response = sweep(stages, opamp, range);
-    for (std::size_t i = 1; i < response.size(); ++i)
-        if (!(response[i - 1].frequency < response[i].frequency))
-            throw UsageProblem{sweepText(range) + " is too narrow for " + std::to_string(points) + " points"};
-    const bool finite = std::ranges::all_of(response, [](const ResponsePoint &p) {
-        return std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg);
-    });
-    if (!finite)
-        overflow();
-    return args[Option::GroupDelay] ? withGroupDelay(responseCsv(response), stages, opamp, response)
-                                    : responseCsv(response);
+    if (!SweepGrid(range).rises())
+        throw UsageProblem{sweepText(range) + " is too narrow for " + std::to_string(points) + " points"};
+    const ResponseCsv csv{stages, opamp, range, args[Option::GroupDelay].has_value()};
+    csv.check();
+    return Rows(csv);
 }
 
 std::string runNetlist(const Arguments &args)
@@ -335,8 +364,15 @@ struct CommandForm {
     std::string_view name;
     std::string_view synopsis;  // the fields
     std::span<const Option> options;
-    std::string (*run)(const Arguments &);
+    CommandText (*run)(const Arguments &);
 };
+
+// A command whose text is written whole.
+template <std::string (*run)(const Arguments &)>
+CommandText whole(const Arguments &args)
+{
+    return run(args);
+}
 
 constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
                                                Option::OpenLoopGain, Option::Json};
@@ -350,12 +386,12 @@ constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopG
                                                 Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
 constexpr std::array<CommandForm, 7> kCommands{{
-    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, runParts},
-    {"check", "R1 R2 R3 C", kReportOptions, runCheck},
+    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>},
+    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
-    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
+    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>},
     {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
-    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, runCascade},
+    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>},
     {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
 }};
 
@@ -397,7 +433,8 @@ CommandOutput runCircuitCommand(std::string_view name, std::span<const std::stri
     if (command == kCommands.end())
         return {kUsage, {}, "unknown command " + quoted(name)};
     try {
-        return {kResults, command->run(sortArguments(command->name, command->options, args)), {}};
+        CommandText text = command->run(sortArguments(command->name, command->options, args));
+        return {kResults, std::move(text.text), {}, std::move(text.rows)};
     } catch (const UsageProblem &problem) {
         return {kUsage, {}, problem.text};
     } catch (const NoFilter &noFilter) {

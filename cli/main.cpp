@@ -92,7 +92,7 @@ int runCircuit(std::string_view name, std::span<const std::string_view> args)
     const zentavo::cli::CommandOutput output = zentavo::cli::runCircuitCommand(name, args);
     if (output.status == kUsage)
         return usageError(output.err);
-    return zentavo::cli::finish(output.out, output.err, output.status);
+    return zentavo::cli::finish(output.out, output.err, output.status, output.rows);
 }
 
 }  // namespace

@@ -57,22 +57,40 @@ std::string bandText(const NoiseBand &band)
     return siText(band.rms, "V") + " rms";
 }
 
-std::string noiseCsv(const NoiseCurves &curves)
-{
-    std::string text = "f_hz,total";
-    for (std::size_t i = 0; i < curves.sources.size(); ++i)
-        for (NoiseSource s : kNoiseSources)
-            text.append(",").append(std::to_string(i + 1)).append(".").append(noiseSourceKey(s));
-    text += "\n";
-    for (std::size_t p = 0; p < curves.frequency.size(); ++p) {
-        text += shortestDecimal(curves.frequency[p]) + "," + decimal(curves.total[p]);
-        for (const auto &stage : curves.sources)
-            for (const std::vector<double> &source : stage)
-                text += "," + decimal(source[p]);
-        text += "\n";
+// A row per point of the sweep: the total, then each stage's sources.
+struct NoiseCsv {
+    std::vector<Section> stages;
+    OpAmp opamp;
+    NoiseInputs inputs;
+    SweepRange range;
+
+    // Before the first row is written.
+    void check() const
+    {
+        noiseEach(stages, opamp, inputs, range, [](const NoisePoint &p) {
+            if (!std::isfinite(p.density.total))
+                overflow();
+        });
     }
-    return text;
-}
+
+    void operator()(BlockWriter &out) const
+    {
+        std::string row = "f_hz,total";
+        for (std::size_t i = 0; i < stages.size(); ++i)
+            for (NoiseSource s : kNoiseSources)
+                row.append(",").append(std::to_string(i + 1)).append(".").append(noiseSourceKey(s));
+        row += "\n";
+        out.add(row);
+        noiseEach(stages, opamp, inputs, range, [&](const NoisePoint &p) {
+            row.assign(shortestDecimal(p.frequency)).append(",").append(decimal(p.density.total));
+            for (const PerSource &stage : p.density.stages)
+                for (double source : stage)
+                    row.append(",").append(decimal(source));
+            row += "\n";
+            out.add(row);
+        });
+    }
+};
 
 // An end the user gave is theirs to fix; one that follows from the filter
 // and leaves the range is a fault. `what` is "band" or "sweep".
@@ -86,20 +104,17 @@ void requireEnds(double from, double to, const NoiseInputs &inputs, const std::s
         throw UsageProblem{"the " + what + " must run from a lower to a higher frequency"};
 }
 
-std::string curvesOutput(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
+CommandText curvesOutput(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
 {
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{inputs.from.value_or(fallback.from), inputs.to.value_or(fallback.to), points};
     requireEnds(range.from, range.to, inputs, "sweep");
-    const NoiseCurves curves = noiseCurves(stages, opamp, inputs, range);
-    for (std::size_t i = 1; i < curves.frequency.size(); ++i)
-        if (!(curves.frequency[i - 1] < curves.frequency[i]))
-            throw UsageProblem{"the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to)
-                               + " Hz is too narrow for " + std::to_string(points) + " points"};
-    for (double value : curves.total)
-        if (!std::isfinite(value))
-            overflow();
-    return noiseCsv(curves);
+    if (!SweepGrid(range).rises())
+        throw UsageProblem{"the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to)
+                           + " Hz is too narrow for " + std::to_string(points) + " points"};
+    const NoiseCsv csv{{stages.begin(), stages.end()}, opamp, inputs, range};
+    csv.check();
+    return Rows(csv);
 }
 
 }  // namespace
@@ -170,7 +185,7 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
     return text + band.text();
 }
 
-std::string runNoise(const Arguments &args)
+CommandText runNoise(const Arguments &args)
 {
     const OpAmp opamp = readOpAmpNoise(args, readOpAmp(args));
     const NoiseInputs inputs = readInputs(args);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "cli/report_format.h"
 
 #include "circuit/netlist.h"
@@ -28,6 +29,6 @@ std::string noiseText(const circuit::NoiseFigures &figures, const circuit::Noise
                       const circuit::OpAmp &opamp);
 
 // R1 R2 R3 C [R1 R2 R3 C ...]: the noise summary, JSON or CSV.
-std::string runNoise(const Arguments &args);
+CommandText runNoise(const Arguments &args);
 
 }  // namespace zentavo::cli
