@@ -15,25 +15,25 @@ enum class Bound { Positive, NonNegative, Any };
 struct Column {
     std::string_view header;
     std::optional<double> CatalogueOpAmp::*field;
-    double scale;  // file unit to SI
+    int exponent;  // the file's unit is 10^exponent of the SI unit
     Bound bound;
     std::string_view key;  // the figure it belongs to
 };
 
 constexpr std::array<Column, 13> kFigureColumns{{
-    {"gbw_mhz", &CatalogueOpAmp::gbw, 1e6, Bound::Positive, "gbw"},
-    {"a0", &CatalogueOpAmp::a0, 1, Bound::Positive, "a0"},
-    {"slew_v_per_us", &CatalogueOpAmp::slew, 1e6, Bound::Positive, "slew"},
-    {"en_nv", &CatalogueOpAmp::en, 1e-9, Bound::Positive, "en"},
-    {"in_pa", &CatalogueOpAmp::in, 1e-12, Bound::Positive, "in"},
-    {"supply_min_v", &CatalogueOpAmp::supplyMin, 1, Bound::Positive, "supply"},
-    {"supply_max_v", &CatalogueOpAmp::supplyMax, 1, Bound::Positive, "supply"},
-    {"swing_low_v", &CatalogueOpAmp::swingLow, 1, Bound::NonNegative, "swing"},
-    {"swing_high_v", &CatalogueOpAmp::swingHigh, 1, Bound::NonNegative, "swing"},
-    {"swing_load_ohm", &CatalogueOpAmp::swingLoad, 1, Bound::Positive, "swing"},
-    {"input_low_v", &CatalogueOpAmp::inputLow, 1, Bound::Any, "input_range"},
-    {"input_high_v", &CatalogueOpAmp::inputHigh, 1, Bound::Any, "input_range"},
-    {"iq_ma", &CatalogueOpAmp::iq, 1e-3, Bound::Positive, "iq"},
+    {"gbw_mhz", &CatalogueOpAmp::gbw, 6, Bound::Positive, "gbw"},
+    {"a0", &CatalogueOpAmp::a0, 0, Bound::Positive, "a0"},
+    {"slew_v_per_us", &CatalogueOpAmp::slew, 6, Bound::Positive, "slew"},
+    {"en_nv", &CatalogueOpAmp::en, -9, Bound::Positive, "en"},
+    {"in_pa", &CatalogueOpAmp::in, -12, Bound::Positive, "in"},
+    {"supply_min_v", &CatalogueOpAmp::supplyMin, 0, Bound::Positive, "supply"},
+    {"supply_max_v", &CatalogueOpAmp::supplyMax, 0, Bound::Positive, "supply"},
+    {"swing_low_v", &CatalogueOpAmp::swingLow, 0, Bound::NonNegative, "swing"},
+    {"swing_high_v", &CatalogueOpAmp::swingHigh, 0, Bound::NonNegative, "swing"},
+    {"swing_load_ohm", &CatalogueOpAmp::swingLoad, 0, Bound::Positive, "swing"},
+    {"input_low_v", &CatalogueOpAmp::inputLow, 0, Bound::Any, "input_range"},
+    {"input_high_v", &CatalogueOpAmp::inputHigh, 0, Bound::Any, "input_range"},
+    {"iq_ma", &CatalogueOpAmp::iq, -3, Bound::Positive, "iq"},
 }};
 
 constexpr std::array<std::string_view, 9> kFigureKeys{"gbw",    "a0",    "slew",        "en", "in",
@@ -102,6 +102,27 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
+// The decimal `number` times 10^exponent read as one decimal, so that 0.7 pA
+// is the double nearest 7e-13; empty beyond the doubles' range.
+std::optional<double> inSiUnits(std::string_view number, int exponent)
+{
+    const std::size_t e = number.find_first_of("eE");
+    long written = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view digits = number.substr(e + 1);
+        const std::size_t skip = digits.starts_with('+') ? 1 : 0;
+        const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), written);
+        if (error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+    }
+    const std::string text = std::string(number.substr(0, e)) + "e" + std::to_string(written + exponent);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
 std::optional<double> readFigure(const Column &column, std::string_view cell)
 {
     if (cell.empty())
@@ -117,8 +138,8 @@ std::optional<double> readFigure(const Column &column, std::string_view cell)
         throw problem("must be above zero");
     if (column.bound == Bound::NonNegative && value < 0)
         throw problem("must not be negative");
-    const double si = value * column.scale;
-    if (!std::isfinite(si) || (value != 0 && si == 0))
+    const std::optional<double> si = inSiUnits(cell, column.exponent);
+    if (!si)
         throw problem("is beyond the range of numbers");
     return si;
 }
