@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 
 namespace zentavo::circuit {
 namespace {
@@ -79,6 +80,18 @@ bool isPlainText(std::string_view text)
         i += length;
     }
     return true;
+}
+
+char lowerCaseLetter(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    std::ranges::transform(lower, lower.begin(), lowerCaseLetter);
+    return lower;
 }
 
 std::string_view trimmed(std::string_view text)
@@ -242,7 +255,7 @@ std::vector<std::pair<std::string, std::string>> figureSources(const CatalogueOp
 std::vector<CatalogueOpAmp> parseCatalogue(std::string_view text)
 {
     std::vector<CatalogueOpAmp> parts;
-    std::vector<std::size_t> lineOf;
+    std::map<std::string, std::size_t> lineOfName;  // by the name in lower case
     bool headerSeen = false;
     std::size_t number = 0;
     for (std::string_view line : split(text, '\n')) {
@@ -266,11 +279,10 @@ std::vector<CatalogueOpAmp> parseCatalogue(std::string_view text)
         } catch (const std::runtime_error &problem) {
             throw CatalogueError(number, problem.what());
         }
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i)
-            if (sameName(parts[i].name, parts.back().name))
-                throw CatalogueError(number, quotedCell(parts.back().name) + " is already on line "
-                                                 + std::to_string(lineOf[i]));
-        lineOf.push_back(number);
+        const auto [seen, isNew] = lineOfName.emplace(lowerCase(parts.back().name), number);
+        if (!isNew)
+            throw CatalogueError(number,
+                                 quotedCell(parts.back().name) + " is already on line " + std::to_string(seen->second));
     }
     if (!headerSeen)
         throw CatalogueError(number, "the header line is missing: " + std::string(kHeader));
@@ -285,8 +297,7 @@ const std::vector<CatalogueOpAmp> &builtInCatalogue()
 
 bool sameName(std::string_view a, std::string_view b)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
+    return std::ranges::equal(a, b, [](char x, char y) { return lowerCaseLetter(x) == lowerCaseLetter(y); });
 }
 
 std::vector<ListedOpAmp> mergeCatalogues(std::span<const CatalogueOpAmp> builtIn, std::span<const CatalogueOpAmp> user)
