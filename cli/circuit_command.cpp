@@ -6,6 +6,7 @@
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
 #include "cli/noise_command.h"
+#include "cli/opamps_command.h"
 #include "cli/page_command.h"
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
@@ -385,7 +386,7 @@ constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopG
                                                 Option::To,    Option::Tran,         Option::Burst,
                                                 Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
-constexpr std::array<CommandForm, 7> kCommands{{
+constexpr std::array<CommandForm, 8> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>},
     {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
@@ -393,6 +394,7 @@ constexpr std::array<CommandForm, 7> kCommands{{
     {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
     {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>},
     {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
+    {"opamps", "", kOpampsOptions, whole<runOpamps>},
 }};
 
 }  // namespace
@@ -414,7 +416,9 @@ std::string circuitSynopses()
 {
     std::string synopses;
     for (const CommandForm &command : kCommands) {
-        synopses.append("  zentavo-calc ").append(command.name).append(" ").append(command.synopsis);
+        synopses.append("  zentavo-calc ").append(command.name);
+        if (!command.synopsis.empty())
+            synopses.append(" ").append(command.synopsis);
         for (Option option : command.options) {
             const OptionForm &form = formOf(option);
             synopses.append(" [").append(form.flag);
@@ -443,6 +447,8 @@ CommandOutput runCircuitCommand(std::string_view name, std::span<const std::stri
         return {kFault, {}, fault.text + "\n"};
     } catch (const ArithmeticFault &fault) {
         return {kFault, {}, std::string(fault.what()) + "\n"};
+    } catch (const FileProblem &problem) {
+        return {problem.status, {}, problem.text};
     }
 }
 
