@@ -100,7 +100,7 @@ BENCHMARK(BM_CascadeSensitivities)->DenseRange(1, 5)->Unit(benchmark::kMilliseco
 // keystroke usually brings.
 void BM_StageTimeResponse(benchmark::State &state)
 {
-    const Parts parts = *idealDesign(9950, 10050, 10, 1e-6, 100);
+    const Section parts = *idealDesign(9950, 10050, 10, 1e-6, 100);
     for (auto _ : state)
         benchmark::DoNotOptimize(timeResponse(std::span(&parts, 1)));
 }

@@ -32,7 +32,7 @@ void BM_Keystroke(benchmark::State &state, Design d)
 BENCHMARK_CAPTURE(BM_Keystroke, textbook, kTextbook)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Keystroke, page_defaults_q100, kPageDefaults)->Unit(benchmark::kMicrosecond);
 
-const Parts kParts = *idealDesign(950, 1050, -2, 100e-9, 10);
+const Section kParts = *idealDesign(950, 1050, -2, 100e-9, 10);
 
 void BM_ChooseStandardParts(benchmark::State &state)
 {

@@ -25,7 +25,7 @@ std::optional<DesignInput> compensate(const DesignInput &input, const OpAmp &opa
     DesignInput built = input;
     if (input.stageTarget) {
         const double c = input.design.request.c;
-        const std::optional<Parts> parts = compensateStage(*input.stageTarget, c, opamp);
+        const std::optional<Section> parts = compensateStage(*input.stageTarget, c, opamp);
         if (!parts) {
             problem = {AnalysisProblem::Kind::NoCompensation, 0,
                        compensationGbwNeeded(*input.stageTarget, c, opamp.a0)};
@@ -49,7 +49,7 @@ std::vector<StandardChoice> stageByStage(const DesignInput &built, Series series
 {
     std::vector<StandardChoice> choices;
     for (std::size_t i = 0; i < built.design.parts.size(); ++i) {
-        const Parts &ideal = built.design.parts[i];
+        const Section &ideal = built.design.parts[i];
         const Figures target = stageTargetOf(built, i);
         choices.push_back(built.design.opamp ? chooseStandardParts(series, ideal, target, *built.design.opamp)
                                              : chooseStandardParts(series, ideal, target));
@@ -57,7 +57,7 @@ std::vector<StandardChoice> stageByStage(const DesignInput &built, Series series
     return choices;
 }
 
-std::vector<std::size_t> orderOf(std::span<const Parts> ascending, const AnalysisRequest &request)
+std::vector<std::size_t> orderOf(std::span<const Section> ascending, const AnalysisRequest &request)
 {
     if (request.ordering == StageOrdering::Headroom && ascending.size() > 1)
         return bestOrder(ascending, request.opamp, request.noise).order;
@@ -67,23 +67,21 @@ std::vector<std::size_t> orderOf(std::span<const Parts> ascending, const Analysi
 }
 
 // What the GBW search says of these parts with `a0`.
-void needOf(JointChoice &joint, std::span<const Parts> ascending, const Prototype &prototype, double a0)
+void needOf(JointChoice &joint, std::span<const Section> ascending, const Prototype &prototype, double a0)
 {
     joint.a0 = a0;
-    joint.gbwNeeded = cascadeGbwNeeded(ascending, std::vector<double>(ascending.size(), a0), prototype);
-    joint.openLoopGainLimits =
-        !joint.gbwNeeded && cascadeGbwNeeded(ascending, std::vector<double>(ascending.size(), INFINITY), prototype);
+    joint.gbwNeeded = cascadeGbwNeeded(ascending, a0, prototype);
+    joint.openLoopGainLimits = !joint.gbwNeeded && cascadeGbwNeeded(ascending, INFINITY, prototype);
 }
 
 // A cascade's whole with the op-amp, and what the joint choice brings.
 void measureCascade(Analysis &a, const JointChoice *joint)
 {
     const Prototype &prototype = a.built->request.prototype;
-    const std::vector<Parts> ascending = a.ascendingParts();
-    const std::vector<OpAmp> opamps(ascending.size(), a.request.opamp);
-    a.withOpAmp = realisedCascade(ascending, opamps, prototype);
+    const std::vector<Section> ascending = a.ascendingParts();
+    a.withOpAmp = realisedCascade(ascending, a.request.opamp, prototype);
     if (a.compensated())
-        a.idealWithOpAmp = realisedCascade(a.built->parts, opamps, prototype);
+        a.idealWithOpAmp = realisedCascade(a.built->parts, a.request.opamp, prototype);
     if (!joint)
         return;
     a.exhaustive = joint->choice.exhaustive;
@@ -99,7 +97,7 @@ void measureCascade(Analysis &a, const JointChoice *joint)
 // One stage's whole is the stage: its closed-form tolerance and the GBW it needs.
 void measureStage(Analysis &a)
 {
-    const Parts &parts = a.stages.front().parts;
+    const Section &parts = a.stages.front().parts;
     a.worstCase = worstCase(parts, a.request.tolerance);
     a.spread = circuit::spread(parts, a.request.tolerance);
     a.gbwNeeded = a.stages.front().gbwNeeded;
@@ -113,7 +111,7 @@ void measureStage(Analysis &a)
 // sensitivities, noise, warnings.
 void measureSignalOrder(Analysis &a)
 {
-    const std::vector<Parts> signal = a.parts();
+    const std::vector<Section> signal = a.parts();
     const AnalysisRequest::Costly &costly = a.request.costly;
     for (StageResult &s : a.stages) {
         s.realised = idealFigures(s.parts);
@@ -150,7 +148,7 @@ void measureSignalOrder(Analysis &a)
 
 void place(Analysis &a, const std::vector<StandardChoice> &choices)
 {
-    std::vector<Parts> ascending;
+    std::vector<Section> ascending;
     for (const StandardChoice &c : choices)
         ascending.push_back(c.chosen);
     a.order = orderOf(ascending, a.request);
@@ -164,7 +162,7 @@ DesignInput pageDesign(double fl, double fh, double gain, double c, double q)
 {
     DesignInput input;
     input.design.request = {Prototype{Family::Butterworth}, std::min(fl, fh), std::max(fl, fh), gain, c};
-    const std::optional<Parts> ideal = idealDesign(fl, fh, gain, c, q);
+    const std::optional<Section> ideal = idealDesign(fl, fh, gain, c, q);
     if (!ideal) {
         input.design.error = DesignError::InvalidInput;
         return input;
@@ -177,17 +175,17 @@ DesignInput pageDesign(double fl, double fh, double gain, double c, double q)
     return input;
 }
 
-std::vector<Parts> Analysis::parts() const
+std::vector<Section> Analysis::parts() const
 {
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     for (const StageResult &s : stages)
         parts.push_back(s.parts);
     return parts;
 }
 
-std::vector<Parts> Analysis::ascendingParts() const
+std::vector<Section> Analysis::ascendingParts() const
 {
-    std::vector<Parts> parts(stages.size());
+    std::vector<Section> parts(stages.size());
     for (const StageResult &s : stages)
         parts[s.index] = s.parts;
     return parts;
@@ -206,7 +204,7 @@ std::optional<JointChoice> chooseJointly(const DesignInput &input, const Analysi
         return std::nullopt;
     }
     const Prototype &prototype = built->design.request.prototype;
-    const std::vector<Parts> parts = choice->parts();
+    const std::vector<Section> parts = choice->parts();
     const std::optional<CascadeDeviations> spread = cascadeSpread(parts, prototype, request.tolerance, cancel);
     if (!spread) {
         problem.kind = AnalysisProblem::Kind::Cancelled;
@@ -258,7 +256,7 @@ AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &r
     return outcome;
 }
 
-Analysis analyseBuilt(std::span<const Parts> stages, const AnalysisRequest &request)
+Analysis analyseBuilt(std::span<const Section> stages, const AnalysisRequest &request)
 {
     Analysis a;
     a.request = request;

@@ -63,7 +63,7 @@ DesignInput pageDesign(double fl, double fh, double gain, double c, double q);
 struct StageResult {
     std::size_t index;                     // its place in the design's stages (ascending f0)
     std::optional<StandardChoice> choice;  // a design's: ideal (or compensated) and chosen parts, target, errors
-    Parts parts;                           // as built: chosen or typed
+    Section parts;                         // as built: chosen or typed
     Figures realised, withOpAmp;           // of this stage alone
     std::optional<double> gbwNeeded;       // this stage alone
     StageHeadroom headroom{};              // of its output, in this order; a cascade's only
@@ -101,8 +101,8 @@ struct Analysis {
     std::optional<NoiseCurves> noiseCurves;
     std::vector<PartWarning> warnings;
 
-    std::vector<Parts> parts() const;           // signal order
-    std::vector<Parts> ascendingParts() const;  // the design's order
+    std::vector<Section> parts() const;           // signal order
+    std::vector<Section> ascendingParts() const;  // the design's order
     bool compensated() const { return built && built->opamp.has_value(); }
 };
 
@@ -145,8 +145,8 @@ std::optional<JointChoice> chooseJointly(const DesignInput &input, const Analysi
 AnalysisOutcome analyseDesign(const DesignInput &input, const AnalysisRequest &request,
                               const std::atomic<bool> *cancel = nullptr, const JointChoice *joint = nullptr);
 
-// Parts as built, one stage per entry in signal order.
-Analysis analyseBuilt(std::span<const Parts> stages, const AnalysisRequest &request);
+// Section as built, one stage per entry in signal order.
+Analysis analyseBuilt(std::span<const Section> stages, const AnalysisRequest &request);
 
 // The whole's errors against a design, in percent: FL and FH over the
 // designed bandwidth FH - FL (a small share of FL is a large share of a

@@ -3,11 +3,11 @@
 #include "circuit/cascade.h"
 
 #include "circuit/cascade_analysis.h"
+#include "circuit/section_kind.h"
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numbers>
 
 namespace zentavo::circuit {
 namespace {
@@ -112,9 +112,10 @@ CascadeDesign designCascade(const CascadeRequest &request)
     // |gain|^(1/n) times a constant; so does the limit 2 Q^2.
     const double eachAtCentre = std::pow(std::abs(request.gain) * centreLevel(request.prototype), 1.0 / n);
     double worstUse = 0, limitAtCentre = INFINITY;
+    const SectionModel &kind = modelOf(SectionKind::MfbBandPass);
     for (int i = 0; i < n; ++i) {
         const Stage &s = design.stages[static_cast<std::size_t>(i)];
-        const double limit = 2 * s.q * s.q;
+        const double limit = kind.gainLimit(s.q);
         limitAtCentre = std::min(limitAtCentre, limit * eachAtCentre / s.gain);
         if (s.gain / limit > worstUse)
             worstUse = s.gain / limit, design.failingStage = i;
@@ -130,53 +131,38 @@ CascadeDesign designCascade(const CascadeRequest &request)
     return design;
 }
 
-Parts stageParts(const Stage &s, double c)
+Section stageParts(const Stage &s, double c)
 {
-    const double r3 = s.q / (std::numbers::pi * s.f0 * c);
-    const double r1 = r3 / (2 * s.gain);
-    const double r2 = s.gain * r1 / (2 * s.q * s.q - s.gain);
-    return equalCapacitors(r1, r2, r3, c);
+    return modelOf(SectionKind::MfbBandPass).design(s.f0, s.q, s.gain, c);
 }
 
-std::complex<double> cascadeTransfer(std::span<const Parts> stages, double frequency)
+std::complex<double> cascadeTransfer(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
+                                     double frequency)
 {
     Complex h = 1;
-    for (const Parts &p : stages)
-        h *= transfer(p, frequency);
+    for (const Section &s : stages)
+        h *= transfer(s, opamp, frequency);
     return h;
 }
 
-std::complex<double> cascadeTransfer(std::span<const Parts> stages, std::span<const OpAmp> opamps, double frequency)
-{
-    Complex h = 1;
-    for (std::size_t i = 0; i < stages.size(); ++i)
-        h *= transfer(stages[i], opamps[i], frequency);
-    return h;
-}
-
-CascadeFigures realisedCascade(std::span<const Parts> stages, const Prototype &prototype)
+CascadeFigures realisedCascade(std::span<const Section> stages, const Prototype &prototype)
 {
     std::vector<Figures> figures;
-    for (const Parts &p : stages)
-        figures.push_back(idealFigures(p));
+    for (const Section &s : stages)
+        figures.push_back(idealFigures(s));
     const detail::Layout layout = detail::layoutOf(figures);
     std::vector<StagePower> powers;
-    for (const Parts &p : stages)
-        powers.emplace_back(p, layout.fm);
+    for (const Section &s : stages)
+        powers.push_back(modelOf(s).power(s, layout.fm));
     auto power = [&](double x) { return detail::idealPower(powers, x); };
     return figuresOf(power, layout, prototype);
 }
 
-BuiltBand builtBand(std::span<const Parts> stages, const std::optional<OpAmp> &opamp)
+BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
     constexpr Prototype kHalfPower{Family::Butterworth};
-    if (opamp) {
-        const std::vector<OpAmp> opamps(stages.size(), *opamp);
-        const CascadeFigures f = realisedCascade(stages, opamps, kHalfPower);
-        return {f.fl, f.fh, f.fm};
-    }
-    if (stages.size() != 1) {
-        const CascadeFigures f = realisedCascade(stages, kHalfPower);
+    if (opamp || stages.size() != 1) {
+        const CascadeFigures f = realisedCascade(stages, opamp, kHalfPower);
         return {f.fl, f.fh, f.fm};
     }
     // One ideal stage in closed form, which holds for parts of any size:
@@ -188,33 +174,31 @@ BuiltBand builtBand(std::span<const Parts> stages, const std::optional<OpAmp> &o
     return {f.f0 / high, f.f0 * high, f.f0};
 }
 
-CascadeFigures realisedCascade(std::span<const Parts> stages, std::span<const OpAmp> opamps, const Prototype &prototype)
+CascadeFigures realisedCascade(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
+                               const Prototype &prototype)
 {
+    if (!opamp)
+        return realisedCascade(stages, prototype);
     // The op-amp moves each stage's resonance; the grid follows it.
     std::vector<Figures> figures;
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const Figures real = realisedFigures(stages[i], opamps[i]);
-        figures.push_back(real.f0 > 0 && real.q > 0 && std::isfinite(real.f0) && std::isfinite(real.q)
-                              ? real
-                              : idealFigures(stages[i]));
+    for (const Section &s : stages) {
+        const Figures real = realisedFigures(s, *opamp);
+        figures.push_back(
+            real.f0 > 0 && real.q > 0 && std::isfinite(real.f0) && std::isfinite(real.q) ? real : idealFigures(s));
     }
     const detail::Layout layout = detail::layoutOf(figures);
-    auto power = [&](double x) { return std::norm(cascadeTransfer(stages, opamps, layout.fm * std::exp(x))); };
+    auto power = [&](double x) { return std::norm(cascadeTransfer(stages, opamp, layout.fm * std::exp(x))); };
     return figuresOf(power, layout, prototype);
 }
 
-std::optional<double> cascadeGbwNeeded(std::span<const Parts> stages, std::span<const double> a0,
-                                       const Prototype &prototype)
+std::optional<double> cascadeGbwNeeded(std::span<const Section> stages, double a0, const Prototype &prototype)
 {
     constexpr double kAllowed = 0.01;
     constexpr double kStep = 4;
     constexpr int kMaxSteps = 100;
     const CascadeFigures ideal = realisedCascade(stages, prototype);
     auto closeEnough = [&](double gbw) {
-        std::vector<OpAmp> opamps;
-        for (double a : a0)
-            opamps.push_back({gbw, a});
-        const CascadeFigures real = realisedCascade(stages, opamps, prototype);
+        const CascadeFigures real = realisedCascade(stages, OpAmp{gbw, a0}, prototype);
         return std::abs(real.fm / ideal.fm - 1) <= kAllowed && std::abs(real.b / ideal.b - 1) <= kAllowed
                && std::abs(real.g / ideal.g - 1) <= kAllowed;
     };
@@ -224,8 +208,8 @@ std::optional<double> cascadeGbwNeeded(std::span<const Parts> stages, std::span<
     // Bracket the threshold between a GBW too slow and one enough, starting
     // where an MFB stage usually needs it, then halve on a log scale to 1 %.
     double start = 0;
-    for (const Parts &p : stages) {
-        const Figures f = idealFigures(p);
+    for (const Section &s : stages) {
+        const Figures f = idealFigures(s);
         start = std::max(start, 100 * f.f0 * std::max(1.0, 2 * f.q * f.q));
     }
     double enough = start, tooSlow = start;

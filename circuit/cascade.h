@@ -34,8 +34,8 @@ enum class DesignError {
 struct CascadeDesign {
     CascadeRequest request;
     DesignError error = DesignError::None;
-    std::vector<Stage> stages;  // ascending f0, also the signal order
-    std::vector<Parts> parts;   // one per stage; empty unless the design exists
+    std::vector<Stage> stages;   // ascending f0, also the signal order
+    std::vector<Section> parts;  // one per stage; empty unless the design exists
     // The op-amp the parts are compensated for (compensateCascade); none
     // when they are the ideal op-amp's.
     std::optional<OpAmp> opamp;
@@ -52,12 +52,11 @@ struct CascadeDesign {
 // equal |gain| at fm = sqrt(fl fh); empty when the inputs are out of range.
 std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double fh, double gain);
 
-// Each stage with equal capacitors: R3 = Q / (pi f0 C), R1 = R3 / (2 A),
-// R2 = A R1 / (2 Q^2 - A).
+// Each stage an MFB band-pass with equal capacitors (its kind's design).
 CascadeDesign designCascade(const CascadeRequest &request);
 
-// One stage's parts by those formulas, for an ideal op-amp.
-Parts stageParts(const Stage &stage, double c);
+// One stage's parts by its kind's design, for an ideal op-amp.
+Section stageParts(const Stage &stage, double c);
 
 // Figures of a built cascade. The edges are the lowest and highest
 // frequencies where |H| is edgeLevel(prototype) times the peak g.
@@ -67,13 +66,14 @@ struct CascadeFigures {
     double fl3db, fh3db;      // the outermost frequencies where |H| is g / sqrt(2)
 };
 
-std::complex<double> cascadeTransfer(std::span<const Parts> stages, double frequency);
-std::complex<double> cascadeTransfer(std::span<const Parts> stages, std::span<const OpAmp> opamps, double frequency);
+// Each stage with its own op-amp of this kind when one is given.
+std::complex<double> cascadeTransfer(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
+                                     double frequency);
 
 // Any positive parts, stages in signal order; ~1e-9 relative or better.
-CascadeFigures realisedCascade(std::span<const Parts> stages, const Prototype &prototype);
-// One op-amp per stage.
-CascadeFigures realisedCascade(std::span<const Parts> stages, std::span<const OpAmp> opamps,
+CascadeFigures realisedCascade(std::span<const Section> stages, const Prototype &prototype);
+// Each stage with its own op-amp of this kind; the ideal's figures for nullopt.
+CascadeFigures realisedCascade(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                const Prototype &prototype);
 
 // The whole's -3 dB band as built, each stage with the op-amp when one is
@@ -83,12 +83,11 @@ struct BuiltBand {
     double fl, fh, fm;
 };
 
-BuiltBand builtBand(std::span<const Parts> stages, const std::optional<OpAmp> &opamp);
+BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp);
 
-// The smallest GBW (within 1 %), the same in every stage with each stage's
-// own a0, that keeps fm, B and G of the whole within 1 % of the ideal
-// op-amp's; nullopt when none is enough.
-std::optional<double> cascadeGbwNeeded(std::span<const Parts> stages, std::span<const double> a0,
-                                       const Prototype &prototype);
+// The smallest GBW (within 1 %), the same in every stage with open-loop gain
+// a0, that keeps fm, B and G of the whole within 1 % of the ideal op-amp's;
+// nullopt when none is enough.
+std::optional<double> cascadeGbwNeeded(std::span<const Section> stages, double a0, const Prototype &prototype);
 
 }  // namespace zentavo::circuit

@@ -1,23 +1,9 @@
-// The stage power in reference units and the log-frequency grid the cascade
-// searches start from.
+// The log-frequency grid the cascade searches start from.
 #include "circuit/cascade_analysis.h"
 
 #include <numbers>
 
 namespace zentavo::circuit::detail {
-
-// From H(s) = -n1 s / (s2 s^2 + s1 s + s0) with s = j 2 pi fm u, divided through by s0.
-StagePower::StagePower(const Parts &p, double fm)
-{
-    // Each C wm pairs with a resistance before any product: the raw
-    // coefficients leave the double range long before the figures do.
-    const double wm = 2 * std::numbers::pi * fm;
-    const double share = p.r2 / (p.r1 + p.r2), rp = p.r1 * share;  // R2 / (R1 + R2), R1 || R2
-    const double b = p.c2 * wm * p.r3 * share, d = (p.c1 + p.c2) * wm * rp;
-    b2 = b * b;
-    c = (p.c1 * wm * p.r3) * (p.c2 * wm * rp);
-    d2 = d * d;
-}
 
 Layout layoutOf(std::span<const Figures> stages)
 {

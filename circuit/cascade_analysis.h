@@ -14,11 +14,11 @@ namespace zentavo::circuit::detail {
 
 // A stage's |H|^2 with an ideal op-amp at u = f / fm, given u^2:
 // b2 u^2 / ((1 - c u^2)^2 + d2 u^2). Scaled by fm so that every coefficient
-// is of order one whatever the frequency.
+// is of order one whatever the frequency; its kind gives it
+// (SectionModel::power).
 struct StagePower {
     double b2, c, d2;
 
-    StagePower(const Parts &parts, double fm);
     double operator()(double u2) const
     {
         const double e = 1 - c * u2;

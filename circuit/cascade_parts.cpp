@@ -5,6 +5,7 @@
 
 #include "circuit/cascade_analysis.h"
 #include "circuit/part_limits.h"
+#include "circuit/section_kind.h"
 
 #include <algorithm>
 #include <array>
@@ -35,7 +36,7 @@ Figures errorPercent(const Figures &realised, const Figures &target)
 }
 
 // A stage's figures as built: with the op-amp the design is compensated for.
-Figures stageFigures(const Parts &parts, const std::optional<OpAmp> &opamp)
+Figures stageFigures(const Section &parts, const std::optional<OpAmp> &opamp)
 {
     if (opamp) {
         const Figures real = realisedFigures(parts, *opamp);
@@ -49,9 +50,9 @@ Figures stageFigures(const Parts &parts, const std::optional<OpAmp> &opamp)
 // with an ideal op-amp, the op-amp model for a compensated design.
 class StageModel {
 public:
-    StageModel(const Parts &parts, double fm, const std::optional<OpAmp> &opamp)
+    StageModel(const Section &parts, double fm, const std::optional<OpAmp> &opamp)
         : m_parts(parts)
-        , m_power(parts, fm)
+        , m_power(modelOf(parts).power(parts, fm))
         , m_fm(fm)
         , m_opamp(opamp)
     {}
@@ -68,7 +69,7 @@ public:
     }
 
 private:
-    Parts m_parts;
+    Section m_parts;
     StagePower m_power;
     double m_fm;
     std::optional<OpAmp> m_opamp;
@@ -97,7 +98,7 @@ public:
         , m_fm(std::sqrt(design.request.fl * design.request.fh))
         , m_points{0, std::log(design.request.fl / m_fm), std::log(design.request.fh / m_fm)}
     {
-        std::vector<Parts> ideal;
+        std::vector<Section> ideal;
         for (const Stage &s : design.stages) {
             ideal.push_back(stageParts(s, design.request.c));
             resonances.push_back({std::log(s.f0 / m_fm), std::asinh(1 / (2 * s.q))});
@@ -105,7 +106,7 @@ public:
         const CascadeFigures figures = realisedCascade(ideal, m_request.prototype);
         m_idealFl3 = figures.fl3db, m_idealFh3 = figures.fh3db, m_idealG = figures.g;
         for (std::size_t k = 0; k < kPoints; ++k)
-            m_idealAt[k] = std::abs(cascadeTransfer(ideal, m_fm * std::exp(m_points[k])));
+            m_idealAt[k] = std::abs(cascadeTransfer(ideal, std::nullopt, m_fm * std::exp(m_points[k])));
         m_grid = detail::makeGrid(resonances);
     }
 
@@ -154,7 +155,7 @@ private:
 };
 
 struct Combination {
-    Parts parts;
+    Section parts;
     StageModel model;
     int unbuyable;
     std::vector<double> values;  // |H|^2 on the grid
@@ -162,15 +163,13 @@ struct Combination {
 };
 
 // The combinations in the order ChooseStandardParts tries them, not yet on a grid.
-std::vector<Combination> combinationsOf(Series series, const Parts &ideal, double fm, const std::optional<OpAmp> &opamp)
+std::vector<Combination> combinationsOf(Series series, const Section &ideal, double fm,
+                                        const std::optional<OpAmp> &opamp)
 {
     std::vector<Combination> combinations;
-    for (double r1 : candidates(series, ideal.r1))
-        for (double r2 : candidates(series, ideal.r2))
-            for (double r3 : candidates(series, ideal.r3)) {
-                const Parts parts{r1, r2, r3, ideal.c1, ideal.c2};
-                combinations.push_back({parts, StageModel(parts, fm, opamp), unbuyableCount(parts), {}, {}});
-            }
+    forEachCombination(series, ideal, [&](const Section &parts) {
+        combinations.push_back({parts, StageModel(parts, fm, opamp), unbuyableCount(parts), {}, {}});
+    });
     return combinations;
 }
 
@@ -182,13 +181,11 @@ void placeOnGrid(std::vector<Combination> &combinations, const Scorer &scorer)
     }
 }
 
-std::size_t indexOf(const std::vector<Combination> &combinations, const Parts &parts)
+std::size_t indexOf(const std::vector<Combination> &combinations, const Section &parts)
 {
-    for (std::size_t i = 0; i < combinations.size(); ++i) {
-        const Parts &p = combinations[i].parts;
-        if (p.r1 == parts.r1 && p.r2 == parts.r2 && p.r3 == parts.r3)
+    for (std::size_t i = 0; i < combinations.size(); ++i)
+        if (combinations[i].parts == parts)
             return i;
-    }
     return 0;
 }
 
@@ -303,7 +300,7 @@ private:
     long long m_evaluated = 0;
 };
 
-StandardChoice stageChoice(const Parts &ideal, const Parts &chosen, const Stage &stage,
+StandardChoice stageChoice(const Section &ideal, const Section &chosen, const Stage &stage,
                            const std::optional<OpAmp> &opamp)
 {
     const Figures target = stageTarget(stage);
@@ -311,18 +308,18 @@ StandardChoice stageChoice(const Parts &ideal, const Parts &chosen, const Stage 
     return {ideal, chosen, target, realised, errorPercent(realised, target)};
 }
 
-StandardChoice stageByStageChoice(Series series, const Parts &ideal, const Stage &stage,
+StandardChoice stageByStageChoice(Series series, const Section &ideal, const Stage &stage,
                                   const std::optional<OpAmp> &opamp)
 {
     return opamp ? chooseStandardParts(series, ideal, stageTarget(stage), *opamp)
                  : chooseStandardParts(series, ideal, stageTarget(stage));
 }
 
-RankedChoice rankOf(const CascadeDesign &design, std::span<const Parts> parts, CascadeErrors &errors)
+RankedChoice rankOf(const CascadeDesign &design, std::span<const Section> parts, CascadeErrors &errors)
 {
     errors = cascadeErrors(design, parts);
     RankedChoice ranked{scoreOf(errors), 0};
-    for (const Parts &p : parts)
+    for (const Section &p : parts)
         ranked.unbuyable += unbuyableCount(p);
     return ranked;
 }
@@ -341,12 +338,12 @@ CascadeScore scoreOf(const CascadeErrors &e)
     return score;
 }
 
-CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Parts> parts)
+CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Section> parts)
 {
     const double fm = std::sqrt(design.request.fl * design.request.fh);
     std::vector<StageModel> models;
     std::vector<detail::Resonance> resonances;
-    for (const Parts &p : parts) {
+    for (const Section &p : parts) {
         models.emplace_back(p, fm, design.opamp);
         resonances.push_back(models.back().resonance());
     }
@@ -371,9 +368,9 @@ bool preferable(const RankedChoice &a, const RankedChoice &b)
     return a.score < b.score;
 }
 
-std::vector<Parts> CascadeChoice::parts() const
+std::vector<Section> CascadeChoice::parts() const
 {
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     for (const StandardChoice &s : stages)
         parts.push_back(s.chosen);
     return parts;
@@ -416,7 +413,7 @@ std::optional<CascadeChoice> chooseCascadeParts(Series series, const CascadeDesi
 
     // Both rescored alike on their own responses, so that the two keys
     // compare exactly; the stage-by-stage choice stands unless beaten.
-    std::vector<Parts> joint, own;
+    std::vector<Section> joint, own;
     for (std::size_t i = 0; i < n; ++i) {
         joint.push_back(combinations[i][search.best()[i]].parts);
         own.push_back(choice.stageByStage[i].chosen);

@@ -46,7 +46,7 @@ bool preferable(const RankedChoice &a, const RankedChoice &b);
 
 // The errors of any parts (one per stage, signal order) against a design
 // that exists; built with design.opamp when the design is compensated.
-CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Parts> parts);
+CascadeErrors cascadeErrors(const CascadeDesign &design, std::span<const Section> parts);
 
 struct CascadeChoice {
     // The joint choice: each stage's parts with its own f0, Q and G against
@@ -64,10 +64,10 @@ struct CascadeChoice {
     bool exhaustive;      // every combination tried, else passes over the stages
     long long evaluated;  // cascades scored
 
-    std::vector<Parts> parts() const;
+    std::vector<Section> parts() const;
 };
 
-// Up to 64 combinations of the R1, R2, R3 candidates per stage. Every choice
+// Up to 64 combinations of the resistors' candidates per stage. Every choice
 // of the whole when there are at most 65,536; otherwise from the stage-by-stage
 // choice, passes over the stages (ascending f0), each trying every
 // combination of one stage with the others fixed, until a pass changes
@@ -85,7 +85,7 @@ struct CascadeDeviations {
 
 // 0.5th and 99.5th percentiles over 10,000 samples, every part of every stage
 // uniform within its tolerance, fixed seed; nullopt when `cancel` turns true.
-std::optional<CascadeDeviations> cascadeSpread(std::span<const Parts> stages, const Prototype &prototype,
+std::optional<CascadeDeviations> cascadeSpread(std::span<const Section> stages, const Prototype &prototype,
                                                const Tolerance &tolerance, const std::atomic<bool> *cancel = nullptr);
 
 }  // namespace zentavo::circuit

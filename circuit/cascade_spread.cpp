@@ -2,6 +2,7 @@
 // its stages' |H|^2 multiplied there, peaks and edges refined on its response.
 #include "circuit/cascade_analysis.h"
 #include "circuit/cascade_parts.h"
+#include "circuit/section_kind.h"
 
 #include <algorithm>
 #include <array>
@@ -48,13 +49,13 @@ Range percentiles(std::vector<double> &values)
 
 }  // namespace
 
-std::optional<CascadeDeviations> cascadeSpread(std::span<const Parts> stages, const Prototype &prototype,
+std::optional<CascadeDeviations> cascadeSpread(std::span<const Section> stages, const Prototype &prototype,
                                                const Tolerance &tolerance, const std::atomic<bool> *cancel)
 {
     const CascadeFigures nominal = realisedCascade(stages, prototype);
     std::vector<Figures> figures;
-    for (const Parts &p : stages)
-        figures.push_back(idealFigures(p));
+    for (const Section &s : stages)
+        figures.push_back(idealFigures(s));
     const detail::Layout layout = detail::layoutOf(figures);
     const detail::Grid grid = detail::makeGrid(layout.resonances);
     const double r = tolerance.resistorPercent / 100, c = tolerance.capacitorPercent / 100;
@@ -67,13 +68,13 @@ std::optional<CascadeDeviations> cascadeSpread(std::span<const Parts> stages, co
         if (sample % kCancelEvery == 0 && cancelled(cancel))
             return std::nullopt;
         powers.clear();
-        for (const Parts &p : stages) {
-            std::array<double, 5> factor;
-            for (std::size_t part = 0; part < 5; ++part)
-                factor[part] = 1 + (part < 3 ? r : c) * (2 * unitUniform(generator) - 1);
-            powers.emplace_back(
-                Parts{p.r1 * factor[0], p.r2 * factor[1], p.r3 * factor[2], p.c1 * factor[3], p.c2 * factor[4]},
-                layout.fm);
+        for (const Section &s : stages) {
+            const SectionModel &model = modelOf(s);
+            Section varied = s;
+            for (std::size_t part = 0; part < model.parts.size(); ++part)
+                varied.values[part] *=
+                    1 + (model.parts[part].type == PartType::Resistor ? r : c) * (2 * unitUniform(generator) - 1);
+            powers.push_back(model.power(varied, layout.fm));
         }
         std::ranges::fill(values, 1.0);
         for (const StagePower &s : powers)

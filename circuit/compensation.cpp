@@ -3,6 +3,8 @@
 // closed-form estimate of what the op-amp does to f0 and Q.
 #include "circuit/compensation.h"
 
+#include "circuit/section_kind.h"
+
 #include <array>
 #include <cmath>
 
@@ -17,9 +19,19 @@ constexpr double kTolerance = 1e-10;  // on each log figure
 constexpr double kStep = 1e-6;        // of log R, for the derivatives
 constexpr double kMaxWander = 40;     // log R from the start: e^40 means no such part
 
-Parts partsOf(const Vector &y, double c)
+const SectionModel &kind()
 {
-    return equalCapacitors(std::exp(y[0]), std::exp(y[1]), std::exp(y[2]), c);
+    return modelOf(SectionKind::MfbBandPass);
+}
+
+// The kind's resistors are e^y in their order, its capacitors c.
+Section partsOf(const Vector &y, double c)
+{
+    Section section{{}, kind().kind};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kind().parts.size(); ++i)
+        section.values[i] = kind().parts[i].type == PartType::Resistor ? std::exp(y[next++]) : c;
+    return section;
 }
 
 // Log errors of f0, Q and g; NaN where the op-amp model has no figures.
@@ -57,15 +69,20 @@ Vector start(const Figures &target, double c, const OpAmp &opamp)
 {
     const double k = std::sqrt(1 + 2 * target.q * target.f0 / opamp.gbw);
     Stage stage{target.f0 * k, target.q / k, target.g};
-    if (!(2 * stage.q * stage.q > stage.gain))
+    if (!(kind().gainLimit(stage.q) > stage.gain))
         stage = {target.f0, target.q, target.g};
-    const Parts p = stageParts(stage, c);
-    return {std::log(p.r1), std::log(p.r2), std::log(p.r3)};
+    const Section p = stageParts(stage, c);
+    Vector y{};
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < kind().parts.size(); ++i)
+        if (kind().parts[i].type == PartType::Resistor)
+            y[next++] = std::log(p.values[i]);
+    return y;
 }
 
 }  // namespace
 
-std::optional<Parts> compensateStage(const Figures &target, double c, const OpAmp &opamp)
+std::optional<Section> compensateStage(const Figures &target, double c, const OpAmp &opamp)
 {
     Vector y = start(target, c, opamp);
     const Vector origin = y;
@@ -133,7 +150,7 @@ CascadeCompensation compensateCascade(const CascadeDesign &design, const OpAmp &
     for (std::size_t i = 0; i < design.parts.size(); ++i) {
         const Stage &s = design.stages[i];
         const Figures target{s.f0, s.f0 / s.q, s.gain, s.q};
-        const std::optional<Parts> parts = compensateStage(target, c, opamp);
+        const std::optional<Section> parts = compensateStage(target, c, opamp);
         if (parts) {
             result.design.parts[i] = *parts;
             continue;

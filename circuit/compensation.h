@@ -1,5 +1,6 @@
-// Parts designed for the op-amp: each stage's R1, R2, R3 (C fixed) solved so
-// that the stage with a single-pole op-amp has its target f0, Q and peak gain.
+// Parts designed for the op-amp: each band-pass stage's three resistors (C
+// fixed) solved so that the stage with a single-pole op-amp has its target
+// f0, Q and peak gain.
 #pragma once
 
 #include "circuit/cascade.h"
@@ -12,7 +13,7 @@ namespace zentavo::circuit {
 
 // Parts whose realisedFigures with `opamp` are `target`'s f0, Q and g to
 // 1e-9; nullopt when no positive parts reach them with this op-amp.
-std::optional<Parts> compensateStage(const Figures &target, double c, const OpAmp &opamp);
+std::optional<Section> compensateStage(const Figures &target, double c, const OpAmp &opamp);
 
 // The smallest GBW (within 1 %) for which compensateStage finds parts with
 // this a0; nullopt when none does.

@@ -46,24 +46,24 @@ Peak peakOf(const F &f, const std::vector<double> &x, const std::vector<double> 
 // any set of them.
 class NodeModel {
 public:
-    NodeModel(std::span<const Parts> stages, const OpAmp &opamp)
+    NodeModel(std::span<const Section> stages, const OpAmp &opamp)
         : m_stages(stages)
         , m_opamp(opamp)
         , m_peaks(std::size_t{1} << stages.size())
     {
         std::vector<Figures> figures;
-        for (const Parts &p : stages) {
-            const Figures real = realisedFigures(p, opamp);
+        for (const Section &s : stages) {
+            const Figures real = realisedFigures(s, opamp);
             const bool usable = real.f0 > 0 && real.q > 0 && std::isfinite(real.f0) && std::isfinite(real.q);
-            figures.push_back(usable ? real : idealFigures(p));
+            figures.push_back(usable ? real : idealFigures(s));
         }
         const detail::Layout layout = detail::layoutOf(figures);
         m_fm = layout.fm;
         m_x = detail::makeGrid(layout.resonances).x;
-        for (const Parts &p : stages) {
+        for (const Section &s : stages) {
             std::vector<double> gain2;
             for (double x : m_x)
-                gain2.push_back(std::norm(transfer(p, opamp, frequencyAt(x))));
+                gain2.push_back(std::norm(transfer(s, opamp, frequencyAt(x))));
             m_gain2.push_back(std::move(gain2));
         }
     }
@@ -110,7 +110,7 @@ public:
     Mask all() const { return (Mask{1} << m_stages.size()) - 1; }
 
 private:
-    std::span<const Parts> m_stages;
+    std::span<const Section> m_stages;
     OpAmp m_opamp;
     double m_fm;
     std::vector<double> m_x;
@@ -122,15 +122,15 @@ private:
 // -3 dB band: the band noise of any order from sums and products.
 class BandNoiseModel {
 public:
-    BandNoiseModel(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+    BandNoiseModel(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs)
     {
-        const detail::NoiseConstants k(inputs);
+        const detail::NoiseConstants k(inputs, opamp);
         const BuiltBand band = builtBand(stages, opamp);
         const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
         for (const detail::QuadratureNode &node : detail::quadrature(band.fl, band.fh, features)) {
             m_weight.push_back(node.weight);
-            for (const Parts &p : stages) {
-                const detail::StageNoise noise = detail::stageNoise(p, opamp, k, node.frequency);
+            for (const Section &s : stages) {
+                const detail::StageNoise noise = detail::stageNoise(s, opamp, k, node.frequency);
                 m_power.push_back(std::accumulate(noise.power.begin(), noise.power.end(), Wide{0}));
                 m_gain2.push_back(noise.gain2);
             }
@@ -176,7 +176,7 @@ double innerPeakDb(NodeModel &nodes, std::span<const std::size_t> order)
 
 }  // namespace
 
-std::vector<StageHeadroom> stageHeadroom(std::span<const Parts> stages, const OpAmp &opamp, double fullScale)
+std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const OpAmp &opamp, double fullScale)
 {
     NodeModel nodes(stages, opamp);
     const double output = nodes.peak(nodes.all()).value;
@@ -194,7 +194,7 @@ std::vector<StageHeadroom> stageHeadroom(std::span<const Parts> stages, const Op
     return result;
 }
 
-StageOrder givenOrder(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+StageOrder givenOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs)
 {
     StageOrder given{std::vector<std::size_t>(stages.size()), 0, 0};
     std::iota(given.order.begin(), given.order.end(), std::size_t{0});
@@ -206,7 +206,7 @@ StageOrder givenOrder(std::span<const Parts> stages, const OpAmp &opamp, const N
     return given;
 }
 
-StageOrder bestOrder(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+StageOrder bestOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs)
 {
     if (stages.size() > kMaxOrderedStages)
         return givenOrder(stages, opamp, inputs);

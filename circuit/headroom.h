@@ -25,7 +25,7 @@ struct StageHeadroom {
 
 // Stages in signal order, each with its own op-amp of this kind; the last
 // entry is the output, at 0 dB.
-std::vector<StageHeadroom> stageHeadroom(std::span<const Parts> stages, const OpAmp &opamp, double fullScale);
+std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const OpAmp &opamp, double fullScale);
 
 // Reordering changes no product of stage transfers, so the whole's response
 // stays; the inner nodes and the output noise change.
@@ -39,11 +39,11 @@ struct StageOrder {
 };
 
 // The stages in the order given.
-StageOrder givenOrder(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs);
+StageOrder givenOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs);
 
 // Of every order of up to kMaxOrderedStages stages, the one with the smallest
 // innerPeakDb; orders within kOrderTieDb of it go to the lower band noise,
 // then to the earlier order (the given one first). More stages stay as given.
-StageOrder bestOrder(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs);
+StageOrder bestOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs);
 
 }  // namespace zentavo::circuit

@@ -2,7 +2,10 @@
 // into R || C (one pole at GBW / A0, DC gain A0) followed by an ideal buffer.
 #include "circuit/netlist.h"
 
+#include "circuit/section_kind.h"
+
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <numbers>
@@ -41,9 +44,9 @@ constexpr double kFourKT = 4 * 1.380649e-23 * (27 + 273.15);
 // en as the voltage across a resistor of en^2 / 4kT added to the input by an
 // E source; in as the current of a resistor of 4kT / in^2, shorted by a
 // 0 V source whose current an F source copies into the inverting input.
-std::string opampNoise(const OpAmpNoise &noise)
+std::string opampNoise(const OpAmp &opamp)
 {
-    const NoiseResistors r = noiseResistors(noise);
+    const NoiseResistors r = noiseResistors(opamp);
     std::string text;
     if (r.en)
         text += "ren nen 0 " + shortestDecimal(*r.en) + "\neen inpn inp nen 0 1\n";
@@ -52,12 +55,12 @@ std::string opampNoise(const OpAmpNoise &noise)
     return text;
 }
 
-std::string opampModel(const OpAmp &opamp, const OpAmpNoise *noise = nullptr)
+std::string opampModel(const OpAmp &opamp, bool noisy)
 {
     // With R = 1 ohm the pole's capacitor is the open-loop time constant.
     const double poleCapacitance = opamp.a0 / (2 * std::numbers::pi * opamp.gbw);
-    const bool withEn = noise != nullptr && noise->en > 0;
-    return ".subckt opamp inp inn out\n" + (noise ? opampNoise(*noise) : std::string()) + "gamp 0 pole "
+    const bool withEn = noisy && opamp.en > 0;
+    return ".subckt opamp inp inn out\n" + (noisy ? opampNoise(opamp) : std::string()) + "gamp 0 pole "
            + (withEn ? "inpn" : "inp") + " inn " + shortestDecimal(opamp.a0)
            + "\n"
              "rpole pole 0 1\n"
@@ -68,27 +71,49 @@ std::string opampModel(const OpAmp &opamp, const OpAmpNoise *noise = nullptr)
              ".ends opamp\n";
 }
 
-// Stage `index` (1-based) from node `in` to node `out`.
-std::string stage(const Parts &parts, int index, const std::string &in, const std::string &out)
+// The nodes of the general MFB's five places (MfbPosition's order); x and
+// inm are the stage's own.
+struct Place {
+    const char *from, *to;
+};
+constexpr std::array<Place, kMfbPositions> kPlaces{{
+    {"in", "x"},
+    {"x", "0"},
+    {"x", "out"},
+    {"x", "inm"},
+    {"inm", "out"},
+}};
+
+// Stage `index` (1-based) from node `in` to node `out`: a line per place, in
+// the places' order, then the op-amp.
+std::string stage(const Section &section, int index, const std::string &in, const std::string &out)
 {
+    const SectionModel &model = modelOf(section);
     const std::string n = index == 1 ? "" : "_" + std::to_string(index);
-    const std::string x = "x" + n, inm = "inm" + n;
-    return "r1" + n + " " + in + " " + x + " " + shortestDecimal(parts.r1) + "\n" + "r2" + n + " " + x + " 0 "
-           + shortestDecimal(parts.r2) + "\n" + "c1" + n + " " + x + " " + out + " " + shortestDecimal(parts.c1) + "\n"
-           + "c2" + n + " " + x + " " + inm + " " + shortestDecimal(parts.c2) + "\n" + "r3" + n + " " + inm + " " + out
-           + " " + shortestDecimal(parts.r3) + "\n" + "xu" + std::to_string(index) + " 0 " + inm + " " + out
-           + " opamp\n";
+    const auto node = [&](std::string_view name) {
+        if (name == "in")
+            return in;
+        if (name == "out")
+            return out;
+        return name == "0" ? std::string("0") : std::string(name) + n;
+    };
+    std::string text;
+    for (std::size_t i = 0; i < kMfbPositions; ++i) {
+        const std::size_t part = model.topology[i];
+        text += std::string(model.parts[part].key) + n + " " + node(kPlaces[i].from) + " " + node(kPlaces[i].to) + " "
+                + shortestDecimal(section.values[part]) + "\n";
+    }
+    return text + "xu" + std::to_string(index) + " 0 " + node("inm") + " " + out + " opamp\n";
 }
 
 // The title, the op-amp, the input source line `source` (from node in) and
 // the stages to v(out).
-std::string circuitText(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise *noise,
-                        std::string_view source)
+std::string circuitText(std::span<const Section> stages, const OpAmp &opamp, bool noisy, std::string_view source)
 {
     std::string text = stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
                                           : "* Zentavo: cascade of " + std::to_string(stages.size())
                                                 + " inverting MFB band-pass stages as built\n";
-    text += opampModel(opamp, noise);
+    text += opampModel(opamp, noisy);
     text += source;
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
@@ -139,7 +164,7 @@ std::optional<std::string> netlistSweepProblem(const SweepRange &range)
     return std::nullopt;
 }
 
-SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::optional<double> from,
+SweepRange netlistSweep(std::span<const Section> stages, const OpAmp &opamp, std::optional<double> from,
                         std::optional<double> to)
 {
     const SweepRange fallback = defaultSweep(stages);
@@ -147,9 +172,9 @@ SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::
     // A second-order band-pass spans 2 asinh(1 / (2 Q)) in ln f between its
     // -3 dB points.
     double perDecade = 0;
-    for (const Parts &p : stages) {
-        const Figures real = realisedFigures(p, opamp);
-        const double q = std::isfinite(real.q) && real.q > 0 ? real.q : idealFigures(p).q;
+    for (const Section &s : stages) {
+        const Figures real = realisedFigures(s, opamp);
+        const double q = std::isfinite(real.q) && real.q > 0 ? real.q : idealFigures(s).q;
         perDecade = std::max(perDecade, kPointsPerBand * std::numbers::ln10 / (2 * std::asinh(1 / (2 * q))));
     }
     double decades = decadesOf(range.from, range.to);
@@ -166,36 +191,35 @@ SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::
     return range;
 }
 
-std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range)
+std::string netlist(const Section &section, const OpAmp &opamp, const SweepRange &range)
 {
-    return netlist(std::span(&parts, 1), opamp, range);
+    return netlist(std::span(&section, 1), opamp, range);
 }
 
-std::string netlistCircuit(std::span<const Parts> stages, const OpAmp &opamp, std::string_view source)
+std::string netlistCircuit(std::span<const Section> stages, const OpAmp &opamp, std::string_view source)
 {
-    return circuitText(stages, opamp, nullptr, source);
+    return circuitText(stages, opamp, false, source);
 }
 
-std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range)
+std::string netlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range)
 {
-    return circuitText(stages, opamp, nullptr, kAcSource) + std::string(kSweepOptions) + ".ac " + decadeCard(range)
+    return circuitText(stages, opamp, false, kAcSource) + std::string(kSweepOptions) + ".ac " + decadeCard(range)
            + ".print ac vdb(out) vp(out)\n.end\n";
 }
 
-NoiseResistors noiseResistors(const OpAmpNoise &noise)
+NoiseResistors noiseResistors(const OpAmp &opamp)
 {
     NoiseResistors r;
-    if (noise.en > 0)
-        r.en = noise.en * noise.en / kFourKT;
-    if (noise.in > 0)
-        r.in = kFourKT / (noise.in * noise.in);
+    if (opamp.en > 0)
+        r.en = opamp.en * opamp.en / kFourKT;
+    if (opamp.in > 0)
+        r.in = kFourKT / (opamp.in * opamp.in);
     return r;
 }
 
-std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,
-                         const SweepRange &range)
+std::string noiseNetlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range)
 {
-    return circuitText(stages, opamp, &noise, kAcSource) + std::string(kSweepOptions) + ".noise v(out) vin "
+    return circuitText(stages, opamp, true, kAcSource) + std::string(kSweepOptions) + ".noise v(out) vin "
            + decadeCard(range) + ".print noise all\n.end\n";
 }
 

@@ -32,37 +32,30 @@ std::optional<std::string> netlistSweepProblem(const SweepRange &range);
 // end is given, with at least 401 points and at least 24 points per -3 dB
 // band of the narrowest stage with the op-amp; a default range narrows
 // around fc to stay within kMaxNetlistPoints.
-SweepRange netlistSweep(std::span<const Parts> stages, const OpAmp &opamp, std::optional<double> from = {},
+SweepRange netlistSweep(std::span<const Section> stages, const OpAmp &opamp, std::optional<double> from = {},
                         std::optional<double> to = {});
 
 // A 1 V AC source at the input, the op-amp as a subcircuit of the single-pole
 // model, and an .ac dec sweep over the range; several stages in signal order,
 // each with its own op-amp.
-std::string netlist(const Parts &parts, const OpAmp &opamp, const SweepRange &range);
-std::string netlist(std::span<const Parts> stages, const OpAmp &opamp, const SweepRange &range);
+std::string netlist(const Section &section, const OpAmp &opamp, const SweepRange &range);
+std::string netlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range);
 
 // The title, the op-amp's subcircuit, the input source line `source` (from
 // node in) and the stages to node out, without an analysis.
-std::string netlistCircuit(std::span<const Parts> stages, const OpAmp &opamp, std::string_view source);
+std::string netlistCircuit(std::span<const Section> stages, const OpAmp &opamp, std::string_view source);
 
-// The op-amp's own noise at ngspice's 27 C: en in V/sqrt(Hz) in series with
-// its input, in in A/sqrt(Hz) into its inverting input; zero leaves one out.
-struct OpAmpNoise {
-    double en, in;
-};
-
-// The resistors whose thermal noise at 27 C is en (en^2 / 4kT) and in
-// (4kT / in^2), in ohm; a density of zero has none.
+// The resistors whose thermal noise at ngspice's 27 C is the op-amp's en
+// (en^2 / 4kT) and in (4kT / in^2), in ohm; a density of zero has none.
 struct NoiseResistors {
     std::optional<double> en, in;
 };
-NoiseResistors noiseResistors(const OpAmpNoise &noise);
+NoiseResistors noiseResistors(const OpAmp &opamp);
 
 // The same circuit for `.noise v(out) vin dec N from to`: ideal sources are
 // noiseless, so each op-amp's en and in come from a resistor whose thermal
 // noise is that density, driving an E (en) or F (in) source. ngspice prints
 // the spectra and their totals over the sweep.
-std::string noiseNetlist(std::span<const Parts> stages, const OpAmp &opamp, const OpAmpNoise &noise,
-                         const SweepRange &range);
+std::string noiseNetlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range);
 
 }  // namespace zentavo::circuit

@@ -29,8 +29,8 @@ struct OutputPowers {
     Wide gain2;
 };
 
-OutputPowers outputPowers(std::span<const Parts> stages, const OpAmp &opamp, const detail::NoiseConstants &k,
-                          double frequency)
+OutputPowers outputPowers(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
+                          const detail::NoiseConstants &k, double frequency)
 {
     OutputPowers out{std::vector<WidePerSource>(stages.size()), 1};
     for (std::size_t i = stages.size(); i-- > 0;) {
@@ -50,8 +50,8 @@ Wide sumOf(const WidePerSource &powers)
     return sum;
 }
 
-NoiseBand integrate(std::span<const Parts> stages, const OpAmp &opamp, const detail::NoiseConstants &k, double from,
-                    double to, std::span<const detail::Feature> features)
+NoiseBand integrate(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const detail::NoiseConstants &k,
+                    double from, double to, std::span<const detail::Feature> features)
 {
     std::vector<WidePerSource> sums(stages.size(), WidePerSource{});
     for (const detail::QuadratureNode &node : detail::quadrature(from, to, features)) {
@@ -71,31 +71,38 @@ NoiseBand integrate(std::span<const Parts> stages, const OpAmp &opamp, const det
     return band;
 }
 
-double resistorFloor(std::span<const Parts> stages, const NoiseInputs &inputs)
+double resistorFloor(std::span<const Section> stages, const NoiseInputs &inputs)
 {
-    const OpAmp ideal{INFINITY, INFINITY};
+    const std::optional<OpAmp> ideal;
     const std::vector<detail::Feature> features = detail::featuresOf(stages, ideal);
     Wide low = INFINITY, high = -INFINITY;
     for (const detail::Feature &f : features)
         low = std::min(low, f.x), high = std::max(high, f.x);
-    NoiseInputs resistorsOnly = inputs;
-    resistorsOnly.en = resistorsOnly.in = 0;
-    const detail::NoiseConstants k(resistorsOnly);
+    const detail::NoiseConstants k(inputs, ideal);
     return integrate(stages, ideal, k, static_cast<double>(std::exp(low - kFloorReach)),
                      static_cast<double>(std::exp(high + kFloorReach)), features)
         .rms;
 }
 
-NoiseDensity densityOf(const OutputPowers &powers)
+// Sized as the stages already: a sweep reuses them from point to point.
+void readDensities(const OutputPowers &powers, NoiseDensity &density, std::span<double> stageTotal)
 {
-    NoiseDensity density{0, std::vector<PerSource>(powers.stages.size())};
     Wide total = 0;
     for (std::size_t i = 0; i < powers.stages.size(); ++i) {
-        total += sumOf(powers.stages[i]);
+        const Wide stage = sumOf(powers.stages[i]);
+        total += stage;
+        stageTotal[i] = static_cast<double>(std::sqrt(stage));
         for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
             density.stages[i][s] = static_cast<double>(std::sqrt(powers.stages[i][s]));
     }
     density.total = static_cast<double>(std::sqrt(total));
+}
+
+NoiseDensity densityOf(const OutputPowers &powers)
+{
+    NoiseDensity density{0, std::vector<PerSource>(powers.stages.size())};
+    std::vector<double> stageTotal(powers.stages.size());
+    readDensities(powers, density, stageTotal);
     return density;
 }
 
@@ -106,15 +113,15 @@ std::string_view noiseSourceKey(NoiseSource source)
     return kKeys[static_cast<std::size_t>(source)];
 }
 
-NoiseDensity noiseDensity(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+NoiseDensity noiseDensity(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                           double frequency)
 {
-    return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs), frequency));
+    return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs, opamp), frequency));
 }
 
-NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs)
+NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs)
 {
-    const detail::NoiseConstants k(inputs);
+    const detail::NoiseConstants k(inputs, opamp);
     const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
     const auto [fl, fh, fm] = builtBand(stages, opamp);
     NoiseFigures figures{};
@@ -123,7 +130,7 @@ NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, con
     figures.atFm = densityOf(atFm);
     figures.inputReferredAtFm = static_cast<double>(figures.atFm.total / std::sqrt(atFm.gain2));
     figures.band = integrate(stages, opamp, k, inputs.from.value_or(fl), inputs.to.value_or(fh), features);
-    const double widebandTo = kWidebandGbwMultiple * opamp.gbw;
+    const double widebandTo = opamp ? kWidebandGbwMultiple * opamp->gbw : INFINITY;
     figures.wideband = std::isfinite(widebandTo)
                            ? integrate(stages, opamp, k, kWidebandFrom, widebandTo, features)
                            : NoiseBand{kWidebandFrom, widebandTo, INFINITY, std::vector<PerSource>(stages.size())};
@@ -138,31 +145,42 @@ NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, con
     return figures;
 }
 
-NoiseCurves noiseCurves(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+void noiseEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
+               const SweepRange &range, const std::function<void(const NoisePoint &)> &row)
+{
+    const detail::NoiseConstants k(inputs, opamp);
+    const SweepGrid grid(range);
+    NoisePoint point{0, {0, std::vector<PerSource>(stages.size())}, std::vector<double>(stages.size())};
+    for (int p = 0; p < grid.size(); ++p) {
+        point.frequency = grid[p];
+        readDensities(outputPowers(stages, opamp, k, point.frequency), point.density, point.stageTotal);
+        row(point);
+    }
+}
+
+NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                         const SweepRange &range)
 {
-    const detail::NoiseConstants k(inputs);
     NoiseCurves curves;
-    curves.frequency = sweepFrequencies(range);
-    const std::size_t points = curves.frequency.size();
-    curves.total.resize(points);
-    curves.stageTotal.assign(stages.size(), std::vector<double>(points));
+    const auto points = static_cast<std::size_t>(SweepGrid(range).size());
+    curves.frequency.reserve(points);
+    curves.total.reserve(points);
+    curves.stageTotal.resize(stages.size());
     curves.sources.resize(stages.size());
-    for (auto &stage : curves.sources)
-        for (std::vector<double> &source : stage)
-            source.resize(points);
-    for (std::size_t p = 0; p < points; ++p) {
-        const OutputPowers powers = outputPowers(stages, opamp, k, curves.frequency[p]);
-        Wide total = 0;
-        for (std::size_t i = 0; i < stages.size(); ++i) {
-            const Wide stageTotal = sumOf(powers.stages[i]);
-            total += stageTotal;
-            curves.stageTotal[i][p] = static_cast<double>(std::sqrt(stageTotal));
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
-                curves.sources[i][s][p] = static_cast<double>(std::sqrt(powers.stages[i][s]));
-        }
-        curves.total[p] = static_cast<double>(std::sqrt(total));
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        curves.stageTotal[i].reserve(points);
+        for (std::vector<double> &source : curves.sources[i])
+            source.reserve(points);
     }
+    noiseEach(stages, opamp, inputs, range, [&](const NoisePoint &point) {
+        curves.frequency.push_back(point.frequency);
+        curves.total.push_back(point.density.total);
+        for (std::size_t i = 0; i < stages.size(); ++i) {
+            curves.stageTotal[i].push_back(point.stageTotal[i]);
+            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+                curves.sources[i][s].push_back(point.density.stages[i][s]);
+        }
+    });
     return curves;
 }
 

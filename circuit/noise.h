@@ -8,6 +8,7 @@
 #include "circuit/response.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,9 +27,9 @@ std::string_view noiseSourceKey(NoiseSource source);
 // One value per source of one stage, indexed by NoiseSource.
 using PerSource = std::array<double, kNoiseSourceCount>;
 
+// What the noise depends on beyond the sections and the op-amp (whose en and
+// in are its own).
 struct NoiseInputs {
-    double en = kDefaultVoltageNoise;  // V/sqrt(Hz), in series with the op-amp's input
-    double in = kDefaultCurrentNoise;  // A/sqrt(Hz), into its inverting input
     double temperatureC = kDefaultTemperatureC;
     double fullScale = kDefaultFullScale;  // V rms at the output
     // The band the rms covers; the whole's -3 dB band for an end not given.
@@ -42,9 +43,9 @@ struct NoiseDensity {
     std::vector<PerSource> stages;
 };
 
-// Stages in signal order, each with its own op-amp of this kind; an infinite
-// GBW and A0 is the ideal op-amp.
-NoiseDensity noiseDensity(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+// Stages in signal order, each with its own op-amp of this kind; the ideal
+// op-amp (nullopt) adds no noise of its own.
+NoiseDensity noiseDensity(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                           double frequency);
 
 // The output noise integrated from `from` to `to` Hz: V rms, in total and by source.
@@ -57,16 +58,17 @@ struct NoiseFigures {
     double fm;  // the centre of the whole's -3 dB band, sqrt(fl fh)
     NoiseDensity atFm;
     NoiseBand band;
-    NoiseBand wideband;         // 1 Hz to 10 GBW, what a scope sees; infinite rms for an infinite GBW
-    double inputReferredAtFm;   // V/sqrt(Hz): the output's density over |H(fm)|
-    double snrDb;               // full scale over the band's rms
-    double resistorFloor;       // V rms of the resistors alone, ideal op-amp, all frequencies
+    NoiseBand wideband;        // 1 Hz to 10 GBW, what a scope sees; infinite rms for an ideal op-amp or an infinite GBW
+    double inputReferredAtFm;  // V/sqrt(Hz): the output's density over |H(fm)|
+    double snrDb;              // full scale over the band's rms
+    double resistorFloor;      // V rms of the resistors alone, ideal op-amp, all frequencies
     NoiseSource largestSource;  // the largest share of the band's rms ...
     int largestStage;           // ... and its stage (0-based, signal order)
 };
 
 // Everything a window shows for one edit; finite for any positive parts.
-NoiseFigures noiseFigures(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs);
+NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
+                          const NoiseInputs &inputs);
 
 // Densities over a log-spaced sweep, V/sqrt(Hz) at the output of the whole.
 struct NoiseCurves {
@@ -76,7 +78,19 @@ struct NoiseCurves {
     std::vector<std::array<std::vector<double>, kNoiseSourceCount>> sources;  // [stage][source][point]
 };
 
-NoiseCurves noiseCurves(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs,
+NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                         const SweepRange &range);
+
+// The curves' values at one frequency of the sweep.
+struct NoisePoint {
+    double frequency;
+    NoiseDensity density;            // the total and each stage's sources
+    std::vector<double> stageTotal;  // each stage's sources together
+};
+
+// Each point of the sweep in order, handed to `row` as it is made: the
+// curves without holding them. The point is reused from call to call.
+void noiseEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
+               const SweepRange &range, const std::function<void(const NoisePoint &)> &row);
 
 }  // namespace zentavo::circuit

@@ -1,6 +1,8 @@
-// The stage's noise paths from its nodal equations with Vout = A (V+ - V-),
-// and the quadrature the totals use.
+// The noise constants, each stage's noise from its kind, and the quadrature
+// the totals use.
 #include "circuit/noise_model.h"
+
+#include "circuit/section_kind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,51 +28,29 @@ constexpr std::array<Wide, 4> kWeights{0.3626837833783619830L, 0.313706645877887
 
 }  // namespace
 
-NoiseConstants::NoiseConstants(const NoiseInputs &inputs)
+NoiseConstants::NoiseConstants(const NoiseInputs &inputs, const std::optional<OpAmp> &opamp)
     : fourKT(4 * kBoltzmann * (static_cast<Wide>(inputs.temperatureC) + kZeroCelsius))
-    , en2(static_cast<Wide>(inputs.en) * inputs.en)
-    , in2(static_cast<Wide>(inputs.in) * inputs.in)
+    , en2(opamp ? static_cast<Wide>(opamp->en) * opamp->en : 0)
+    , in2(opamp ? static_cast<Wide>(opamp->in) * opamp->in : 0)
 {}
 
-// With Y = G1 + G2 + s (C1 + C2), the output is
-//   Vo = [Np V+ - s C2 G1 Vin - s C2 Ix - Y In] / M,
-//   M = G3 Y + s^2 C1 C2 + Np / A,  Np = (s C2 + G3) Y - s^2 C2^2,
-// for a current Ix into node X and In into the inverting input. R2's noise
-// is such an Ix, R3's and the op-amp's current noise such an In.
-StageNoise stageNoise(const Parts &p, const OpAmp &opamp, const NoiseConstants &k, double frequency)
+StageNoise stageNoise(const Section &section, const std::optional<OpAmp> &opamp, const NoiseConstants &k,
+                      double frequency)
 {
-    // In real and imaginary parts: every path shares M, so only |.|^2 of
-    // each numerator over |M|^2 is needed, and no complex division.
-    const Wide w = 2 * std::numbers::pi_v<Wide> * frequency;
-    const Wide g1 = 1 / static_cast<Wide>(p.r1), g2 = 1 / static_cast<Wide>(p.r2), g3 = 1 / static_cast<Wide>(p.r3);
-    const Wide wc1 = w * p.c1, wc2 = w * p.c2;
-    const Wide yRe = g1 + g2, yIm = wc1 + wc2;
-    const Wide npRe = g3 * yRe - wc2 * yIm + wc2 * wc2, npIm = g3 * yIm + wc2 * yRe;
-    // In double: x87 takes microcode assists on an infinite (ideal) op-amp.
-    const Wide invARe = 1 / opamp.a0, invAIm = frequency / opamp.gbw;
-    const Wide mRe = g3 * yRe - wc1 * wc2 + npRe * invARe - npIm * invAIm;
-    const Wide mIm = g3 * yIm + npRe * invAIm + npIm * invARe;
-    const Wide m2 = mRe * mRe + mIm * mIm;
-    const Wide fromX2 = wc2 * wc2 / m2, fromN2 = (yRe * yRe + yIm * yIm) / m2;
-    const Wide signal2 = fromX2 * g1 * g1;
-    StageNoise noise;
-    noise.gain2 = signal2;
-    noise.power = {k.fourKT * p.r1 * signal2, k.fourKT * g2 * fromX2, k.fourKT * g3 * fromN2,
-                   k.en2 * (npRe * npRe + npIm * npIm) / m2, k.in2 * fromN2};
-    return noise;
+    return modelOf(section).noise(section, opamp, k, frequency);
 }
 
-std::vector<Feature> featuresOf(std::span<const Parts> stages, const OpAmp &opamp)
+std::vector<Feature> featuresOf(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
     std::vector<Feature> features;
     const auto add = [&](const Figures &f) {
         if (f.f0 > 0 && f.q > 0 && std::isfinite(f.f0) && std::isfinite(f.q))
             features.push_back({std::log(static_cast<Wide>(f.f0)), std::asinh(1 / (2 * static_cast<Wide>(f.q)))});
     };
-    for (const Parts &p : stages) {
-        add(idealFigures(p));
-        if (std::isfinite(opamp.gbw) || std::isfinite(opamp.a0))
-            add(realisedFigures(p, opamp));
+    for (const Section &s : stages) {
+        add(idealFigures(s));
+        if (opamp && (std::isfinite(opamp->gbw) || std::isfinite(opamp->a0)))
+            add(realisedFigures(s, *opamp));
     }
     return features;
 }

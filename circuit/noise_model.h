@@ -6,6 +6,7 @@
 #include "circuit/noise.h"
 #include "circuit/opamp.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,13 +21,15 @@ struct StageNoise {
     Wide gain2;
 };
 
-// What every stage shares: 4 k T and the op-amp's noise powers.
+// What every stage shares: 4 k T and the op-amp's noise powers (none for
+// the ideal op-amp).
 struct NoiseConstants {
     Wide fourKT, en2, in2;
-    explicit NoiseConstants(const NoiseInputs &inputs);
+    NoiseConstants(const NoiseInputs &inputs, const std::optional<OpAmp> &opamp);
 };
 
-StageNoise stageNoise(const Parts &parts, const OpAmp &opamp, const NoiseConstants &constants, double frequency);
+StageNoise stageNoise(const Section &section, const std::optional<OpAmp> &opamp, const NoiseConstants &constants,
+                      double frequency);
 
 // Where a response turns: ln f of a resonance and its half-power half-width.
 struct Feature {
@@ -34,7 +37,7 @@ struct Feature {
 };
 
 // Each stage's resonance, ideal and with the op-amp.
-std::vector<Feature> featuresOf(std::span<const Parts> stages, const OpAmp &opamp);
+std::vector<Feature> featuresOf(std::span<const Section> stages, const std::optional<OpAmp> &opamp);
 
 struct QuadratureNode {
     double frequency;

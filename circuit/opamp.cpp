@@ -1,6 +1,8 @@
-// H(s) = -A N / (A D + D'), from the nodal equations at X and at the
-// inverting input with Vout = -A Vin-; A -> infinity gives the ideal -N / D.
+// A section's transfer with the op-amp, and the searches for its realised
+// figures and for the op-amp it needs, all on the normalised form.
 #include "circuit/opamp.h"
+
+#include "circuit/section_kind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,41 +16,40 @@ using WideComplex = std::complex<Wide>;
 
 constexpr Wide kTwoPi = 2 * std::numbers::pi_v<Wide>;
 
-// The filter with frequencies relative to its own ideal f0 (u = f / f0) and
-// every coefficient a pure number, so that its size never depends on how
-// large or small the parts are:
-//   H = -(G/Q) p / (D + D' / A),  p = j u,
-//   D = p^2 + p/Q + 1,  D' = p^2 + (1/Q + tau) p + 1,  1/A = 1/a0 + p f0/gbw.
-// Extended precision holds the op-amp's figures relative to the filter's
-// (f0/gbw may lie anywhere in 10^+-632) and |H|^2 of any of them.
+// A quadratic at p = j u, given u^2.
+WideComplex valueAt(const detail::Quadratic &q, Wide u, Wide u2)
+{
+    return {q.c0 - q.c2 * u2, q.c1 * u};
+}
+
+// The section's normalised transfer with the op-amp's 1/A = 1/a0 + p f0/gbw
+// (detail::SecondOrder). Extended precision holds the op-amp's figures
+// relative to the section's (f0/gbw may lie anywhere in 10^+-632) and |H|^2
+// of any of them.
 struct Normalised {
-    Wide f0, gOverQ, invQ, tau;
+    detail::SecondOrder model;
     Wide invA0 = 0, invGbw = 0;  // zero for an ideal op-amp
 
-    Normalised(const Parts &p, const OpAmp *opamp)
+    Normalised(const Section &section, const std::optional<OpAmp> &opamp)
+        : model(modelOf(section).secondOrder(section))
     {
-        const Wide r1 = p.r1, r2 = p.r2, r3 = p.r3, c1 = p.c1, c2 = p.c2;
-        const Wide w0 = std::sqrt((r1 + r2) / (r1 * r2 * r3 * c1 * c2));
-        f0 = w0 / kTwoPi;
-        gOverQ = c2 * r2 * r3 * w0 / (r1 + r2);
-        invQ = (c1 + c2) / (r3 * c1 * c2 * w0);
-        tau = w0 * r3 * c2;
         // An unlimited figure leaves its zero: x87 divides by infinity in
         // microcode, ten times a whole call's time.
         if (opamp && std::isfinite(opamp->a0))
             invA0 = 1 / static_cast<Wide>(opamp->a0);
         if (opamp && std::isfinite(opamp->gbw))
-            invGbw = f0 / opamp->gbw;
+            invGbw = model.f0 / opamp->gbw;
     }
 
-    Wide q() const { return 1 / invQ; }
-    Wide g() const { return gOverQ / invQ; }
+    Wide f0() const { return model.f0; }
+    Wide q() const { return 1 / model.d.c1; }
+    Wide g() const { return model.n.c1 / model.d.c1; }
 
     WideComplex at(Wide u) const
     {
-        const Wide shift = 1 - u * u;
-        const WideComplex d(shift, u * invQ), dPrime(shift, u * (invQ + tau)), invA(invA0, u * invGbw);
-        return -WideComplex(0, u * gOverQ) / (d + dPrime * invA);
+        const Wide u2 = u * u;
+        const WideComplex invA(invA0, u * invGbw);
+        return -valueAt(model.n, u, u2) / (valueAt(model.d, u, u2) + valueAt(model.dPrime, u, u2) * invA);
     }
 };
 
@@ -166,35 +167,30 @@ bool withinOnePercent(const Shape &real, const Normalised &ideal)
 
 }  // namespace
 
-std::complex<double> transfer(const Parts &parts, double frequency)
+std::complex<double> transfer(const Section &section, const std::optional<OpAmp> &opamp, double frequency)
 {
-    return std::complex<double>(wideTransfer(parts, nullptr, frequency));
+    return std::complex<double>(wideTransfer(section, opamp, frequency));
 }
 
-std::complex<double> transfer(const Parts &parts, const OpAmp &opamp, double frequency)
+std::complex<long double> wideTransfer(const Section &section, const std::optional<OpAmp> &opamp, double frequency)
 {
-    return std::complex<double>(wideTransfer(parts, &opamp, frequency));
+    const Normalised filter(section, opamp);
+    return filter.at(frequency / filter.f0());
 }
 
-std::complex<long double> wideTransfer(const Parts &parts, const OpAmp *opamp, double frequency)
+Figures realisedFigures(const Section &section, const OpAmp &opamp)
 {
-    const Normalised filter(parts, opamp);
-    return filter.at(frequency / filter.f0);
-}
-
-Figures realisedFigures(const Parts &parts, const OpAmp &opamp)
-{
-    const Normalised filter(parts, &opamp);
+    const Normalised filter(section, opamp);
     const Shape shape = shapeOf(filter);
-    return {static_cast<double>(filter.f0 * shape.u), static_cast<double>(filter.f0 * shape.b),
+    return {static_cast<double>(filter.f0() * shape.u), static_cast<double>(filter.f0() * shape.b),
             static_cast<double>(shape.g), static_cast<double>(shape.u / shape.b)};
 }
 
-std::optional<double> gbwNeeded(const Parts &parts, double a0)
+std::optional<double> gbwNeeded(const Section &section, double a0)
 {
     constexpr Wide kAllowed = 0.01;
     constexpr Wide kStep = 4;
-    const Normalised ideal(parts, nullptr);
+    const Normalised ideal(section, std::nullopt);
     // GBW in units of f0; infinite for an unlimited one.
     auto closeEnough = [&](Wide gbw) {
         Normalised real = ideal;
@@ -227,15 +223,12 @@ std::optional<double> gbwNeeded(const Parts &parts, double a0)
         const Wide middle = std::sqrt(enough * tooSlow);
         (closeEnough(middle) ? enough : tooSlow) = middle;
     }
-    return static_cast<double>(enough * ideal.f0);
+    return static_cast<double>(enough * ideal.f0());
 }
 
-// With unlimited GBW, A = a0 leaves f0 where it is and divides G by
-// 1 + (1 + tau Q) / a0, Q by slightly less: within 1 % from 99 (1 + tau Q).
-double a0Needed(const Parts &parts)
+double a0Needed(const Section &section)
 {
-    const Normalised filter(parts, nullptr);
-    return static_cast<double>(99 * (1 + filter.tau * filter.q()));
+    return modelOf(section).a0Needed(section);
 }
 
 }  // namespace zentavo::circuit

@@ -1,25 +1,11 @@
 // Which parts lie outside the ranges one can buy.
 #include "circuit/part_limits.h"
 
+#include "circuit/section_kind.h"
 #include "circuit/units.h"
-
-#include <array>
 
 namespace zentavo::circuit {
 namespace {
-
-struct Checked {
-    std::string_view name;
-    double Parts::*value;
-    PartKind kind;
-};
-
-constexpr std::array<Checked, 4> kChecked{{
-    {"r1", &Parts::r1, PartKind::Resistor},
-    {"r2", &Parts::r2, PartKind::Resistor},
-    {"r3", &Parts::r3, PartKind::Resistor},
-    {"c", &Parts::c1, PartKind::Capacitor},
-}};
 
 bool buyable(double value, PartKind kind)
 {
@@ -34,18 +20,26 @@ bool tooLarge(double value, PartKind kind)
 
 }  // namespace
 
-std::vector<PartWarning> partWarnings(const Parts &parts, int stage)
+std::vector<PartWarning> partWarnings(const Section &section, int stage)
 {
     std::vector<PartWarning> warnings;
-    for (const Checked &c : kChecked) {
-        const double value = parts.*c.value;
-        if (!buyable(value, c.kind))
-            warnings.push_back({stage, c.name, value, c.kind, tooLarge(value, c.kind)});
-    }
+    const auto check = [&](std::string_view name, double value, PartKind kind) {
+        if (!buyable(value, kind))
+            warnings.push_back({stage, name, value, kind, tooLarge(value, kind)});
+    };
+    const std::span<const PartInfo> parts = modelOf(section).parts;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].type == PartType::Resistor)
+            check(parts[i].key, section.values[i], PartKind::Resistor);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].type == PartType::Capacitor) {
+            check("c", section.values[i], PartKind::Capacitor);
+            break;
+        }
     return warnings;
 }
 
-std::vector<PartWarning> partWarnings(const std::vector<Parts> &stages)
+std::vector<PartWarning> partWarnings(const std::vector<Section> &stages)
 {
     std::vector<PartWarning> warnings;
     for (std::size_t i = 0; i < stages.size(); ++i)
@@ -90,9 +84,9 @@ std::string partWarningReason(const PartWarning &w)
            + " is sold";
 }
 
-int unbuyableCount(const Parts &parts)
+int unbuyableCount(const Section &section)
 {
-    return static_cast<int>(partWarnings(parts).size());
+    return static_cast<int>(partWarnings(section).size());
 }
 
 }  // namespace zentavo::circuit

@@ -17,17 +17,18 @@ enum class PartKind { Resistor, Capacitor };
 
 struct PartWarning {
     int stage;              // 1-based; 0 for a single filter
-    std::string_view part;  // "r1", "r2", "r3" or "c"
+    std::string_view part;  // the part's key ("r1"), "c" for the capacitors
     double value;           // ohm or farad
     PartKind kind;
     bool tooLarge;  // else too small
 };
 
-// In R1, R2, R3, C order (the two capacitors are equal: one part); none
-// when every part can be bought. NaN is flagged too, as too small.
-std::vector<PartWarning> partWarnings(const Parts &parts, int stage = 0);
+// The resistors in the kind's order, then the capacitors as one part C
+// (every design makes them equal: the first stands for all); none when
+// every part can be bought. NaN is flagged too, as too small.
+std::vector<PartWarning> partWarnings(const Section &section, int stage = 0);
 
-std::vector<PartWarning> partWarnings(const std::vector<Parts> &stages);
+std::vector<PartWarning> partWarnings(const std::vector<Section> &stages);
 
 // A warning's words as one sentence takes them: the part's name ("R1"),
 // its value with the digits it takes to read outside the range ("10.00001
@@ -43,6 +44,6 @@ PartWarningTexts partWarningTexts(const PartWarning &warning);
 std::string partWarningReason(const PartWarning &warning);
 
 // How many of the parts partWarnings would flag.
-int unbuyableCount(const Parts &parts);
+int unbuyableCount(const Section &section);
 
 }  // namespace zentavo::circuit

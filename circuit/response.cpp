@@ -12,6 +12,17 @@ namespace {
 // the inverting filter's 180 degrees.
 constexpr double kPhaseResolution = 1e-9;
 
+ResponsePoint responseAt(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double frequency)
+{
+    std::complex<long double> h = 1;
+    for (const Section &s : stages)
+        h *= wideTransfer(s, opamp, frequency);
+    double phase = static_cast<double>(std::arg(h)) * 180 / std::numbers::pi;
+    if (phase <= -180 + kPhaseResolution)
+        phase += 360;
+    return {frequency, static_cast<double>(20 * std::log10(std::abs(h))), phase};
+}
+
 }  // namespace
 
 std::string decimal(double value)
@@ -33,68 +44,91 @@ SweepRange defaultSweep(double f0)
     return {f0 / 100, f0 * 100, 401};
 }
 
-SweepRange defaultSweep(std::span<const Parts> stages)
+SweepRange defaultSweep(std::span<const Section> stages)
 {
     // In logarithms, so that no product of the stages' f0 leaves the range.
     double lnSum = 0;
-    for (const Parts &p : stages)
-        lnSum += std::log(idealFigures(p).f0);
+    for (const Section &s : stages)
+        lnSum += std::log(idealFigures(s).f0);
     return defaultSweep(stages.empty() ? 1 : std::exp(lnSum / static_cast<double>(stages.size())));
+}
+
+// from (to / from)^t lands on round numbers where it can (100, 1000,
+// 10000); logarithms where the ratio leaves the range.
+SweepGrid::SweepGrid(const SweepRange &range)
+    : m_range(range)
+    , m_ratio(range.to / range.from)
+    , m_lnFrom(std::log(range.from))
+    , m_lnSpan(std::log(range.to) - m_lnFrom)
+    , m_ratioFinite(std::isfinite(m_ratio) && m_ratio > 0)
+{}
+
+double SweepGrid::operator[](int i) const
+{
+    if (i == 0)
+        return m_range.from;
+    if (i == m_range.points - 1)
+        return m_range.to;
+    const double last = m_range.points - 1;
+    return m_ratioFinite ? m_range.from * std::pow(m_ratio, i / last) : std::exp(m_lnFrom + m_lnSpan * i / last);
+}
+
+bool SweepGrid::rises() const
+{
+    for (int i = 1; i < size(); ++i)
+        if (!((*this)[i - 1] < (*this)[i]))
+            return false;
+    return true;
 }
 
 std::vector<double> sweepFrequencies(const SweepRange &range)
 {
+    const SweepGrid grid(range);
     std::vector<double> frequencies;
-    if (range.points < 1)
-        return frequencies;
-    frequencies.reserve(static_cast<std::size_t>(range.points));
-    // from (to / from)^t lands on round numbers where it can (100, 1000,
-    // 10000); logarithms where the ratio leaves the range.
-    const double ratio = range.to / range.from;
-    const bool ratioFinite = std::isfinite(ratio) && ratio > 0;
-    const double lnFrom = std::log(range.from);
-    const double lnSpan = std::log(range.to) - lnFrom;
-    const double last = range.points - 1;
-    frequencies.push_back(range.from);
-    for (int i = 1; i + 1 < range.points; ++i)
-        frequencies.push_back(ratioFinite ? range.from * std::pow(ratio, i / last)
-                                          : std::exp(lnFrom + lnSpan * i / last));
-    if (range.points > 1)
-        frequencies.push_back(range.to);
+    frequencies.reserve(static_cast<std::size_t>(grid.size()));
+    for (int i = 0; i < grid.size(); ++i)
+        frequencies.push_back(grid[i]);
     return frequencies;
 }
 
-std::vector<ResponsePoint> sweep(const Parts &parts, const std::optional<OpAmp> &opamp, const SweepRange &range)
+void sweepEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const SweepRange &range,
+               const std::function<void(const ResponsePoint &)> &row)
 {
-    return sweep(std::span(&parts, 1), opamp, range);
+    const SweepGrid grid(range);
+    for (int i = 0; i < grid.size(); ++i)
+        row(responseAt(stages, opamp, grid[i]));
 }
 
-std::vector<ResponsePoint> sweep(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<ResponsePoint> sweep(const Section &section, const std::optional<OpAmp> &opamp, const SweepRange &range)
+{
+    return sweep(std::span(&section, 1), opamp, range);
+}
+
+std::vector<ResponsePoint> sweep(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                  const SweepRange &range)
 {
     std::vector<ResponsePoint> points;
-    for (double f : sweepFrequencies(range)) {
-        std::complex<long double> h = 1;
-        for (const Parts &p : stages)
-            h *= wideTransfer(p, opamp ? &*opamp : nullptr, f);
-        double phase = static_cast<double>(std::arg(h)) * 180 / std::numbers::pi;
-        if (phase <= -180 + kPhaseResolution)
-            phase += 360;
-        points.push_back({f, static_cast<double>(20 * std::log10(std::abs(h))), phase});
-    }
+    points.reserve(static_cast<std::size_t>(SweepGrid(range).size()));
+    sweepEach(stages, opamp, range, [&](const ResponsePoint &p) { points.push_back(p); });
     return points;
 }
 
 // to_chars, unlike printf, ignores the locale a window may have set ("1,5").
+void appendResponseRow(std::string &csv, const ResponsePoint &point)
+{
+    csv += shortestDecimal(point.frequency);
+    csv += ',';
+    csv += decimal(point.gainDb);
+    csv += ',';
+    csv += decimal(point.phaseDeg);
+}
+
 std::string responseCsv(const std::vector<ResponsePoint> &points)
 {
-    std::string csv = "f_hz,gain_db,phase_deg\n";
+    std::string csv(kResponseCsvColumns);
+    csv += '\n';
     for (const ResponsePoint &p : points) {
-        csv += shortestDecimal(p.frequency);
-        csv += ',';
-        csv += decimal(p.gainDb);
-        csv += ',';
-        csv += decimal(p.phaseDeg);
+        appendResponseRow(csv, p);
         csv += '\n';
     }
     return csv;

@@ -4,6 +4,7 @@
 
 #include "circuit/filter.h"
 #include "circuit/prototype.h"
+#include "circuit/section_kind.h"
 
 #include <array>
 #include <span>
@@ -12,18 +13,19 @@
 
 namespace zentavo::circuit {
 
-// In this order everywhere: R1, R2, R3, C1 (from the middle node to the
-// output), C2 (from the middle node to the inverting input).
-inline constexpr std::size_t kPartCount = 5;
-inline constexpr std::array<std::string_view, kPartCount> kPartNames{"R1", "R2", "R3", "C1", "C2"};
+// One entry per part of a section, in its kind's order (the band-pass's: R1,
+// R2, R3, C1 from the middle node to the output, C2 from the middle node to
+// the inverting input); kPartNames are the band-pass's, every section's today.
+inline constexpr std::size_t kPartCount = kMaxSectionParts;
+inline const std::array<std::string_view, kPartCount> kPartNames = [] {
+    std::array<std::string_view, kPartCount> names{};
+    for (std::size_t i = 0; i < modelOf(SectionKind::MfbBandPass).parts.size(); ++i)
+        names[i] = modelOf(SectionKind::MfbBandPass).parts[i].name;
+    return names;
+}();
 
-// Of one stage's f0, Q and peak gain.
-struct StageSensitivity {
-    double f0, q, g;
-};
-
-// The closed forms, for any positive parts.
-std::array<StageSensitivity, kPartCount> stageSensitivities(const Parts &parts);
+// The kind's closed forms where it has them, for any positive parts.
+std::array<StageSensitivity, kPartCount> stageSensitivities(const Section &section);
 
 // Of a cascade's realised edges and peak gain (edges as realisedCascade
 // finds them for `prototype`).
@@ -33,7 +35,7 @@ struct BandSensitivity {
 
 // Every part of every stage, stages in signal order: central differences on
 // the realised figures.
-std::vector<std::array<BandSensitivity, kPartCount>> cascadeSensitivities(std::span<const Parts> stages,
+std::vector<std::array<BandSensitivity, kPartCount>> cascadeSensitivities(std::span<const Section> stages,
                                                                           const Prototype &prototype);
 
 // The part to tighten first: which of a column's sensitivities have the

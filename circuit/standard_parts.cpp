@@ -1,6 +1,8 @@
 // Standard resistors for a design: every combination of the candidates.
 #include "circuit/standard_parts.h"
 
+#include "circuit/section_kind.h"
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -23,39 +25,63 @@ std::pair<double, double> badness(const Figures &error)
 }
 
 template <class FiguresOf>
-StandardChoice bestOf(Series series, const Parts &ideal, const Figures &target, const FiguresOf &figuresOf)
+StandardChoice bestOf(Series series, const Section &ideal, const Figures &target, const FiguresOf &figuresOf)
 {
     // Where a value has no candidates (beyond the range) the ideal parts stand.
     const Figures idealRealised = figuresOf(ideal);
     StandardChoice best{ideal, ideal, target, idealRealised, errorPercent(idealRealised, target)};
     std::pair<double, double> bestBadness{INFINITY, INFINITY};
-    for (double r1 : candidates(series, ideal.r1))
-        for (double r2 : candidates(series, ideal.r2))
-            for (double r3 : candidates(series, ideal.r3)) {
-                const Parts parts{r1, r2, r3, ideal.c1, ideal.c2};
-                const Figures realised = figuresOf(parts);
-                const Figures error = errorPercent(realised, target);
-                const auto score = badness(error);
-                if (score < bestBadness) {
-                    bestBadness = score;
-                    best.chosen = parts;
-                    best.realised = realised;
-                    best.errorPercent = error;
-                }
-            }
+    forEachCombination(series, ideal, [&](const Section &parts) {
+        const Figures realised = figuresOf(parts);
+        const Figures error = errorPercent(realised, target);
+        const auto score = badness(error);
+        if (score < bestBadness) {
+            bestBadness = score;
+            best.chosen = parts;
+            best.realised = realised;
+            best.errorPercent = error;
+        }
+    });
     return best;
 }
 
 }  // namespace
 
-StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target)
+void forEachCombination(Series series, const Section &ideal, const std::function<void(const Section &)> &visit)
 {
-    return bestOf(series, ideal, target, idealFigures);
+    const std::span<const PartInfo> parts = modelOf(ideal).parts;
+    std::vector<std::size_t> resistors;
+    std::vector<std::vector<double>> choices;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        if (parts[i].type == PartType::Resistor) {
+            resistors.push_back(i);
+            choices.push_back(candidates(series, ideal.values[i]));
+            if (choices.back().empty())
+                return;
+        }
+    // An odometer over the choices, the last resistor turning fastest.
+    std::vector<std::size_t> at(resistors.size(), 0);
+    Section section = ideal;
+    for (;;) {
+        for (std::size_t k = 0; k < resistors.size(); ++k)
+            section.values[resistors[k]] = choices[k][at[k]];
+        visit(section);
+        std::size_t k = resistors.size();
+        while (k > 0 && ++at[k - 1] == choices[k - 1].size())
+            at[--k] = 0;
+        if (k == 0)
+            return;
+    }
 }
 
-StandardChoice chooseStandardParts(Series series, const Parts &ideal, const Figures &target, const OpAmp &opamp)
+StandardChoice chooseStandardParts(Series series, const Section &ideal, const Figures &target)
 {
-    return bestOf(series, ideal, target, [&opamp](const Parts &parts) { return realisedFigures(parts, opamp); });
+    return bestOf(series, ideal, target, [](const Section &parts) { return idealFigures(parts); });
+}
+
+StandardChoice chooseStandardParts(Series series, const Section &ideal, const Figures &target, const OpAmp &opamp)
+{
+    return bestOf(series, ideal, target, [&opamp](const Section &parts) { return realisedFigures(parts, opamp); });
 }
 
 }  // namespace zentavo::circuit

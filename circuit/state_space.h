@@ -5,28 +5,27 @@
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 
+#include <Eigen/Core>
+
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace zentavo::circuit::detail {
 
-// Square, row-major, in extended precision: the stages' rates may lie many
-// orders apart once an op-amp's pole is among them.
-struct Matrix {
-    std::size_t n = 0;
-    std::vector<long double> a;
+// In extended precision: the stages' rates may lie many orders apart once
+// an op-amp's pole is among them.
+using StateMatrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
 
-    explicit Matrix(std::size_t size)
-        : n(size)
-        , a(size * size)
-    {}
-    long double &operator()(std::size_t row, std::size_t column) { return a[row * n + column]; }
-    long double operator()(std::size_t row, std::size_t column) const { return a[row * n + column]; }
+// e^m.
+StateMatrix exponential(const StateMatrix &m);
+
+// A linear combination of states: what feeds a stage, what it puts out.
+struct Tap {
+    std::size_t state;
+    long double weight;
 };
-
-// e^m by scaling and squaring a Taylor series.
-Matrix exponential(const Matrix &m);
 
 // What drives the cascade's input. It lives in the state, so every step of
 // the state is exact whatever its length.
@@ -34,17 +33,17 @@ enum class Source { Step, Cosine, Sine };
 
 // x' = a x, y = c x, time in units of 1 / (2 pi reference).
 struct LinearSystem {
-    Matrix a;
+    StateMatrix a;
     std::vector<double> c, initial;
 };
 
 // The stages in signal order, each with its own op-amp of this kind when one
 // is given; `frequency` is the sine's, in Hz, like `reference`.
-LinearSystem cascadeSystem(std::span<const Parts> stages, const OpAmp *opamp, double reference, Source source,
-                           double frequency = 0);
+LinearSystem cascadeSystem(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference,
+                           Source source, double frequency = 0);
 
 // The geometric middle of the stages' ideal f0: the time unit's frequency.
-double referenceFrequency(std::span<const Parts> stages);
+double referenceFrequency(std::span<const Section> stages);
 
 // Walks a system in equal steps; the output and its rate of change (per
 // unit of time) at the current step.
@@ -85,6 +84,6 @@ struct PoleSpan {
     double fastest, slowestDecay;
 };
 
-PoleSpan poleSpan(std::span<const Parts> stages, const OpAmp *opamp, double reference);
+PoleSpan poleSpan(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference);
 
 }  // namespace zentavo::circuit::detail

@@ -4,6 +4,7 @@
 
 #include "circuit/cascade.h"
 #include "circuit/cascade_analysis.h"
+#include "circuit/section_kind.h"
 #include "circuit/state_space.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ using detail::LinearSystem;
 using detail::Source;
 using detail::Stepper;
 using Wide = long double;
-using WideComplex = std::complex<Wide>;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kSettleLevel = 0.01, kRiseLevel = 0.9;
@@ -121,7 +121,7 @@ double stepFor(const detail::PoleSpan &span, double fastest)
 }
 
 // In the system's time unit.
-double settleTime(std::span<const Parts> stages, const OpAmp *opamp, double reference)
+double settleTime(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, opamp, reference);
     const double quiet = kQuietTimeConstants / span.slowestDecay;
@@ -167,8 +167,8 @@ double settleTime(std::span<const Parts> stages, const OpAmp *opamp, double refe
 
 // The envelope |response to e^(j w t)| from the responses to the cosine and
 // the sine, each step read between its samples.
-double burstRiseTime(std::span<const Parts> stages, const OpAmp *opamp, double reference, double fm, double finalLevel,
-                     double delay)
+double burstRiseTime(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference, double fm,
+                     double finalLevel, double delay)
 {
     const detail::PoleSpan span = detail::poleSpan(stages, opamp, reference);
     // The envelope comes up within a few group delays; a low Q's slow mode,
@@ -193,25 +193,9 @@ double burstRiseTime(std::span<const Parts> stages, const OpAmp *opamp, double r
     return NAN;
 }
 
-// One stage's -d(phase)/d(omega) in s: with H = -(G/Q) p / Den(p) and
-// p = j f / f0 it is Re(Den'/Den) / w0, Den as in state_space.cpp.
-Wide stageDelay(const Parts &parts, const OpAmp *opamp, double frequency)
-{
-    const Figures f = idealFigures(parts);
-    const Wide w0 = 2 * std::numbers::pi_v<Wide> * f.f0;
-    const Wide invQ = 1 / static_cast<Wide>(f.q), tau = w0 * parts.r3 * parts.c2;
-    const WideComplex p(0, frequency / static_cast<Wide>(f.f0));
-    const WideComplex d = p * p + invQ * p + Wide(1), dTau = d + tau * p;
-    const Wide eps = opamp ? f.f0 / static_cast<Wide>(opamp->gbw) : 0;
-    const WideComplex alpha = opamp ? 1 / static_cast<Wide>(opamp->a0) + eps * p : WideComplex(0);
-    const WideComplex den = d + dTau * alpha;
-    const WideComplex slope = Wide(2) * p + invQ + (Wide(2) * p + invQ + tau) * alpha + dTau * eps;
-    return (slope / den).real() / w0;
-}
-
 // Largest minus smallest over [low, high] Hz: a grid in ln f, each inner
 // extreme refined by golden section.
-double delayVariation(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double low, double high)
+double delayVariation(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double low, double high)
 {
     const auto delay = [&](double x) { return groupDelay(stages, opamp, std::exp(x)); };
     const double a = std::log(low), b = std::log(high);
@@ -232,37 +216,56 @@ double delayVariation(std::span<const Parts> stages, const std::optional<OpAmp> 
 
 }  // namespace
 
-TimeFigures timeFigures(std::span<const Parts> stages, const std::optional<OpAmp> &opamp)
+TimeFigures timeFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
     const BuiltBand band = builtBand(stages, opamp);
-    const OpAmp *model = opamp ? &*opamp : nullptr;
     const double reference = detail::referenceFrequency(stages);
     const double unit = kTwoPi * reference;  // the system's time unit is 1 / unit s
-    const double atFm = opamp ? std::abs(cascadeTransfer(stages, std::vector<OpAmp>(stages.size(), *opamp), band.fm))
-                              : std::abs(cascadeTransfer(stages, band.fm));
+    const double atFm = std::abs(cascadeTransfer(stages, opamp, band.fm));
     TimeFigures figures{band.fm, 0, 0, 0, 0};
-    figures.settle = settleTime(stages, model, reference) / unit;
+    figures.settle = settleTime(stages, opamp, reference) / unit;
     figures.groupDelay = groupDelay(stages, opamp, band.fm);
-    figures.burstRise = burstRiseTime(stages, model, reference, band.fm, atFm, figures.groupDelay * unit) / unit;
+    figures.burstRise = burstRiseTime(stages, opamp, reference, band.fm, atFm, figures.groupDelay * unit) / unit;
     figures.groupDelayVariation = delayVariation(stages, opamp, band.fl, band.fh);
     return figures;
 }
 
-TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
-                      int points)
+double TimeGrid::operator[](int i) const
+{
+    return i == m_points - 1 ? m_to : m_to * (i / static_cast<double>(m_points - 1));
+}
+
+bool TimeGrid::rises() const
+{
+    for (int i = 1; i < m_points; ++i)
+        if (!((*this)[i - 1] < (*this)[i]))
+            return false;
+    return true;
+}
+
+void timeEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to, int points,
+              const std::function<void(const TimePoint &)> &row)
 {
     const double reference = detail::referenceFrequency(stages);
-    const double last = points - 1;
-    const double h = kTwoPi * reference * to / last;
-    const OpAmp *model = opamp ? &*opamp : nullptr;
-    Stepper step(cascadeSystem(stages, model, reference, Source::Step), h);
-    Stepper burst(cascadeSystem(stages, model, reference, Source::Sine, fm), h);
+    const double h = kTwoPi * reference * to / (points - 1);
+    Stepper step(cascadeSystem(stages, opamp, reference, Source::Step), h);
+    Stepper burst(cascadeSystem(stages, opamp, reference, Source::Sine, fm), h);
+    const TimeGrid grid(to, points);
+    for (int i = 0; i < points; ++i, step.advance(), burst.advance())
+        row({grid[i], step.output(), burst.output()});
+}
+
+TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+                      int points)
+{
     TimeCurves curves;
-    for (int i = 0; i < points; ++i, step.advance(), burst.advance()) {
-        curves.time.push_back(i == points - 1 ? to : to * (i / last));
-        curves.step.push_back(step.output());
-        curves.burst.push_back(burst.output());
-    }
+    for (auto *curve : {&curves.time, &curves.step, &curves.burst})
+        curve->reserve(static_cast<std::size_t>(std::max(points, 0)));
+    timeEach(stages, opamp, fm, to, points, [&](const TimePoint &p) {
+        curves.time.push_back(p.time);
+        curves.step.push_back(p.step);
+        curves.burst.push_back(p.burst);
+    });
     return curves;
 }
 
@@ -271,15 +274,15 @@ double defaultTimeSpan(const TimeFigures &figures)
     return std::max(kSpanOverSettle * figures.settle, kLeastPeriods / figures.fm);
 }
 
-double groupDelay(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency)
+double groupDelay(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double frequency)
 {
     Wide sum = 0;
-    for (const Parts &p : stages)
-        sum += stageDelay(p, opamp ? &*opamp : nullptr, frequency);
+    for (const Section &s : stages)
+        sum += modelOf(s).groupDelay(s, opamp, frequency);
     return static_cast<double>(sum);
 }
 
-std::vector<double> groupDelays(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<double> groupDelays(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                 const std::vector<double> &frequencies)
 {
     std::vector<double> delays;
@@ -289,7 +292,7 @@ std::vector<double> groupDelays(std::span<const Parts> stages, const std::option
     return delays;
 }
 
-TimeResponse timeResponse(std::span<const Parts> stages, const TimeOptions &options)
+TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options)
 {
     TimeResponse response;
     response.figures = timeFigures(stages, options.opamp);

@@ -6,6 +6,7 @@
 #include "circuit/opamp.h"
 #include "circuit/response.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,7 +24,7 @@ struct TimeFigures {
 };
 
 // Stages in signal order.
-TimeFigures timeFigures(std::span<const Parts> stages, const std::optional<OpAmp> &opamp = std::nullopt);
+TimeFigures timeFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp = std::nullopt);
 
 // The step and the burst (unit sine at `fm`) at `points` (2 or more) equal
 // steps from 0 to `to` s, each stage with its own op-amp of this kind when
@@ -32,17 +33,43 @@ struct TimeCurves {
     std::vector<double> time, step, burst;
 };
 
-TimeCurves timeCurves(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double fm, double to,
+TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to,
                       int points);
+
+// The curves' times one at a time: `points` equal steps from 0 to exactly `to`.
+class TimeGrid {
+public:
+    TimeGrid(double to, int points)
+        : m_to(to)
+        , m_points(points)
+    {}
+    int size() const { return m_points; }
+    double operator[](int i) const;
+    // Whether each time is after the one before: equal neighbours mean the
+    // span is too short for its points.
+    bool rises() const;
+
+private:
+    double m_to;
+    int m_points;
+};
+
+struct TimePoint {
+    double time, step, burst;
+};
+
+// Each point of the curves in order, handed to `row` as the state steps on.
+void timeEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to, int points,
+              const std::function<void(const TimePoint &)> &row);
 
 // The curves' default end: 1.5 times the settling time, and at least ten
 // periods of fm (figures with the op-amp the curves are drawn with).
 double defaultTimeSpan(const TimeFigures &figures);
 
 // -d(phase)/d(omega) in s, summed over the stages.
-double groupDelay(std::span<const Parts> stages, const std::optional<OpAmp> &opamp, double frequency);
+double groupDelay(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double frequency);
 
-std::vector<double> groupDelays(std::span<const Parts> stages, const std::optional<OpAmp> &opamp,
+std::vector<double> groupDelays(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                 const std::vector<double> &frequencies);
 
 // Everything a time plot shows, in one call: figures, curves over the
@@ -61,6 +88,6 @@ struct TimeResponse {
     std::vector<double> delayFrequencies, delays;  // Hz, s
 };
 
-TimeResponse timeResponse(std::span<const Parts> stages, const TimeOptions &options = {});
+TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options = {});
 
 }  // namespace zentavo::circuit

@@ -1,6 +1,8 @@
 // Worst case over the corners and a Monte Carlo spread of f0, Q and G.
 #include "circuit/tolerance.h"
 
+#include "circuit/section_kind.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,41 +18,27 @@ constexpr int kSamples = 10000;
 constexpr std::uint64_t kSeed = 0x5A454E5441564FULL;
 constexpr double kLowPercentile = 0.005, kHighPercentile = 0.995;
 
-std::array<double, 5> tolerances(const Tolerance &t)
+// Each part's relative tolerance, by its type.
+PartFactors tolerances(const Section &section, const Tolerance &t)
 {
     const double r = t.resistorPercent / 100, c = t.capacitorPercent / 100;
-    return {r, r, r, c, c};
+    PartFactors spread{};
+    const std::span<const PartInfo> parts = modelOf(section).parts;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        spread[i] = parts[i].type == PartType::Resistor ? r : c;
+    return spread;
 }
 
 struct Deviation {
     double f0, q, g;
 };
 
-// The figures' deviations depend only on each part's factor and on how the
-// parts share the two sums R1 + R2 and C1 + C2, never on their size: so
-// they are found from those shares, which stay finite for any parts.
-class Sensitivity {
-public:
-    explicit Sensitivity(const Parts &p)
-        : m_r1(p.r1 / (static_cast<long double>(p.r1) + p.r2))
-        , m_r2(p.r2 / (static_cast<long double>(p.r1) + p.r2))
-        , m_c1(p.c1 / (static_cast<long double>(p.c1) + p.c2))
-        , m_c2(p.c2 / (static_cast<long double>(p.c1) + p.c2))
-    {}
-
-    // Percent, for the factors of r1, r2, r3, c1, c2.
-    Deviation percent(const std::array<double, 5> &k) const
-    {
-        const double rSum = m_r1 * k[0] + m_r2 * k[1], cSum = m_c1 * k[3] + m_c2 * k[4];
-        const double f0 = std::sqrt(rSum / (k[0] * k[1] * k[2] * k[3] * k[4]));
-        const double b = cSum / (k[2] * k[3] * k[4]);
-        const double g = k[2] * k[4] / (k[0] * cSum);
-        return {100 * (f0 - 1), 100 * (f0 / b - 1), 100 * (g - 1)};
-    }
-
-private:
-    double m_r1, m_r2, m_c1, m_c2;
-};
+// Percent, for the parts' factors.
+Deviation percent(const Section &section, const PartFactors &factors)
+{
+    const FigureRatios ratio = modelOf(section).ratios(section, factors);
+    return {100 * (ratio.f0 - 1), 100 * (ratio.q - 1), 100 * (ratio.g - 1)};
+}
 
 // Uniform in [0, 1) from the top 53 bits: the same on every standard library,
 // unlike std::uniform_real_distribution.
@@ -59,9 +47,9 @@ double unitUniform(std::mt19937_64 &generator)
     return static_cast<double>(generator() >> 11) * 0x1.0p-53;
 }
 
-// Each sample's five draws in [-1, 1), part by part. The seed is fixed, so
+// Each sample's draws in [-1, 1), part by part. The seed is fixed, so
 // they are the same for every call: drawn once, they cost nothing afterwards.
-using Draws = std::array<double, 5>;
+using Draws = std::array<double, kMaxSectionParts>;
 
 const std::vector<Draws> &sampleDraws()
 {
@@ -141,20 +129,20 @@ private:
 
 }  // namespace
 
-Deviations worstCase(const Parts &parts, const Tolerance &tolerance)
+Deviations worstCase(const Section &section, const Tolerance &tolerance)
 {
-    const Sensitivity sensitivity(parts);
-    const std::array<double, 5> spread = tolerances(tolerance);
+    const PartFactors spread = tolerances(section, tolerance);
+    const std::size_t count = section.size();
     Deviations extremes{{INFINITY, -INFINITY}, {INFINITY, -INFINITY}, {INFINITY, -INFINITY}};
     auto widen = [](Range &range, double value) {
         range.low = std::min(range.low, value);
         range.high = std::max(range.high, value);
     };
-    for (unsigned corner = 0; corner < 32; ++corner) {
-        std::array<double, 5> factor;
-        for (unsigned part = 0; part < 5; ++part)
+    for (unsigned corner = 0; corner < 1u << count; ++corner) {
+        PartFactors factor{};
+        for (std::size_t part = 0; part < count; ++part)
             factor[part] = 1 + ((corner >> part) & 1 ? spread[part] : -spread[part]);
-        const Deviation d = sensitivity.percent(factor);
+        const Deviation d = percent(section, factor);
         widen(extremes.f0, d.f0);
         widen(extremes.q, d.q);
         widen(extremes.g, d.g);
@@ -162,16 +150,16 @@ Deviations worstCase(const Parts &parts, const Tolerance &tolerance)
     return extremes;
 }
 
-Deviations spread(const Parts &parts, const Tolerance &tolerance)
+Deviations spread(const Section &section, const Tolerance &tolerance)
 {
-    const Sensitivity sensitivity(parts);
-    const std::array<double, 5> spread = tolerances(tolerance);
+    const PartFactors spread = tolerances(section, tolerance);
+    const std::size_t count = section.size();
     Tails f0(kSamples), q(kSamples), g(kSamples);
     for (const Draws &draws : sampleDraws()) {
-        std::array<double, 5> factor;
-        for (std::size_t part = 0; part < 5; ++part)
+        PartFactors factor{};
+        for (std::size_t part = 0; part < count; ++part)
             factor[part] = 1 + spread[part] * draws[part];
-        const Deviation d = sensitivity.percent(factor);
+        const Deviation d = percent(section, factor);
         f0.add(d.f0);
         q.add(d.q);
         g.add(d.g);

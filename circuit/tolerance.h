@@ -18,11 +18,11 @@ struct Deviations {
     Range f0, q, g;
 };
 
-// Extremes over the 32 corners of the five parts at plus or minus tolerance.
-Deviations worstCase(const Parts &parts, const Tolerance &tolerance);
+// Extremes over the corners of the parts (32 for five) at plus or minus tolerance.
+Deviations worstCase(const Section &section, const Tolerance &tolerance);
 
 // 0.5th and 99.5th percentiles over 10,000 samples, each part uniform within
 // its tolerance; a fixed seed, so the same inputs give the same figures.
-Deviations spread(const Parts &parts, const Tolerance &tolerance);
+Deviations spread(const Section &section, const Tolerance &tolerance);
 
 }  // namespace zentavo::circuit

@@ -25,12 +25,12 @@ std::string source(const TranRange &range, double printStep)
 
 }  // namespace
 
-std::string tranNetlist(std::span<const Parts> stages, const OpAmp &opamp, const TranRange &range)
+std::string tranNetlist(std::span<const Section> stages, const OpAmp &opamp, const TranRange &range)
 {
     const double printStep = range.to / (range.points - 1);
     double fastest = range.burst.value_or(0);
-    for (const Parts &p : stages)
-        fastest = std::max(fastest, idealFigures(p).f0);
+    for (const Section &s : stages)
+        fastest = std::max(fastest, idealFigures(s).f0);
     const double longestStep = std::min(printStep, 1 / (kStepsPerPeriod * fastest));
     std::string text = netlistCircuit(stages, opamp, source(range, printStep));
     // interp prints at the printed steps rather than at every step taken.

@@ -20,6 +20,6 @@ struct TranRange {
 };
 
 // ngspice -b runs it as it stands and prints v(out) at each step.
-std::string tranNetlist(std::span<const Parts> stages, const OpAmp &opamp, const TranRange &range);
+std::string tranNetlist(std::span<const Section> stages, const OpAmp &opamp, const TranRange &range);
 
 }  // namespace zentavo::circuit

@@ -60,7 +60,7 @@ std::string_view prefixFor(int exponent)
 
 }  // namespace
 
-Parts partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad)
+Section partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad)
 {
     return equalCapacitors(ohmFromKiloohm(r1Kohm), ohmFromKiloohm(r2Kohm), ohmFromKiloohm(r3Kohm),
                            faradFromNanofarad(cNanofarad));

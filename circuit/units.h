@@ -42,7 +42,7 @@ inline double picoampsFromAmps(double amps)
 }
 
 // The Frequency page's fields as a filter with equal capacitors.
-Parts partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad);
+Section partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad);
 
 // Four significant digits at most, trailing zeros dropped, with the SI prefix
 // (f ... T) that puts the mantissa in [1, 1000) and the unit: "4.7 pF",

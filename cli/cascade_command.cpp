@@ -113,9 +113,9 @@ void requireFigures(const CascadeFigures &f)
         overflow();
 }
 
-void requireParts(const Parts &p)
+void requireParts(const Section &p)
 {
-    for (double value : {p.r1, p.r2, p.r3, p.c1})
+    for (double value : {p["R1"], p["R2"], p["R3"], p["C1"]})
         representable(value);
 }
 
@@ -133,7 +133,7 @@ CascadeDesign designOf(const Prototype &prototype, double low, double high, doub
     for (const Stage &s : design.stages)
         for (double value : {s.f0, s.q, s.gain})
             representable(value);
-    for (const Parts &p : design.parts)
+    for (const Section &p : design.parts)
         requireParts(p);
     return design;
 }
@@ -155,7 +155,7 @@ Analysis analyse(const CascadeDesign &design, const AnalysisRequest &request)
         throw NoFilter{"no standard parts of " + std::string(seriesName(request.series)) + " fit this design"};
     const Analysis &a = *outcome.analysis;
     if (a.compensated())
-        for (const Parts &p : a.built->parts)
+        for (const Section &p : a.built->parts)
             requireParts(p);
     requireFigures(a.ideal);
     for (const StageResult &s : a.stages)
@@ -202,13 +202,13 @@ Json stageJson(const Analysis &a, std::size_t position)
     const NodePeak &peak = result.headroom.peak;
     const Stage &s = a.built->stages[result.index];
     const StandardChoice &choice = *result.choice;
-    const Parts &ideal = choice.ideal, &chosen = choice.chosen;
+    const Section &ideal = choice.ideal, &chosen = choice.chosen;
     const Figures &realised = choice.realised, &error = choice.errorPercent;
     return {{"f0", s.f0},
             {"q", s.q},
             {"g", s.gain},
-            {"ideal", {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}}},
-            {"parts", {{"r1", chosen.r1}, {"r2", chosen.r2}, {"r3", chosen.r3}, {"c", chosen.c1}}},
+            {"ideal", {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}}},
+            {"parts", {{"r1", chosen["R1"]}, {"r2", chosen["R2"]}, {"r3", chosen["R3"]}, {"c", chosen["C1"]}}},
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
             {"gbw_needed", optionalJson(result.gbwNeeded)},
@@ -286,13 +286,13 @@ std::string stageText(const Analysis &a, std::size_t position)
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
     lines.addFigure(translations::kGainCaption, numberText(choice.target.g),
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal.r1, "ohm"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal.r2, "ohm"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal.r3, "ohm"));
-    lines.add("R1", siText(choice.chosen.r1, "ohm"));
-    lines.add("R2", siText(choice.chosen.r2, "ohm"));
-    lines.add("R3", siText(choice.chosen.r3, "ohm"));
-    lines.add("C", siText(choice.chosen.c1, "F"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal["R1"], "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal["R2"], "ohm"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal["R3"], "ohm"));
+    lines.add("R1", siText(choice.chosen["R1"], "ohm"));
+    lines.add("R2", siText(choice.chosen["R2"], "ohm"));
+    lines.add("R3", siText(choice.chosen["R3"], "ohm"));
+    lines.add("C", siText(choice.chosen["C1"], "F"));
     const auto withError = [](const std::string &text, double error) {
         return text + " (" + signedFixed(error) + " %)";
     };

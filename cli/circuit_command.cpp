@@ -6,6 +6,7 @@
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
 #include "cli/noise_command.h"
+#include "cli/opamps_command.h"
 #include "cli/page_command.h"
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
@@ -20,6 +21,7 @@
 #include "circuit/defaults.h"
 #include "circuit/netlist.h"
 #include "circuit/response.h"
+#include "circuit/time_response.h"
 #include "circuit/units.h"
 
 #include <algorithm>
@@ -53,10 +55,10 @@ void runPage(std::string_view pageName, std::span<const std::string_view> fields
 
 // Groups of R1 R2 R3 C, one per stage in signal order; every part positive
 // before any arithmetic, then the Frequency page's faults, then SI units.
-std::vector<Parts> readStages(std::span<const std::string_view> fields)
+std::vector<Section> readStages(std::span<const std::string_view> fields)
 {
     const std::size_t count = fields.size() / kBuiltFieldCount;
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (std::size_t s = 0; s < count; ++s) {
         const auto group = fields.subspan(s * kBuiltFieldCount, kBuiltFieldCount);
         std::array<double, kBuiltFieldCount> values;
@@ -66,8 +68,8 @@ std::vector<Parts> readStages(std::span<const std::string_view> fields)
             values[i] = readPart(name, group[i]);
         }
         runPage("frequency", group);
-        const Parts parts = partsFromPageUnits(values[0], values[1], values[2], values[3]);
-        for (double part : {parts.r1, parts.r2, parts.r3, parts.c1})
+        const Section parts = partsFromPageUnits(values[0], values[1], values[2], values[3]);
+        for (double part : {parts["R1"], parts["R2"], parts["R3"], parts["C1"]})
             representable(part);
         stages.push_back(parts);
     }
@@ -83,14 +85,14 @@ std::string reportText(const Analysis &a)
     const OpAmp &opamp = a.request.opamp;
     Lines lines;
     if (choice) {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice->ideal.r1, "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice->ideal.r2, "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice->ideal.r3, "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice->ideal["R1"], "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice->ideal["R2"], "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice->ideal["R3"], "ohm"));
     }
-    lines.add("R1", siText(stage.parts.r1, "ohm"));
-    lines.add("R2", siText(stage.parts.r2, "ohm"));
-    lines.add("R3", siText(stage.parts.r3, "ohm"));
-    lines.add("C", siText(stage.parts.c1, "F"));
+    lines.add("R1", siText(stage.parts["R1"], "ohm"));
+    lines.add("R2", siText(stage.parts["R2"], "ohm"));
+    lines.add("R3", siText(stage.parts["R3"], "ohm"));
+    lines.add("C", siText(stage.parts["C1"], "F"));
     // Compensated parts meet the target with the op-amp: their errors are that line's.
     const bool compensated = a.compensated();
     if (choice)
@@ -140,13 +142,13 @@ Json reportJson(const Analysis &a, std::optional<Series> series)
     if (a.compensated())
         json["compensated"] = true;
     if (choice) {
-        const Parts &ideal = choice->ideal;
-        json["ideal"] = {{"r1", ideal.r1}, {"r2", ideal.r2}, {"r3", ideal.r3}};
+        const Section &ideal = choice->ideal;
+        json["ideal"] = {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}};
         json["target"] = figuresJson(choice->target);
         json["error_percent"] = figuresJson(choice->errorPercent);
     }
-    const Parts &p = stage.parts;
-    json["parts"] = {{"r1", p.r1}, {"r2", p.r2}, {"r3", p.r3}, {"c", p.c1}};
+    const Section &p = stage.parts;
+    json["parts"] = {{"r1", p["R1"]}, {"r2", p["R2"]}, {"r3", p["R3"]}, {"c", p["C1"]}};
     json["realised"] = figuresJson(stage.realised);
     const Tolerance &tolerance = a.request.tolerance;
     json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
@@ -176,12 +178,12 @@ void requireReport(const Analysis &a)
     requireFigures(stage.realised);
     requireFigures(stage.withOpAmp);
     if (stage.choice) {
-        const Parts &ideal = stage.choice->ideal;
-        for (double value : {ideal.r1, ideal.r2, ideal.r3})
+        const Section &ideal = stage.choice->ideal;
+        for (double value : {ideal["R1"], ideal["R2"], ideal["R3"]})
             representable(value);
         requireFigures(stage.choice->target);
     }
-    for (double value : {stage.parts.r1, stage.parts.r2, stage.parts.r3, stage.parts.c1})
+    for (double value : {stage.parts["R1"], stage.parts["R2"], stage.parts["R3"], stage.parts["C1"]})
         representable(value);
     if (a.gbwNeeded)
         representable(*a.gbwNeeded);
@@ -245,10 +247,10 @@ std::string runParts(const Arguments &args)
     std::array<double, 5> v;
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = readNumber(pageFields[i]).value;
-    const std::optional<Parts> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    const std::optional<Section> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
     if (!ideal)
         throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
-    for (double part : {ideal->r1, ideal->r2, ideal->r3, ideal->c1})
+    for (double part : {(*ideal)["R1"], (*ideal)["R2"], (*ideal)["R3"], (*ideal)["C1"]})
         representable(part);
     AnalysisRequest request = reportRequest(tolerance, opamp);
     request.series = *series;
@@ -257,8 +259,8 @@ std::string runParts(const Arguments &args)
     AnalysisOutcome outcome = analyseDesign(input, request);
     if (!outcome.analysis)
         throw NoFilter{noCompensation(outcome.problem.gbwNeeded)};
-    for (double part : {outcome.analysis->built->parts.front().r1, outcome.analysis->built->parts.front().r2,
-                        outcome.analysis->built->parts.front().r3})
+    for (double part : {outcome.analysis->built->parts.front()["R1"], outcome.analysis->built->parts.front()["R2"],
+                        outcome.analysis->built->parts.front()["R3"]})
         representable(part);
     return reportOutput(*outcome.analysis, args, series);
 }
@@ -269,7 +271,7 @@ std::string runCheck(const Arguments &args)
     const OpAmp opamp = readOpAmp(args);
     if (args.fields.size() != kBuiltFieldCount)
         throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
-    const std::vector<Parts> stages = readStages(args.fields);
+    const std::vector<Section> stages = readStages(args.fields);
     return reportOutput(analyseBuilt(stages, reportRequest(tolerance, opamp)), args, std::nullopt);
 }
 
@@ -294,27 +296,55 @@ void requireEnds(const SweepRange &range, const Arguments &args)
         throw UsageProblem{"the sweep must run from a lower to a higher frequency"};
 }
 
-std::string runResponse(const Arguments &args)
+// The response CSV, with a last column group_delay_s when `delay`; every
+// row is checked before the first is written.
+struct ResponseCsv {
+    std::vector<Section> stages;
+    std::optional<OpAmp> opamp;
+    SweepRange range;
+    bool delay;
+
+    void check() const
+    {
+        sweepEach(stages, opamp, range, [&](const ResponsePoint &p) {
+            if (!std::isfinite(p.frequency) || !std::isfinite(p.gainDb) || !std::isfinite(p.phaseDeg))
+                overflow();
+            if (delay && !std::isfinite(groupDelay(stages, opamp, p.frequency)))
+                overflow();
+        });
+    }
+
+    void operator()(BlockWriter &out) const
+    {
+        std::string row(kResponseCsvColumns);
+        row += delay ? ",group_delay_s\n" : "\n";
+        out.add(row);
+        sweepEach(stages, opamp, range, [&](const ResponsePoint &p) {
+            row.clear();
+            appendResponseRow(row, p);
+            if (delay)
+                row.append(",").append(decimal(groupDelay(stages, opamp, p.frequency)));
+            row += '\n';
+            out.add(row);
+        });
+    }
+};
+
+CommandText runResponse(const Arguments &args)
 {
     const std::optional<OpAmp> opamp =
         args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
     const int points = readPoints(args, defaultSweep(1).points);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
-    const std::vector<Parts> stages = readStagesOf("response", args);
+    const std::vector<Section> stages = readStagesOf("response", args);
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{from.value_or(fallback.from), to.value_or(fallback.to), points};
     requireEnds(range, args);
-    const std::vector<ResponsePoint> response = sweep(stages, opamp, range);
-    for (std::size_t i = 1; i < response.size(); ++i)
-        if (!(response[i - 1].frequency < response[i].frequency))
-            throw UsageProblem{sweepText(range) + " is too narrow for " + std::to_string(points) + " points"};
-    const bool finite = std::ranges::all_of(response, [](const ResponsePoint &p) {
-        return std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg);
-    });
-    if (!finite)
-        overflow();
-    return args[Option::GroupDelay] ? withGroupDelay(responseCsv(response), stages, opamp, response)
-                                    : responseCsv(response);
+    if (!SweepGrid(range).rises())
+        throw UsageProblem{sweepText(range) + " is too narrow for " + std::to_string(points) + " points"};
+    const ResponseCsv csv{stages, opamp, range, args[Option::GroupDelay].has_value()};
+    csv.check();
+    return Rows(csv);
 }
 
 std::string runNetlist(const Arguments &args)
@@ -329,8 +359,8 @@ std::string runNetlist(const Arguments &args)
         throw UsageProblem{"--tran and --noise are different analyses: choose one"};
     if (!args[Option::Noise] && (args[Option::VoltageNoise] || args[Option::CurrentNoise]))
         throw UsageProblem{"--en and --in belong to netlist --noise"};
-    const OpAmpNoise noise = readOpAmpNoise(args);
-    const std::vector<Parts> stages = readStagesOf("netlist", args);
+    const OpAmp noisy = readOpAmpNoise(args, opamp);
+    const std::vector<Section> stages = readStagesOf("netlist", args);
     // The op-amp's time constant is the pole's capacitor; its noise, resistors.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
     if (args[Option::Tran])
@@ -341,19 +371,26 @@ std::string runNetlist(const Arguments &args)
         throw UsageProblem{*problem};
     if (!args[Option::Noise])
         return netlist(stages, opamp, range);
-    const NoiseResistors resistors = noiseResistors(noise);
+    const NoiseResistors resistors = noiseResistors(noisy);
     for (const std::optional<double> &r : {resistors.en, resistors.in})
         if (r)
             representable(*r);
-    return noiseNetlist(stages, opamp, noise, range);
+    return noiseNetlist(stages, noisy, range);
 }
 
 struct CommandForm {
     std::string_view name;
     std::string_view synopsis;  // the fields
     std::span<const Option> options;
-    std::string (*run)(const Arguments &);
+    CommandText (*run)(const Arguments &);
 };
+
+// A command whose text is written whole.
+template <std::string (*run)(const Arguments &)>
+CommandText whole(const Arguments &args)
+{
+    return run(args);
+}
 
 constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
                                                Option::OpenLoopGain, Option::Json};
@@ -366,19 +403,20 @@ constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopG
                                                 Option::To,    Option::Tran,         Option::Burst,
                                                 Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
-constexpr std::array<CommandForm, 7> kCommands{{
-    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, runParts},
-    {"check", "R1 R2 R3 C", kReportOptions, runCheck},
+constexpr std::array<CommandForm, 8> kCommands{{
+    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>},
+    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>},
     {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
-    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, runNetlist},
+    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>},
     {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
-    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, runCascade},
+    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>},
     {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
+    {"opamps", "", kOpampsOptions, whole<runOpamps>},
 }};
 
 }  // namespace
 
-std::vector<Parts> readStagesOf(std::string_view command, const Arguments &args)
+std::vector<Section> readStagesOf(std::string_view command, const Arguments &args)
 {
     if (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0)
         throw UsageProblem{std::string(command) + " takes field texts R1 R2 R3 C, one group per stage, got "
@@ -395,7 +433,9 @@ std::string circuitSynopses()
 {
     std::string synopses;
     for (const CommandForm &command : kCommands) {
-        synopses.append("  zentavo-calc ").append(command.name).append(" ").append(command.synopsis);
+        synopses.append("  zentavo-calc ").append(command.name);
+        if (!command.synopsis.empty())
+            synopses.append(" ").append(command.synopsis);
         for (Option option : command.options) {
             const OptionForm &form = formOf(option);
             synopses.append(" [").append(form.flag);
@@ -414,7 +454,8 @@ CommandOutput runCircuitCommand(std::string_view name, std::span<const std::stri
     if (command == kCommands.end())
         return {kUsage, {}, "unknown command " + quoted(name)};
     try {
-        return {kResults, command->run(sortArguments(command->name, command->options, args)), {}};
+        CommandText text = command->run(sortArguments(command->name, command->options, args));
+        return {kResults, std::move(text.text), {}, std::move(text.rows)};
     } catch (const UsageProblem &problem) {
         return {kUsage, {}, problem.text};
     } catch (const NoFilter &noFilter) {
@@ -423,6 +464,8 @@ CommandOutput runCircuitCommand(std::string_view name, std::span<const std::stri
         return {kFault, {}, fault.text + "\n"};
     } catch (const ArithmeticFault &fault) {
         return {kFault, {}, std::string(fault.what()) + "\n"};
+    } catch (const FileProblem &problem) {
+        return {problem.status, {}, problem.text};
     }
 }
 

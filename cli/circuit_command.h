@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 
 #include "circuit/filter.h"
 
@@ -18,11 +19,12 @@ namespace zentavo::cli {
 struct CommandOutput {
     int status = 0;
     std::string out, err;
+    Rows rows = {};  // after `out`, made as they are written
 };
 
 // The fields as groups of R1 R2 R3 C, one per stage in signal order, each
 // read as the Frequency page reads it, in SI units.
-std::vector<circuit::Parts> readStagesOf(std::string_view command, const Arguments &args);
+std::vector<circuit::Section> readStagesOf(std::string_view command, const Arguments &args);
 
 bool isCircuitCommand(std::string_view name);
 

@@ -54,9 +54,12 @@ std::string usage()
              "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
              "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
              "writes the op-amps' noise and a .noise analysis for ngspice.\n"
+             "opamps lists the op-amp catalogue: real parts' datasheet figures and the\n"
+             "user's own, from opamps.tsv beside zentavo.ini (--json in SI units).\n"
              "\n"
              "Exit status: 0 results, 1 the page clears (no such filter), 2 a fault,\n"
-             "64 a usage error, 74 when writing (or, with --batch, reading) fails.\n";
+             "64 a usage error, 74 when writing (or, with --batch, reading) fails,\n"
+             "78 when the user's op-amp catalogue is not one.\n";
 }
 
 // The reason and where to read more: the whole usage would bury the reason.
@@ -92,7 +95,7 @@ int runCircuit(std::string_view name, std::span<const std::string_view> args)
     const zentavo::cli::CommandOutput output = zentavo::cli::runCircuitCommand(name, args);
     if (output.status == kUsage)
         return usageError(output.err);
-    return zentavo::cli::finish(output.out, output.err, output.status);
+    return zentavo::cli::finish(output.out, output.err, output.status, output.rows);
 }
 
 }  // namespace

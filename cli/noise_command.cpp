@@ -33,10 +33,7 @@ double readTemperature(const Arguments &args)
 
 NoiseInputs readInputs(const Arguments &args)
 {
-    const OpAmpNoise noise = readOpAmpNoise(args);
     NoiseInputs inputs;
-    inputs.en = noise.en;
-    inputs.in = noise.in;
     inputs.temperatureC = readTemperature(args);
     inputs.fullScale = optionNumber(args, Option::FullScale, kDefaultFullScale);
     inputs.from = optionalNumber(args, Option::From);
@@ -59,22 +56,40 @@ std::string bandText(const NoiseBand &band)
     return siText(band.rms, "V") + " rms";
 }
 
-std::string noiseCsv(const NoiseCurves &curves)
-{
-    std::string text = "f_hz,total";
-    for (std::size_t i = 0; i < curves.sources.size(); ++i)
-        for (NoiseSource s : kNoiseSources)
-            text.append(",").append(std::to_string(i + 1)).append(".").append(noiseSourceKey(s));
-    text += "\n";
-    for (std::size_t p = 0; p < curves.frequency.size(); ++p) {
-        text += shortestDecimal(curves.frequency[p]) + "," + decimal(curves.total[p]);
-        for (const auto &stage : curves.sources)
-            for (const std::vector<double> &source : stage)
-                text += "," + decimal(source[p]);
-        text += "\n";
+// A row per point of the sweep: the total, then each stage's sources.
+struct NoiseCsv {
+    std::vector<Section> stages;
+    OpAmp opamp;
+    NoiseInputs inputs;
+    SweepRange range;
+
+    // Before the first row is written.
+    void check() const
+    {
+        noiseEach(stages, opamp, inputs, range, [](const NoisePoint &p) {
+            if (!std::isfinite(p.density.total))
+                overflow();
+        });
     }
-    return text;
-}
+
+    void operator()(BlockWriter &out) const
+    {
+        std::string row = "f_hz,total";
+        for (std::size_t i = 0; i < stages.size(); ++i)
+            for (NoiseSource s : kNoiseSources)
+                row.append(",").append(std::to_string(i + 1)).append(".").append(noiseSourceKey(s));
+        row += "\n";
+        out.add(row);
+        noiseEach(stages, opamp, inputs, range, [&](const NoisePoint &p) {
+            row.assign(shortestDecimal(p.frequency)).append(",").append(decimal(p.density.total));
+            for (const PerSource &stage : p.density.stages)
+                for (double source : stage)
+                    row.append(",").append(decimal(source));
+            row += "\n";
+            out.add(row);
+        });
+    }
+};
 
 // An end the user gave is theirs to fix; one that follows from the filter
 // and leaves the range is a fault. `what` is "band" or "sweep".
@@ -88,29 +103,27 @@ void requireEnds(double from, double to, const NoiseInputs &inputs, const std::s
         throw UsageProblem{"the " + what + " must run from a lower to a higher frequency"};
 }
 
-std::string curvesOutput(std::span<const Parts> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
+CommandText curvesOutput(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs, int points)
 {
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{inputs.from.value_or(fallback.from), inputs.to.value_or(fallback.to), points};
     requireEnds(range.from, range.to, inputs, "sweep");
-    const NoiseCurves curves = noiseCurves(stages, opamp, inputs, range);
-    for (std::size_t i = 1; i < curves.frequency.size(); ++i)
-        if (!(curves.frequency[i - 1] < curves.frequency[i]))
-            throw UsageProblem{"the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to)
-                               + " Hz is too narrow for " + std::to_string(points) + " points"};
-    for (double value : curves.total)
-        if (!std::isfinite(value))
-            overflow();
-    return noiseCsv(curves);
+    if (!SweepGrid(range).rises())
+        throw UsageProblem{"the sweep from " + shortestDecimal(range.from) + " to " + shortestDecimal(range.to)
+                           + " Hz is too narrow for " + std::to_string(points) + " points"};
+    const NoiseCsv csv{{stages.begin(), stages.end()}, opamp, inputs, range};
+    csv.check();
+    return Rows(csv);
 }
 
 }  // namespace
 
-OpAmpNoise readOpAmpNoise(const Arguments &args)
+OpAmp readOpAmpNoise(const Arguments &args, OpAmp opamp)
 {
-    return {
-        voltsFromNanovolts(optionNumber(args, Option::VoltageNoise, nanovoltsFromVolts(kDefaultVoltageNoise), true)),
-        ampsFromPicoamps(optionNumber(args, Option::CurrentNoise, picoampsFromAmps(kDefaultCurrentNoise), true))};
+    opamp.en =
+        voltsFromNanovolts(optionNumber(args, Option::VoltageNoise, nanovoltsFromVolts(kDefaultVoltageNoise), true));
+    opamp.in = ampsFromPicoamps(optionNumber(args, Option::CurrentNoise, picoampsFromAmps(kDefaultCurrentNoise), true));
+    return opamp;
 }
 
 Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)
@@ -122,8 +135,8 @@ Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpA
                                {"source", std::string(noiseSourceKey(s))},
                                {"density", figures.atFm.stages[i][static_cast<std::size_t>(s)]}});
     return {{"temperature_c", inputs.temperatureC},
-            {"en", inputs.en},
-            {"in", inputs.in},
+            {"en", opamp.en},
+            {"in", opamp.in},
             {"gbw", opamp.gbw},
             {"a0", opamp.a0},
             {"fm", figures.fm},
@@ -140,8 +153,8 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
 {
     Lines lines;
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hőmérséklet"), numberText(inputs.temperatureC) + " °C");
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő feszültségzaja"), densityText(inputs.en));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő áramzaja"), siText(inputs.in, "A/√Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő feszültségzaja"), densityText(opamp.en));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő áramzaja"), siText(opamp.in, "A/√Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"), siText(figures.fm, "Hz"));
@@ -172,16 +185,16 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
     return text + band.text();
 }
 
-std::string runNoise(const Arguments &args)
+CommandText runNoise(const Arguments &args)
 {
-    const OpAmp opamp = readOpAmp(args);
+    const OpAmp opamp = readOpAmpNoise(args, readOpAmp(args));
     const NoiseInputs inputs = readInputs(args);
     if (args[Option::Json] && args[Option::Csv])
         throw UsageProblem{"noise writes --json or --csv, not both"};
     if (args[Option::Points] && !args[Option::Csv])
         throw UsageProblem{"--points belongs to noise --csv"};
     const int points = readPoints(args, defaultSweep(1).points);
-    const std::vector<Parts> stages = readStagesOf("noise", args);
+    const std::vector<Section> stages = readStagesOf("noise", args);
     if (args[Option::Csv])
         return curvesOutput(stages, opamp, inputs, points);
     const NoiseFigures figures = noiseFigures(stages, opamp, inputs);

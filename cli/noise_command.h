@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/output.h"
 #include "cli/report_format.h"
 
 #include "circuit/netlist.h"
@@ -18,7 +19,7 @@ inline constexpr std::array<Option, 11> kNoiseOptions{
     Option::To,           Option::FullScale,    Option::Json, Option::Csv,          Option::Points};
 
 // --en NV and --in PA (zero allowed) in SI units.
-circuit::OpAmpNoise readOpAmpNoise(const Arguments &args);
+circuit::OpAmp readOpAmpNoise(const Arguments &args, circuit::OpAmp opamp);
 
 // The keys of `noise --json`, in SI units.
 Json noiseJson(const circuit::NoiseFigures &figures, const circuit::NoiseInputs &inputs, const circuit::OpAmp &opamp);
@@ -28,6 +29,6 @@ std::string noiseText(const circuit::NoiseFigures &figures, const circuit::Noise
                       const circuit::OpAmp &opamp);
 
 // R1 R2 R3 C [R1 R2 R3 C ...]: the noise summary, JSON or CSV.
-std::string runNoise(const Arguments &args);
+CommandText runNoise(const Arguments &args);
 
 }  // namespace zentavo::cli

@@ -32,12 +32,26 @@ void reportWriteFailure(int error)
     writeAll(STDERR_FILENO, message);
 }
 
-int finish(std::string_view out, std::string_view err, int status)
+void BlockWriter::flush()
 {
-    if (!writeAll(STDOUT_FILENO, out)) {
-        const int error = errno;
+    if (!writeAll(m_fd, m_block))
+        throw WriteFailure{errno};
+    m_block.clear();
+}
+
+int finish(std::string_view out, std::string_view err, int status, const Rows &rows)
+{
+    try {
+        if (!writeAll(STDOUT_FILENO, out))
+            throw WriteFailure{errno};
+        if (rows) {
+            BlockWriter writer(STDOUT_FILENO);
+            rows(writer);
+            writer.flush();
+        }
+    } catch (const WriteFailure &failure) {
         writeAll(STDERR_FILENO, err);
-        reportWriteFailure(error);
+        reportWriteFailure(failure.error);
         return kIoError;
     }
     writeAll(STDERR_FILENO, err);

@@ -54,7 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 1)
         args.clear();
 
-    const zentavo::cli::CommandOutput output = zentavo::cli::runCircuitCommand(command, args);
+    zentavo::cli::CommandOutput output = zentavo::cli::runCircuitCommand(command, args);
+    if (output.rows) {
+        zentavo::cli::BlockWriter kept;
+        output.rows(kept);
+        output.out += kept.take();
+    }
     const int status = output.status;
     check(status == 0 || status == 1 || status == 2 || status == 64, "exit status", command);
     if (status == 0) {

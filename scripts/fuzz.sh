@@ -32,7 +32,7 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
 passed=0
 failed=0
-for name in read_number pages ini_reader settings_roundtrip circuit_commands; do
+for name in read_number pages ini_reader settings_roundtrip circuit_commands opamp_catalogue; do
     work="$build/fuzz-runs/$name"
     rm -rf "$work"
     mkdir -p "$work/corpus"

@@ -115,4 +115,14 @@ QString settingsPath(const QString &executablePath, const QStringList &installFo
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + u'/' + info.fileName();
 }
 
+QStringList installFolders(const QString &installBindir)
+{
+    return {QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"), installBindir};
+}
+
+QString besideSettings(const QString &settingsPath, const QString &fileName)
+{
+    return QFileInfo(settingsPath).absolutePath() + u'/' + fileName;
+}
+
 }  // namespace zentavo::settings

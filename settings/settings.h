@@ -42,4 +42,12 @@ int tabIndexFromText(const QString &text);
 // the same file name in the user's configuration folder.
 QString settingsPath(const QString &executablePath, const QStringList &installFolders);
 
+// Where packages and installs put programs: /usr/bin, /usr/local/bin and the
+// build's own install folder `installBindir`.
+QStringList installFolders(const QString &installBindir);
+
+// A file of the user's kept in the folder of the settings file at
+// `settingsPath`: "/home/u/.config/zentavo/opamps.tsv".
+QString besideSettings(const QString &settingsPath, const QString &fileName);
+
 }  // namespace zentavo::settings

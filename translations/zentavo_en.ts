@@ -598,6 +598,38 @@ Details:</translation>
         <source>Az ideális alkatrészek a műveleti erősítőhöz tervezve.</source>
         <translation>The ideal parts are designed for the op-amp.</translation>
     </message>
+    <message>
+        <source>Név</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Tápfeszültség</source>
+        <translation>Supply</translation>
+    </message>
+    <message>
+        <source>Kimenet a sínektől</source>
+        <translation>Output from the rails</translation>
+    </message>
+    <message>
+        <source>Bemenet a sínektől</source>
+        <translation>Input from the rails</translation>
+    </message>
+    <message>
+        <source>Forrás</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>A sínektől: V− felől / V+ felől, a kimenet zárójelben írt terhelésen; negatív: a sínen túl.</source>
+        <translation>From the rails: from V− / from V+, the output at the load in brackets; negative: beyond the rail.</translation>
+    </message>
+    <message>
+        <source>* a felhasználó alkatrésze (%1)</source>
+        <translation>* the user&apos;s part (%1)</translation>
+    </message>
+    <message>
+        <source>** a felhasználó alkatrésze a beépített helyett (%1)</source>
+        <translation>** the user&apos;s part in place of the built-in one (%1)</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::CascadeSection</name>

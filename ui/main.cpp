@@ -15,8 +15,7 @@
 namespace {
 
 // Where packages and installs put the program: it keeps no settings there.
-const QStringList kInstallFolders{QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/bin"),
-                                  QStringLiteral(ZENTAVO_INSTALL_BINDIR)};
+const QStringList kInstallFolders = zentavo::settings::installFolders(QStringLiteral(ZENTAVO_INSTALL_BINDIR));
 
 // Outside the close path nobody can answer an error box: stderr it is.
 void saveOrReport(zentavo::ui::MainWindow &window)

@@ -16,7 +16,7 @@ using namespace zentavo::circuit;
 
 TEST(AnalysisTest, TypedPartsGatherEveryFigureOfTheStage)
 {
-    const Parts parts{8.2e3, 82, 33e3, 100e-9, 110e-9};
+    const Section parts{8.2e3, 82, 33e3, 100e-9, 110e-9};
     AnalysisRequest request;
     request.tolerance = {2, 10};
     request.opamp = {1e6, 1e5};
@@ -46,11 +46,11 @@ TEST(AnalysisTest, ThePagesDesignIsItsStandardPartsForThePagesQ)
     const StandardChoice expected =
         chooseStandardParts(Series::E24, *idealDesign(950, 1050, -2, 100e-9, 10), designTargets(950, 1050, -2, 10));
     ASSERT_TRUE(stage.choice);
-    EXPECT_EQ(stage.parts.r1, expected.chosen.r1);
-    EXPECT_EQ(stage.parts.r2, expected.chosen.r2);
-    EXPECT_EQ(stage.parts.r3, expected.chosen.r3);
+    EXPECT_EQ(stage.parts["R1"], expected.chosen["R1"]);
+    EXPECT_EQ(stage.parts["R2"], expected.chosen["R2"]);
+    EXPECT_EQ(stage.parts["R3"], expected.chosen["R3"]);
     EXPECT_EQ(stage.realised.f0, expected.realised.f0);
-    EXPECT_NEAR(stage.choice->ideal.r3, 31830.989, 1e-3);
+    EXPECT_NEAR(stage.choice->ideal["R3"], 31830.989, 1e-3);
     EXPECT_TRUE(outcome.analysis->gbwNeeded);
     EXPECT_FALSE(pageDesign(950, 1050, 200, 100e-9, 10).design.exists()) << "|G| beyond 2 Q^2";
 }
@@ -83,12 +83,12 @@ TEST_P(AnalysisOrderTest, TheOrderForHeadroomMovesOnlyTheOrder)
     request.ordering = StageOrdering::Headroom;
     const Analysis best = *analyseDesign(input, request).analysis;
 
-    const std::vector<Parts> chosen = ascending.ascendingParts();
+    const std::vector<Section> chosen = ascending.ascendingParts();
     EXPECT_EQ(best.order, bestOrder(chosen, request.opamp, request.noise).order);
     EXPECT_NE(best.order, ascending.order) << "a case where the order matters";
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        EXPECT_EQ(best.ascendingParts()[i].r1, chosen[i].r1) << i;
-        EXPECT_EQ(best.ascendingParts()[i].r3, chosen[i].r3) << i;
+        EXPECT_EQ(best.ascendingParts()[i]["R1"], chosen[i]["R1"]) << i;
+        EXPECT_EQ(best.ascendingParts()[i]["R3"], chosen[i]["R3"]) << i;
         EXPECT_EQ(best.stages[i].index, best.order[i]);
     }
     for (const auto figures : {&Analysis::realised, &Analysis::withOpAmp}) {
@@ -128,7 +128,7 @@ TEST(AnalysisTest, CostlyFiguresOnlyWhenAsked)
         const Stage &stage = input.design.stages[s.index];
         const StandardChoice own = chooseStandardParts(request.series, input.design.parts[s.index],
                                                        {stage.f0, stage.f0 / stage.q, stage.gain, stage.q});
-        EXPECT_EQ(s.parts.r2, own.chosen.r2);
+        EXPECT_EQ(s.parts["R2"], own.chosen["R2"]);
     }
     request.costly.noiseCurves = SweepRange{500, 2000, 11};
     request.costly.timeCurves = true;
@@ -156,9 +156,8 @@ TEST(AnalysisTest, AJointChoiceMadeElsewhereIsTheSameAnalysis)
     EXPECT_EQ(handed.evaluated, inPlace.evaluated);
     request.opamp.a0 = 1e3;
     const Analysis lowGain = *analyseDesign(input, request, nullptr, &*joint).analysis;
-    const std::vector<Parts> parts = lowGain.ascendingParts();
-    EXPECT_EQ(lowGain.gbwNeeded,
-              cascadeGbwNeeded(parts, std::vector<double>(parts.size(), 1e3), input.design.request.prototype));
+    const std::vector<Section> parts = lowGain.ascendingParts();
+    EXPECT_EQ(lowGain.gbwNeeded, cascadeGbwNeeded(parts, 1e3, input.design.request.prototype));
     EXPECT_EQ(lowGain.realised.fh, inPlace.realised.fh);
 }
 

@@ -42,13 +42,13 @@ class CascadeSpice : public testing::TestWithParam<SpiceCase> {};
 TEST_P(CascadeSpice, SimulatedGainMatchesTheLibraryAtEveryFrequency)
 {
     const SpiceCase &c = GetParam();
-    const std::vector<Parts> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
+    const std::vector<Section> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
     ASSERT_FALSE(stages.empty());
     std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zentavo-cascade-XXXXXX";
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     const std::string circuit = dir + "/cascade.cir", data = dir + "/response.txt", log = dir + "/log.txt";
     const SweepRange range{c.fl / 2, c.fh * 2, 301};
-    std::string text = netlist(std::span<const Parts>(stages), c.opamp, range);
+    std::string text = netlist(std::span<const Section>(stages), c.opamp, range);
     const std::string end = ".end\n";
     ASSERT_TRUE(text.ends_with(end));
     text.resize(text.size() - end.size());
@@ -56,14 +56,13 @@ TEST_P(CascadeSpice, SimulatedGainMatchesTheLibraryAtEveryFrequency)
     const int status = std::system((std::string(NGSPICE_PATH) + " -b " + circuit + " > " + log + " 2>&1").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(log);
 
-    const std::vector<OpAmp> opamps(stages.size(), c.opamp);
     std::istringstream lines(readAll(data));
     int compared = 0;
     for (std::string line; std::getline(lines, line);) {
         double f, magnitude;
         if (std::sscanf(line.c_str(), "%lf %lf", &f, &magnitude) != 2)
             continue;
-        const double expected = 20 * std::log10(std::abs(cascadeTransfer(stages, opamps, f)));
+        const double expected = 20 * std::log10(std::abs(cascadeTransfer(stages, c.opamp, f)));
         EXPECT_NEAR(20 * std::log10(magnitude), expected, 0.01) << f << " Hz";
         ++compared;
     }
@@ -76,4 +75,4 @@ TEST_P(CascadeSpice, SimulatedGainMatchesTheLibraryAtEveryFrequency)
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeSpice, testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace cascade_spice_test

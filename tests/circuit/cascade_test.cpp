@@ -192,11 +192,11 @@ TEST(CascadeDesignTest, TextbookFourthOrderButterworth)
         EXPECT_LT(relative(design.stages[i].f0, book[i].f0), 1e-3) << i;
         EXPECT_LT(relative(design.stages[i].q, book[i].q), 1e-3) << i;
         EXPECT_LT(relative(design.stages[i].gain, book[i].gain), 1e-3) << i;
-        EXPECT_LT(relative(design.parts[i].r1, book[i].r1), 0.01) << i;
-        EXPECT_LT(relative(design.parts[i].r2, book[i].r2), 0.01) << i;
-        EXPECT_LT(relative(design.parts[i].r3, book[i].r3), 0.01) << i;
-        EXPECT_EQ(design.parts[i].c1, 10e-9);
-        EXPECT_EQ(design.parts[i].c2, 10e-9);
+        EXPECT_LT(relative(design.parts[i]["R1"], book[i].r1), 0.01) << i;
+        EXPECT_LT(relative(design.parts[i]["R2"], book[i].r2), 0.01) << i;
+        EXPECT_LT(relative(design.parts[i]["R3"], book[i].r3), 0.01) << i;
+        EXPECT_EQ(design.parts[i]["C1"], 10e-9);
+        EXPECT_EQ(design.parts[i]["C2"], 10e-9);
     }
 }
 
@@ -241,9 +241,9 @@ TEST(CascadeDesignTest, IdealCascadeMeetsWhatWasAsked)
         EXPECT_NEAR(f.rippleDb, ripples ? d.prototype.rippleDb : 0, 1e-8) << d.name;
 
         const double fm = std::sqrt(d.fl * d.fh);
-        const double each = std::abs(transfer(design.parts[0], fm));
-        for (const Parts &p : design.parts)
-            EXPECT_LT(relative(std::abs(transfer(p, fm)), each), 1e-12) << d.name;
+        const double each = std::abs(transfer(design.parts[0], std::nullopt, fm));
+        for (const Section &p : design.parts)
+            EXPECT_LT(relative(std::abs(transfer(p, std::nullopt, fm)), each), 1e-12) << d.name;
         for (std::size_t i = 0; i < design.parts.size(); ++i) {
             const Figures stage = idealFigures(design.parts[i]);
             EXPECT_LT(relative(stage.f0, design.stages[i].f0), 1e-12) << d.name << " stage " << i;
@@ -251,7 +251,7 @@ TEST(CascadeDesignTest, IdealCascadeMeetsWhatWasAsked)
             EXPECT_LT(relative(stage.g, design.stages[i].gain), 1e-12) << d.name << " stage " << i;
         }
         // At fm the whole is real: |H| centreLevel with the sign (-1)^n.
-        const Complex centre = cascadeTransfer(design.parts, fm);
+        const Complex centre = cascadeTransfer(design.parts, std::nullopt, fm);
         EXPECT_EQ(design.sign, d.prototype.order % 2 ? -1 : 1) << d.name;
         EXPECT_LT(relative(centre.real() * design.sign, std::abs(d.gain) * centreLevel(d.prototype)), 1e-12) << d.name;
         EXPECT_LT(std::abs(centre.imag()), 1e-9 * std::abs(centre)) << d.name;
@@ -319,7 +319,7 @@ TEST(CascadeDesignTest, InputsOutOfRangeAreRejected)
 
 // ---------------------------------------------------------- realised figures
 
-const Parts kSingleStages[] = {
+const Section kSingleStages[] = {
     equalCapacitors(7957.747, 80.381, 31830.989, 100e-9),
     {8.2e3, 82, 33e3, 220e-9, 47e-9},
     {10e3, 10e3, 10e3, 10e-9, 22e-9},
@@ -328,7 +328,7 @@ const Parts kSingleStages[] = {
 
 // f0 near either end of the double range, where fl fh and the products of
 // the parts leave it.
-const Parts kFarStages[] = {
+const Section kFarStages[] = {
     equalCapacitors(1e3, 1e3, 1e3, 1e291),
     equalCapacitors(1e3, 1e3, 1e3, 1e-209),
     {1e-3, 1e-5, 1e-1, 1e-160, 1e-150},
@@ -338,9 +338,9 @@ const Parts kFarStages[] = {
 // and its closed-form B and G are exact.
 TEST(RealisedCascadeTest, OneStageMatchesTheClosedForms)
 {
-    std::vector<Parts> stages(std::begin(kSingleStages), std::end(kSingleStages));
+    std::vector<Section> stages(std::begin(kSingleStages), std::end(kSingleStages));
     stages.insert(stages.end(), std::begin(kFarStages), std::end(kFarStages));
-    for (const Parts &p : stages) {
+    for (const Section &p : stages) {
         const Figures closed = idealFigures(p);
         for (const Prototype &prototype : {Prototype{Family::Butterworth, 1}, Prototype{Family::Bessel, 3}}) {
             const CascadeFigures f = realisedCascade(std::span(&p, 1), prototype);
@@ -361,7 +361,7 @@ TEST(RealisedCascadeTest, RippleIsTheDipBetweenTheOuterMaxima)
         double f1, f2, q;
     };
     for (const Case &c : {Case{1000, 1100, 20}, Case{1000, 1500, 5}, Case{1000, 1040, 50}}) {
-        const std::vector<Parts> parts = {
+        const std::vector<Section> parts = {
             *idealDesign(c.f1 * (1 - 1 / (2 * c.q)), c.f1 * (1 + 1 / (2 * c.q)), 1, 10e-9, c.q),
             *idealDesign(c.f2 * (1 - 1 / (2 * c.q)), c.f2 * (1 + 1 / (2 * c.q)), 1, 10e-9, c.q)};
         const CascadeFigures f = realisedCascade(parts, prototype);
@@ -370,23 +370,23 @@ TEST(RealisedCascadeTest, RippleIsTheDipBetweenTheOuterMaxima)
         double outside = 0;  // the most |H| beyond the -3 dB edges
         for (int i = 0; i <= 200000; ++i) {
             const double at = 0.5 * f1 * std::pow(4 * f2 / f1, i / 200000.0);
-            const double level = std::abs(cascadeTransfer(parts, at));
+            const double level = std::abs(cascadeTransfer(parts, std::nullopt, at));
             peak = std::max(peak, level);
             if (at < f.fl3db || at > f.fh3db)
                 outside = std::max(outside, level);
         }
         for (int i = 0; i <= 200000; ++i)
-            dip = std::min(dip, std::abs(cascadeTransfer(parts, f1 + (f2 - f1) * i / 200000.0)));
+            dip = std::min(dip, std::abs(cascadeTransfer(parts, std::nullopt, f1 + (f2 - f1) * i / 200000.0)));
         EXPECT_GE(f.g, peak * (1 - 1e-14)) << c.f2;
         EXPECT_LT(relative(f.g, peak), 1e-6) << c.f2;
         EXPECT_NEAR(f.rippleDb, 20 * std::log10(peak / dip), 1e-6) << c.f2;
         EXPECT_GT(f.rippleDb, 0.01) << c.f2;
         // Both edges at the ripple level below the peak.
-        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fl)), f.g * edgeLevel(prototype)), 1e-9);
-        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fh)), f.g * edgeLevel(prototype)), 1e-9);
+        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, std::nullopt, f.fl)), f.g * edgeLevel(prototype)), 1e-9);
+        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, std::nullopt, f.fh)), f.g * edgeLevel(prototype)), 1e-9);
         // The -3 dB edges at half the peak's power, outside the ripple band.
-        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fl3db)), f.g * std::sqrt(0.5)), 1e-9);
-        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, f.fh3db)), f.g * std::sqrt(0.5)), 1e-9);
+        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, std::nullopt, f.fl3db)), f.g * std::sqrt(0.5)), 1e-9);
+        EXPECT_LT(relative(std::abs(cascadeTransfer(parts, std::nullopt, f.fh3db)), f.g * std::sqrt(0.5)), 1e-9);
         EXPECT_LE(outside, f.g * std::sqrt(0.5) * (1 + 1e-9));
         EXPECT_LT(f.fl3db, f.fl);
         EXPECT_GT(f.fh3db, f.fh);
@@ -400,17 +400,16 @@ TEST(RealisedCascadeTest, OpAmpModelAgreesWithTheStageModel)
 {
     for (const DesignCase &d : kDesigns) {
         const CascadeDesign design = designCascade(requestOf(d));
-        const std::vector<OpAmp> ideal(design.parts.size(), OpAmp{1e18, 1e15});
         const CascadeFigures exact = realisedCascade(design.parts, d.prototype);
-        const CascadeFigures nearly = realisedCascade(design.parts, ideal, d.prototype);
+        const CascadeFigures nearly = realisedCascade(design.parts, OpAmp{1e18, 1e15}, d.prototype);
         EXPECT_LT(relative(nearly.fl, exact.fl), 1e-9) << d.name;
         EXPECT_LT(relative(nearly.fh, exact.fh), 1e-9) << d.name;
         EXPECT_LT(relative(nearly.g, exact.g), 1e-9) << d.name;
     }
-    for (const Parts &p : kSingleStages) {
+    for (const Section &p : kSingleStages) {
         const OpAmp opamp{1e6, 1e5};
         const Figures stage = realisedFigures(p, opamp);
-        const CascadeFigures f = realisedCascade(std::span(&p, 1), std::span(&opamp, 1), {Family::Butterworth, 1});
+        const CascadeFigures f = realisedCascade(std::span(&p, 1), opamp, {Family::Butterworth, 1});
         EXPECT_LT(relative(f.b, stage.b), 1e-6);
         EXPECT_LT(relative(f.g, stage.g), 1e-6);
     }
@@ -425,25 +424,18 @@ TEST(RealisedCascadeTest, GbwNeededIsTheThresholdWithinOnePercent)
     for (const DesignCase &d : kDesigns) {
         const CascadeDesign design = designCascade(requestOf(d));
         // Stages of Q near 1000 need an open-loop gain far above 2 Q^2.
-        std::vector<double> a0(design.parts.size(), 1e10);
-        a0.back() = 5e9;  // each stage its own op-amp
+        const double a0 = 5e9;
         const std::optional<double> gbw = cascadeGbwNeeded(design.parts, a0, d.prototype);
         ASSERT_TRUE(gbw.has_value()) << d.name;
         const CascadeFigures ideal = realisedCascade(design.parts, d.prototype);
-        auto with = [&](double g) {
-            std::vector<OpAmp> opamps;
-            for (double a : a0)
-                opamps.push_back({g, a});
-            return realisedCascade(design.parts, opamps, d.prototype);
-        };
+        auto with = [&](double g) { return realisedCascade(design.parts, OpAmp{g, a0}, d.prototype); };
         EXPECT_TRUE(within(with(*gbw), ideal)) << d.name;
         EXPECT_TRUE(within(with(*gbw * 4), ideal)) << d.name;
         EXPECT_FALSE(within(with(*gbw / 1.02), ideal)) << d.name;
     }
     // An open-loop gain below what the stages need: no GBW is enough.
     const CascadeDesign narrow = designCascade(requestOf(kDesigns[3]));
-    const std::vector<double> weak(narrow.parts.size(), 50);
-    EXPECT_FALSE(cascadeGbwNeeded(narrow.parts, weak, kDesigns[3].prototype).has_value());
+    EXPECT_FALSE(cascadeGbwNeeded(narrow.parts, 50, kDesigns[3].prototype).has_value());
 }
 
 // -------------------------------------------------------- standard parts
@@ -480,13 +472,14 @@ std::vector<RandomDesign> randomDesigns(int count)
 void expectCandidatesOnly(const RandomDesign &r, const CascadeChoice &choice)
 {
     for (std::size_t i = 0; i < choice.stages.size(); ++i) {
-        const Parts &ideal = r.design.parts[i], &chosen = choice.stages[i].chosen;
-        for (auto [value, wanted] : {std::pair{chosen.r1, ideal.r1}, {chosen.r2, ideal.r2}, {chosen.r3, ideal.r3}}) {
+        const Section &ideal = r.design.parts[i], &chosen = choice.stages[i].chosen;
+        for (auto [value, wanted] :
+             {std::pair{chosen["R1"], ideal["R1"]}, {chosen["R2"], ideal["R2"]}, {chosen["R3"], ideal["R3"]}}) {
             const std::vector<double> offered = candidates(r.series, wanted);
             EXPECT_NE(std::ranges::find(offered, value), offered.end()) << value;
         }
-        EXPECT_EQ(chosen.c1, ideal.c1);
-        EXPECT_EQ(chosen.c2, ideal.c2);
+        EXPECT_EQ(chosen["C1"], ideal["C1"]);
+        EXPECT_EQ(chosen["C2"], ideal["C2"]);
     }
 }
 
@@ -501,13 +494,13 @@ TEST(CascadePartsTest, JointChoiceIsNeverWorseThanStageByStage)
         // Both keys are what scoring those parts on their own gives.
         const CascadeScore joint = scoreOf(cascadeErrors(r.design, choice->parts()));
         EXPECT_NEAR(joint.worst, choice->score.worst, 1e-12);
-        std::vector<Parts> own;
+        std::vector<Section> own;
         for (const StandardChoice &s : choice->stageByStage) {
             own.push_back(s.chosen);
             const StandardChoice alone = chooseStandardParts(r.series, s.ideal, s.target);
-            EXPECT_EQ(alone.chosen.r1, s.chosen.r1);
-            EXPECT_EQ(alone.chosen.r2, s.chosen.r2);
-            EXPECT_EQ(alone.chosen.r3, s.chosen.r3);
+            EXPECT_EQ(alone.chosen["R1"], s.chosen["R1"]);
+            EXPECT_EQ(alone.chosen["R2"], s.chosen["R2"]);
+            EXPECT_EQ(alone.chosen["R3"], s.chosen["R3"]);
         }
         EXPECT_EQ(scoreOf(cascadeErrors(r.design, own)), choice->stageByStageScore);
         expectCandidatesOnly(r, *choice);
@@ -522,16 +515,16 @@ TEST(CascadePartsTest, ExhaustiveSearchFindsTheBestOfAll)
     const std::optional<CascadeChoice> choice = chooseCascadeParts(Series::E12, design);
     ASSERT_TRUE(choice.has_value());
     EXPECT_TRUE(choice->exhaustive);
-    std::vector<std::vector<Parts>> options(2);
+    std::vector<std::vector<Section>> options(2);
     for (std::size_t i = 0; i < 2; ++i)
-        for (double r1 : candidates(Series::E12, design.parts[i].r1))
-            for (double r2 : candidates(Series::E12, design.parts[i].r2))
-                for (double r3 : candidates(Series::E12, design.parts[i].r3))
+        for (double r1 : candidates(Series::E12, design.parts[i]["R1"]))
+            for (double r2 : candidates(Series::E12, design.parts[i]["R2"]))
+                for (double r3 : candidates(Series::E12, design.parts[i]["R3"]))
                     options[i].push_back(equalCapacitors(r1, r2, r3, 10e-9));
     EXPECT_EQ(choice->evaluated, static_cast<long long>(options[0].size() * options[1].size()));
     CascadeScore best{INFINITY, INFINITY};
-    for (const Parts &a : options[0])
-        for (const Parts &b : options[1])
+    for (const Section &a : options[0])
+        for (const Section &b : options[1])
             best = std::min(best, scoreOf(cascadeErrors(design, std::vector{a, b})));
     EXPECT_NEAR(choice->score.worst, best.worst, 1e-12);
     EXPECT_NEAR(choice->score.sumSquares, best.sumSquares, 1e-12);
@@ -551,12 +544,12 @@ TEST(CascadePartsTest, PassesEndWhereNoSingleStageChangeHelps)
         const std::optional<CascadeChoice> choice = chooseCascadeParts(Series::E24, design);
         ASSERT_TRUE(choice.has_value());
         EXPECT_FALSE(choice->exhaustive);
-        const std::vector<Parts> chosen = choice->parts();
+        const std::vector<Section> chosen = choice->parts();
         for (std::size_t i = 0; i < chosen.size(); ++i)
-            for (double r1 : candidates(Series::E24, design.parts[i].r1))
-                for (double r2 : candidates(Series::E24, design.parts[i].r2))
-                    for (double r3 : candidates(Series::E24, design.parts[i].r3)) {
-                        std::vector<Parts> changed = chosen;
+            for (double r1 : candidates(Series::E24, design.parts[i]["R1"]))
+                for (double r2 : candidates(Series::E24, design.parts[i]["R2"]))
+                    for (double r3 : candidates(Series::E24, design.parts[i]["R3"])) {
+                        std::vector<Section> changed = chosen;
                         changed[i] = equalCapacitors(r1, r2, r3, request.c);
                         const CascadeScore score = scoreOf(cascadeErrors(design, changed));
                         EXPECT_GE(score.worst, choice->score.worst - 1e-12)
@@ -595,7 +588,9 @@ TEST(CascadePartsTest, ReportsEachStageAndTheWhole)
     EXPECT_NEAR(choice->errors.fh3, (whole.fh3db - ideal.fh3db) / 200, 1e-9);
     EXPECT_NEAR(choice->errors.g, whole.g / 2 - 1, 1e-9);
     const auto against = [&](double f) {
-        return std::abs(cascadeTransfer(choice->parts(), f)) / std::abs(cascadeTransfer(design.parts, f)) - 1;
+        return std::abs(cascadeTransfer(choice->parts(), std::nullopt, f))
+                   / std::abs(cascadeTransfer(design.parts, std::nullopt, f))
+               - 1;
     };
     EXPECT_NEAR(choice->errors.centre, against(std::sqrt(1900.0 * 2100)), 1e-12);
     EXPECT_NEAR(choice->errors.atFl, against(1900), 1e-12);
@@ -637,7 +632,7 @@ TEST(CascadeSpreadTest, NoToleranceMeansNoDeviation)
 // peak gain is that spread's G.
 TEST(CascadeSpreadTest, OneStageGainMatchesTheSingleStageSpread)
 {
-    for (const Parts &p : kSingleStages)
+    for (const Section &p : kSingleStages)
         for (const Tolerance &t : {Tolerance{1, 1}, Tolerance{5, 10}, Tolerance{20, 0}}) {
             const std::optional<CascadeDeviations> cascade = cascadeSpread(std::span(&p, 1), {Family::Bessel, 1}, t);
             ASSERT_TRUE(cascade.has_value());
@@ -669,4 +664,4 @@ TEST(CascadeSpreadTest, WiderToleranceWidensTheSpreadAndRepeatsExactly)
     }
 }
 
-}  // namespace
+}  // namespace cascade_test

@@ -28,13 +28,13 @@ std::string readFile(const std::string &path)
 }
 
 // |V(out)| by frequency, simulated from `stages` with `opamp`.
-std::map<double, double> simulate(const std::vector<Parts> &stages, const OpAmp &opamp, const SweepRange &range)
+std::map<double, double> simulate(const std::vector<Section> &stages, const OpAmp &opamp, const SweepRange &range)
 {
     std::string dir = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/zentavo-comp-XXXXXX";
     if (::mkdtemp(dir.data()) == nullptr)
         return {};
     const std::string circuit = dir + "/cascade.cir", data = dir + "/response.txt", log = dir + "/log.txt";
-    std::string text = netlist(std::span<const Parts>(stages), opamp, range);
+    std::string text = netlist(std::span<const Section>(stages), opamp, range);
     text.resize(text.size() - std::string(".end\n").size());
     std::ofstream(circuit) << text << ".control\nrun\nwrdata " << data << " vm(out)\n.endc\n.end\n";
     const int status = std::system((std::string(NGSPICE_PATH) + " -b " + circuit + " > " + log + " 2>&1").c_str());
@@ -82,4 +82,4 @@ TEST(CompensationSpice, BookExampleLandsOnItsBandInNgspice)
     EXPECT_LT(at(plain, 10500), 0.5);
 }
 
-}  // namespace
+}  // namespace compensation_spice_test

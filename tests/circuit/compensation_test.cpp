@@ -93,10 +93,10 @@ class CompensatedStageTest : public testing::TestWithParam<StageCase> {};
 TEST_P(CompensatedStageTest, WithTheOpAmpTheStageMeetsItsTarget)
 {
     const StageCase &c = GetParam();
-    const std::optional<Parts> parts = compensateStage(c.target, c.c, c.opamp);
+    const std::optional<Section> parts = compensateStage(c.target, c.c, c.opamp);
     ASSERT_TRUE(parts.has_value());
-    EXPECT_EQ(parts->c1, c.c);
-    EXPECT_EQ(parts->c2, c.c);
+    EXPECT_EQ((*parts)["C1"], c.c);
+    EXPECT_EQ((*parts)["C2"], c.c);
     const Level level = [&](double f) { return std::abs(transfer(*parts, c.opamp, f)); };
     const Swept s = sweep(level, c.target.f0 / 20, c.target.f0 * 20);
     EXPECT_NEAR(s.fPeak / c.target.f0, 1, 1e-6);
@@ -138,11 +138,11 @@ TEST_P(CompensatedCascadeTest, WithTheOpAmpsTheWholeLandsOnItsBand)
     ASSERT_TRUE(compensation.exists());
     ASSERT_TRUE(compensation.design.opamp.has_value());
     EXPECT_EQ(compensation.design.opamp->gbw, c.opamp.gbw);
-    const std::vector<Parts> &parts = compensation.design.parts;
-    const std::vector<OpAmp> opamps(parts.size(), c.opamp);
+    const std::vector<Section> &parts = compensation.design.parts;
     const double low = c.request.fl / 20, high = c.request.fh * 20;
-    const Swept ideal = sweep([&](double f) { return std::abs(cascadeTransfer(design.parts, f)); }, low, high);
-    const Swept built = sweep([&](double f) { return std::abs(cascadeTransfer(parts, opamps, f)); }, low, high);
+    const Swept ideal =
+        sweep([&](double f) { return std::abs(cascadeTransfer(design.parts, std::nullopt, f)); }, low, high);
+    const Swept built = sweep([&](double f) { return std::abs(cascadeTransfer(parts, c.opamp, f)); }, low, high);
     const double b = c.request.fh - c.request.fl;
     EXPECT_NEAR((built.fl3 - ideal.fl3) / b, 0, c.bandTolerance);
     EXPECT_NEAR((built.fh3 - ideal.fh3) / b, 0, c.bandTolerance);
@@ -206,8 +206,8 @@ TEST(CompensationTest, TooSlowAnOpAmpNamesTheGbwThatWouldDo)
     EXPECT_FALSE(compensateCascade(design, {*none.gbwNeeded / 1.02, 2e5}).exists());
     // The design comes back as it was.
     for (std::size_t i = 0; i < design.parts.size(); ++i) {
-        EXPECT_EQ(none.design.parts[i].r2, design.parts[i].r2);
-        EXPECT_EQ(none.design.parts[i].r3, design.parts[i].r3);
+        EXPECT_EQ(none.design.parts[i]["R2"], design.parts[i]["R2"]);
+        EXPECT_EQ(none.design.parts[i]["R3"], design.parts[i]["R3"]);
     }
 }
 
@@ -233,4 +233,4 @@ TEST(CompensationTest, TooLittleOpenLoopGainHasNoGbw)
     EXPECT_FALSE(compensationGbwNeeded(target, 10e-9, 20).has_value());
 }
 
-}  // namespace
+}  // namespace compensation_test

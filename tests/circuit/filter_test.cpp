@@ -22,7 +22,7 @@ void expectRelNear(double actual, double expected, double relative, const char *
     EXPECT_NEAR(actual, expected, relative * std::abs(expected)) << what;
 }
 
-const Parts kEqualCapacitorParts[] = {
+const Section kEqualCapacitorParts[] = {
     equalCapacitors(75e3, 2.49e3, 150e3, 330e-9), equalCapacitors(7957.747, 80.381, 31830.989, 100e-9),
     equalCapacitors(10e3, 10e3, 10e3, 10e-9),     equalCapacitors(159.155e3, 79.617, 3.183e6, 1e-6),
     equalCapacitors(1, 1e6, 1e3, 1e-12),
@@ -31,17 +31,17 @@ const Parts kEqualCapacitorParts[] = {
 TEST(IdealFiguresTest, EqualCapacitorsGiveTheFrequencyPageFormulas)
 {
     namespace page = zentavo::formulas;
-    for (const Parts &p : kEqualCapacitorParts) {
+    for (const Section &p : kEqualCapacitorParts) {
         const Figures f = idealFigures(p);
-        const double f0 = page::centreFrequency(p.r1, p.r2, p.r3, p.c1);
+        const double f0 = page::centreFrequency(p["R1"], p["R2"], p["R3"], p["C1"]);
         expectRelNear(f.f0, f0, kClose, "f0");
-        expectRelNear(f.b, page::bandwidth(p.r3, p.c1), kClose, "B");
-        expectRelNear(f.g, page::gain(p.r1, p.r3), kClose, "G");
-        expectRelNear(f.q, page::qualityFactor(p.r3, p.c1, f0), kClose, "Q");
+        expectRelNear(f.b, page::bandwidth(p["R3"], p["C1"]), kClose, "B");
+        expectRelNear(f.g, page::gain(p["R1"], p["R3"]), kClose, "G");
+        expectRelNear(f.q, page::qualityFactor(p["R3"], p["C1"], f0), kClose, "Q");
     }
 }
 
-const Parts kAnyParts[] = {
+const Section kAnyParts[] = {
     {75e3, 2.49e3, 150e3, 330e-9, 330e-9},
     {8.2e3, 82, 33e3, 220e-9, 47e-9},
     {10e3, 1e3, 100e3, 1e-9, 4.7e-9},
@@ -52,14 +52,15 @@ const Parts kAnyParts[] = {
 // and |H| = G / sqrt 2 at f0 (sqrt(1 + 1/(4 Q Q)) -/+ 1/(2 Q)).
 TEST(IdealFiguresTest, AgreeWithTheTransferFunctionForAnyCapacitors)
 {
-    for (const Parts &p : kAnyParts) {
+    for (const Section &p : kAnyParts) {
         const Figures f = idealFigures(p);
-        const std::complex<double> atPeak = transfer(p, f.f0);
+        const std::complex<double> atPeak = transfer(p, std::nullopt, f.f0);
         expectRelNear(atPeak.real(), -f.g, 1e-12, "H(f0)");
         EXPECT_NEAR(atPeak.imag(), 0, 1e-12 * f.g);
         const double root = std::sqrt(1 + 1 / (4 * f.q * f.q));
         for (double edge : {f.f0 * (root - 1 / (2 * f.q)), f.f0 * (root + 1 / (2 * f.q))})
-            expectRelNear(std::abs(transfer(p, edge)), f.g / std::numbers::sqrt2, 1e-12, "|H| at an edge");
+            expectRelNear(std::abs(transfer(p, std::nullopt, edge)), f.g / std::numbers::sqrt2, 1e-12,
+                          "|H| at an edge");
         expectRelNear(f.q, f.f0 / f.b, kClose, "Q = f0 / B");
     }
 }
@@ -90,23 +91,23 @@ TEST(IdealDesignTest, ShowsWhatTheComponentsPageShows)
     for (const DesignCase &d : kDesigns) {
         const zentavo::PageOutcome page = zentavo::calculateComponentsPage({d.fl, d.fh, d.gain, d.cNano, d.q});
         ASSERT_EQ(page.state, zentavo::PageOutcome::State::Results) << d.name;
-        const std::optional<Parts> parts =
+        const std::optional<Section> parts =
             idealDesign(read(d.fl), read(d.fh), read(d.gain), read(d.cNano) * 1e-9, read(d.q));
         ASSERT_TRUE(parts) << d.name;
-        EXPECT_EQ(shown(parts->r3), page.texts[0]) << d.name;
-        EXPECT_EQ(shown(parts->r1), page.texts[1]) << d.name;
-        EXPECT_EQ(shown(parts->r2), page.texts[2]) << d.name;
-        EXPECT_EQ(parts->c1, parts->c2);
+        EXPECT_EQ(shown((*parts)["R3"]), page.texts[0]) << d.name;
+        EXPECT_EQ(shown((*parts)["R1"]), page.texts[1]) << d.name;
+        EXPECT_EQ(shown((*parts)["R2"]), page.texts[2]) << d.name;
+        EXPECT_EQ((*parts)["C1"], (*parts)["C2"]);
     }
 }
 
 TEST(IdealDesignTest, TextbookDesignGivesItsPublishedResistors)
 {
-    const std::optional<Parts> parts = idealDesign(950, 1050, -2, 100e-9, 10);
+    const std::optional<Section> parts = idealDesign(950, 1050, -2, 100e-9, 10);
     ASSERT_TRUE(parts);
-    EXPECT_EQ(shown(parts->r3), "31.831 kohm");
-    EXPECT_EQ(shown(parts->r1), "7.958 kohm");
-    EXPECT_EQ(shown(parts->r2), "80.381 ohm");
+    EXPECT_EQ(shown((*parts)["R3"]), "31.831 kohm");
+    EXPECT_EQ(shown((*parts)["R1"]), "7.958 kohm");
+    EXPECT_EQ(shown((*parts)["R2"]), "80.381 ohm");
 }
 
 TEST(IdealDesignTest, RealisesItsTargets)
@@ -168,10 +169,10 @@ TEST(IdealDesignTest, ExistsExactlyWhereThePageDesignsIt)
     };
     for (const Case &c : cases) {
         const bool page = zentavo::formulas::designExists(c.gain, c.q);
-        const std::optional<Parts> parts = idealDesign(950, 1050, c.gain, 100e-9, c.q);
+        const std::optional<Section> parts = idealDesign(950, 1050, c.gain, 100e-9, c.q);
         EXPECT_EQ(parts.has_value(), page) << c.gain << " " << c.q;
         if (parts) {
-            EXPECT_GT(parts->r2, 0) << c.gain << " " << c.q;
+            EXPECT_GT((*parts)["R2"], 0) << c.gain << " " << c.q;
         }
     }
 }
@@ -180,10 +181,10 @@ TEST(IdealDesignTest, ExistsExactlyWhereThePageDesignsIt)
 // double range.
 TEST(IdealFiguresTest, FiniteWhereThePartsProductIsNot)
 {
-    const Parts base = equalCapacitors(10e3, 10e3, 10e3, 10e-9);
+    const Section base = equalCapacitors(10e3, 10e3, 10e3, 10e-9);
     const Figures f = idealFigures(base);
     for (double k : {1e200, 1e-200}) {
-        const Figures scaled = idealFigures({base.r1 * k, base.r2 * k, base.r3 * k, base.c1, base.c2});
+        const Figures scaled = idealFigures({base["R1"] * k, base["R2"] * k, base["R3"] * k, base["C1"], base["C2"]});
         expectRelNear(scaled.f0 * k, f.f0, kClose, "f0");
         expectRelNear(scaled.b * k, f.b, kClose, "B");
         expectRelNear(scaled.g, f.g, kClose, "G");
@@ -191,4 +192,4 @@ TEST(IdealFiguresTest, FiniteWhereThePartsProductIsNot)
     }
 }
 
-}  // namespace
+}  // namespace filter_test

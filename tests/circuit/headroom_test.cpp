@@ -22,7 +22,7 @@ struct Sampled {
     std::vector<double> frequency;
     std::vector<std::vector<double>> gain;  // [stage or node][point]
 
-    Sampled(std::span<const Parts> stages, const OpAmp &opamp, double from, double to, int points)
+    Sampled(std::span<const Section> stages, const OpAmp &opamp, double from, double to, int points)
         : gain(stages.size())
     {
         for (int i = 0; i <= points; ++i)
@@ -42,9 +42,9 @@ struct Sampled {
     }
 };
 
-std::vector<Parts> inOrder(std::span<const Parts> stages, std::span<const std::size_t> order)
+std::vector<Section> inOrder(std::span<const Section> stages, std::span<const std::size_t> order)
 {
-    std::vector<Parts> ordered;
+    std::vector<Section> ordered;
     for (std::size_t i : order)
         ordered.push_back(stages[i]);
     return ordered;
@@ -87,7 +87,7 @@ TEST_P(OrderTest, BestOrderIsTheLeastInnerPeakOfEveryOrder)
     const OrderCase &c = GetParam();
     const CascadeDesign design = designCascade(c.request);
     ASSERT_TRUE(design.exists());
-    const std::vector<Parts> &parts = design.parts;
+    const std::vector<Section> &parts = design.parts;
     const double fm = std::sqrt(c.request.fl * c.request.fh);
     const Sampled stages(parts, c.opamp, fm / 4, fm * 4, 40000);
     const auto sampledOf = [&](std::span<const std::size_t> order) { return sampledInnerPeakDb(stages.nodes(order)); };
@@ -111,11 +111,10 @@ TEST_P(OrderTest, BestOrderIsTheLeastInnerPeakOfEveryOrder)
     EXPECT_LE(best.innerPeakDb, least + kOrderTieDb + 0.01);
     EXPECT_LT(best.innerPeakDb, ascending);
     // Reordering leaves the whole's response alone.
-    const std::vector<OpAmp> opamps(parts.size(), c.opamp);
-    const std::vector<Parts> reordered = inOrder(parts, best.order);
+    const std::vector<Section> reordered = inOrder(parts, best.order);
     for (double f : {fm / 2, fm, fm * 1.05})
-        EXPECT_NEAR(std::abs(cascadeTransfer(reordered, opamps, f)), std::abs(cascadeTransfer(parts, opamps, f)),
-                    1e-9 * std::abs(cascadeTransfer(parts, opamps, f)));
+        EXPECT_NEAR(std::abs(cascadeTransfer(reordered, c.opamp, f)), std::abs(cascadeTransfer(parts, c.opamp, f)),
+                    1e-9 * std::abs(cascadeTransfer(parts, c.opamp, f)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrderTest, testing::ValuesIn(kOrders),
@@ -132,15 +131,15 @@ TEST(Order, ChebyshevFiveStagesComesDownFromTwentyNineToSixDecibels)
 // Equal stages: every order ties, and the noise decides nothing either, so the given order stays.
 TEST(Order, TiesKeepTheGivenOrder)
 {
-    const Parts stage = *idealDesign(900, 1100, 2, 10e-9, 5);
-    const std::vector<Parts> parts(3, stage);
+    const Section stage = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const std::vector<Section> parts(3, stage);
     const StageOrder best = bestOrder(parts, OpAmp{}, NoiseInputs{});
     EXPECT_EQ(best.order, (std::vector<std::size_t>{0, 1, 2}));
 }
 
 TEST(Order, OneStageHasNoInnerNode)
 {
-    const Parts stage = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const Section stage = *idealDesign(900, 1100, 2, 10e-9, 5);
     const StageOrder best = bestOrder(std::span(&stage, 1), OpAmp{}, NoiseInputs{});
     EXPECT_EQ(best.order, std::vector<std::size_t>{0});
     EXPECT_EQ(best.innerPeakDb, -INFINITY);
@@ -174,4 +173,4 @@ TEST(Headroom, PeaksAndSlewRatesMatchTheSampledResponse)
     EXPECT_EQ(nodes.back().peak.headroomDb, 0);
 }
 
-}  // namespace
+}  // namespace headroom_test

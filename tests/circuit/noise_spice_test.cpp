@@ -60,9 +60,8 @@ Simulated simulate(const std::string &netlist)
 
 struct NoiseSpiceCase {
     const char *name;
-    std::vector<Parts> stages;
-    OpAmp opamp;
-    OpAmpNoise noise;
+    std::vector<Section> stages;
+    OpAmp opamp;  // with its noise
 };
 
 std::ostream &operator<<(std::ostream &os, const NoiseSpiceCase &c)
@@ -71,17 +70,15 @@ std::ostream &operator<<(std::ostream &os, const NoiseSpiceCase &c)
 }
 
 const NoiseSpiceCase kCases[] = {
-    {"SingleStage", {*idealDesign(900, 1100, 2, 10e-9, 5)}, OpAmp{}, {10e-9, 1e-12}},
-    {"SingleStageHighQSlowOpAmp", {*idealDesign(990, 1010, 5, 10e-9, 50)}, OpAmp{1e6, 1e5}, {5e-9, 3e-12}},
-    {"SingleStageResistorsOnly", {equalCapacitors(8.2e3, 330, 68e3, 22e-9)}, OpAmp{}, {0, 0}},
-    {"ThreeStageCascade",
-     designCascade({{Family::Chebyshev, 3, 0.5}, 900, 1100, 4, 10e-9}).parts,
-     OpAmp{},
-     {10e-9, 1e-12}},
-    {"ThreeStageCascadeFastOpAmp",
-     designCascade({{Family::Butterworth, 3}, 9e3, 11e3, 1, 1e-9}).parts,
-     OpAmp{100e6, 1e6},
-     {4e-9, 0.5e-12}},
+    {"SingleStage", {*idealDesign(900, 1100, 2, 10e-9, 5)}, OpAmp{kDefaultGbw, kDefaultOpenLoopGain, 10e-9, 1e-12}},
+    {"SingleStageHighQSlowOpAmp", {*idealDesign(990, 1010, 5, 10e-9, 50)}, OpAmp{1e6, 1e5, 5e-9, 3e-12}},
+    {"SingleStageResistorsOnly",
+     {equalCapacitors(8.2e3, 330, 68e3, 22e-9)},
+     OpAmp{kDefaultGbw, kDefaultOpenLoopGain, 0, 0}},
+    {"ThreeStageCascade", designCascade({{Family::Chebyshev, 3, 0.5}, 900, 1100, 4, 10e-9}).parts,
+     OpAmp{kDefaultGbw, kDefaultOpenLoopGain, 10e-9, 1e-12}},
+    {"ThreeStageCascadeFastOpAmp", designCascade({{Family::Butterworth, 3}, 9e3, 11e3, 1, 1e-9}).parts,
+     OpAmp{100e6, 1e6, 4e-9, 0.5e-12}},
 };
 
 class NoiseSpice : public testing::TestWithParam<NoiseSpiceCase> {};
@@ -89,17 +86,14 @@ class NoiseSpice : public testing::TestWithParam<NoiseSpiceCase> {};
 TEST_P(NoiseSpice, DensityAtFmAndBandRmsAgreeWithin1Percent)
 {
     const NoiseSpiceCase &c = GetParam();
-    NoiseInputs inputs;
-    inputs.en = c.noise.en;
-    inputs.in = c.noise.in;
-    const NoiseFigures engine = noiseFigures(c.stages, c.opamp, inputs);
+    const NoiseFigures engine = noiseFigures(c.stages, c.opamp, NoiseInputs{});
 
     // ngspice's sweep starts exactly at its first frequency.
-    const Simulated atFm = simulate(noiseNetlist(c.stages, c.opamp, c.noise, {engine.fm, engine.fm * 1.001, 2}));
+    const Simulated atFm = simulate(noiseNetlist(c.stages, c.opamp, {engine.fm, engine.fm * 1.001, 2}));
     EXPECT_NEAR(atFm.firstDensity / engine.atFm.total, 1, 0.01)
         << atFm.firstDensity << " against " << engine.atFm.total;
 
-    const Simulated band = simulate(noiseNetlist(c.stages, c.opamp, c.noise, {engine.band.from, engine.band.to, 2001}));
+    const Simulated band = simulate(noiseNetlist(c.stages, c.opamp, {engine.band.from, engine.band.to, 2001}));
     EXPECT_NEAR(band.total / engine.band.rms, 1, 0.01) << band.total << " against " << engine.band.rms;
 }
 
@@ -109,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoiseSpice, testing::ValuesIn(kCases),
 // The netlist ngspice runs as it stands prints the spectrum over the sweep.
 TEST(NoiseNetlist, RunsAsItStands)
 {
-    const Parts stage = *idealDesign(900, 1100, 2, 10e-9, 5);
-    const std::string text = noiseNetlist(std::span(&stage, 1), OpAmp{}, {10e-9, 1e-12}, {10, 1e5, 41});
+    const Section stage = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const std::string text = noiseNetlist(std::span(&stage, 1), OpAmp{}, {10, 1e5, 41});
     EXPECT_NE(text.find(".noise v(out) vin dec 10 10 1e+05\n"), std::string::npos) << text;
     char dir[] = "/tmp/zentavo-noise-netlist-XXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
@@ -127,4 +121,4 @@ TEST(NoiseNetlist, RunsAsItStands)
     ::rmdir(dir);
 }
 
-}  // namespace
+}  // namespace noise_spice_test

@@ -21,25 +21,25 @@ const OpAmp kIdeal{INFINITY, INFINITY};
 // The equal-C stage's paths as the textbook writes them, with the op-amp's
 // loop 1 / (1 + NG / A) on every path.
 struct ClosedForm {
-    Parts p;
+    Section p;
     OpAmp opamp;
     NoiseInputs inputs;
 
     PerSource at(double f) const
     {
-        const double rp = p.r1 * p.r2 / (p.r1 + p.r2);
-        const double w0 = 1 / (p.c1 * std::sqrt(rp * p.r3)), q = 0.5 * std::sqrt(p.r3 / rp);
+        const double rp = p["R1"] * p["R2"] / (p["R1"] + p["R2"]);
+        const double w0 = 1 / (p["C1"] * std::sqrt(rp * p["R3"])), q = 0.5 * std::sqrt(p["R3"] / rp);
         const Complex s(0, 2 * std::numbers::pi * f);
         const Complex d = s * s + w0 / q * s + w0 * w0;
         const Complex bp = w0 / q * s / d, lp = w0 * w0 / d;
         const Complex noiseGain = 1.0 + 2 * q * q * bp;
         const Complex invA = 1 / opamp.a0 + s / (2 * std::numbers::pi * opamp.gbw);
         const double loop = std::abs(1.0 / (1.0 + noiseGain * invA));
-        const double g = p.r3 / (2 * p.r1), fourKT = 4 * kBoltzmann * kRoomKelvin;
-        const double signal = g * std::abs(bp) * loop, transimpedance = p.r3 * std::abs(lp + bp) * loop;
-        return {std::sqrt(fourKT * p.r1) * signal, std::sqrt(fourKT * p.r2) * signal * p.r1 / p.r2,
-                std::sqrt(fourKT / p.r3) * transimpedance, inputs.en * std::abs(noiseGain) * loop,
-                inputs.in * transimpedance};
+        const double g = p["R3"] / (2 * p["R1"]), fourKT = 4 * kBoltzmann * kRoomKelvin;
+        const double signal = g * std::abs(bp) * loop, transimpedance = p["R3"] * std::abs(lp + bp) * loop;
+        return {std::sqrt(fourKT * p["R1"]) * signal, std::sqrt(fourKT * p["R2"]) * signal * p["R1"] / p["R2"],
+                std::sqrt(fourKT / p["R3"]) * transimpedance, opamp.en * std::abs(noiseGain) * loop,
+                opamp.in * transimpedance};
     }
 };
 
@@ -55,7 +55,7 @@ std::ostream &operator<<(std::ostream &os, const StageCase &c)
 }
 
 // Centre 1 kHz and a peak gain of 0.5 (below 2 Q^2 for every Q here); C sets the resistors' level.
-Parts stageOf(const StageCase &c)
+Section stageOf(const StageCase &c)
 {
     return *idealDesign(1000 - 500 / c.q, 1000 + 500 / c.q, 0.5, c.c, c.q);
 }
@@ -73,11 +73,9 @@ class StageNoiseTest : public testing::TestWithParam<StageCase> {};
 TEST_P(StageNoiseTest, EverySourceFollowsItsClosedForm)
 {
     const StageCase &c = GetParam();
-    const Parts parts = stageOf(c);
-    NoiseInputs inputs;
-    inputs.en = c.en;
-    inputs.in = c.in;
-    const OpAmp opamp{c.gbw, std::isfinite(c.gbw) ? kDefaultOpenLoopGain : INFINITY};
+    const Section parts = stageOf(c);
+    const NoiseInputs inputs;
+    const OpAmp opamp{c.gbw, std::isfinite(c.gbw) ? kDefaultOpenLoopGain : INFINITY, c.en, c.in};
     const ClosedForm expected{parts, opamp, inputs};
     for (double f : {3.0, 300.0, 990.0, 1000.0, 1013.0, 4000.0, 1e6}) {
         const NoiseDensity density = noiseDensity(std::span(&parts, 1), opamp, inputs, f);
@@ -91,7 +89,7 @@ TEST_P(StageNoiseTest, EverySourceFollowsItsClosedForm)
         EXPECT_NEAR(density.total, std::sqrt(total), 1e-9 * std::sqrt(total)) << f << " Hz";
         // R1's noise is an input in series with R1: it sees the signal's own transfer.
         EXPECT_NEAR(density.stages[0][0],
-                    std::sqrt(4 * kBoltzmann * kRoomKelvin * parts.r1) * std::abs(transfer(parts, opamp, f)),
+                    std::sqrt(4 * kBoltzmann * kRoomKelvin * parts["R1"]) * std::abs(transfer(parts, opamp, f)),
                     1e-9 * density.stages[0][0]);
     }
 }
@@ -118,7 +116,7 @@ class FloorTest : public testing::TestWithParam<FloorCase> {};
 TEST_P(FloorTest, ResistorsGiveKTOverC)
 {
     const FloorCase &c = GetParam();
-    const Parts parts = *idealDesign(c.fl, c.fh, c.gain, c.c, c.q);
+    const Section parts = *idealDesign(c.fl, c.fh, c.gain, c.c, c.q);
     const double q = idealFigures(parts).q;
     const double expected = std::sqrt(2 * (1 + 2 * q * q) * kBoltzmann * kRoomKelvin / c.c);
     EXPECT_NEAR(noiseFigures(std::span(&parts, 1), OpAmp{}, NoiseInputs{}).resistorFloor, expected, 1e-6 * expected);
@@ -129,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FloorTest, testing::ValuesIn(kFloors),
 
 TEST(NoiseFigures, TenNanofaradQFiveFloorIsSixPointFiveMicrovolts)
 {
-    const Parts parts = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const Section parts = *idealDesign(900, 1100, 2, 10e-9, 5);
     EXPECT_NEAR(noiseFigures(std::span(&parts, 1), OpAmp{}, NoiseInputs{}).resistorFloor, 6.50e-6, 0.005e-6);
 }
 
@@ -162,7 +160,7 @@ TEST(CascadeNoise, EachStagePassesThroughTheLaterOnes)
 TEST(NoiseFigures, TotalsMatchAFineNumericIntegral)
 {
     const StageCase c{"", 5, 10e-9, 3e6, 10e-9, 1e-12};
-    const Parts parts = stageOf(c);
+    const Section parts = stageOf(c);
     const OpAmp opamp{c.gbw, kDefaultOpenLoopGain};
     NoiseInputs inputs;
     const ClosedForm model{parts, opamp, inputs};
@@ -197,7 +195,7 @@ TEST(NoiseFigures, TotalsMatchAFineNumericIntegral)
 
 TEST(NoiseFigures, BandFollowsTheEndsGiven)
 {
-    const Parts parts = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const Section parts = *idealDesign(900, 1100, 2, 10e-9, 5);
     NoiseInputs inputs;
     inputs.from = 20;
     inputs.to = 20e3;
@@ -212,7 +210,7 @@ TEST(NoiseFigures, BandFollowsTheEndsGiven)
 // In a warmer room the resistors are noisier by sqrt(T); the op-amp is not.
 TEST(NoiseFigures, ResistorsScaleWithTheTemperature)
 {
-    const Parts parts = *idealDesign(900, 1100, 2, 10e-9, 5);
+    const Section parts = *idealDesign(900, 1100, 2, 10e-9, 5);
     NoiseInputs hot;
     hot.temperatureC = 127;
     const double ratio = noiseFigures(std::span(&parts, 1), OpAmp{}, hot).resistorFloor
@@ -244,11 +242,11 @@ TEST(NoiseCurves, PointsAreTheDensities)
 // Parts at the ends of the double range still give finite, positive figures.
 TEST(NoiseFigures, ExtremePartsStayFinite)
 {
-    for (const Parts &parts : {equalCapacitors(1e-3, 1e-5, 1e-1, 1e-15), equalCapacitors(1e12, 1e10, 1e14, 1e-3)}) {
+    for (const Section &parts : {equalCapacitors(1e-3, 1e-5, 1e-1, 1e-15), equalCapacitors(1e12, 1e10, 1e14, 1e-3)}) {
         const NoiseFigures f = noiseFigures(std::span(&parts, 1), OpAmp{}, NoiseInputs{});
         for (double value : {f.fm, f.atFm.total, f.band.rms, f.wideband.rms, f.resistorFloor, f.inputReferredAtFm})
             EXPECT_TRUE(std::isfinite(value) && value > 0) << value;
     }
 }
 
-}  // namespace
+}  // namespace noise_test

@@ -15,10 +15,10 @@ using Complex = std::complex<double>;
 
 // Solves the nodal equations of the circuit directly (Gaussian elimination on
 // the unknowns X, V-, Vout with Vout = -A V-), for a 1 V input.
-Complex nodalTransfer(const Parts &p, Complex a, double f)
+Complex nodalTransfer(const Section &p, Complex a, double f)
 {
     const Complex s(0, 2 * std::numbers::pi * f);
-    const Complex g1 = 1 / p.r1, g2 = 1 / p.r2, g3 = 1 / p.r3, y1 = s * p.c1, y2 = s * p.c2;
+    const Complex g1 = 1 / p["R1"], g2 = 1 / p["R2"], g3 = 1 / p["R3"], y1 = s * p["C1"], y2 = s * p["C2"];
     // Rows: KCL at X, KCL at V-, op-amp. Columns X, V-, Vout | right side.
     std::array<std::array<Complex, 4>, 3> m{{
         {g1 + g2 + y1 + y2, -y2, -y1, g1},
@@ -47,7 +47,7 @@ Complex openLoopGain(const OpAmp &opamp, double f)
     return opamp.a0 / (1.0 + Complex(0, f * opamp.a0 / opamp.gbw));
 }
 
-const Parts kParts[] = {
+const Section kParts[] = {
     equalCapacitors(7957.747, 80.381, 31830.989, 100e-9),
     {8.2e3, 82, 33e3, 220e-9, 47e-9},
     {10e3, 10e3, 10e3, 10e-9, 22e-9},
@@ -58,11 +58,11 @@ const OpAmp kOpAmps[] = {{3e6, 2e5}, {10e3, 1e5}, {100e6, 1e6}, {1e6, 50}};
 
 TEST(TransferTest, SolvesTheNodalEquations)
 {
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const double f0 = idealFigures(p).f0;
         for (double f : {f0 / 30, f0 / 1.1, f0, f0 * 1.01, f0 * 70}) {
             const Complex ideal = nodalTransfer(p, 1e30, f);
-            EXPECT_LT(std::abs(transfer(p, f) - ideal), 1e-9 * std::abs(ideal)) << f;
+            EXPECT_LT(std::abs(transfer(p, std::nullopt, f) - ideal), 1e-9 * std::abs(ideal)) << f;
             for (const OpAmp &opamp : kOpAmps) {
                 const Complex expected = nodalTransfer(p, openLoopGain(opamp, f), f);
                 EXPECT_LT(std::abs(transfer(p, opamp, f) - expected), 1e-9 * std::abs(expected))
@@ -74,13 +74,13 @@ TEST(TransferTest, SolvesTheNodalEquations)
 
 TEST(TransferTest, TendsToTheIdealAsTheOpAmpImproves)
 {
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const double f0 = idealFigures(p).f0;
         for (double f : {f0 / 10, f0, f0 * 10}) {
-            const Complex ideal = transfer(p, f);
+            const Complex ideal = transfer(p, std::nullopt, f);
             double previous = INFINITY;
             for (double scale : {1.0, 1e2, 1e4, 1e6}) {
-                const double gap = std::abs(transfer(p, {3e6 * scale, 2e5 * scale}, f) - ideal) / std::abs(ideal);
+                const double gap = std::abs(transfer(p, OpAmp{3e6 * scale, 2e5 * scale}, f) - ideal) / std::abs(ideal);
                 EXPECT_LT(gap, previous) << "scale " << scale;
                 previous = gap;
             }
@@ -91,7 +91,7 @@ TEST(TransferTest, TendsToTheIdealAsTheOpAmpImproves)
 
 TEST(RealisedFiguresTest, NearPerfectOpAmpGivesTheClosedForms)
 {
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const Figures ideal = idealFigures(p);
         const Figures got = realisedFigures(p, {1e15, 1e12});
         EXPECT_NEAR(got.f0, ideal.f0, 1e-6 * ideal.f0);
@@ -105,7 +105,7 @@ TEST(RealisedFiguresTest, NearPerfectOpAmpGivesTheClosedForms)
 // where |H| = G / sqrt 2, found here by plain bisection on |H|.
 TEST(RealisedFiguresTest, PeakAndHalfPowerPointsAreWhereTheNameSays)
 {
-    for (const Parts &p : kParts)
+    for (const Section &p : kParts)
         for (const OpAmp &opamp : kOpAmps) {
             const Figures got = realisedFigures(p, opamp);
             auto gain = [&](double f) { return std::abs(transfer(p, opamp, f)); };
@@ -125,7 +125,7 @@ TEST(RealisedFiguresTest, PeakAndHalfPowerPointsAreWhereTheNameSays)
         }
 }
 
-bool withinOnePercent(const Parts &p, double gbw, double a0)
+bool withinOnePercent(const Section &p, double gbw, double a0)
 {
     const Figures ideal = idealFigures(p), real = realisedFigures(p, {gbw, a0});
     return std::abs(real.f0 / ideal.f0 - 1) <= 0.01 && std::abs(real.q / ideal.q - 1) <= 0.01
@@ -134,7 +134,7 @@ bool withinOnePercent(const Parts &p, double gbw, double a0)
 
 TEST(GbwNeededTest, IsTheSmallestGbwWithinOnePercent)
 {
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const std::optional<double> gbw = gbwNeeded(p, 2e5);
         if (!gbw) {
             EXPECT_FALSE(withinOnePercent(p, INFINITY, 2e5));
@@ -151,7 +151,7 @@ TEST(GbwNeededTest, IsTheSmallestGbwWithinOnePercent)
 // fast the op-amp; a far larger open-loop gain makes a GBW enough again.
 TEST(GbwNeededTest, NoneIsEnoughForAHighQDesignWithTheTL071Gain)
 {
-    const Parts pageDefaults = *idealDesign(9.95, 10.05, 10, 1e-6, 100);
+    const Section pageDefaults = *idealDesign(9.95, 10.05, 10, 1e-6, 100);
     EXPECT_FALSE(gbwNeeded(pageDefaults, 2e5));
     const std::optional<double> withMoreGain = gbwNeeded(pageDefaults, 1e9);
     ASSERT_TRUE(withMoreGain);
@@ -163,12 +163,12 @@ TEST(GbwNeededTest, NoneIsEnoughForAHighQDesignWithTheTL071Gain)
 // effect is the same. Far beyond where products of parts leave the range.
 TEST(RealisedFiguresTest, FollowTheFilterToAnyScale)
 {
-    const Parts p = kParts[0];
+    const Section p = kParts[0];
     const OpAmp opamp{3e6, 2e5};
     const Figures base = realisedFigures(p, opamp);
     const std::pair<double, double> scales[] = {{1e150, 1e-100}, {1e-150, 1e100}, {1e100, 1e100}, {1e-100, 1e-100}};
     for (const auto &[k, m] : scales) {
-        const Parts scaled{p.r1 * k, p.r2 * k, p.r3 * k, p.c1 / (k * m), p.c2 / (k * m)};
+        const Section scaled = mfbBandPass(p["R1"] * k, p["R2"] * k, p["R3"] * k, p["C1"] / (k * m), p["C2"] / (k * m));
         const Figures got = realisedFigures(scaled, {opamp.gbw * m, opamp.a0});
         EXPECT_NEAR(got.f0 / m, base.f0, 1e-9 * base.f0) << k << " " << m;
         EXPECT_NEAR(got.b / m, base.b, 1e-6 * base.b) << k << " " << m;
@@ -183,7 +183,7 @@ TEST(RealisedFiguresTest, FollowTheFilterToAnyScale)
 // (G/Q) GBW/f0) over a wide band, never 0 or infinity.
 TEST(RealisedFiguresTest, AnAlmostDeadOpAmpGivesTinyFiniteFigures)
 {
-    const Parts p = kParts[0];
+    const Section p = kParts[0];
     const Figures ideal = idealFigures(p);
     const Figures got = realisedFigures(p, {1e-300, 2e5});
     EXPECT_NEAR(got.g, ideal.g / ideal.q * 1e-300 / ideal.f0, 0.01 * got.g);
@@ -195,17 +195,17 @@ TEST(RealisedFiguresTest, AnAlmostDeadOpAmpGivesTinyFiniteFigures)
 // the edge of 1 %.
 TEST(A0NeededTest, IsWhereTheFiguresReachOnePercentAtUnlimitedGbw)
 {
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const double a0 = a0Needed(p);
         EXPECT_TRUE(withinOnePercent(p, INFINITY, a0 * 1.001)) << a0;
         EXPECT_FALSE(withinOnePercent(p, INFINITY, a0 / 1.001)) << a0;
     }
     // Q = 100 with a TL071's gain: Q drops to 91 whatever the GBW.
-    const Parts pageDefaults = *idealDesign(9.95, 10.05, 10, 1e-6, 100);
+    const Section pageDefaults = *idealDesign(9.95, 10.05, 10, 1e-6, 100);
     EXPECT_NEAR(realisedFigures(pageDefaults, {3e6, 2e5}).q, 91, 0.5);
     EXPECT_NEAR(realisedFigures(pageDefaults, {1e12, 2e5}).q, 91, 0.5);
     EXPECT_GT(a0Needed(pageDefaults), 2e5);
     EXPECT_TRUE(gbwNeeded(pageDefaults, a0Needed(pageDefaults) * 1.01));
 }
 
-}  // namespace
+}  // namespace opamp_test

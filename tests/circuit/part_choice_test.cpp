@@ -16,13 +16,13 @@ namespace part_choice_test {
 
 using namespace zentavo::circuit;
 
-double level(std::span<const Parts> parts, double f)
+double level(std::span<const Section> parts, double f)
 {
-    return std::abs(cascadeTransfer(parts, f));
+    return std::abs(cascadeTransfer(parts, std::nullopt, f));
 }
 
 // Where |H| falls to `target` between a point above it and one below.
-double crossing(std::span<const Parts> parts, double above, double below, double target)
+double crossing(std::span<const Section> parts, double above, double below, double target)
 {
     for (int i = 0; i < 200; ++i) {
         const double middle = std::sqrt(above * below);
@@ -38,11 +38,11 @@ struct Sampled {
 // The peak and the outermost -3 dB crossings from 400,000 points spread
 // logarithmically from a quarter of the lowest stage f0 to four times the
 // highest, the crossings then bisected on |H| itself.
-Sampled sampled(std::span<const Parts> parts)
+Sampled sampled(std::span<const Section> parts)
 {
     constexpr int kPoints = 400000;
     double low = INFINITY, high = 0;
-    for (const Parts &p : parts)
+    for (const Section &p : parts)
         low = std::min(low, idealFigures(p).f0), high = std::max(high, idealFigures(p).f0);
     low /= 4, high *= 4;
     std::vector<double> f(kPoints + 1), h(kPoints + 1);
@@ -64,7 +64,7 @@ Sampled sampled(std::span<const Parts> parts)
 }
 
 // The six errors the choice is scored on, from the sweep.
-CascadeErrors reference(const CascadeDesign &design, std::span<const Parts> parts)
+CascadeErrors reference(const CascadeDesign &design, std::span<const Section> parts)
 {
     const Sampled built = sampled(parts), ideal = sampled(design.parts);
     const double fl = design.request.fl, fh = design.request.fh, b = fh - fl;
@@ -87,9 +87,9 @@ void expectNear(const CascadeErrors &a, const CascadeErrors &b, double tolerance
     EXPECT_NEAR(a.atFh, b.atFh, tolerance) << what;
 }
 
-std::vector<Parts> stageByStageParts(const CascadeChoice &choice)
+std::vector<Section> stageByStageParts(const CascadeChoice &choice)
 {
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     for (const StandardChoice &s : choice.stageByStage)
         parts.push_back(s.chosen);
     return parts;
@@ -135,7 +135,7 @@ TEST(JointChoiceTest, NeverWorseThanStageByStageOnNarrowBands)
         ASSERT_TRUE(choice.has_value()) << what;
         EXPECT_LE(choice->score, choice->stageByStageScore) << what;
         // Both keys are those parts' own scores.
-        const std::vector<Parts> own = stageByStageParts(*choice);
+        const std::vector<Section> own = stageByStageParts(*choice);
         EXPECT_EQ(scoreOf(cascadeErrors(d.design, choice->parts())), choice->score) << what;
         EXPECT_EQ(scoreOf(cascadeErrors(d.design, own)), choice->stageByStageScore) << what;
         // Every few, the figures against the sweep: found wherever the response went.
@@ -172,7 +172,7 @@ TEST_P(JointChoiceExampleTest, AtLeastAsGoodAsEachStagesOwnBest)
     const CascadeDesign design = designCascade(c.request);
     const std::optional<CascadeChoice> choice = chooseCascadeParts(c.series, design);
     ASSERT_TRUE(choice.has_value());
-    const std::vector<Parts> joint = choice->parts(), own = stageByStageParts(*choice);
+    const std::vector<Section> joint = choice->parts(), own = stageByStageParts(*choice);
     const CascadeScore jointScore = scoreOf(reference(design, joint)), ownScore = scoreOf(reference(design, own));
     EXPECT_LE(jointScore.worst, ownScore.worst + 1e-6);
     EXPECT_LE(choice->score, choice->stageByStageScore);
@@ -233,4 +233,4 @@ TEST(JointChoiceTest, FlaggedPartsOnlyWhereEveryCandidateIsFlagged)
     EXPECT_TRUE(partWarnings(chooseCascadeParts(Series::E24, ordinary)->parts()).empty());
 }
 
-}  // namespace
+}  // namespace part_choice_test

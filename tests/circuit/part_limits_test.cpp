@@ -13,7 +13,7 @@ using namespace zentavo::circuit;
 
 struct LimitCase {
     const char *name;
-    Parts parts;
+    Section parts;
     std::vector<std::string_view> flagged;  // in R1, R2, R3, C order
     bool tooLarge;                          // of the first flagged
 };
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, PartLimitsTest, testing::ValuesIn(kLimits),
 
 TEST(PartLimitsTest, StagesAreNumberedFromOne)
 {
-    const std::vector<Parts> stages{{kOk, kOk, kOk, kC, kC}, {kOk, 20e6, kOk, kC, kC}, {5, kOk, kOk, kC, kC}};
+    const std::vector<Section> stages{{kOk, kOk, kOk, kC, kC}, {kOk, 20e6, kOk, kC, kC}, {5, kOk, kOk, kC, kC}};
     const std::vector<PartWarning> warnings = partWarnings(stages);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0].stage, 2);
@@ -69,7 +69,7 @@ TEST(PartLimitsTest, StagesAreNumberedFromOne)
 // The value reads outside the range however close to its end it lies.
 struct WarningTextCase {
     const char *name;
-    Parts parts;
+    Section parts;
     PartWarningTexts texts;
     const char *reason;
 };

@@ -12,7 +12,7 @@ namespace response_test {
 
 using namespace zentavo::circuit;
 
-const Parts kTextbook = equalCapacitors(7957.747, 80.381, 31830.989, 100e-9);
+const Section kTextbook = equalCapacitors(7957.747, 80.381, 31830.989, 100e-9);
 
 TEST(SweepTest, DefaultRunsTwoDecadesEachSideIn401Points)
 {
@@ -49,7 +49,7 @@ TEST(SweepTest, PointsAreLogSpacedWithGainAndPhaseOfH)
                 EXPECT_NEAR(p.frequency / points[i - 1].frequency, ratio, 1e-12) << c.name;
             }
             const std::complex<double> h =
-                c.opamp ? transfer(kTextbook, *c.opamp, p.frequency) : transfer(kTextbook, p.frequency);
+                c.opamp ? transfer(kTextbook, *c.opamp, p.frequency) : transfer(kTextbook, std::nullopt, p.frequency);
             EXPECT_NEAR(p.gainDb, 20 * std::log10(std::abs(h)), 1e-9) << c.name;
             EXPECT_GT(p.phaseDeg, -180) << c.name;
             EXPECT_LE(p.phaseDeg, 180) << c.name;
@@ -92,7 +92,8 @@ TEST(ResponseCsvTest, HeaderThenOneLineOfThreeNumbersPerPoint)
 TEST(SweepTest, PhaseAtTheCentreIs180)
 {
     for (double f0 : {1.0, 1000.0, 2250.790790392766, 1e-200, 1e200}) {
-        const Parts parts = equalCapacitors(10e3, 10e3, 10e3, 1 / (2 * std::numbers::pi * 10e3 * f0 / std::sqrt(2.0)));
+        const Section parts =
+            equalCapacitors(10e3, 10e3, 10e3, 1 / (2 * std::numbers::pi * 10e3 * f0 / std::sqrt(2.0)));
         const double centre = idealFigures(parts).f0;
         for (const ResponsePoint &p : sweep(parts, std::nullopt, {centre, centre * 2, 2}))
             EXPECT_TRUE(p.phaseDeg > -180 && p.phaseDeg <= 180) << p.phaseDeg;
@@ -105,7 +106,7 @@ TEST(SweepTest, PhaseAtTheCentreIs180)
 // Gains far below the double range still have their dB.
 TEST(SweepTest, FiniteForAnyParts)
 {
-    const Parts parts = equalCapacitors(1e300, 1e-100, 1e-100, 1);  // G = 5e-401
+    const Section parts = equalCapacitors(1e300, 1e-100, 1e-100, 1);  // G = 5e-401
     const SweepRange range = defaultSweep(std::span(&parts, 1));
     for (const ResponsePoint &p : sweep(parts, OpAmp{1e-300, 2e5}, range)) {
         EXPECT_TRUE(std::isfinite(p.frequency) && std::isfinite(p.gainDb) && std::isfinite(p.phaseDeg));
@@ -113,4 +114,4 @@ TEST(SweepTest, FiniteForAnyParts)
     }
 }
 
-}  // namespace
+}  // namespace response_test

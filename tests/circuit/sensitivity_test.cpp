@@ -18,8 +18,6 @@ namespace sensitivity_test {
 
 using namespace zentavo::circuit;
 
-constexpr std::array<double Parts::*, kPartCount> kMembers{&Parts::r1, &Parts::r2, &Parts::r3, &Parts::c1, &Parts::c2};
-
 // A 99 % range of the sum of uniform parts, from its standard deviation as
 // if it were normal: each part within +-t has variance t^2 / 3.
 constexpr double kNormal995 = 2.5758;
@@ -30,13 +28,13 @@ struct Scanned {
     double fl, fh, g;
 };
 
-Scanned scan(std::span<const Parts> stages, double from, double to, double edgeRatio)
+Scanned scan(std::span<const Section> stages, double from, double to, double edgeRatio)
 {
     constexpr int kPoints = 40000;
     std::vector<double> x(kPoints), db(kPoints);
     for (int i = 0; i < kPoints; ++i) {
         x[i] = std::log(from) + std::log(to / from) * i / (kPoints - 1);
-        db[i] = 20 * std::log10(std::abs(cascadeTransfer(stages, std::exp(x[i]))));
+        db[i] = 20 * std::log10(std::abs(cascadeTransfer(stages, std::nullopt, std::exp(x[i]))));
     }
     const auto top = static_cast<std::size_t>(std::ranges::max_element(db) - db.begin());
     const double y0 = db[top - 1], y1 = db[top], y2 = db[top + 1];
@@ -53,27 +51,27 @@ Scanned scan(std::span<const Parts> stages, double from, double to, double edgeR
 
 // ---- one stage ----------------------------------------------------------------
 
-const Parts kStages[] = {
+const Section kStages[] = {
     equalCapacitors(7957.747, 80.381, 31830.989, 100e-9),  // Q 10
     {8.2e3, 82, 33e3, 220e-9, 47e-9},                      // unequal C
     {10e3, 10e3, 10e3, 10e-9, 22e-9},                      // low Q
     equalCapacitors(159.155e3, 79.617, 3.183e6, 1e-6),     // Q 100
 };
 
-class StageSensitivityTest : public testing::TestWithParam<Parts> {};
+class StageSensitivityTest : public testing::TestWithParam<Section> {};
 
 // f0, Q and G from the response's -3 dB points and peak, each part moved by
 // +-0.1 %.
 TEST_P(StageSensitivityTest, ClosedFormsAreTheSlopesOfTheRealisedFigures)
 {
-    const Parts parts = GetParam();
+    const Section parts = GetParam();
     const auto sensitivities = stageSensitivities(parts);
     constexpr double kStep = 1e-3;
     for (std::size_t i = 0; i < kPartCount; ++i) {
         std::array<Figures, 2> moved;
         for (int side = 0; side < 2; ++side) {
-            Parts p = parts;
-            p.*kMembers[i] *= std::exp(side == 0 ? kStep : -kStep);
+            Section p = parts;
+            p.values[i] *= std::exp(side == 0 ? kStep : -kStep);
             const CascadeFigures f = realisedCascade(std::span(&p, 1), Prototype{Family::Butterworth});
             moved[side] = {f.fm, f.b, f.g, f.fm / f.b};
         }
@@ -104,7 +102,7 @@ TEST(StageSensitivityTest, EqualCapacitorsGiveTheTextbookHalves)
 // part's spread, with resistors alone, capacitors alone and both.
 TEST(StageSensitivityTest, SumOfSquaresPredictsTheMonteCarloSpread)
 {
-    const Parts parts = kStages[0];
+    const Section parts = kStages[0];
     const auto s = stageSensitivities(parts);
     for (const Tolerance tolerance : {Tolerance{1, 0}, Tolerance{0, 5}, Tolerance{1, 5}}) {
         const Deviations spreadPercent = spread(parts, tolerance);
@@ -155,7 +153,7 @@ protected:
         ASSERT_EQ(m_sensitivities.size(), m_stages.size());
     }
 
-    std::vector<Parts> m_stages;
+    std::vector<Section> m_stages;
     std::vector<std::array<BandSensitivity, kPartCount>> m_sensitivities;
 };
 
@@ -172,8 +170,8 @@ TEST_P(CascadeSlopeTest, MatchDifferencesOfTheScannedFigures)
         for (std::size_t i = 0; i < kPartCount; ++i) {
             std::array<Scanned, 2> moved;
             for (int side = 0; side < 2; ++side) {
-                std::vector<Parts> stages = m_stages;
-                stages[s].*kMembers[i] *= std::exp(side == 0 ? kStep : -kStep);
+                std::vector<Section> stages = m_stages;
+                stages[s].values[i] *= std::exp(side == 0 ? kStep : -kStep);
                 moved[side] = scan(stages, c.fl / 1.5, c.fh * 1.5, edge);
             }
             const auto slope = [&](double Scanned::*figure) {
@@ -207,8 +205,8 @@ TEST_P(CascadeSensitivityTest, LargestPointsToThePartThatSpreadsMost)
             for (std::size_t i = 0; i < kPartCount; ++i) {
                 double low = INFINITY, high = -INFINITY;
                 for (double d : draws) {
-                    std::vector<Parts> stages = m_stages;
-                    stages[s].*kMembers[i] *= 1 + d;
+                    std::vector<Section> stages = m_stages;
+                    stages[s].values[i] *= 1 + d;
                     const double value = realisedCascade(stages, c.prototype).*figure;
                     low = std::min(low, value), high = std::max(high, value);
                 }

@@ -119,7 +119,7 @@ Measured measure(const std::vector<Sample> &s)
 
 struct SpiceCase {
     const char *name;
-    Parts parts;
+    Section parts;
     OpAmp opamp;
 };
 
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Extreme, SpiceDefaultSweepTest, testing::ValuesIn(kExtr
 // narrow sweep's end; the netlist asks for the points it means.
 TEST(NetlistTest, NarrowSweepGivesItsPoints)
 {
-    const Parts parts = equalCapacitors(7957.747, 80.381, 31830.989, 100e-9);
+    const Section parts = equalCapacitors(7957.747, 80.381, 31830.989, 100e-9);
     const SweepRange range = netlistSweep(std::span(&parts, 1), OpAmp{}, 1000, 1000.001);
     ASSERT_FALSE(netlistSweepProblem(range));
     Scratch scratch;
@@ -235,7 +235,7 @@ TEST(NetlistTest, RefusesSweepsNgspiceCannotRun)
 
 TEST(NetlistTest, RunsInNgspiceAsItStands)
 {
-    const Parts parts{8.2e3, 82, 33e3, 220e-9, 47e-9};
+    const Section parts = mfbBandPass(8.2e3, 82, 33e3, 220e-9, 47e-9);
     Scratch scratch;
     const auto [status, log] = runNgspice(scratch, netlist(parts, OpAmp{}, defaultSweep(idealFigures(parts).f0)));
     EXPECT_EQ(status, 0) << log;
@@ -249,4 +249,4 @@ TEST(NetlistTest, SweepsTheRangeInAtLeastTheAskedPoints)
     EXPECT_NE(text.find("\nvin in 0 dc 0 ac 1\n"), std::string::npos) << text;
 }
 
-}  // namespace
+}  // namespace spice_test

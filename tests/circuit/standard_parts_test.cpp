@@ -10,7 +10,7 @@ namespace standard_parts_test {
 
 using namespace zentavo::circuit;
 
-double largestError(const Parts &parts, const Figures &target)
+double largestError(const Section &parts, const Figures &target)
 {
     const Figures f = idealFigures(parts);
     return std::max({std::abs(f.f0 / target.f0 - 1), std::abs(f.q / target.q - 1), std::abs(f.g / target.g - 1)});
@@ -34,14 +34,14 @@ const DesignCase kDesigns[] = {
 TEST(ChooseStandardPartsTest, NoOtherCombinationOfCandidatesIsCloser)
 {
     for (const DesignCase &d : kDesigns) {
-        const Parts ideal = *idealDesign(d.fl, d.fh, d.gain, d.c, d.q);
+        const Section ideal = *idealDesign(d.fl, d.fh, d.gain, d.c, d.q);
         const Figures target = designTargets(d.fl, d.fh, d.gain, d.q);
         const StandardChoice choice = chooseStandardParts(d.series, ideal, target);
         const double chosenError = largestError(choice.chosen, target);
-        for (double r1 : candidates(d.series, ideal.r1))
-            for (double r2 : candidates(d.series, ideal.r2))
-                for (double r3 : candidates(d.series, ideal.r3))
-                    EXPECT_LE(chosenError, largestError({r1, r2, r3, ideal.c1, ideal.c2}, target) * (1 + 1e-12))
+        for (double r1 : candidates(d.series, ideal["R1"]))
+            for (double r2 : candidates(d.series, ideal["R2"]))
+                for (double r3 : candidates(d.series, ideal["R3"]))
+                    EXPECT_LE(chosenError, largestError({r1, r2, r3, ideal["C1"], ideal["C2"]}, target) * (1 + 1e-12))
                         << d.name << ": " << r1 << ", " << r2 << ", " << r3 << " is closer";
     }
 }
@@ -49,16 +49,17 @@ TEST(ChooseStandardPartsTest, NoOtherCombinationOfCandidatesIsCloser)
 TEST(ChooseStandardPartsTest, ReportsWhatTheChosenPartsDo)
 {
     for (const DesignCase &d : kDesigns) {
-        const Parts ideal = *idealDesign(d.fl, d.fh, d.gain, d.c, d.q);
+        const Section ideal = *idealDesign(d.fl, d.fh, d.gain, d.c, d.q);
         const Figures target = designTargets(d.fl, d.fh, d.gain, d.q);
         const StandardChoice choice = chooseStandardParts(d.series, ideal, target);
-        for (auto [value, wanted] :
-             {std::pair{choice.chosen.r1, ideal.r1}, {choice.chosen.r2, ideal.r2}, {choice.chosen.r3, ideal.r3}}) {
+        for (auto [value, wanted] : {std::pair{choice.chosen["R1"], ideal["R1"]},
+                                     {choice.chosen["R2"], ideal["R2"]},
+                                     {choice.chosen["R3"], ideal["R3"]}}) {
             const std::vector<double> offered = candidates(d.series, wanted);
             EXPECT_NE(std::ranges::find(offered, value), offered.end()) << d.name << ": " << value;
         }
-        EXPECT_EQ(choice.chosen.c1, ideal.c1);
-        EXPECT_EQ(choice.chosen.c2, ideal.c2);
+        EXPECT_EQ(choice.chosen["C1"], ideal["C1"]);
+        EXPECT_EQ(choice.chosen["C2"], ideal["C2"]);
         const Figures realised = idealFigures(choice.chosen);
         EXPECT_EQ(choice.realised.f0, realised.f0) << d.name;
         EXPECT_EQ(choice.realised.q, realised.q) << d.name;
@@ -66,18 +67,18 @@ TEST(ChooseStandardPartsTest, ReportsWhatTheChosenPartsDo)
         EXPECT_NEAR(choice.errorPercent.b, 100 * (realised.b / target.b - 1), 1e-9) << d.name;
         EXPECT_NEAR(choice.errorPercent.g, 100 * (realised.g / target.g - 1), 1e-9) << d.name;
         EXPECT_NEAR(choice.errorPercent.q, 100 * (realised.q / target.q - 1), 1e-9) << d.name;
-        EXPECT_EQ(choice.ideal.r1, ideal.r1);
+        EXPECT_EQ(choice.ideal["R1"], ideal["R1"]);
         EXPECT_EQ(choice.target.f0, target.f0);
     }
 }
 
 TEST(ChooseStandardPartsTest, StandardIdealValuesAreKeptExactly)
 {
-    const Parts standard{10e3, 1.2e3, 220e3, 22e-9, 22e-9};
+    const Section standard = mfbBandPass(10e3, 1.2e3, 220e3, 22e-9, 22e-9);
     const StandardChoice choice = chooseStandardParts(Series::E12, standard, idealFigures(standard));
-    EXPECT_EQ(choice.chosen.r1, 10e3);
-    EXPECT_EQ(choice.chosen.r2, 1.2e3);
-    EXPECT_EQ(choice.chosen.r3, 220e3);
+    EXPECT_EQ(choice.chosen["R1"], 10e3);
+    EXPECT_EQ(choice.chosen["R2"], 1.2e3);
+    EXPECT_EQ(choice.chosen["R3"], 220e3);
     EXPECT_NEAR(choice.errorPercent.f0, 0, 1e-12);
     EXPECT_NEAR(choice.errorPercent.q, 0, 1e-12);
     EXPECT_NEAR(choice.errorPercent.g, 0, 1e-12);
@@ -87,7 +88,7 @@ TEST(ChooseStandardPartsTest, StandardIdealValuesAreKeptExactly)
 // least as near as the coarser series' (E48 onwards are not supersets of E24).
 TEST(ChooseStandardPartsTest, FinerSeriesOfOneFamilyAreNeverWorse)
 {
-    const Parts ideal = *idealDesign(950, 1050, -2, 100e-9, 10);
+    const Section ideal = *idealDesign(950, 1050, -2, 100e-9, 10);
     const Figures target = designTargets(950, 1050, -2, 10);
     auto error = [&](Series s) { return largestError(chooseStandardParts(s, ideal, target).chosen, target); };
     EXPECT_LE(error(Series::E12), error(Series::E6));
@@ -97,4 +98,4 @@ TEST(ChooseStandardPartsTest, FinerSeriesOfOneFamilyAreNeverWorse)
     EXPECT_LT(error(Series::E192), 0.005);
 }
 
-}  // namespace
+}  // namespace standard_parts_test

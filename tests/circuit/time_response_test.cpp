@@ -21,7 +21,7 @@ using Complex = std::complex<double>;
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // An equal-C stage at f0 = 1 kHz with this Q and peak gain.
-Parts stageOf(double q, double gain)
+Section stageOf(double q, double gain)
 {
     const double f0 = 1000, c = 10e-9;
     const double r3 = q / (std::numbers::pi * f0 * c), r1 = r3 / (2 * gain), r2 = gain * r1 / (2 * q * q - gain);
@@ -33,7 +33,7 @@ struct Biquad {
     double w0, q, k;
     Complex p1, p2;
 
-    explicit Biquad(const Parts &parts)
+    explicit Biquad(const Section &parts)
     {
         const Figures f = idealFigures(parts);
         w0 = kTwoPi * f.f0, q = f.q, k = -f.g * w0 / f.q;
@@ -81,11 +81,11 @@ double modalStep(const std::vector<Biquad> &stages, double t)
 // The chained circuits' nodal equations by classical Runge-Kutta: per stage
 // the voltages across C1 and C2 and the op-amp's output, its pole node; the
 // input is 1 (a step) or sin(2 pi burst t).
-std::vector<double> nodalResponse(std::span<const Parts> stages, const OpAmp &opamp, const std::vector<double> &times,
+std::vector<double> nodalResponse(std::span<const Section> stages, const OpAmp &opamp, const std::vector<double> &times,
                                   std::optional<double> burst = std::nullopt, double phase = 0)
 {
     double fastest = 0;
-    for (const Parts &p : stages)
+    for (const Section &p : stages)
         fastest = std::max(fastest, idealFigures(p).f0);
     const double gbwRate = kTwoPi * opamp.gbw;
     const double h = std::min(1 / (400 * fastest), 0.1 / gbwRate);
@@ -94,12 +94,12 @@ std::vector<double> nodalResponse(std::span<const Parts> stages, const OpAmp &op
         State dx(x.size());
         double in = burst ? std::sin(kTwoPi * *burst * t + phase) : 1;
         for (std::size_t s = 0; s < stages.size(); ++s) {
-            const Parts &p = stages[s];
+            const Section &p = stages[s];
             const double vc1 = x[3 * s], vc2 = x[3 * s + 1], vo = x[3 * s + 2];
             const double vx = vc1 + vo, vn = vx - vc2;
-            const double i2 = (vn - vo) / p.r3, i1 = (in - vx) / p.r1 - vx / p.r2 - i2;
-            dx[3 * s] = i1 / p.c1;
-            dx[3 * s + 1] = i2 / p.c2;
+            const double i2 = (vn - vo) / p["R3"], i1 = (in - vx) / p["R1"] - vx / p["R2"] - i2;
+            dx[3 * s] = i1 / p["C1"];
+            dx[3 * s + 1] = i2 / p["C2"];
             dx[3 * s + 2] = -gbwRate * (vn + vo / opamp.a0);
             in = vo;
         }
@@ -195,8 +195,8 @@ class StageStepTest : public testing::TestWithParam<StageCase> {};
 TEST_P(StageStepTest, StepAndBurstCurvesMatchTheReference)
 {
     const StageCase &c = GetParam();
-    const Parts parts = stageOf(c.q, c.gain);
-    const std::span<const Parts> one(&parts, 1);
+    const Section parts = stageOf(c.q, c.gain);
+    const std::span<const Section> one(&parts, 1);
     const TimeFigures figures = timeFigures(one);
     // The nodal reference steps at the op-amp's pace: 30 periods are enough.
     const double span = c.opamp ? std::min(defaultTimeSpan(figures), 30 / figures.fm) : defaultTimeSpan(figures);
@@ -227,7 +227,7 @@ using StageFiguresTest = StageStepTest;
 TEST_P(StageFiguresTest, MatchTheClosedForms)
 {
     const StageCase &c = GetParam();
-    const Parts parts = stageOf(c.q, c.gain);
+    const Section parts = stageOf(c.q, c.gain);
     const TimeFigures figures = timeFigures(std::span(&parts, 1));
     const Biquad b(parts);
     const double f0 = b.w0 / kTwoPi, period = 1 / f0;
@@ -295,7 +295,7 @@ TEST_P(CascadeStepTest, StepIsTheProductOfItsStages)
         reference = nodalResponse(design.parts, *c.opamp, curves.time);
     } else {
         std::vector<Biquad> stages;
-        for (const Parts &p : design.parts)
+        for (const Section &p : design.parts)
             stages.emplace_back(p);
         for (double t : curves.time)
             reference.push_back(modalStep(stages, t));
@@ -310,7 +310,7 @@ TEST_P(CascadeStepTest, SettlingIsTheLastOnePercentOfTheModalSum)
     const CascadeCase &c = GetParam();
     const CascadeDesign design = designCascade({c.prototype, c.fl, c.fh, c.gain, 10e-9});
     std::vector<Biquad> stages;
-    for (const Parts &p : design.parts)
+    for (const Section &p : design.parts)
         stages.emplace_back(p);
     const TimeFigures figures = timeFigures(design.parts);
     const auto step = [&](double t) { return modalStep(stages, t); };
@@ -325,18 +325,15 @@ TEST_P(CascadeStepTest, GroupDelayIsTheSumOverStagesAndTheSlopeOfThePhase)
 {
     const CascadeCase &c = GetParam();
     const CascadeDesign design = designCascade({c.prototype, c.fl, c.fh, c.gain, 10e-9});
-    const std::vector<OpAmp> opamps(design.parts.size(), c.opamp.value_or(OpAmp{}));
     for (double f : {c.fl / 3, c.fl, std::sqrt(c.fl * c.fh), c.fh, 3 * c.fh}) {
         double sum = 0;
-        for (const Parts &p : design.parts)
+        for (const Section &p : design.parts)
             sum += groupDelay(std::span(&p, 1), c.opamp, f);
         const double delay = groupDelay(design.parts, c.opamp, f);
         EXPECT_NEAR(delay, sum, 1e-12 * std::abs(sum)) << f << " Hz";
         // -d(phase)/d(omega) from the transfer function, by central differences.
         const double df = f * 1e-6;
-        const auto h = [&](double x) {
-            return c.opamp ? cascadeTransfer(design.parts, opamps, x) : cascadeTransfer(design.parts, x);
-        };
+        const auto h = [&](double x) { return cascadeTransfer(design.parts, c.opamp, x); };
         const double slope = -std::arg(h(f + df) / h(f - df)) / (kTwoPi * 2 * df);
         EXPECT_NEAR(delay, slope, 1e-6 * std::abs(delay)) << f << " Hz";
     }
@@ -349,7 +346,7 @@ INSTANTIATE_TEST_SUITE_P(Cascades, CascadeStepTest, testing::ValuesIn(kCascadeCa
 // settling against the nodal equations stepped finely.
 struct OpAmpFiguresCase {
     const char *name;
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     OpAmp opamp;
 };
 
@@ -366,10 +363,9 @@ class OpAmpFiguresTest : public testing::TestWithParam<OpAmpFiguresCase> {};
 TEST_P(OpAmpFiguresTest, FollowTheBandAsBuilt)
 {
     const OpAmpFiguresCase &c = GetParam();
-    const std::vector<OpAmp> opamps(c.stages.size(), c.opamp);
     const TimeFigures figures = timeFigures(c.stages, c.opamp);
     const TimeFigures ideal = timeFigures(c.stages);
-    const CascadeFigures band = realisedCascade(c.stages, opamps, Prototype{Family::Butterworth});
+    const CascadeFigures band = realisedCascade(c.stages, c.opamp, Prototype{Family::Butterworth});
     EXPECT_NEAR(figures.fm, std::sqrt(band.fl3db * band.fh3db), 1e-9 * figures.fm);
     EXPECT_GT(std::abs(figures.fm / ideal.fm - 1), 0.005) << "the op-amp moves the band";
     EXPECT_NEAR(figures.groupDelay, groupDelay(c.stages, c.opamp, figures.fm), 1e-12 * figures.groupDelay);
@@ -395,7 +391,7 @@ TEST_P(OpAmpFiguresTest, FollowTheBandAsBuilt)
     // The burst at fm: the envelope from the sine's and the cosine's responses.
     const std::vector<double> sine = nodalResponse(c.stages, c.opamp, times, figures.fm);
     const std::vector<double> cosine = nodalResponse(c.stages, c.opamp, times, figures.fm, std::numbers::pi / 2);
-    const double final = std::abs(cascadeTransfer(c.stages, opamps, figures.fm));
+    const double final = std::abs(cascadeTransfer(c.stages, c.opamp, figures.fm));
     std::size_t first = 0;
     while (first < times.size() && std::hypot(sine[first], cosine[first]) < 0.9 * final)
         ++first;
@@ -418,7 +414,7 @@ TEST(TimeFiguresTest, BesselDelaysTheBandMoreEvenlyThanChebyshev)
 
 TEST(TimeResponseTest, GathersFiguresCurvesAndDelaysInOneCall)
 {
-    const Parts parts = stageOf(5, 2);
+    const Section parts = stageOf(5, 2);
     TimeOptions options;
     options.points = 11;
     options.sweep = SweepRange{100, 10000, 5};
@@ -429,7 +425,7 @@ TEST(TimeResponseTest, GathersFiguresCurvesAndDelaysInOneCall)
     EXPECT_EQ(response.delayFrequencies[2], 1000);
     EXPECT_NEAR(response.delays[2], response.figures.groupDelay, 1e-9 * response.figures.groupDelay);
     // Ten periods of fm at least, however fast the filter settles.
-    const Parts wide = stageOf(0.6, 0.5);
+    const Section wide = stageOf(0.6, 0.5);
     const TimeFigures quick = timeFigures(std::span(&wide, 1));
     EXPECT_DOUBLE_EQ(defaultTimeSpan(quick), std::max(1.5 * quick.settle, 10 / quick.fm));
 }

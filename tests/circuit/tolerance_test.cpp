@@ -9,7 +9,7 @@ namespace tolerance_test {
 
 using namespace zentavo::circuit;
 
-const Parts kParts[] = {
+const Section kParts[] = {
     equalCapacitors(7957.747, 80.381, 31830.989, 100e-9),
     {8.2e3, 82, 33e3, 220e-9, 47e-9},
     {10e3, 10e3, 10e3, 10e-9, 22e-9},
@@ -23,7 +23,7 @@ void expectRange(const Range &range, double low, double high, const char *what)
 
 TEST(WorstCaseTest, NoToleranceMeansNoDeviation)
 {
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const Deviations d = worstCase(p, {0, 0});
         expectRange(d.f0, 0, 0, "f0");
         expectRange(d.q, 0, 0, "Q");
@@ -36,7 +36,7 @@ TEST(WorstCaseTest, NoToleranceMeansNoDeviation)
 // the nominal ratio and falls to sqrt(1 - t t) of it.
 TEST(WorstCaseTest, MatchesTheClosedFormsOfSinglePartKinds)
 {
-    const Parts equal = kParts[0];
+    const Section equal = kParts[0];
     for (double percent : {0.5, 5.0, 20.0}) {
         const double t = percent / 100;
         const Deviations resistors = worstCase(equal, {percent, 0});
@@ -51,7 +51,7 @@ TEST(WorstCaseTest, MatchesTheClosedFormsOfSinglePartKinds)
 TEST(WorstCaseTest, CornersHoldTheExtremes)
 {
     const Tolerance tolerance{5, 10};
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const Deviations corners = worstCase(p, tolerance);
         const Figures nominal = idealFigures(p);
         for (int point = 0; point < 243; ++point) {
@@ -61,7 +61,8 @@ TEST(WorstCaseTest, CornersHoldTheExtremes)
                 code /= 3;
                 return factor;
             };
-            const Parts varied{p.r1 * level(5), p.r2 * level(5), p.r3 * level(5), p.c1 * level(10), p.c2 * level(10)};
+            const Section varied = mfbBandPass(p["R1"] * level(5), p["R2"] * level(5), p["R3"] * level(5),
+                                               p["C1"] * level(10), p["C2"] * level(10));
             const Figures f = idealFigures(varied);
             for (auto [range, value, nominalValue] :
                  {std::tuple{corners.f0, f.f0, nominal.f0}, {corners.q, f.q, nominal.q}, {corners.g, f.g, nominal.g}}) {
@@ -76,7 +77,7 @@ TEST(WorstCaseTest, CornersHoldTheExtremes)
 TEST(SpreadTest, IsRepeatableAndInsideTheWorstCase)
 {
     const Tolerance tolerance{1, 5};
-    for (const Parts &p : kParts) {
+    for (const Section &p : kParts) {
         const Deviations first = spread(p, tolerance);
         const Deviations again = spread(p, tolerance);
         const Deviations worst = worstCase(p, tolerance);
@@ -107,10 +108,10 @@ TEST(SpreadTest, FollowsTheUniformDistributionOfTheParts)
 // any scale, even where the parts' products leave the double range.
 TEST(WorstCaseTest, SameAtAnyScale)
 {
-    const Parts p = kParts[1];
+    const Section p = kParts[1];
     const Deviations base = worstCase(p, {5, 5}), baseSpread = spread(p, {5, 5});
     for (double k : {1e300, 1e-300}) {
-        const Parts scaled{p.r1 * k, p.r2 * k, p.r3 * k, p.c1 / k, p.c2 / k};
+        const Section scaled = mfbBandPass(p["R1"] * k, p["R2"] * k, p["R3"] * k, p["C1"] / k, p["C2"] / k);
         const Deviations d = worstCase(scaled, {5, 5}), s = spread(scaled, {5, 5});
         expectRange(d.f0, base.f0.low, base.f0.high, "f0");
         expectRange(d.q, base.q.low, base.q.high, "Q");
@@ -118,4 +119,4 @@ TEST(WorstCaseTest, SameAtAnyScale)
     }
 }
 
-}  // namespace
+}  // namespace tolerance_test

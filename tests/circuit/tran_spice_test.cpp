@@ -40,7 +40,7 @@ class TranSpiceTest : public testing::TestWithParam<TranCase> {};
 TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
 {
     const TranCase &c = GetParam();
-    const std::vector<Parts> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
+    const std::vector<Section> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
     ASSERT_FALSE(stages.empty());
     const TimeFigures figures = timeFigures(stages, c.opamp);
     const double to = defaultTimeSpan(figures);

@@ -15,11 +15,11 @@ TEST(PageUnits, OneRoundingFromKiloohmAndNanofarad)
     EXPECT_EQ(faradFromNanofarad(100), 1e-07);
     EXPECT_EQ(faradFromNanofarad(330), 330e-9);
     EXPECT_EQ(ohmFromKiloohm(2.49), 2490);
-    const Parts parts = partsFromPageUnits(75, 2.49, 150, 330);
-    EXPECT_EQ(parts.r1, 75000);
-    EXPECT_EQ(parts.r3, 150000);
-    EXPECT_EQ(parts.c1, parts.c2);
-    EXPECT_EQ(parts.c1, 330e-9);
+    const Section parts = partsFromPageUnits(75, 2.49, 150, 330);
+    EXPECT_EQ(parts["R1"], 75000);
+    EXPECT_EQ(parts["R3"], 150000);
+    EXPECT_EQ(parts["C1"], parts["C2"]);
+    EXPECT_EQ(parts["C1"], 330e-9);
 }
 
 struct SiCase {
@@ -65,7 +65,7 @@ TEST(NumberText, WholeNumbersInFullOthersToFourDigits)
         EXPECT_EQ(numberText(value), text) << value;
 }
 
-}  // namespace
+}  // namespace units_test
 
 namespace units_test {
 
@@ -107,4 +107,4 @@ TEST(SiText, MoreDigitsReadBack)
     EXPECT_EQ(siText(3.14159265e6, "Hz"), "3.142 MHz");
 }
 
-}  // namespace
+}  // namespace units_test

@@ -233,7 +233,7 @@ const EngineCase kEngineCases[] = {
 struct Expected {
     CascadeDesign design;
     CascadeChoice choice;
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     CascadeFigures ideal, realised, withOpAmp;
     CascadeDeviations spread;
     std::optional<double> gbwNeeded;
@@ -247,9 +247,9 @@ Expected fromEngine(const EngineCase &c)
     e.parts = e.choice.parts();
     e.ideal = realisedCascade(e.design.parts, c.prototype);
     e.realised = realisedCascade(e.parts, c.prototype);
-    e.withOpAmp = realisedCascade(e.parts, std::vector<OpAmp>(e.parts.size(), c.opamp), c.prototype);
+    e.withOpAmp = realisedCascade(e.parts, c.opamp, c.prototype);
     e.spread = cascadeSpread(e.parts, c.prototype, c.tolerance).value();
-    e.gbwNeeded = cascadeGbwNeeded(e.parts, std::vector<double>(e.parts.size(), c.opamp.a0), c.prototype);
+    e.gbwNeeded = cascadeGbwNeeded(e.parts, c.opamp.a0, c.prototype);
     return e;
 }
 
@@ -311,7 +311,7 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const Json &s = stages[i];
         const Stage &designed = e.design.stages[i];
-        const Parts &ideal = e.design.parts[i], &chosen = e.parts[i];
+        const Section &ideal = e.design.parts[i], &chosen = e.parts[i];
         EXPECT_THAT(keysOf(s), testing::ElementsAre("f0", "q", "g", "ideal", "parts", "realised", "error_percent",
                                                     "gbw_needed", "node_peak", "slew_needed"));
         if (i > 0) {
@@ -320,11 +320,12 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
         EXPECT_DOUBLE_EQ(s.at("f0").get<double>(), designed.f0) << i;
         EXPECT_DOUBLE_EQ(s.at("q").get<double>(), designed.q) << i;
         EXPECT_DOUBLE_EQ(s.at("g").get<double>(), designed.gain) << i;
-        EXPECT_DOUBLE_EQ(s.at("ideal").at("r1").get<double>(), ideal.r1) << i;
-        EXPECT_DOUBLE_EQ(s.at("ideal").at("r2").get<double>(), ideal.r2) << i;
-        EXPECT_DOUBLE_EQ(s.at("ideal").at("r3").get<double>(), ideal.r3) << i;
-        EXPECT_EQ(s.at("parts"), (Json{{"r1", chosen.r1}, {"r2", chosen.r2}, {"r3", chosen.r3}, {"c", c.c}})) << i;
-        for (double r : {chosen.r1, chosen.r2, chosen.r3})
+        EXPECT_DOUBLE_EQ(s.at("ideal").at("r1").get<double>(), ideal["R1"]) << i;
+        EXPECT_DOUBLE_EQ(s.at("ideal").at("r2").get<double>(), ideal["R2"]) << i;
+        EXPECT_DOUBLE_EQ(s.at("ideal").at("r3").get<double>(), ideal["R3"]) << i;
+        EXPECT_EQ(s.at("parts"), (Json{{"r1", chosen["R1"]}, {"r2", chosen["R2"]}, {"r3", chosen["R3"]}, {"c", c.c}}))
+            << i;
+        for (double r : {chosen["R1"], chosen["R2"], chosen["R3"]})
             EXPECT_EQ(candidates(c.series, r).size(), 3u) << r << " is not a value of the series";
         const Figures realised = idealFigures(chosen);
         EXPECT_DOUBLE_EQ(s.at("realised").at("f0").get<double>(), realised.f0) << i;
@@ -389,15 +390,15 @@ TEST_P(CascadeEngineTest, TextShowsEachStagesParts)
     const Expected e = fromEngine(c);
     const std::string &text = run.out;
     for (std::size_t i = 0; i < e.parts.size(); ++i) {
-        const Parts &p = e.parts[i];
+        const Section &p = e.parts[i];
         const std::size_t block = text.find("\n" + std::to_string(i + 1) + ". fokozat\n");
         const std::size_t next = text.find(i + 1 < e.parts.size() ? "\n" + std::to_string(i + 2) + ". fokozat\n"
                                                                   : std::string("\nAz egész\n"));
         ASSERT_NE(block, std::string::npos) << i;
         ASSERT_NE(next, std::string::npos) << i;
         EXPECT_THAT(text.substr(block, next - block),
-                    HasSubstr("  R1: " + siText(p.r1, "ohm") + "\n  R2: " + siText(p.r2, "ohm")
-                              + "\n  R3: " + siText(p.r3, "ohm") + "\n  C: " + siText(p.c1, "F") + "\n"))
+                    HasSubstr("  R1: " + siText(p["R1"], "ohm") + "\n  R2: " + siText(p["R2"], "ohm")
+                              + "\n  R3: " + siText(p["R3"], "ohm") + "\n  C: " + siText(p["C1"], "F") + "\n"))
             << i;
     }
     const bool inverting = c.prototype.order % 2 == 1;
@@ -410,11 +411,11 @@ TEST_P(CascadeEngineTest, TextShowsEachStagesParts)
 }
 
 // Each stage's parts as field texts (kohm, nF), one group per stage.
-std::vector<std::string> fieldGroups(const std::vector<Parts> &parts)
+std::vector<std::string> fieldGroups(const std::vector<Section> &parts)
 {
     std::vector<std::string> fields;
-    for (const Parts &p : parts)
-        for (double value : {p.r1 / 1e3, p.r2 / 1e3, p.r3 / 1e3, p.c1 * 1e9})
+    for (const Section &p : parts)
+        for (double value : {p["R1"] / 1e3, p["R2"] / 1e3, p["R3"] / 1e3, p["C1"] * 1e9})
             fields.push_back(shortestDecimal(value));
     return fields;
 }
@@ -428,7 +429,7 @@ TEST_P(CascadeEngineTest, ChosenPartsFeedTheResponseAndNetlist)
     args.push_back("--json");
     const Finished run = runCalc(args);
     ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     const Json json = Json::parse(run.out);
     for (const Json &s : json.at("stage")) {
         const Json &p = s.at("parts");
@@ -449,7 +450,7 @@ TEST_P(CascadeEngineTest, ChosenPartsFeedTheResponseAndNetlist)
     for (; std::getline(lines, line); ++rows) {
         double f = 0, db = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "%lf,%lf", &f, &db), 2) << line;
-        EXPECT_NEAR(db, 20 * std::log10(std::abs(cascadeTransfer(parts, f))), 1e-6) << line;
+        EXPECT_NEAR(db, 20 * std::log10(std::abs(cascadeTransfer(parts, std::nullopt, f))), 1e-6) << line;
     }
     EXPECT_EQ(rows, 5);
 
@@ -499,9 +500,9 @@ Json runOrdered(const OrderCase &c, const std::string &order)
     return Json::parse(run.out);
 }
 
-std::vector<Parts> partsOf(const Json &json)
+std::vector<Section> partsOf(const Json &json)
 {
-    std::vector<Parts> parts;
+    std::vector<Section> parts;
     for (const Json &s : json.at("stage")) {
         const Json &p = s.at("parts");
         parts.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
@@ -516,13 +517,13 @@ struct Sampled {
     std::vector<std::vector<double>> gain2;  // [stage][point]
 };
 
-Sampled sampled(const std::vector<Parts> &parts, const OpAmp &opamp, double fm)
+Sampled sampled(const std::vector<Section> &parts, const OpAmp &opamp, double fm)
 {
     constexpr int kPoints = 100'000;
     Sampled s;
     for (int i = 0; i <= kPoints; ++i)
         s.frequency.push_back(fm * std::pow(100.0, double(i) / kPoints - 0.5));
-    for (const Parts &p : parts) {
+    for (const Section &p : parts) {
         std::vector<double> gain2;
         for (double f : s.frequency)
             gain2.push_back(std::norm(transfer(p, opamp, f)));
@@ -601,8 +602,7 @@ TEST_P(CascadeOrderTest, NodePeaksAreTheSampledResponse)
     const OrderCase &c = GetParam();
     for (const char *ordering : {"ascending", "best"}) {
         const Json json = runOrdered(c, ordering);
-        const std::vector<Parts> parts = partsOf(json);
-        const std::vector<OpAmp> opamps(parts.size(), c.opamp);
+        const std::vector<Section> parts = partsOf(json);
         const Sampled s = sampled(parts, c.opamp, json.at("opamp").at("fm").get<double>());
         std::vector<std::size_t> signal(parts.size());
         std::iota(signal.begin(), signal.end(), std::size_t{0});
@@ -617,8 +617,8 @@ TEST_P(CascadeOrderTest, NodePeaksAreTheSampledResponse)
             const double reference = sampledPeak(s, signal, i + 1);
             EXPECT_NEAR(gain, reference, 1e-5 * reference) << what;
             EXPECT_GE(gain, reference * (1 - 1e-12)) << what << ": a sample stands above the peak";
-            const std::span<const Parts> before(parts.data(), i + 1);
-            EXPECT_NEAR(std::abs(cascadeTransfer(before, std::span(opamps.data(), i + 1), f)), gain, 1e-9 * gain)
+            const std::span<const Section> before(parts.data(), i + 1);
+            EXPECT_NEAR(std::abs(cascadeTransfer(before, c.opamp, f)), gain, 1e-9 * gain)
                 << what << ": the peak's frequency";
             EXPECT_NEAR(node.at("headroom_db").get<double>(), 20 * std::log10(output / reference), 1e-4) << what;
             const double slew = 2 * std::numbers::pi * amplitude * sampledPeak(s, signal, i + 1, true);
@@ -635,7 +635,7 @@ TEST_P(CascadeOrderTest, BestOrderHasTheLowestInnerPeak)
 {
     const OrderCase &c = GetParam();
     const Json ascending = runOrdered(c, "ascending"), best = runOrdered(c, "best");
-    const std::vector<Parts> parts = partsOf(ascending);
+    const std::vector<Section> parts = partsOf(ascending);
     const Sampled s = sampled(parts, c.opamp, ascending.at("opamp").at("fm").get<double>());
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -727,4 +727,4 @@ const StatusCase kOrderStatusCases[] = {
 INSTANTIATE_TEST_SUITE_P(Order, CascadeStatusTest, testing::ValuesIn(kOrderStatusCases),
                          [](const auto &info) { return info.param.name; });
 
-}  // namespace
+}  // namespace cascade_command_test

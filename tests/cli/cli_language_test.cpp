@@ -68,6 +68,9 @@ const TextCase kTextCases[] = {
     {"NoiseSource", kNoise, "\n  1. fokozat, en: ", "\n  Stage 1, en: "},
     {"NoiseLargestSource", kNoise, "\nLegnagyobb zajforrás a sávban: 1. fokozat, in\n",
      "\nLargest noise source in the band: Stage 1, in\n"},
+    {"OpampsHeader", {"opamps"}, "Név      GBW      A0       SR  ", "Name     GBW      A0       SR  "},
+    {"OpampsColumns", {"opamps"}, "Tápfeszültség  Kimenet a sínektől", "Supply       Output from the rails"},
+    {"OpampsLegend", {"opamps"}, "\nA sínektől: V− felől / V+ felől", "\nFrom the rails: from V− / from V+"},
 };
 
 class CliLanguage : public testing::TestWithParam<TextCase> {};
@@ -145,4 +148,4 @@ TEST(CliLanguage, WhatScriptsReadIsTheSameInEveryLanguage)
     }
 }
 
-}  // namespace
+}  // namespace cli_language_test

@@ -579,9 +579,10 @@ TEST(CircuitJsonTest, PartsGivesTheDesignTheChoiceAndTheBuiltFilter)
     expectFigures(json.at("target"), {1000, 100, 2, 10}, 1e-12);
 
     const Json &parts = json.at("parts");
-    const zentavo::circuit::Parts built{parts.at("r1"), parts.at("r2"), parts.at("r3"), parts.at("c"), parts.at("c")};
-    EXPECT_EQ(built.c1, 100e-9);
-    for (double r : {built.r1, built.r2, built.r3}) {
+    const zentavo::circuit::Section built =
+        zentavo::circuit::mfbBandPass(parts.at("r1"), parts.at("r2"), parts.at("r3"), parts.at("c"), parts.at("c"));
+    EXPECT_EQ(built["C1"], 100e-9);
+    for (double r : {built["R1"], built["R2"], built["R3"]}) {
         const std::vector<double> candidates = zentavo::circuit::candidates(zentavo::circuit::Series::E24, r);
         EXPECT_EQ(candidates.size(), 3u) << r << " is not an E24 value";
     }
@@ -628,8 +629,8 @@ TEST(CircuitJsonTest, OpenLoopGainNeededWhenNoGbwIsEnough)
 {
     const Json json = runJson(parts("E96", kPageDefaultDesign, {"--json"}));
     const Json &chosen = json.at("parts");
-    const zentavo::circuit::Parts built{chosen.at("r1"), chosen.at("r2"), chosen.at("r3"), chosen.at("c"),
-                                        chosen.at("c")};
+    const zentavo::circuit::Section built = zentavo::circuit::mfbBandPass(
+        chosen.at("r1"), chosen.at("r2"), chosen.at("r3"), chosen.at("c"), chosen.at("c"));
     EXPECT_EQ(json.at("opamp").at("a0_needed").get<double>(), zentavo::circuit::a0Needed(built));
 
     const Json enough = runJson(parts("E96", kPageDefaultDesign, {"--json", "--a0", "2e6"}));

@@ -44,11 +44,11 @@ TEST(CompensateCommandTest, CascadeIdealPartsLandOnTheBandWithTheOpAmp)
     const OpAmp opamp{3e6, kDefaultOpenLoopGain};
     const CascadeDesign design = designCascade({{Family::Butterworth, 2}, 9500, 10500, -1, 10e-9});
     const CascadeDesign compensated = compensateCascade(design, opamp).design;
-    std::vector<Parts> ideal;
+    std::vector<Section> ideal;
     for (std::size_t i = 0; i < 2; ++i) {
         const Json &stage = json.at("stage")[i];
-        EXPECT_DOUBLE_EQ(stage.at("ideal").at("r1").get<double>(), compensated.parts[i].r1) << i;
-        EXPECT_DOUBLE_EQ(stage.at("ideal").at("r3").get<double>(), compensated.parts[i].r3) << i;
+        EXPECT_DOUBLE_EQ(stage.at("ideal").at("r1").get<double>(), compensated.parts[i]["R1"]) << i;
+        EXPECT_DOUBLE_EQ(stage.at("ideal").at("r3").get<double>(), compensated.parts[i]["R3"]) << i;
         ideal.push_back(
             equalCapacitors(stage.at("ideal").at("r1"), stage.at("ideal").at("r2"), stage.at("ideal").at("r3"), 10e-9));
     }
@@ -62,10 +62,9 @@ TEST(CompensateCommandTest, CascadeIdealPartsLandOnTheBandWithTheOpAmp)
     EXPECT_NEAR(error.at("fl").get<double>(), 100 * (whole.at("fl").get<double>() - 9500) / 1000, 1e-9);
     EXPECT_NEAR(error.at("g").get<double>(), 100 * (whole.at("g").get<double>() - 1), 1e-9);
     // As the transfer function with the op-amp has them at the band's edges.
-    const std::vector<OpAmp> opamps(2, opamp);
     const double peak = withOpAmp.at("g").get<double>();
     for (double edge : {9500.0, 10500.0})
-        EXPECT_NEAR(std::abs(cascadeTransfer(ideal, opamps, edge)) / peak, std::sqrt(0.5), 1e-6) << edge;
+        EXPECT_NEAR(std::abs(cascadeTransfer(ideal, opamp, edge)) / peak, std::sqrt(0.5), 1e-6) << edge;
 }
 
 TEST(CompensateCommandTest, WithoutTheOptionNothingChanges)
@@ -77,7 +76,7 @@ TEST(CompensateCommandTest, WithoutTheOptionNothingChanges)
     EXPECT_FALSE(json.contains("compensated"));
     EXPECT_FALSE(json.at("opamp").contains("ideal"));
     const CascadeDesign design = designCascade({{Family::Butterworth, 2}, 9500, 10500, -1, 10e-9});
-    EXPECT_DOUBLE_EQ(json.at("stage")[0].at("ideal").at("r2").get<double>(), design.parts[0].r2);
+    EXPECT_DOUBLE_EQ(json.at("stage")[0].at("ideal").at("r2").get<double>(), design.parts[0]["R2"]);
 }
 
 TEST(CompensateCommandTest, PartsIdealPartsMeetTheTargetWithTheOpAmp)
@@ -140,4 +139,4 @@ TEST(CascadeWarningsTest, NamesTheStageAndThePart)
     EXPECT_EQ(warnings[0].at("reason"), "no resistor above 10 Mohm is sold");
 }
 
-}  // namespace
+}  // namespace compensate_command_test

@@ -46,9 +46,9 @@ std::vector<std::string> noise(std::vector<std::string> fields, std::vector<std:
     return fields;
 }
 
-std::vector<Parts> stagesOf(const std::vector<std::string> &fields)
+std::vector<Section> stagesOf(const std::vector<std::string> &fields)
 {
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (std::size_t i = 0; i + 3 < fields.size(); i += 4)
         stages.push_back(partsFromPageUnits(std::stod(fields[i]), std::stod(fields[i + 1]), std::stod(fields[i + 2]),
                                             std::stod(fields[i + 3])));
@@ -151,7 +151,7 @@ struct EngineCase {
     std::string name;
     std::vector<std::string> fields, options;  // options without --json or --csv
     NoiseInputs inputs;                        // in SI units, as the options say
-    OpAmp opamp;
+    OpAmp opamp;                               // with its en and in
 };
 
 std::ostream &operator<<(std::ostream &os, const EngineCase &c)
@@ -159,10 +159,10 @@ std::ostream &operator<<(std::ostream &os, const EngineCase &c)
     return os << c.name;
 }
 
-NoiseInputs inputs(double en, double in, double temperatureC, double fullScale, std::optional<double> from = {},
+NoiseInputs inputs(double temperatureC, double fullScale, std::optional<double> from = {},
                    std::optional<double> to = {})
 {
-    return {en, in, temperatureC, fullScale, from, to};
+    return {temperatureC, fullScale, from, to};
 }
 
 const NoiseInputs kDefaults;
@@ -173,20 +173,20 @@ const EngineCase kEngineCases[] = {
      kOneStage,
      {"--en", "4.5", "--in", "0.25", "--temp", "85", "--full-scale", "2.5", "--from", "500", "--to", "2e3", "--gbw",
       "10e6", "--a0", "1e6"},
-     inputs(4.5 * 1e-9, 0.25 * 1e-12, 85, 2.5, 500, 2000),
-     {10e6, 1e6}},
+     inputs(85, 2.5, 500, 2000),
+     {10e6, 1e6, 4.5 * 1e-9, 0.25 * 1e-12}},
     {"OneStageNoiselessOpAmpInTheCold",
      kOneStage,
      {"--en", "0", "--in", "0", "--temp", "-200"},
-     inputs(0, 0, -200, 1),
-     {}},
+     inputs(-200, 1),
+     {kDefaultGbw, kDefaultOpenLoopGain, 0, 0}},
     {"OneStageSlowOpAmp",
      kOneStage,
      {"--gbw", "100e3", "--to", "5000"},
-     inputs(10e-9, 1e-12, 27, 1, {}, 5000),
-     {100e3, 200000}},
+     inputs(27, 1, {}, 5000),
+     {100e3, 200000, 10e-9, 1e-12}},
     {"ThreeStages", kThreeStages, {}, kDefaults, {}},
-    {"ThreeStagesFastOpAmp", kThreeStages, {"--gbw", "1e8", "--in", "10"}, inputs(10e-9, 10e-12, 27, 1), {1e8, 200000}},
+    {"ThreeStagesFastOpAmp", kThreeStages, {"--gbw", "1e8", "--in", "10"}, inputs(27, 1), {1e8, 200000, 10e-9, 10e-12}},
 };
 
 // Within a few rounding steps: the command reads its numbers with the pages'
@@ -220,15 +220,15 @@ TEST_P(NoiseEngineTest, JsonIsTheEnginesAnswer)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, IsEmpty());
     const Json json = Json::parse(run.out);
-    const std::vector<Parts> stages = stagesOf(c.fields);
+    const std::vector<Section> stages = stagesOf(c.fields);
     const NoiseFigures f = noiseFigures(stages, c.opamp, c.inputs);
 
     EXPECT_THAT(keysOf(json),
                 testing::ElementsAre("temperature_c", "en", "in", "gbw", "a0", "fm", "density_at_fm", "band",
                                      "wideband", "input_referred_at_fm", "full_scale", "snr_db", "resistor_floor"));
     EXPECT_EQ(json.at("temperature_c").get<double>(), c.inputs.temperatureC);
-    expectClose(json.at("en"), c.inputs.en, "en");
-    expectClose(json.at("in"), c.inputs.in, "in");
+    expectClose(json.at("en"), c.opamp.en, "en");
+    expectClose(json.at("in"), c.opamp.in, "in");
     EXPECT_EQ(json.at("gbw").get<double>(), c.opamp.gbw);
     EXPECT_EQ(json.at("a0").get<double>(), c.opamp.a0);
     expectClose(json.at("fm"), f.fm, "fm");
@@ -305,7 +305,7 @@ TEST_P(NoiseEngineTest, CsvIsTheEnginesCurves)
     const EngineCase &c = GetParam();
     std::vector<std::string> options = c.options;
     // The CSV's sweep is --from ... --to when given, else the response's.
-    const std::vector<Parts> stages = stagesOf(c.fields);
+    const std::vector<Section> stages = stagesOf(c.fields);
     const SweepRange fallback = defaultSweep(stages);
     const SweepRange range{c.inputs.from.value_or(fallback.from), c.inputs.to.value_or(fallback.to), 7};
     const Finished run = runCalc(withOptions(c, {"--csv", "--points", "7"}));
@@ -370,12 +370,12 @@ double densityOf(const Json &json, int stage, const std::string &source)
 TEST(NoiseOptionsTest, ResistorFloorIsKTOverC)
 {
     constexpr double kBoltzmann = 1.380649e-23;
-    const Parts p = stagesOf(kOneStage)[0];
-    const double rp = p.r1 * p.r2 / (p.r1 + p.r2), q = 0.5 * std::sqrt(p.r3 / rp);
+    const Section p = stagesOf(kOneStage)[0];
+    const double rp = p["R1"] * p["R2"] / (p["R1"] + p["R2"]), q = 0.5 * std::sqrt(p["R3"] / rp);
     for (const double celsius : {27.0, -200.0, 150.0}) {
         const Json json = noiseJson(noise(kOneStage, {"--json", "--temp", shortestDecimal(celsius)}));
         const double kT = kBoltzmann * (celsius + 273.15);
-        const double expected = std::sqrt(2 * (1 + 2 * q * q) * kT / p.c1);
+        const double expected = std::sqrt(2 * (1 + 2 * q * q) * kT / p["C1"]);
         EXPECT_NEAR(json.at("resistor_floor").get<double>(), expected, 1e-6 * expected) << celsius;
     }
 }
@@ -490,4 +490,4 @@ const StatusCase kNetlistStatusCases[] = {
 INSTANTIATE_TEST_SUITE_P(Netlist, NoiseStatusTest, testing::ValuesIn(kNetlistStatusCases),
                          [](const auto &info) { return info.param.name; });
 
-}  // namespace
+}  // namespace noise_command_test

@@ -81,7 +81,7 @@ TEST_P(StepCommandTest, CsvIsTheEnginesCurveOverTheDefaultSpan)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, IsEmpty());
 
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (std::size_t i = 0; i < c.fields.size(); i += 4)
         stages.push_back(partsFromPageUnits(std::stod(c.fields[i]), std::stod(c.fields[i + 1]),
                                             std::stod(c.fields[i + 2]), std::stod(c.fields[i + 3])));
@@ -130,7 +130,7 @@ TEST_P(OpAmpBandTest, BurstNetlistAndNoiseShareTheBuiltFm)
         return finished.out;
     };
     const double fm = Json::parse(run({"noise"}, {"--gbw", c.gbw, "--json"})).at("fm").get<double>();
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (std::size_t i = 0; i < c.fields.size(); i += 4)
         stages.push_back(partsFromPageUnits(std::stod(c.fields[i]), std::stod(c.fields[i + 1]),
                                             std::stod(c.fields[i + 2]), std::stod(c.fields[i + 3])));
@@ -146,8 +146,7 @@ TEST_P(OpAmpBandTest, BurstNetlistAndNoiseShareTheBuiltFm)
     const auto rows = csvRows(run({"step"}, {"--gbw", c.gbw, "--burst"}), "t_s,v");
     ASSERT_FALSE(rows.empty());
     EXPECT_GE(rows.back()[0], 1.5 * figures.settle);
-    const std::vector<OpAmp> opamps(stages.size(), opamp);
-    const double atFm = std::abs(cascadeTransfer(stages, opamps, fm));
+    const double atFm = std::abs(cascadeTransfer(stages, opamp, fm));
     double tail = 0;
     for (std::size_t i = rows.size() * 3 / 4; i < rows.size(); ++i)
         tail = std::max(tail, std::abs(rows[i][1]));
@@ -169,7 +168,7 @@ TEST(StepCommandTest, ToAndPointsSetTheGrid)
 
 TEST(ResponseGroupDelayTest, LastColumnIsTheStagesSummedDelay)
 {
-    const std::vector<Parts> stages{partsFromPageUnits(20, 0.5, 300, 10), partsFromPageUnits(18, 0.45, 300, 10)};
+    const std::vector<Section> stages{partsFromPageUnits(20, 0.5, 300, 10), partsFromPageUnits(18, 0.45, 300, 10)};
     const Finished run = runCalc({"response", "20", "0.5", "300", "10", "18", "0.45", "300", "10", "--group-delay",
                                   "--points", "41", "--gbw", "1e6"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -199,7 +198,7 @@ TEST(TimeJsonTest, CheckGivesTheTimeFiguresAndTheClosedFormSensitivities)
         runCalc({"check", "7.958", "0.080381", "31.831", "100", "--gbw", "1e15", "--a0", "1e15", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
-    const Parts parts = partsFromPageUnits(7.958, 0.080381, 31.831, 100);
+    const Section parts = partsFromPageUnits(7.958, 0.080381, 31.831, 100);
     expectTime(json.at("time"), timeFigures(std::span(&parts, 1), OpAmp{1e15, 1e15}));
     const double r2Share = 80.381 / (7958 + 80.381);
     const Json &s = json.at("sensitivity");
@@ -220,7 +219,7 @@ TEST(TimeJsonTest, PartsReportsTheChosenPartsTime)
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
     const Json &p = json.at("parts");
-    const Parts parts = equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c"));
+    const Section parts = equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c"));
     expectTime(json.at("time"), timeFigures(std::span(&parts, 1), OpAmp{}));
     EXPECT_EQ(json.at("sensitivity").at("r3").at("q"), 0.5);
 }
@@ -230,7 +229,7 @@ TEST(TimeJsonTest, CascadeListsEachStagesPartsInSignalOrder)
     const Finished run = runCalc({"cascade", "chebyshev:0.5", "3", "9000", "11000", "1", "10", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
-    std::vector<Parts> stages;
+    std::vector<Section> stages;
     for (const Json &stage : json.at("stage")) {
         const Json &p = stage.at("parts");
         stages.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));

@@ -129,9 +129,9 @@ TEST_F(CascadeWindowTest, TextbookFourthOrderButterworthIsTwoStagesOfQ14_15Aroun
     for (int row = 0; row < 2; ++row) {
         EXPECT_EQ(stageCell(row, Q), "14.15");
         EXPECT_EQ(stageCell(row, Gain), "1.415");  // Q_i / Q of the band
-        EXPECT_EQ(stageCell(row, IdealR1), si(design.parts[std::size_t(row)].r1, "ohm"));
-        EXPECT_EQ(stageCell(row, IdealR2), si(design.parts[std::size_t(row)].r2, "ohm"));
-        EXPECT_EQ(stageCell(row, IdealR3), si(design.parts[std::size_t(row)].r3, "ohm"));
+        EXPECT_EQ(stageCell(row, IdealR1), si(design.parts[std::size_t(row)]["R1"], "ohm"));
+        EXPECT_EQ(stageCell(row, IdealR2), si(design.parts[std::size_t(row)]["R2"], "ohm"));
+        EXPECT_EQ(stageCell(row, IdealR3), si(design.parts[std::size_t(row)]["R3"], "ohm"));
     }
     EXPECT_EQ(label("cascade.fl/1"), si(kTextbookLow, "Hz"));
     EXPECT_EQ(label("cascade.b/1"), "1 kHz");
@@ -182,28 +182,27 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     // At once: each stage's own best, no spread yet.
     for (int row = 0; row < n; ++row) {
         const circuit::Stage &s = design.stages[std::size_t(row)];
-        const circuit::Parts own =
+        const circuit::Section own =
             circuit::chooseStandardParts(c.series, design.parts[std::size_t(row)], {s.f0, s.f0 / s.q, s.gain, s.q})
                 .chosen;
         EXPECT_EQ(stageCell(row, F0), si(s.f0, "Hz"));
         EXPECT_EQ(stageCell(row, Q), number(s.q));
-        EXPECT_EQ(stageCell(row, R1), si(own.r1, "ohm"));
-        EXPECT_EQ(stageCell(row, R3), si(own.r3, "ohm"));
+        EXPECT_EQ(stageCell(row, R1), si(own["R1"], "ohm"));
+        EXPECT_EQ(stageCell(row, R3), si(own["R3"], "ohm"));
     }
     EXPECT_EQ(label("cascade.spread.fl/1"), "…");
 
     // Then the joint choice, its figures, its spread and the GBW it needs.
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> parts = circuit::chooseCascadeParts(c.series, design)->parts();
+    const std::vector<circuit::Section> parts = circuit::chooseCascadeParts(c.series, design)->parts();
     for (int row = 0; row < n; ++row) {
-        EXPECT_EQ(stageCell(row, R1), si(parts[std::size_t(row)].r1, "ohm"));
-        EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)].r2, "ohm"));
-        EXPECT_EQ(stageCell(row, R3), si(parts[std::size_t(row)].r3, "ohm"));
+        EXPECT_EQ(stageCell(row, R1), si(parts[std::size_t(row)]["R1"], "ohm"));
+        EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)]["R2"], "ohm"));
+        EXPECT_EQ(stageCell(row, R3), si(parts[std::size_t(row)]["R3"], "ohm"));
     }
     const zentavo::response::Inputs inputs = window.inputs();
-    const std::vector<circuit::OpAmp> opamps(parts.size(), inputs.opamp);
     const circuit::CascadeFigures realised = circuit::realisedCascade(parts, c.prototype);
-    const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(parts, opamps, c.prototype);
+    const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(parts, inputs.opamp, c.prototype);
     EXPECT_EQ(label("cascade.fl/2"), si(realised.fl, "Hz"));
     EXPECT_EQ(label("cascade.fh/2"), si(realised.fh, "Hz"));
     EXPECT_EQ(label("cascade.b/2"), si(realised.b, "Hz"));
@@ -217,11 +216,9 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     EXPECT_EQ(label("cascade.spread.fl/1"), range(spread.fl));
     EXPECT_EQ(label("cascade.spread.fh/1"), range(spread.fh));
     EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
-    const std::optional<double> needed =
-        circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), inputs.opamp.a0), c.prototype);
+    const std::optional<double> needed = circuit::cascadeGbwNeeded(parts, inputs.opamp.a0, c.prototype);
     // Where no GBW is enough, a larger open-loop gain may be what would make one so.
-    const bool gainShort =
-        !needed && circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), INFINITY), c.prototype);
+    const bool gainShort = !needed && circuit::cascadeGbwNeeded(parts, INFINITY, c.prototype);
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
               needed      ? "Szükséges GBW: " + si(*needed, "Hz")
               : gainShort ? QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
@@ -260,8 +257,8 @@ protected:
     std::vector<std::array<double, 4>> sortedParts() const
     {
         std::vector<std::array<double, 4>> parts;
-        for (const circuit::Parts &p : shown().standard())
-            parts.push_back({p.r1, p.r2, p.r3, p.c1});
+        for (const circuit::Section &p : shown().standard())
+            parts.push_back({p["R1"], p["R2"], p["R3"], p["C1"]});
         std::ranges::sort(parts);
         return parts;
     }
@@ -295,8 +292,8 @@ TEST_P(HeadroomOrder, PermutesTheChosenPartsOnly)
     EXPECT_EQ(shown().figures.order, order);
     for (std::size_t row = 0; row < order.size(); ++row) {
         const auto &parts = json.at("stage")[row].at("parts");
-        EXPECT_EQ(shown().standard()[row].r1, parts.at("r1").get<double>()) << row;
-        EXPECT_EQ(shown().standard()[row].r3, parts.at("r3").get<double>()) << row;
+        EXPECT_EQ(shown().standard()[row]["R1"], parts.at("r1").get<double>()) << row;
+        EXPECT_EQ(shown().standard()[row]["R3"], parts.at("r3").get<double>()) << row;
     }
     EXPECT_NE(stageCell(0, R1), firstStage) << "the first row is another stage";
 }
@@ -322,10 +319,10 @@ TEST_F(CascadeWindowTest, AnEditCancelsTheWorkUnderWayAndOnlyTheLastEditsAnswerI
 
     const circuit::CascadeDesign design =
         circuit::designCascade({{circuit::Family::Chebyshev, 4, 0.5}, 9000, 11000, 1, 10e-9});
-    const std::vector<circuit::Parts> parts = circuit::chooseCascadeParts(circuit::Series::E96, design)->parts();
+    const std::vector<circuit::Section> parts = circuit::chooseCascadeParts(circuit::Series::E96, design)->parts();
     ASSERT_EQ(child<QTableWidget>("CascadeStages")->rowCount(), 4);
     for (int row = 0; row < 4; ++row)
-        EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)].r2, "ohm"));
+        EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)]["R2"], "ohm"));
     const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, design.request.prototype, {1, 5});
     EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
     EXPECT_EQ(window.inputs().tolerance.resistorPercent, 1);
@@ -372,22 +369,20 @@ TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
     const OpAmpCase &c = GetParam();
     open(kTextbook, stored(3));
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> joint = shown().standard();
+    const std::vector<circuit::Section> joint = shown().standard();
     QSignalSpy ends(section(), &CascadeSection::workFinished);
     child<QDoubleSpinBox>(c.field)->setValue(c.value);
     ASSERT_TRUE(shown().joint.has_value());
-    EXPECT_EQ(shown().standard()[1].r3, joint[1].r3);
+    EXPECT_EQ(shown().standard()[1]["R3"], joint[1]["R3"]);
     EXPECT_EQ(shown().inputs.opamp.gbw, c.opamp.gbw);
     EXPECT_EQ(shown().inputs.opamp.a0, c.opamp.a0);
     EXPECT_EQ(label("cascade.header/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
     const circuit::Prototype prototype = shown().design().request.prototype;
-    const circuit::CascadeFigures withOpAmp =
-        circuit::realisedCascade(joint, std::vector<circuit::OpAmp>(joint.size(), c.opamp), prototype);
+    const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(joint, c.opamp, prototype);
     EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
     EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
     ASSERT_TRUE(shown().joint.has_value());
-    EXPECT_EQ(shown().figures.gbwNeeded,
-              circuit::cascadeGbwNeeded(joint, std::vector<double>(joint.size(), c.opamp.a0), prototype));
+    EXPECT_EQ(shown().figures.gbwNeeded, circuit::cascadeGbwNeeded(joint, c.opamp.a0, prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
     // Another page does need new work.
     child<QDoubleSpinBox>("ResistorTolerance")->setValue(2);
@@ -422,8 +417,8 @@ TEST_P(OneStage, IsTodaysDesignWithThePagesQAndComesBackAfterACascade)
     const auto unitText = [](double value, const char *unit) {
         return QString::fromStdString(zentavo::circuit::siText(value, unit));
     };
-    EXPECT_EQ(first.at("r1/2"), unitText(report.parts.r1, "ohm"));
-    EXPECT_EQ(first.at("r3/2"), unitText(report.parts.r3, "ohm"));
+    EXPECT_EQ(first.at("r1/2"), unitText(report.parts["R1"], "ohm"));
+    EXPECT_EQ(first.at("r3/2"), unitText(report.parts["R3"], "ohm"));
     EXPECT_EQ(first.at("q/2"), QString::fromStdString(zentavo::circuit::numberText(report.realised.q)));
     EXPECT_EQ(first.at("f0/4"), unitText(report.withOpAmp.f0, "Hz"));
     EXPECT_EQ(first.at("worst.f0/2"), range(report.spread.f0));
@@ -568,7 +563,7 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
     child<QDoubleSpinBox>("Gbw")->setValue(20e6);
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> parts = shown().standard();
+    const std::vector<circuit::Section> parts = shown().standard();
     const circuit::OpAmp opamp = window.inputs().opamp;
     ASSERT_EQ(window.saveCsv(filePath("a.csv")), QString());
     ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
@@ -594,16 +589,15 @@ TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSu
     // What the op-amp must do comes with the joint choice, marked until it arrives.
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), QStringLiteral("Szükséges GBW: …"));
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Parts> parts = shown().standard();
+    const std::vector<circuit::Section> parts = shown().standard();
     const circuit::Prototype prototype = shown().design().request.prototype;
-    ASSERT_FALSE(
-        circuit::cascadeGbwNeeded(parts, std::vector<double>(parts.size(), circuit::kDefaultOpenLoopGain), prototype));
+    ASSERT_FALSE(circuit::cascadeGbwNeeded(parts, circuit::kDefaultOpenLoopGain, prototype));
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
               QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
 
     child<QDoubleSpinBox>("OpenLoopGain")->setValue(1e9);
-    const std::vector<circuit::Parts> now = shown().standard();
-    const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, std::vector<double>(now.size(), 1e9), prototype);
+    const std::vector<circuit::Section> now = shown().standard();
+    const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, 1e9, prototype);
     ASSERT_TRUE(gbw);
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
 }
@@ -641,9 +635,9 @@ TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)
     QTest::keyClick(table, Qt::Key_Down);
     QTest::mouseClick(transfer, Qt::LeftButton);
     ASSERT_EQ(sent.size(), 1u);
-    const circuit::Parts &third = shown().standard()[2];
+    const circuit::Section &third = shown().standard()[2];
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
-    EXPECT_EQ(sent[0], (QStringList{kohm(third.r1), kohm(third.r2), kohm(third.r3), "10"}));
+    EXPECT_EQ(sent[0], (QStringList{kohm(third["R1"]), kohm(third["R2"]), kohm(third["R3"]), "10"}));
 
     // Fewer stages drop the selection of one no longer there.
     child<QSpinBox>("Stages")->setValue(2);

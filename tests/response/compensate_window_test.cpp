@@ -76,7 +76,8 @@ TEST_F(CompensateWindowTest, SingleStageIdealPartsMeetTheTargetWithTheOpAmp)
     // Unticked: the ideal op-amp's design again.
     child<QCheckBox>("Compensate")->setChecked(false);
     EXPECT_FALSE(window.analysis()->figures.compensated());
-    EXPECT_DOUBLE_EQ(window.analysis()->stage().choice->ideal.r3, circuit::idealDesign(9500, 10500, -1, 10e-9, 10)->r3);
+    EXPECT_DOUBLE_EQ(window.analysis()->stage().choice->ideal["R3"],
+                     (*circuit::idealDesign(9500, 10500, -1, 10e-9, 10))["R3"]);
 }
 
 TEST_F(CompensateWindowTest, TooSlowAnOpAmpSaysWhichGbwWouldDo)
@@ -96,13 +97,13 @@ TEST_F(CompensateWindowTest, CascadeDesignIsCompensatedAndItsWorkerChoosesWithTh
     EXPECT_EQ(design.opamp->gbw, 3e6);
     const circuit::CascadeDesign plain =
         circuit::designCascade({{circuit::Family::Butterworth, 2}, 9500, 10500, -1, 10e-9});
-    EXPECT_NE(design.parts[0].r2, plain.parts[0].r2);
+    EXPECT_NE(design.parts[0]["R2"], plain.parts[0]["R2"]);
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->workDone() && section->analysis()->joint; }, 60000));
-    const std::vector<circuit::Parts> joint =
+    const std::vector<circuit::Section> joint =
         circuit::chooseCascadeParts(circuit::Series::E24, circuit::compensateCascade(plain, {3e6, 2e5}).design)
             ->parts();
-    EXPECT_EQ(section->analysis()->standard()[0].r2, joint[0].r2);
-    EXPECT_EQ(section->analysis()->standard()[1].r3, joint[1].r3);
+    EXPECT_EQ(section->analysis()->standard()[0]["R2"], joint[0]["R2"]);
+    EXPECT_EQ(section->analysis()->standard()[1]["R3"], joint[1]["R3"]);
 }
 
 TEST_F(CompensateWindowTest, PartsNoShopSellsAreNamedUnderTheFigures)

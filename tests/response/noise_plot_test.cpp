@@ -52,7 +52,7 @@ protected:
     }
     CascadeSection *section() const { return m_window->findChild<CascadeSection *>(); }
     ResponsePlot *plot(int stages) const { return child<ResponsePlot>(stages > 1 ? "CascadePlot" : "ResponsePlot"); }
-    std::vector<circuit::Parts> built(int stages) const
+    std::vector<circuit::Section> built(int stages) const
     {
         return stages > 1 ? section()->analysis()->standard() : std::vector{m_window->analysis()->stage().parts};
     }
@@ -90,7 +90,7 @@ TEST_P(NoiseDensity, EachLineAndTheTotalFromTheEngine)
         names << line.name;
     EXPECT_EQ(names, c.names);
     const zentavo::response::Inputs inputs = m_window->inputs();
-    const std::vector<circuit::Parts> stages = built(c.stages);
+    const std::vector<circuit::Section> stages = built(c.stages);
     const std::vector<QPointF> &total = lines.back().points;
     for (std::size_t i = 0; i < total.size(); i += total.size() / 6) {
         const double expected = circuit::noiseDensity(stages, inputs.opamp, inputs.noise, total[i].x()).total;
@@ -116,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, NoiseDensity, testing::ValuesIn(kDensityCases),
 TEST_F(NoisePlot, TypedNoiseInputsAreUsedAndKept)
 {
     start(1);
-    EXPECT_EQ(m_window->inputs().noise.en, 10e-9);
-    EXPECT_EQ(m_window->inputs().noise.in, 1e-12);
+    EXPECT_EQ(m_window->inputs().opamp.en, 10e-9);
+    EXPECT_EQ(m_window->inputs().opamp.in, 1e-12);
     EXPECT_EQ(m_window->inputs().noise.fullScale, 1);
     const QString snrBefore = child<zentavo::response::FiguresPanel>("NoiseFigures")->cellText("noise.snr/1");
     type("VoltageNoise", QStringLiteral("4.5n"));
     type("CurrentNoise", QStringLiteral("0"));
     type("FullScale", QStringLiteral("2 V"));
     const zentavo::response::Inputs inputs = m_window->inputs();
-    EXPECT_NEAR(inputs.noise.en, 4.5e-9, 1e-24);
-    EXPECT_EQ(inputs.noise.in, 0);
+    EXPECT_NEAR(inputs.opamp.en, 4.5e-9, 1e-24);
+    EXPECT_EQ(inputs.opamp.in, 0);
     EXPECT_EQ(inputs.noise.fullScale, 2);
     // No current noise: no "in" line.
     const std::vector<PlotLine> &lines = plot(1)->lines();

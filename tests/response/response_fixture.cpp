@@ -18,9 +18,9 @@ StageReference stageReference(zentavo::circuit::Series series, double fl, double
                               const zentavo::circuit::Tolerance &tolerance, const zentavo::circuit::OpAmp &opamp)
 {
     namespace circuit = zentavo::circuit;
-    const circuit::Parts parts = circuit::chooseStandardParts(series, *circuit::idealDesign(fl, fh, gain, c, q),
-                                                              circuit::designTargets(fl, fh, gain, q))
-                                     .chosen;
+    const circuit::Section parts = circuit::chooseStandardParts(series, *circuit::idealDesign(fl, fh, gain, c, q),
+                                                                circuit::designTargets(fl, fh, gain, q))
+                                       .chosen;
     return {parts, circuit::idealFigures(parts), circuit::realisedFigures(parts, opamp),
             circuit::worstCase(parts, tolerance), circuit::spread(parts, tolerance)};
 }

@@ -34,7 +34,7 @@ protected:
 // lower parts (not its one analysis): the standard parts for the page's
 // design, their figures, tolerance and figures with the op-amp. C in farad.
 struct StageReference {
-    zentavo::circuit::Parts parts;
+    zentavo::circuit::Section parts;
     zentavo::circuit::Figures realised, withOpAmp;
     zentavo::circuit::Deviations worstCase, spread;
 };

@@ -118,9 +118,9 @@ TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
     const auto unitText = [](double value, const char *unit) {
         return QString::fromStdString(circuit::siText(value, unit));
     };
-    EXPECT_EQ(cell("r1/2"), unitText(report.parts.r1, "ohm"));
-    EXPECT_EQ(cell("r2/2"), unitText(report.parts.r2, "ohm"));
-    EXPECT_EQ(cell("r3/2"), unitText(report.parts.r3, "ohm"));
+    EXPECT_EQ(cell("r1/2"), unitText(report.parts["R1"], "ohm"));
+    EXPECT_EQ(cell("r2/2"), unitText(report.parts["R2"], "ohm"));
+    EXPECT_EQ(cell("r3/2"), unitText(report.parts["R3"], "ohm"));
     EXPECT_EQ(cell("f0/2"), unitText(report.realised.f0, "Hz"));
     EXPECT_EQ(cell("worst.f0/1"), range(report.worstCase.f0));
     EXPECT_EQ(cell("worst.q/1"), range(report.worstCase.q));
@@ -247,7 +247,7 @@ TEST_P(GainLimited, SaysTheOpenLoopGainIsTheLimitUntilItIsEnough)
 {
     Window &window = open(GetParam().values);
     ASSERT_TRUE(window.analysis());
-    const circuit::Parts parts = window.analysis()->stage().parts;
+    const circuit::Section parts = window.analysis()->stage().parts;
     ASSERT_FALSE(window.analysis()->figures.gbwNeeded);
     const double needed = circuit::a0Needed(parts);
     EXPECT_EQ(window.analysis()->figures.a0Needed, needed);

@@ -58,7 +58,7 @@ protected:
     bool cascade() const { return GetParam().stages > 1; }
     ResponsePlot *plot() const { return child<ResponsePlot>(cascade() ? "CascadePlot" : "ResponsePlot"); }
     // The built parts, signal order, and the op-amp the window uses.
-    std::vector<circuit::Parts> built() const
+    std::vector<circuit::Section> built() const
     {
         if (cascade())
             return m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->standard();
@@ -76,7 +76,7 @@ TEST_P(TimePlots, GroupDelayIsTheEnginesAtEveryPoint)
     ASSERT_FALSE(lines.empty());
     const auto faint = std::ranges::count(lines, PlotLine::Role::Faint, &PlotLine::role);
     EXPECT_EQ(faint, cascade() ? GetParam().stages : 0);
-    const std::vector<circuit::Parts> stages = built();
+    const std::vector<circuit::Section> stages = built();
     const circuit::OpAmp opamp = m_window->inputs().opamp;
     const std::vector<QPointF> &line = lines.back().points;
     for (std::size_t i = 0; i < line.size(); i += line.size() / 7)
@@ -97,7 +97,7 @@ TEST_P(TimePlots, StepAndBurstAreTheEnginesCurves)
     select("step");
     const std::vector<PlotLine> &lines = plot()->lines();
     ASSERT_EQ(lines.size(), 2u);
-    const std::vector<circuit::Parts> stages = built();
+    const std::vector<circuit::Section> stages = built();
     const circuit::TimeFigures figures = circuit::timeFigures(stages, m_window->inputs().opamp);
     const double to = circuit::defaultTimeSpan(figures);
     const circuit::TimeCurves expected = circuit::timeCurves(stages, m_window->inputs().opamp, figures.fm, to, 2001);
@@ -149,7 +149,7 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
     }
     const auto *time = child<zentavo::response::FiguresPanel>("TimeFigures");
     const auto *table = child<zentavo::response::FiguresPanel>("Sensitivities");
-    const std::vector<circuit::Parts> stages = built();
+    const std::vector<circuit::Section> stages = built();
     const circuit::TimeFigures figures = circuit::timeFigures(stages, m_window->inputs().opamp);
     EXPECT_EQ(time->cellText("time.settle/1"), si(figures.settle, "s"));
     EXPECT_EQ(time->cellText("time.burst/1"), si(figures.burstRise, "s"));

@@ -135,5 +135,15 @@ TEST_F(ConfigurationFolder, SystemProgramFolderWritableByRootIsNotUsed)
     EXPECT_TRUE(path.endsWith("/zentavo.ini")) << path.toStdString();
 }
 
+// The user's other files live beside the settings file, wherever that is.
+TEST_F(ConfigurationFolder, UsersFilesLieBesideTheSettingsFile)
+{
+    QCoreApplication::setApplicationName("zentavo");
+    const QString installed = settingsPath("/usr/bin/zentavo", installFolders("/opt/zentavo/bin"));
+    EXPECT_EQ(besideSettings(installed, "opamps.tsv"), m_home.path("config/zentavo/opamps.tsv"));
+    EXPECT_EQ(besideSettings(settingsPath(m_program.path("zentavo"), {}), "opamps.tsv"), m_program.path("opamps.tsv"));
+    EXPECT_EQ(installFolders("/opt/zentavo/bin"), QStringList({"/usr/bin", "/usr/local/bin", "/opt/zentavo/bin"}));
+}
+
 }  // namespace
 }  // namespace zentavo::settings::test

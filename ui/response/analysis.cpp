@@ -14,8 +14,8 @@ namespace zentavo::response {
 
 namespace {
 
-using circuit::Parts;
 using circuit::ResponsePoint;
+using circuit::Section;
 
 // A standard value (ohm) as a kohm field text, without the rounding noise of
 // the division.
@@ -35,9 +35,9 @@ QString si(double hertz)
     return QString::fromStdString(circuit::siText(hertz, "Hz"));
 }
 
-bool usable(const Parts &p)
+bool usable(const Section &p)
 {
-    const double values[] = {p.r1, p.r2, p.r3, p.c1, p.c2};
+    const double values[] = {p["R1"], p["R2"], p["R3"], p["C1"], p["C2"]};
     return std::ranges::all_of(values, [](double v) { return std::isfinite(v) && v > 0; });
 }
 
@@ -96,7 +96,7 @@ QString opAmpCurveName(const QString &prefix, const circuit::OpAmp &opamp)
 
 Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
 {
-    const Parts parts = circuit::partsFromPageUnits(fields[0], fields[1], fields[2], fields[3]);
+    const Section parts = circuit::partsFromPageUnits(fields[0], fields[1], fields[2], fields[3]);
     if (!usable(parts))
         return {std::nullopt,
                 QCoreApplication::translate("Analysis", "Az átvitel csak pozitív alkatrészértékekkel számolható.")};
@@ -124,15 +124,16 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const circuit::DesignInput input = circuit::pageDesign(fl, fh, gain, capacitance, q);
     if (!input.design.exists() || !usable(input.design.parts.front()))
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
-    const Parts ideal = input.design.parts.front();
+    const Section ideal = input.design.parts.front();
     const circuit::Figures target = *input.stageTarget;
     circuit::AnalysisOutcome outcome = circuit::analyseDesign(input, requestOf(inputs));
     if (!outcome.analysis || (inputs.compensate && !usable(outcome.analysis->built->parts.front())))
         return {std::nullopt, noCompensation(outcome.problem.gbwNeeded)};
     const circuit::StageResult stage = outcome.analysis->stages.front();
-    const Parts chosen = stage.parts;
+    const Section chosen = stage.parts;
     const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
-    const QStringList texts{kohmText(chosen.r1), kohmText(chosen.r2), kohmText(chosen.r3), fieldText(capacitanceNf)};
+    const QStringList texts{kohmText(chosen["R1"]), kohmText(chosen["R2"]), kohmText(chosen["R3"]),
+                            fieldText(capacitanceNf)};
     const Band aim = circuit::bandEdges(target.f0, target.b);
     Analysis analysis{ui::PageValues::Page::Components, std::move(*outcome.analysis), aim, {}, {}, {}, texts, {}, {}};
     // FL and FH give only B; Q sets where the band lies.

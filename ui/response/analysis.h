@@ -24,7 +24,7 @@ struct Inputs {
                                  circuit::kDefaultCapacitorTolerancePercent};
     circuit::OpAmp opamp;
     bool compensate = false;     // a design's ideal parts designed for the op-amp
-    circuit::NoiseInputs noise;  // en, in and the full scale; the band is the filter's
+    circuit::NoiseInputs noise;  // the full scale; the band is the filter's, en and in the op-amp's
     // What the window shows beyond gain and phase: each costs a keystroke
     // milliseconds, so what is hidden is not computed.
     struct Shown {
@@ -39,7 +39,7 @@ circuit::AnalysisRequest requestOf(const Inputs &inputs);
 // A drawn curve and what it takes to draw it again over another band.
 struct Curve {
     QString name;
-    std::vector<circuit::Parts> stages;          // signal order
+    std::vector<circuit::Section> stages;        // signal order
     std::optional<circuit::OpAmp> opamp;         // none: an ideal op-amp, else each stage's
     circuit::Figures figures;                    // its own peak and -3 dB band
     std::vector<circuit::ResponsePoint> points;  // ascending in frequency

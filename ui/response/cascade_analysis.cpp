@@ -15,12 +15,12 @@ namespace zentavo::response {
 
 namespace {
 
-using circuit::Parts;
 using circuit::ResponsePoint;
+using circuit::Section;
 
 // A curve of the cascade: its stages and points; the figures of a single
 // stage say nothing here.
-Curve drawn(const QString &name, std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+Curve drawn(const QString &name, std::span<const Section> stages, const std::optional<circuit::OpAmp> &opamp,
             std::vector<ResponsePoint> points)
 {
     Curve curve;
@@ -67,7 +67,7 @@ Band viewOf(const Band &target, const std::vector<circuit::Stage> &stages)
 
 // Evenly on the log axis over the view, and as densely again across the band,
 // so that the ripple and the edges are drawn as they are.
-std::vector<ResponsePoint> curve(std::span<const Parts> stages, const std::optional<circuit::OpAmp> &opamp,
+std::vector<ResponsePoint> curve(std::span<const Section> stages, const std::optional<circuit::OpAmp> &opamp,
                                  const Band &view, const Band &target)
 {
     const std::vector<ResponsePoint> wide = circuit::sweep(stages, opamp, {view.low, view.high, 201});
@@ -104,7 +104,7 @@ bool measureStandard(CascadeAnalysis &analysis)
     const circuit::Analysis &a = analysis.figures;
     if (!finite(a.realised) || !finite(a.withOpAmp))
         return false;
-    const std::vector<Parts> standard = a.parts();
+    const std::vector<Section> standard = a.parts();
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
     const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
@@ -114,7 +114,7 @@ bool measureStandard(CascadeAnalysis &analysis)
         drawn(opAmpName(series, *opamp), standard, opamp, curve(standard, opamp, analysis.view, analysis.target)));
     analysis.stageCurves.clear();
     for (std::size_t i = 0; i < standard.size(); ++i) {
-        const std::span<const Parts> stage = std::span(standard).subspan(i, 1);
+        const std::span<const Section> stage = std::span(standard).subspan(i, 1);
         analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
                                              opamp, curve(stage, opamp, analysis.view, analysis.target)));
     }

@@ -50,7 +50,7 @@ struct CascadeAnalysis {
     circuit::NoiseCurves noiseCurves;
 
     const circuit::CascadeDesign &design() const { return *figures.design; }
-    std::vector<circuit::Parts> standard() const { return figures.parts(); }
+    std::vector<circuit::Section> standard() const { return figures.parts(); }
     bool headroomOrder() const { return figures.request.ordering == circuit::StageOrdering::Headroom; }
     CompletionKey key() const;
 };

@@ -477,13 +477,18 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
         const circuit::Stage &s = a.design().stages[result.index];
-        const circuit::Parts &ideal = a.design().parts[result.index], &standard = result.parts;
+        const circuit::Section &ideal = a.design().parts[result.index], &standard = result.parts;
         const circuit::NodePeak &peak = result.headroom.peak;
-        const QString texts[ColumnCount]{si(s.f0, "Hz"),         number(s.q),
-                                         number(s.gain),         si(standard.r1, "ohm"),
-                                         si(standard.r2, "ohm"), si(standard.r3, "ohm"),
-                                         si(ideal.r1, "ohm"),    si(ideal.r2, "ohm"),
-                                         si(ideal.r3, "ohm"),    nodePeakText(peak),
+        const QString texts[ColumnCount]{si(s.f0, "Hz"),
+                                         number(s.q),
+                                         number(s.gain),
+                                         si(standard["R1"], "ohm"),
+                                         si(standard["R2"], "ohm"),
+                                         si(standard["R3"], "ohm"),
+                                         si(ideal["R1"], "ohm"),
+                                         si(ideal["R2"], "ohm"),
+                                         si(ideal["R3"], "ohm"),
+                                         nodePeakText(peak),
                                          headroomText(peak)};
         for (int column = 0; column < ColumnCount; ++column) {
             QTableWidgetItem *item = m_table->item(row, column);
@@ -575,17 +580,18 @@ QStringList CascadeSection::selectedStageTexts() const
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
     if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->figures.stages.size()))
         return {};
-    const circuit::Parts &p = m_analysis->figures.stages[std::size_t(rows.front().row())].parts;
+    const circuit::Section &p = m_analysis->figures.stages[std::size_t(rows.front().row())].parts;
     // Standard values in kohm without the division's rounding noise; C as the page read it.
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
-    return {kohm(p.r1), kohm(p.r2), kohm(p.r3), QString::number(m_capacitanceNf, 'g', QLocale::FloatingPointShortest)};
+    return {kohm(p["R1"]), kohm(p["R2"]), kohm(p["R3"]),
+            QString::number(m_capacitanceNf, 'g', QLocale::FloatingPointShortest)};
 }
 
 QByteArray CascadeSection::exportBytes(ExportFormat format) const
 {
     if (!isActive())
         return {};
-    const std::vector<circuit::Parts> parts = m_analysis->standard();
+    const std::vector<circuit::Section> parts = m_analysis->standard();
     const circuit::OpAmp &opamp = m_analysis->inputs.opamp;
     std::string text;
     switch (format) {

@@ -65,20 +65,20 @@ QString farad(double value)
 struct PartKind {
     const char *key;
     const char *caption;
-    double circuit::Parts::*member;
+    std::string_view part;  // the section's name of it
     QString (*text)(double);
 };
 
 const PartKind kParts[] = {
-    {"r1", "R1:", &circuit::Parts::r1, ohm},
-    {"r2", "R2:", &circuit::Parts::r2, ohm},
-    {"r3", "R3:", &circuit::Parts::r3, ohm},
-    {"c", "C:", &circuit::Parts::c1, farad},
+    {"r1", "R1:", "R1", ohm},
+    {"r2", "R2:", "R2", ohm},
+    {"r3", "R3:", "R3", ohm},
+    {"c", "C:", "C1", farad},
 };
 
-QString partText(const circuit::Parts &parts, const PartKind &kind)
+QString partText(const circuit::Section &parts, const PartKind &kind)
 {
-    return kind.text(parts.*kind.member);
+    return kind.text(parts[kind.part]);
 }
 
 QString opAmpHeader(const Analysis &analysis)

@@ -433,8 +433,8 @@ Inputs Window::inputs() const
     inputs.opamp.gbw = m_inputs.gbw->value();
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
     inputs.compensate = m_inputs.compensate->isChecked();
-    inputs.noise.en = m_inputs.voltageNoise->value();
-    inputs.noise.in = m_inputs.currentNoise->value();
+    inputs.opamp.en = m_inputs.voltageNoise->value();
+    inputs.opamp.in = m_inputs.currentNoise->value();
     inputs.noise.fullScale = m_inputs.fullScale->value();
     const std::string_view kind =
         m_plotKind ? kPlotKinds[std::size_t(std::max(m_plotKind->currentIndex(), 0))].key : std::string_view("gain");
@@ -688,7 +688,7 @@ QByteArray Window::exportBytes(ExportFormat format) const
         return m_cascade->exportBytes(format);
     if (!m_analysis)
         return {};
-    const circuit::Parts &parts = m_analysis->stage().parts;
+    const circuit::Section &parts = m_analysis->stage().parts;
     const circuit::OpAmp &opamp = m_analysis->figures.request.opamp;
     const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
     switch (format) {
