@@ -376,8 +376,8 @@ std::string cascadeText(const Analysis &r)
     for (std::size_t i : r.order)
         ranks += (ranks.empty() ? "" : ", ") + std::to_string(i + 1);
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sorrend (helyük f0 szerint)"), ranks);
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"), siText(r.noise->band.rms, "V") + " rms");
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(r.noise->snrDb) + " dB");
+    for (const FigureOf<NoiseFigures> &figure : {kNoiseFigures[0], kNoiseFigures[2]})
+        whole.addRow(figure.row, rowText(figure.row, figure.value(*r.noise)));
     return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 

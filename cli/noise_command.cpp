@@ -51,11 +51,6 @@ std::string densityText(double value)
     return siText(value, "V/√Hz");
 }
 
-std::string bandText(const NoiseBand &band)
-{
-    return siText(band.rms, "V") + " rms";
-}
-
 // A row per point of the sweep: the total, then each stage's sources.
 struct NoiseCsv {
     std::vector<Section> stages;
@@ -168,10 +163,10 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
                     + ": " + densityText(figures.atFm.stages[i][static_cast<std::size_t>(s)]) + "\n";
     Lines band;
     const auto span = [](const NoiseBand &b) { return siText(b.from, "Hz") + " … " + siText(b.to, "Hz"); };
-    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"),
-             bandText(figures.band) + " (" + span(figures.band) + ")");
-    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szélessávú zaj"),
-             bandText(figures.wideband) + " (" + span(figures.wideband) + ")");
+    band.addRow(kNoiseFigures[0].row,
+                rowText(kNoiseFigures[0].row, figures.band.rms) + " (" + span(figures.band) + ")");
+    band.addRow(kNoiseFigures[1].row,
+                rowText(kNoiseFigures[1].row, figures.wideband.rms) + " (" + span(figures.wideband) + ")");
     band.add(
         QT_TRANSLATE_NOOP("zentavo-calc", "Legnagyobb zajforrás a sávban"),
         translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
@@ -179,7 +174,7 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Bemenetre vonatkoztatott zajsűrűség fm-en"),
              densityText(figures.inputReferredAtFm));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"), siText(inputs.fullScale, "V") + " rms");
-    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(figures.snrDb) + " dB");
+    band.addRow(kNoiseFigures[2].row, rowText(kNoiseFigures[2].row, figures.snrDb));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Az ellenállások zaja minden frekvencián, ideális műveleti erősítővel"),
              siText(figures.resistorFloor, "V") + " rms");
     return text + band.text();

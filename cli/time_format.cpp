@@ -20,20 +20,17 @@ constexpr std::array<const char *, kPartCount> kJsonKeys{"r1", "r2", "r3", "c1",
 
 Json figuresJson(const TimeFigures &f)
 {
-    return {{"settle_s", f.settle},
-            {"burst_rise_s", f.burstRise},
-            {"group_delay_s", f.groupDelay},
-            {"group_delay_variation_s", f.groupDelayVariation}};
+    Json json;
+    for (const FigureOf<TimeFigures> &figure : kTimeFigures)
+        json[std::string(figure.row.jsonKey)] = figure.value(f);
+    return json;
 }
 
 std::string figuresText(const TimeFigures &f, const std::string &indent)
 {
     Lines lines(indent);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Beállási idő (1 %)"), siText(f.settle, "s"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szinuszcsomag felfutási ideje (90 %)"), siText(f.burstRise, "s"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csoportkésleltetés a középfrekvencián"), siText(f.groupDelay, "s"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csoportkésleltetés ingadozása a sávban"),
-              siText(f.groupDelayVariation, "s"));
+    for (const FigureOf<TimeFigures> &figure : kTimeFigures)
+        lines.addRow(figure.row, rowText(figure.row, figure.value(f)));
     return lines.text();
 }
 

@@ -103,9 +103,11 @@ TEST_P(NoiseDensity, EachLineAndTheTotalFromTheEngine)
 
     const circuit::NoiseFigures figures = circuit::noiseFigures(stages, inputs.opamp, inputs.noise);
     const auto *panel = child<zentavo::response::FiguresPanel>("NoiseFigures");
-    EXPECT_EQ(panel->cellText("noise.band/1"), QString::fromStdString(circuit::siText(figures.band.rms, "V")));
-    EXPECT_EQ(panel->cellText("noise.wideband/1"), QString::fromStdString(circuit::siText(figures.wideband.rms, "V")));
-    EXPECT_EQ(panel->cellText("noise.snr/1"), QString::asprintf("%.1f dB", figures.snrDb));
+    // As the command line writes them.
+    EXPECT_EQ(panel->cellText("noise.band/1"), QString::fromStdString(circuit::siText(figures.band.rms, "V") + " rms"));
+    EXPECT_EQ(panel->cellText("noise.wideband/1"),
+              QString::fromStdString(circuit::siText(figures.wideband.rms, "V") + " rms"));
+    EXPECT_EQ(panel->cellText("noise.snr/1"), QString::asprintf("%.3f dB", figures.snrDb));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoiseDensity, testing::ValuesIn(kDensityCases),

@@ -1,5 +1,6 @@
 #include "ui/response/figures.h"
 
+#include "calc/numtext.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
 
@@ -172,6 +173,16 @@ QString opAmpNeededText(const circuit::Analysis &report)
             .arg(plain(*report.a0Needed));
     return QCoreApplication::translate(
         "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+}
+
+FigureRow tableRow(const circuit::FigureRow &row, double value)
+{
+    QString text = siOrDash(value, row.unit);
+    if (std::isfinite(value) && row.format == circuit::FigureFormat::Fixed)
+        text = QString::fromStdString(formatFigure(value, row.precision, false)) + u' ' + QLatin1String(row.unit);
+    if (std::isfinite(value))
+        text += QLatin1String(row.suffix);
+    return {QLatin1String(row.key.data(), qsizetype(row.key.size())), figureCaption(row.caption), {text}};
 }
 
 QString figureCaption(const char *text)

@@ -9,20 +9,6 @@ namespace zentavo::response {
 
 namespace {
 
-struct TimeKind {
-    const char *key;
-    const char *caption;
-    double circuit::TimeFigures::*member;
-};
-
-const TimeKind kTimes[] = {
-    {"time.settle", QT_TRANSLATE_NOOP("Figures", "Beállás (1 %)"), &circuit::TimeFigures::settle},
-    {"time.burst", QT_TRANSLATE_NOOP("Figures", "Szinusz felfutása (90 %)"), &circuit::TimeFigures::burstRise},
-    {"time.delay", QT_TRANSLATE_NOOP("Figures", "Csoportkésleltetés fm-en"), &circuit::TimeFigures::groupDelay},
-    {"time.variation", QT_TRANSLATE_NOOP("Figures", "Késleltetés ingadozása"),
-     &circuit::TimeFigures::groupDelayVariation},
-};
-
 // A table of parts (rows) against figures (columns), the largest magnitude
 // of each column marked.
 struct SensitivityRow {
@@ -69,9 +55,8 @@ QString partName(std::size_t part)
 FigureBlock timeBlock(const circuit::TimeFigures &figures)
 {
     FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Időben, a műveleti erősítővel"))}, {}};
-    for (const TimeKind &kind : kTimes)
-        block.rows.push_back(
-            {QLatin1String(kind.key), figureCaption(kind.caption), {siOrDash(figures.*kind.member, "s")}});
+    for (const circuit::FigureOf<circuit::TimeFigures> &figure : circuit::kTimeFigures)
+        block.rows.push_back(tableRow(figure.row, figure.value(figures)));
     return block;
 }
 
