@@ -175,6 +175,11 @@ DesignInput pageDesign(double fl, double fh, double gain, double c, double q)
     return input;
 }
 
+CascadeFigures Analysis::errors() const
+{
+    return errorPercent(compensated() ? withOpAmp : realised, targetBand(built->request));
+}
+
 std::vector<Section> Analysis::parts() const
 {
     std::vector<Section> parts;

@@ -101,6 +101,11 @@ struct Analysis {
     std::optional<NoiseCurves> noiseCurves;
     std::vector<PartWarning> warnings;
 
+    // A cascade's errors against the band asked for (errorPercent): of the
+    // parts with the op-amp when they were designed for it, else with an
+    // ideal one.
+    CascadeFigures errors() const;
+
     std::vector<Section> parts() const;           // signal order
     std::vector<Section> ascendingParts() const;  // the design's order
     bool compensated() const { return built && built->opamp.has_value(); }

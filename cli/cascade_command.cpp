@@ -172,13 +172,6 @@ Analysis analyse(const CascadeDesign &design, const AnalysisRequest &request)
     return std::move(*outcome.analysis);
 }
 
-// What the chosen parts are measured by: with the op-amp when they were
-// designed for it, else with an ideal one.
-const CascadeFigures &builtFigures(const Analysis &a)
-{
-    return a.compensated() ? a.withOpAmp : a.realised;
-}
-
 // ---- JSON ---------------------------------------------------------------------
 
 Json bandJson(const CascadeFigures &f)
@@ -237,7 +230,7 @@ Json cascadeJson(const Analysis &a)
         json["stage"].push_back(stageJson(a, i));
     json["ideal"] = wholeJson(a.ideal);
     json["realised"] = wholeJson(a.realised);
-    json["error_percent"] = bandJson(errorPercent(builtFigures(a), target));
+    json["error_percent"] = bandJson(a.errors());
     json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
     const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
     const CascadeDeviations &spread = *a.cascadeSpread;
@@ -349,7 +342,7 @@ std::string cascadeText(const Analysis &r)
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), target, nullptr, false);
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Előjel"), signText(*r.built));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (ideális)"), r.ideal);
-    const CascadeFigures error = errorPercent(builtFigures(r), target);
+    const CascadeFigures error = r.errors();
     const bool compensated = r.compensated();
     addWhole(whole, "", r.realised, compensated ? nullptr : &error);
     whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "FL és FH eltérése a tervezett sávszélesség százalékában."));

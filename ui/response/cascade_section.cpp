@@ -3,6 +3,8 @@
 // single worker thread, and every new page cancels the answer under way.
 #include "ui/response/cascade_section.h"
 
+#include "calc/numtext.h"
+
 #include "circuit/netlist.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
@@ -60,7 +62,7 @@ QString number(double value)
 
 QString percent(double value)
 {
-    return QString::asprintf("%+.2f %%", value);
+    return QString::fromStdString(formatFigure(value, 2, true)) + QStringLiteral(" %");
 }
 
 QString decibels(double value)
@@ -70,7 +72,7 @@ QString decibels(double value)
 
 QString range(const circuit::Range &r)
 {
-    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+    return QString::fromStdString(formatFigure(r.low, 2, true) + " … " + formatFigure(r.high, 2, true) + " %");
 }
 
 const QString kPending = QStringLiteral("…");
@@ -114,16 +116,13 @@ QString figureText(const WholeFigure &figure, double value)
     return si(value, "Hz");
 }
 
-// An edge's error is over the designed bandwidth, as the joint choice scores
-// it: on a narrow band a small share of FL is a large share of B.
+// The engine's errors, the command line's: an edge's over the designed
+// bandwidth, of the figures with the op-amp when the parts are designed for it.
 QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, double value, double target)
 {
-    const QLatin1String key(figure.key);
-    if (key == QLatin1String("ripple"))
-        return QString::asprintf("%+.3f dB", value - target);
-    if (key == QLatin1String("fl") || key == QLatin1String("fh"))
-        return percent(100 * (value - target) / (analysis.target.high - analysis.target.low));
-    return percent(100 * (value / target - 1));
+    if (QLatin1String(figure.key) == QLatin1String("ripple"))
+        return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
+    return percent(figure.of(analysis.figures.errors()));
 }
 
 struct SpreadFigure {
@@ -477,7 +476,8 @@ void CascadeSection::showAnalysis()
     for (int row = 0; row < rows; ++row) {
         const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
         const circuit::Stage &s = a.design().stages[result.index];
-        const circuit::Section &ideal = a.design().parts[result.index], &standard = result.parts;
+        // The ideal parts the standard ones were chosen for: designed for the op-amp when compensating.
+        const circuit::Section &ideal = result.choice->ideal, &standard = result.parts;
         const circuit::NodePeak &peak = result.headroom.peak;
         const QString texts[ColumnCount]{si(s.f0, "Hz"),
                                          number(s.q),

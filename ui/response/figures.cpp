@@ -23,14 +23,15 @@ QString si(double value, const char *unit)
     return QString::fromStdString(circuit::siText(value, unit));
 }
 
+// Two decimals, never "-0.00".
 QString percent(double value)
 {
-    return QString::asprintf("%+.2f %%", value);
+    return QString::fromStdString(formatFigure(value, 2, true)) + QStringLiteral(" %");
 }
 
 QString range(const circuit::Range &range)
 {
-    return QString::asprintf("%+.2f … %+.2f %%", range.low, range.high);
+    return QString::fromStdString(formatFigure(range.low, 2, true) + " … " + formatFigure(range.high, 2, true) + " %");
 }
 
 // One figure of a filter, in the words and units of the Frequency page.
