@@ -383,7 +383,33 @@ struct CommandForm {
     std::string_view synopsis;  // the fields
     std::span<const Option> options;
     CommandText (*run)(const Arguments &);
+    // What --help says of it, whole lines; empty for a command the row before
+    // describes with its own.
+    std::string_view help;
 };
+
+constexpr std::string_view kBuiltFilterHelp =
+    "The built filter: parts picks standard resistors (SERIES E6 ... E192) for the\n"
+    "Components page's design, check takes the parts as built; both give the\n"
+    "figures, the worst case and the spread over the tolerances (percent), and\n"
+    "what an op-amp of the given gain-bandwidth does (default 3 MHz). response\n"
+    "writes the response as CSV (ideal op-amp unless --gbw or --a0), netlist an\n"
+    "ngspice netlist; both take one group R1 R2 R3 C per stage of a cascade.\n"
+    "step writes the response to a unit step (--burst: a unit sine at fm) over\n"
+    "time as CSV; response --group-delay adds the group delay, netlist --tran a\n"
+    "transient analysis. check, parts and cascade also give the settling time,\n"
+    "the burst's rise time, the group delay and each figure's sensitivity to\n"
+    "each part.\n";
+constexpr std::string_view kCascadeHelp =
+    "cascade designs a band-pass of order 2N from N stages (SHAPE butterworth,\n"
+    "bessel or chebyshev:R with R the ripple in dB, 0.01 to 3; N 1 to 5), picks\n"
+    "the standard resistors of all stages together (E24 unless --series) and gives\n"
+    "each stage's and the whole's figures, the spread and the GBW needed.\n";
+constexpr std::string_view kNoiseHelp = "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
+                                        "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
+                                        "writes the op-amps' noise and a .noise analysis for ngspice.\n";
+constexpr std::string_view kOpampsHelp = "opamps lists the op-amp catalogue: real parts' datasheet figures and the\n"
+                                         "user's own, from opamps.tsv beside zentavo.ini (--json in SI units).\n";
 
 // A command whose text is written whole.
 template <std::string (*run)(const Arguments &)>
@@ -404,14 +430,14 @@ constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopG
                                                 Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
 constexpr std::array<CommandForm, 8> kCommands{{
-    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>},
-    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>},
-    {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
-    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>},
-    {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
-    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>},
-    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
-    {"opamps", "", kOpampsOptions, whole<runOpamps>},
+    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>, kBuiltFilterHelp},
+    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>, {}},
+    {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse, {}},
+    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>, {}},
+    {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep, {}},
+    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>, kCascadeHelp},
+    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise, kNoiseHelp},
+    {"opamps", "", kOpampsOptions, whole<runOpamps>, kOpampsHelp},
 }};
 
 }  // namespace
@@ -446,6 +472,14 @@ std::string circuitSynopses()
         synopses.append("\n");
     }
     return synopses;
+}
+
+std::string circuitHelp()
+{
+    std::string help;
+    for (const CommandForm &command : kCommands)
+        help.append(command.help);
+    return help;
 }
 
 CommandOutput runCircuitCommand(std::string_view name, std::span<const std::string_view> args)
