@@ -219,7 +219,24 @@ private:
     {
         box.left += m_origin.x;
         box.top += m_origin.y;
-        m_layout.symbols.push_back({kind, at(x, y), vertical, box, m_index, std::move(part)});
+        m_layout.symbols.push_back(
+            {kind, at(x, y), vertical, box, m_index, std::move(part), pins(kind, x, y, vertical)});
+    }
+
+    std::vector<Point> pins(SymbolKind kind, double x, double y, bool vertical) const
+    {
+        const double half = kPartLength / 2;
+        switch (kind) {
+        case SymbolKind::Resistor:
+        case SymbolKind::Capacitor:
+            return vertical ? std::vector{at(x, y - half), at(x, y + half)}
+                            : std::vector{at(x - half, y), at(x + half, y)};
+        case SymbolKind::OpAmp: return {at(x, y), at(x, y + kOpAmpPlus), at(x + kOpAmpWidth, y + kOpAmpPlus / 2)};
+        case SymbolKind::Ground: return {at(x, y)};
+        case SymbolKind::Junction:
+        case SymbolKind::Terminal: break;
+        }
+        return {};
     }
 
     void label(const std::string &name, Point local, TextAnchor anchor)
@@ -352,8 +369,13 @@ void addText(SchematicLayout &layout, TextRole role, std::string text, Point at,
 
 void addTerminal(SchematicLayout &layout, Point at)
 {
-    layout.symbols.push_back(
-        {SymbolKind::Terminal, at, false, {at.x - kDot - 1, at.y - kDot - 1, 2 * kDot + 2, 2 * kDot + 2}, -1, {}});
+    layout.symbols.push_back({SymbolKind::Terminal,
+                              at,
+                              false,
+                              {at.x - kDot - 1, at.y - kDot - 1, 2 * kDot + 2, 2 * kDot + 2},
+                              -1,
+                              {},
+                              {at}});
 }
 
 }  // namespace
@@ -390,6 +412,10 @@ SchematicLayout layoutSchematic(std::span<const SchematicStage> stages, const Sc
         }
         StageDrawer drawer(layout, stages[i], int(i), origin);
         const double stageWidth = kindDrawing(stages[i].kind).draw(drawer);
+        for (const SchematicPart &part : stages[i].parts)
+            if (std::ranges::none_of(layout.labels,
+                                     [&](const SchematicLabel &l) { return l.stage == int(i) && l.part == part.name; }))
+                throw std::invalid_argument("a " + stages[i].kind + " stage has no place for " + part.name);
         if (stages.size() > 1)
             addText(layout, TextRole::Stage, replaced(texts.stage, "%1", std::to_string(i + 1)),
                     {origin.x, top + kCaptionBaseline}, TextAnchor::Start, kCaptionSize, int(i));

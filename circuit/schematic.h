@@ -57,6 +57,9 @@ struct SchematicSymbol {
     Box box;
     int stage = -1;    // index in signal order; -1 for the input and output terminals
     std::string part;  // a resistor's or capacitor's name
+    // Where wires meet it: a part's two ends; an op-amp's inverting input,
+    // non-inverting input and output; a ground's or a terminal's one point.
+    std::vector<Point> pins;
 };
 
 enum class TextRole { Part, Stage, Input, Output };
