@@ -630,6 +630,14 @@ Details:</translation>
         <source>** a felhasználó alkatrésze a beépített helyett (%1)</source>
         <translation>** the user&apos;s part in place of the built-in one (%1)</translation>
     </message>
+    <message>
+        <source>BE</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>KI</source>
+        <translation>out</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::CascadeSection</name>
@@ -865,6 +873,13 @@ Details:</translation>
     </message>
 </context>
 <context>
+    <name>zentavo::response::SchematicView</name>
+    <message>
+        <source>%1. fokozat</source>
+        <translation>Stage %1</translation>
+    </message>
+</context>
+<context>
     <name>zentavo::response::Window</name>
     <message>
         <source>Átvitel</source>
@@ -1003,6 +1018,18 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     <message>
         <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
         <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
+    </message>
+    <message>
+        <source>&amp;Kapcsolási rajz (SVG)…</source>
+        <translation>Sche&amp;matic (SVG)…</translation>
+    </message>
+    <message>
+        <source>Kapcsolási &amp;rajz (PNG)…</source>
+        <translation>Sc&amp;hematic (PNG)…</translation>
+    </message>
+    <message>
+        <source>Kapcsolási rajz</source>
+        <translation>Schematic</translation>
     </message>
 </context>
 </TS>

@@ -18,6 +18,7 @@
 #include "ui/response/plot_kinds.h"
 #include "ui/response/plot_source.h"
 #include "ui/response/safe_write.h"
+#include "ui/response/schematic_view.h"
 #include "ui/response/time_figures.h"
 
 #include <QCheckBox>
@@ -178,6 +179,8 @@ QWidget *Window::createButtons()
         {QT_TR_NOOP("Ábra (&SVG)…"), QT_TR_NOOP("SVG rajz (*.svg)"), "svg", &Window::saveSvg},
         {QT_TR_NOOP("Átvitel (&CSV)…"), QT_TR_NOOP("CSV táblázat (*.csv)"), "csv", &Window::saveCsv},
         {QT_TR_NOOP("Kapcsolás (&ngspice)…"), QT_TR_NOOP("ngspice kapcsolás (*.cir)"), "cir", &Window::saveNetlist},
+        {QT_TR_NOOP("&Kapcsolási rajz (SVG)…"), QT_TR_NOOP("SVG rajz (*.svg)"), "svg", &Window::saveSchematicSvg},
+        {QT_TR_NOOP("Kapcsolási &rajz (PNG)…"), QT_TR_NOOP("PNG kép (*.png)"), "png", &Window::saveSchematicPng},
     };
     for (const ExportKind &kind : kExports)
         menu->addAction(tr(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
@@ -288,6 +291,9 @@ void Window::createLayout()
     m_sideTabs->setFocusPolicy(Qt::NoFocus);
     m_sideTabs->addTab(scroll, tr("Jellemzők"));
     m_sideTabs->addTab(timeScroll, tr("Zaj, idő, érzékenység"));
+    m_schematic = new SchematicView;
+    m_schematic->setObjectName(QStringLiteral("Schematic"));
+    m_sideTabs->addTab(m_schematic, tr("Kapcsolási rajz"));
     connect(m_sideTabs, &QTabWidget::currentChanged, this, [this] {
         refreshForShown();
         showDetails();
@@ -593,8 +599,10 @@ void Window::refresh()
     fitSplit();
 }
 
+// What the chosen parts show besides the figures: those no shop sells, and the drawing.
 void Window::showPartWarnings(const std::vector<circuit::Section> &parts)
 {
+    m_schematic->showStages(circuit::schematicStages(parts));
     m_partWarnings->setText(partWarningsText(parts));
     m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
@@ -660,6 +668,7 @@ void Window::showProblem(const QString &problem)
     m_readout->clear();
     showFigures(false);
     m_partWarnings->setVisible(false);
+    m_schematic->showStages({});
     m_buttons.transfer->setEnabled(false);
     m_buttons.save->setEnabled(false);
 }
@@ -731,6 +740,23 @@ QString Window::saveCsv(const QString &path) const
 QString Window::saveNetlist(const QString &path) const
 {
     return save(path, ExportFormat::Netlist);
+}
+
+QString Window::saveSchematic(const QString &path, const QByteArray &bytes) const
+{
+    if (m_schematic->stages().empty())
+        return tr("nincs ábrázolható szűrő");
+    return bytes.isEmpty() ? tr("a kép nem készült el") : writeFileAtomically(path, bytes);
+}
+
+QString Window::saveSchematicSvg(const QString &path) const
+{
+    return saveSchematic(path, m_schematic->svg());
+}
+
+QString Window::saveSchematicPng(const QString &path) const
+{
+    return saveSchematic(path, m_schematic->png());
 }
 
 }  // namespace zentavo::response

@@ -32,6 +32,7 @@ class CascadeSection;
 class FiguresPanel;
 class NumberBox;
 class ResponsePlot;
+class SchematicView;
 
 class Window : public QWidget, public ui::ResponseWindow {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     QString saveSvg(const QString &path) const;
     QString saveCsv(const QString &path) const;
     QString saveNetlist(const QString &path) const;
+    QString saveSchematicSvg(const QString &path) const;
+    QString saveSchematicPng(const QString &path) const;
 
     // The analysis shown; none while the page is cleared or unusable.
     const std::optional<Analysis> &analysis() const { return m_analysis; }
@@ -107,6 +110,7 @@ private:
     void fitSplit();
     void fitSideTexts();
     void showPartWarnings(const std::vector<circuit::Section> &parts);
+    QString saveSchematic(const QString &path, const QByteArray &bytes) const;
 
     QString m_settingsPath;
     TransferHandler m_transfer;
@@ -144,6 +148,7 @@ private:
     QLabel *m_gbwNeeded = nullptr;            // or the open-loop gain, when that is what is short
     QLabel *m_partWarnings = nullptr;         // parts no shop sells
     CascadeSection *m_cascade = nullptr;      // more than one stage on the Components page
+    SchematicView *m_schematic = nullptr;     // the chosen parts drawn, on the side's last tab
 };
 
 }  // namespace zentavo::response
