@@ -725,6 +725,10 @@ Details:</translation>
         <source>Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban csúcsosodik.</source>
         <translation>This stage clips before the output does: its output peaks higher than the output.</translation>
     </message>
+    <message>
+        <source>a B %1-a</source>
+        <translation>%1 of B</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>
@@ -971,6 +975,12 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     <message>
         <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
         <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
+    </message>
+    <message>
+        <source>Nem sikerült menteni a beállításokat: %1
+Oka: %2.</source>
+        <translation>Could not save the settings to %1
+Reason: %2.</translation>
     </message>
 </context>
 </TS>
