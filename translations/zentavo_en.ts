@@ -765,6 +765,10 @@ Details:</translation>
         <source>Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban csúcsosodik.</source>
         <translation>This stage clips before the output does: its output peaks higher than the output.</translation>
     </message>
+    <message>
+        <source>a B %1-a</source>
+        <translation>%1 of B</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>
@@ -1030,6 +1034,12 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     <message>
         <source>Kapcsolási rajz</source>
         <translation>Schematic</translation>
+    </message>
+    <message>
+        <source>Nem sikerült menteni a beállításokat: %1
+Oka: %2.</source>
+        <translation>Could not save the settings to %1
+Reason: %2.</translation>
     </message>
 </context>
 </TS>

@@ -122,7 +122,8 @@ QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, do
     if (key == QLatin1String("ripple"))
         return QString::asprintf("%+.3f dB", value - target);
     if (key == QLatin1String("fl") || key == QLatin1String("fh"))
-        return percent(100 * (value - target) / (analysis.target.high - analysis.target.low));
+        return QCoreApplication::translate("zentavo::response::CascadeSection", "a B %1-a")
+            .arg(percent(100 * (value - target) / (analysis.target.high - analysis.target.low)));
     return percent(100 * (value / target - 1));
 }
 
@@ -369,8 +370,9 @@ void CascadeSection::updateInputs()
 
 void CascadeSection::applySettings(const settings::CascadeSettings &stored)
 {
-    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple);
+    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple), d(m_inputs.headroomOrder);
     m_inputs.stages->setValue(stored.stages);
+    m_inputs.headroomOrder->setChecked(stored.headroomOrder);
     const auto shape =
         std::ranges::find_if(kShapes, [&](const ShapeName &s) { return stored.shape == QLatin1String(s.key); });
     m_inputs.shape->setCurrentIndex(shape == kShapes.end() ? 0 : int(shape - kShapes.begin()));
@@ -381,7 +383,7 @@ void CascadeSection::applySettings(const settings::CascadeSettings &stored)
 settings::CascadeSettings CascadeSection::settings() const
 {
     return {m_inputs.stages->value(), QLatin1String(kShapes[std::size_t(m_inputs.shape->currentIndex())].key),
-            m_inputs.ripple->value()};
+            m_inputs.ripple->value(), m_inputs.headroomOrder->isChecked()};
 }
 
 CascadeInputs CascadeSection::cascadeInputs() const

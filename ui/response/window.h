@@ -63,6 +63,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -106,6 +107,7 @@ private:
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
+    void saveNow();
     void showCascade();
     void fitSplit();
     void fitSideTexts();
@@ -147,6 +149,7 @@ private:
     FiguresPanel *m_sensitivities = nullptr;  // which part moves which figure
     QLabel *m_gbwNeeded = nullptr;            // or the open-loop gain, when that is what is short
     QLabel *m_partWarnings = nullptr;         // parts no shop sells
+    QLabel *m_saveProblem = nullptr;          // the last live save of the settings failed
     CascadeSection *m_cascade = nullptr;      // more than one stage on the Components page
     SchematicView *m_schematic = nullptr;     // the chosen parts drawn, on the side's last tab
 };
