@@ -105,6 +105,10 @@ std::vector<double> frequencyTicks(const Band &view, double spacing)
     }
     if (best)
         return *best;
+    // Two at least where two fit: the ends of the roundest list that has them far enough apart.
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+        if (it->size() >= 2 && std::log10(it->back() / it->front()) >= spacing)
+            return {it->front(), it->back()};
     // Room for one label only: the roundest value in the view.
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
         if (!it->empty())
@@ -171,23 +175,11 @@ GainAxis gainAxis(double peak, double lowestPeak, double lowest, int maxLines)
     return axis;
 }
 
-void unwrapPhases(std::vector<std::vector<ResponsePoint>> &curves, double reference, double centre)
+void unwrapPhases(std::vector<std::vector<ResponsePoint>> &curves)
 {
-    std::optional<double> first;
-    for (std::vector<ResponsePoint> &curve : curves) {
-        if (curve.empty())
-            continue;
-        unwrapPhase(curve, reference);
-        const auto nearest = std::ranges::min_element(
-            curve, {}, [reference](const ResponsePoint &p) { return std::abs(std::log(p.frequency / reference)); });
-        // The first curve's branch is the one around `centre`; the others join it.
-        const double target = first.value_or(centre);
-        const double turns = std::round((nearest->phaseDeg - target) / 360);
-        for (ResponsePoint &p : curve)
-            p.phaseDeg -= 360 * turns;
-        if (!first)
-            first = nearest->phaseDeg;
-    }
+    for (std::vector<ResponsePoint> &curve : curves)
+        if (!curve.empty())
+            unwrapPhase(curve, curve.front().frequency);
 }
 
 }  // namespace zentavo::circuit

@@ -27,8 +27,9 @@ Band scaledView(const Band &view, double factor, double centre);
 Band zoomLimits(const Band &automatic);
 
 // Tick frequencies across `view`, 1-2-5 per decade or evenly in 1-2-5 steps,
-// none closer than `spacing` decades: the most ticks that fit; where two do
-// not, one round value.
+// none closer than `spacing` decades: the most ticks that fit; where no such
+// list has two, the two ends of the roundest one that are far enough apart;
+// where none are, one round value.
 std::vector<double> frequencyTicks(const Band &view, double spacing);
 
 // The view that shows every filter's peak and -3 dB band with the skirts
@@ -54,10 +55,9 @@ GainAxis gainAxis(double peak, double lowestPeak, double lowest, int maxLines);
 // so that the sample nearest `reference` lies in (-180, 180].
 void unwrapPhase(std::vector<ResponsePoint> &curve, double reference);
 
-// Several curves' phases on one branch, so that equal phases coincide: each
-// continuous, the first shifted by whole turns so that its sample nearest
-// `reference` lies within half a turn of `centre` (degrees), the others
-// within half a turn of the first's there.
-void unwrapPhases(std::vector<std::vector<ResponsePoint>> &curves, double reference, double centre);
+// Several curves' phases (a cascade's stages and the whole, an ideal and a
+// built filter), each continuous and shifted by whole turns so that it starts
+// within half a turn of zero: curves that start alike lie on one branch.
+void unwrapPhases(std::vector<std::vector<ResponsePoint>> &curves);
 
 }  // namespace zentavo::circuit

@@ -2,6 +2,7 @@
 // field refuses, so no text is ever read halfway.
 #include "circuit/typed_number.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -55,13 +56,31 @@ bool sameLetters(std::string_view a, std::string_view b)
 
 // A one-letter unit is matched exactly ("F" is no "f", femto); longer ones in
 // any case ("mhz" after the prefix is refused: the prefix is case-sensitive).
-bool isUnit(std::string_view text, std::string_view unit)
+bool isPlainUnit(std::string_view text, std::string_view unit)
 {
     if (unit.empty())
         return false;
     if (unit == "ohm" && text == "\u03a9")
         return true;
     return unit.size() == 1 ? text == unit : sameLetters(text, unit);
+}
+
+// A noise density's unit as people type it: "V/√Hz", "V/rtHz", "V/sqrt(Hz)", or "V".
+bool isUnit(std::string_view text, std::string_view unit)
+{
+    static constexpr std::string_view kPerRootHertz = "/\u221aHz";
+    static constexpr std::array<std::string_view, 4> kSpellings{"/rtHz", "/sqrtHz", "/sqrt(Hz)", "/\u221a(Hz)"};
+    if (isPlainUnit(text, unit))
+        return true;
+    if (!unit.ends_with(kPerRootHertz))
+        return false;
+    const std::string_view base = unit.substr(0, unit.size() - kPerRootHertz.size());
+    if (isPlainUnit(text, base))
+        return true;
+    return std::ranges::any_of(kSpellings, [&](std::string_view spelling) {
+        return text.size() > spelling.size() && sameLetters(text.substr(text.size() - spelling.size()), spelling)
+               && isPlainUnit(text.substr(0, text.size() - spelling.size()), base);
+    });
 }
 
 std::optional<Prefix> prefixAt(std::string_view text, bool resistorNotation)
@@ -159,7 +178,9 @@ std::optional<double> readTypedNumber(std::string_view text, const TypedNumberRu
     const std::size_t length = leadingNumber(text, value);
     if (length == 0)
         return std::nullopt;
-    const std::optional<double> scale = suffixScale(text.substr(length), rules);
+    const std::string_view number = text.substr(0, length), rest = text.substr(length);
+    const bool bare = trimmed(rest).empty() && number.find_first_of("eE") == std::string_view::npos;
+    const std::optional<double> scale = bare ? rules.bareScale : suffixScale(rest, rules);
     if (!scale)
         return std::nullopt;
     const double scaled = value * *scale;

@@ -37,6 +37,7 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Csv, "--csv", ""},
     {Option::Order, "--order", "ORDER"},
     {Option::Noise, "--noise", ""},
+    {Option::Svg, "--svg", "FILE"},
 }};
 
 constexpr int kMaxPoints = 1000000;

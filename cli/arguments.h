@@ -36,6 +36,7 @@ enum class Option {
     Csv,
     Order,
     Noise,
+    Svg,
     Count
 };
 
@@ -66,6 +67,11 @@ struct UsageProblem {
 // Exit 1: no such filter, and why.
 struct NoFilter {
     std::string reason;
+};
+
+// Exit 74: a file the command was asked to write could not be written.
+struct WriteFailed {
+    std::string text;
 };
 
 // Exit 2 with the fault's text.

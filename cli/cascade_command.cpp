@@ -6,6 +6,7 @@
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
+#include "cli/schematic_output.h"
 #include "cli/time_format.h"
 #include "cli/translated.h"
 #include "translations/captions.h"
@@ -418,6 +419,7 @@ std::string runCascade(const Arguments &args)
     json["warnings"] = warningsJson(result.warnings);
     if (!allFinite(json))
         overflow();
+    writeSchematicOption(args, result.parts());
     return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(result);
 }
 

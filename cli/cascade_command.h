@@ -9,14 +9,15 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 8> kCascadeOptions{Option::Series,
+inline constexpr std::array<Option, 9> kCascadeOptions{Option::Series,
                                                        Option::ResistorTolerance,
                                                        Option::CapacitorTolerance,
                                                        Option::Gbw,
                                                        Option::OpenLoopGain,
                                                        Option::Json,
                                                        Option::Compensate,
-                                                       Option::Order};
+                                                       Option::Order,
+                                                       Option::Svg};
 
 // SHAPE N FL FH GAIN C: the design, each stage's parts and figures, the
 // whole's figures, spread and op-amp, as Hungarian text or JSON.

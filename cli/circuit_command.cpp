@@ -11,6 +11,7 @@
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
+#include "cli/schematic_output.h"
 #include "cli/step_command.h"
 #include "cli/time_format.h"
 
@@ -262,7 +263,9 @@ std::string runParts(const Arguments &args)
     for (double part : {outcome.analysis->built->parts.front()["R1"], outcome.analysis->built->parts.front()["R2"],
                         outcome.analysis->built->parts.front()["R3"]})
         representable(part);
-    return reportOutput(*outcome.analysis, args, series);
+    std::string output = reportOutput(*outcome.analysis, args, series);
+    writeSchematicOption(args, std::span(&outcome.analysis->stages.front().parts, 1));
+    return output;
 }
 
 std::string runCheck(const Arguments &args)
@@ -420,9 +423,13 @@ CommandText whole(const Arguments &args)
 
 constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
                                                Option::OpenLoopGain, Option::Json};
-constexpr std::array<Option, 6> kPartsOptions{
-    Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw, Option::OpenLoopGain, Option::Json,
-    Option::Compensate};
+constexpr std::array<Option, 7> kPartsOptions{Option::ResistorTolerance,
+                                              Option::CapacitorTolerance,
+                                              Option::Gbw,
+                                              Option::OpenLoopGain,
+                                              Option::Json,
+                                              Option::Compensate,
+                                              Option::Svg};
 constexpr std::array<Option, 6> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
                                                  Option::To,  Option::Points,       Option::GroupDelay};
 constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopGain, Option::From,
@@ -496,6 +503,8 @@ CommandOutput runCircuitCommand(std::string_view name, std::span<const std::stri
         return {kCleared, {}, "No such filter: " + noFilter.reason + ".\n"};
     } catch (const Faulted &fault) {
         return {kFault, {}, fault.text + "\n"};
+    } catch (const WriteFailed &failure) {
+        return {kIoError, {}, failure.text};
     } catch (const ArithmeticFault &fault) {
         return {kFault, {}, std::string(fault.what()) + "\n"};
     } catch (const FileProblem &problem) {

@@ -4,9 +4,13 @@
 
 #include "cli/exit_status.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,6 +27,54 @@ bool writeAll(int fd, std::string_view text)
         text.remove_prefix(static_cast<std::size_t>(wrote));
     }
     return true;
+}
+
+namespace {
+
+// Writes, flushes to the disk and closes `fd`; 0 or the first failure's errno.
+int writeAndClose(int fd, std::string_view text)
+{
+    const int error = !writeAll(fd, text) ? errno : ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    return ::close(fd) != 0 && error == 0 ? errno : error;
+}
+
+// A new file gets the permissions a plain open would give it; a replaced one keeps its own.
+mode_t modeFor(const struct stat *existing)
+{
+    if (existing)
+        return existing->st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+int writeFileReplacing(const std::string &path, std::string_view text)
+{
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (S_ISDIR(status.st_mode))
+            return EISDIR;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        return fd < 0 ? errno : writeAndClose(fd, text);
+    }
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    // The link's target is the file the user keeps.
+    char resolved[PATH_MAX];
+    const std::string target = exists && ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    std::string temporary = target + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return errno;
+    int error = ::fchmod(fd, modeFor(exists ? &status : nullptr)) != 0 ? errno : 0;
+    if (const int written = writeAndClose(fd, text); error == 0)
+        error = written;
+    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.c_str());
+    return error;
 }
 
 void reportWriteFailure(int error)

@@ -1,5 +1,6 @@
 // The response window's cascade inputs, kept beside its other entries in
-// section "Grafikon": how many stages, the shape and a Chebyshev's ripple.
+// section "Grafikon": how many stages, the shape, a Chebyshev's ripple and
+// whether the stages are ordered for headroom.
 #pragma once
 
 #include "settings/ini_file.h"
@@ -16,12 +17,13 @@ struct CascadeSettings {
     int stages = 1;
     QString shape = QStringLiteral("butterworth");  // or "bessel", "chebyshev"
     double rippleDb = 1;
+    bool headroomOrder = false;  // else by f0
 
     bool operator==(const CascadeSettings &) const = default;
 };
 
-// Keys Stages, Shape and Ripple of `section`; a number beyond its range gives
-// the nearest limit, a damaged entry its default.
+// Keys Stages, Shape, Ripple and HeadroomOrder of `section`; a number beyond
+// its range gives the nearest limit, a damaged entry its default.
 CascadeSettings cascadeSettingsFrom(const IniFile &file, QStringView section);
 
 // False, when a value could not be set.

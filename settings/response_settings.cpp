@@ -1,3 +1,4 @@
+// Section "Grafikon" of the settings file, read entry by entry and written in place.
 #include "settings/response_settings.h"
 
 #include "settings/ini_file.h"
@@ -28,6 +29,8 @@ constexpr QStringView kHeight = u"Height";
 constexpr QStringView kScreen = u"Screen";
 constexpr QStringView kOpen = u"Open";
 constexpr QStringView kCompensate = u"Compensate";
+constexpr QStringView kPlot = u"Plot";
+constexpr QStringView kTab = u"Tab";
 
 // Beyond a limit, the nearest limit: what the user meant is nearer that than
 // the default. Not a number at all gives none.
@@ -87,6 +90,11 @@ ResponseSettings loadResponseSettings(const QString &path)
     settings.screen = file.value(kSection, kScreen).value_or(QString());
     settings.open = integer(file, kOpen).value_or(0) == 1;
     settings.compensate = integer(file, kCompensate).value_or(0) == 1;
+    const QString plot = file.value(kSection, kPlot).value_or(QString()).trimmed().toLower();
+    if (std::ranges::any_of(kPlotNames, [&](const char *name) { return plot == QLatin1String(name); }))
+        settings.plot = plot;
+    if (const std::optional<int> tab = integer(file, kTab); tab && *tab >= 0 && *tab < kSideTabs)
+        settings.sideTab = *tab;
     settings.cascade = cascadeSettingsFrom(file, kSection);
     return settings;
 }
@@ -117,6 +125,8 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     set(kScreen, value.screen);
     set(kOpen, QString::number(value.open ? 1 : 0));
     set(kCompensate, QString::number(value.compensate ? 1 : 0));
+    set(kPlot, value.plot);
+    set(kTab, QString::number(value.sideTab));
     if (!storeCascadeSettings(file, kSection, value.cascade))
         throw WriteError(fullPath);
     writeSettingsFile(fullPath, file);

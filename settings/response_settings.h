@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace zentavo::settings {
@@ -23,6 +24,10 @@ inline constexpr double kMaxCurrentNoise = 1e-8;  // A/sqrt(Hz)
 inline constexpr double kMinFullScale = 1e-6;     // V rms
 inline constexpr double kMaxFullScale = 1e4;
 
+// The plots the window offers, by the names its table of plots gives them.
+inline constexpr std::array<const char *, 5> kPlotNames{"gain", "phase", "delay", "step", "noise"};
+inline constexpr int kSideTabs = 2;  // the figures, and noise, time and sensitivity
+
 struct ResponseSettings {
     QString series = QStringLiteral("E24");
     std::optional<double> resistorTolerancePercent;  // none (stored empty): the series' usual one
@@ -35,7 +40,9 @@ struct ResponseSettings {
     std::optional<QRect> geometry;  // the window's frame-less geometry on the desktop
     QString screen;                 // the name of the monitor it was on
     bool open = false;
-    bool compensate = false;  // the ideal parts designed for the op-amp
+    bool compensate = false;                // the ideal parts designed for the op-amp
+    QString plot = QStringLiteral("gain");  // one of kPlotNames
+    int sideTab = 0;
     CascadeSettings cascade;
 
     bool operator==(const ResponseSettings &) const = default;

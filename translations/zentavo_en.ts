@@ -602,6 +602,14 @@ Details:</translation>
         <source>** a felhasználó alkatrésze a beépített helyett (%1)</source>
         <translation>** the user&apos;s part in place of the built-in one (%1)</translation>
     </message>
+    <message>
+        <source>BE</source>
+        <translation>in</translation>
+    </message>
+    <message>
+        <source>KI</source>
+        <translation>out</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::CascadeSection</name>
@@ -729,6 +737,10 @@ Details:</translation>
         <source>Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban csúcsosodik.</source>
         <translation>This stage clips before the output does: its output peaks higher than the output.</translation>
     </message>
+    <message>
+        <source>a B %1-a</source>
+        <translation>%1 of B</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>
@@ -834,6 +846,13 @@ Details:</translation>
     <message>
         <source>Frekvencia: %1, zajsűrűség: %2</source>
         <translation>Frequency: %1, noise density: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::SchematicView</name>
+    <message>
+        <source>%1. fokozat</source>
+        <translation>Stage %1</translation>
     </message>
 </context>
 <context>
@@ -975,6 +994,24 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
     <message>
         <source>Az ideális R1, R2, R3 úgy, hogy a szűrő ezzel a műveleti erősítővel érje el a célt; a szabványos értékek is ehhez igazodnak.</source>
         <translation>The ideal R1, R2, R3 such that the filter meets its target with this op-amp; the standard values are chosen for it too.</translation>
+    </message>
+    <message>
+        <source>&amp;Kapcsolási rajz (SVG)…</source>
+        <translation>Sche&amp;matic (SVG)…</translation>
+    </message>
+    <message>
+        <source>Kapcsolási &amp;rajz (PNG)…</source>
+        <translation>Sc&amp;hematic (PNG)…</translation>
+    </message>
+    <message>
+        <source>Kapcsolási rajz</source>
+        <translation>Schematic</translation>
+    </message>
+    <message>
+        <source>Nem sikerült menteni a beállításokat: %1
+Oka: %2.</source>
+        <translation>Could not save the settings to %1
+Reason: %2.</translation>
     </message>
 </context>
 </TS>

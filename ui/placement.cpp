@@ -52,28 +52,43 @@ QRect placeBeside(const QRect &available, const QRect &mainFrame, const QRect &k
         {QRect(a.topLeft(), QPoint(keepVisible.left() - 1, a.bottom())), Qt::RightEdge},
         {QRect(QPoint(keepVisible.right() + 1, a.top()), a.bottomRight()), Qt::LeftEdge},
     }};
-    const Region *best = nullptr;
-    QSize bestSize;
-    for (const Region &region : regions) {
+    // Whole beside the main window; else beside it where half the size fits,
+    // the largest such; else over its free side; else the largest room.
+    const auto sizeIn = [&](const Region &region) { return wanted.boundedTo(clientOf(region.frame).size()); };
+    const auto usable = [&](const Region &region) {
         const QRect room = clientOf(region.frame);
-        if (room.width() <= 0 || room.height() <= 0)
-            continue;
-        const QSize size = wanted.boundedTo(room.size());
-        const bool whole = size == wanted && &region - regions.data() < 4;
-        if (whole) {
-            best = &region;
-            bestSize = size;
-            break;
-        }
-        if (!best || size.width() * size.height() > bestSize.width() * bestSize.height()) {
-            best = &region;
-            bestSize = size;
-        }
-    }
+        return room.width() > 0 && room.height() > 0;
+    };
+    const auto area = [&](const Region &region) {
+        const QSize size = sizeIn(region);
+        return qint64(size.width()) * size.height();
+    };
+    const QSize half = (wanted / 2).expandedTo(minimum);
+    const auto largest = [&](auto begin, auto end, auto fits) {
+        const Region *found = nullptr;
+        for (auto it = begin; it != end; ++it)
+            if (usable(*it) && fits(*it) && (!found || area(*it) > area(*found)))
+                found = &*it;
+        return found;
+    };
+    const auto beside = regions.begin() + 4;
+    const Region *best = nullptr;
+    for (auto it = regions.begin(); it != beside && !best; ++it)
+        if (usable(*it) && sizeIn(*it) == wanted)
+            best = &*it;
+    if (!best)
+        best = largest(regions.begin(), beside, [&](const Region &r) {
+            const QSize size = sizeIn(r);
+            return size.width() >= half.width() && size.height() >= half.height();
+        });
+    if (!best)
+        best = largest(beside, regions.end(), [](const Region &) { return true; });
+    if (!best)
+        best = largest(regions.begin(), regions.end(), [](const Region &) { return true; });
     if (!best)
         return placeBeside(available, {}, {}, wanted, minimum);
     const QRect room = clientOf(best->frame);
-    const QSize size = bestSize.expandedTo(minimum);
+    const QSize size = sizeIn(*best).expandedTo(minimum);
     QRect place({}, size);
     // Next to the main window, level with its top where the room allows.
     switch (best->towards) {

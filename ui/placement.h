@@ -16,10 +16,11 @@ inline constexpr QMargins kFrameAllowance{2, 28, 2, 2};
 // no smaller than `minimum`, then moved wholly onto `available`.
 QRect fittedToScreen(const QRect &stored, const QRect &available, const QSize &minimum);
 
-// A client area of at most `wanted` beside `mainFrame` on `available`,
-// preferring room where it fits whole; where no side has room, beside
-// `keepVisible` (the main window's fields), which it never covers when it can
-// help it. With no main window, centred.
+// A client area of at most `wanted` beside `mainFrame` on `available`:
+// where it fits whole, else on the side with the most room that holds at
+// least half of it; where no side has that, over the main window's free side,
+// beside `keepVisible` (its fields), which it never covers when it can help
+// it. With no main window, centred.
 QRect placeBeside(const QRect &available, const QRect &mainFrame, const QRect &keepVisible, const QSize &wanted,
                   const QSize &minimum);
 

@@ -146,12 +146,66 @@ TEST(UnwrapPhases, EqualPhasesCoincideWhateverTheirWrap)
         curves[0].push_back({f, 0, std::remainder(phase + 0.01, 360.0)});
         curves[1].push_back({f, 0, std::remainder(phase - 0.01, 360.0) + 360});
     }
-    unwrapPhases(curves, 100, -180);
+    unwrapPhases(curves);
     for (std::size_t i = 0; i < curves[0].size(); ++i)
         EXPECT_NEAR(curves[0][i].phaseDeg, curves[1][i].phaseDeg, 0.05) << i;
     EXPECT_NEAR(curves[0].front().phaseDeg, -90, 0.05);
     EXPECT_NEAR(curves[0].back().phaseDeg, -270, 0.05);
 }
+
+// A cascade of `stages` inverting band-passes: the whole falls by half a turn
+// a stage from -90 each stage starts at. Given a turn or two off (630 degrees
+// at the start), each comes back to start within half a turn of zero.
+struct CascadePhaseCase {
+    const char *name;
+    int stages;
+    double offsetTurns;  // added to the raw phase, as a wrapped sum may come out
+};
+
+const CascadePhaseCase kCascadePhaseCases[] = {
+    {"two_stages", 2, 0},
+    {"five_stages_two_turns_up", 5, 2},
+    {"five_stages_a_turn_down", 5, -1},
+};
+
+class CascadePhase : public testing::TestWithParam<CascadePhaseCase> {};
+
+TEST_P(CascadePhase, EachCurveContinuousAndStartingWithinHalfATurn)
+{
+    const CascadePhaseCase &c = GetParam();
+    std::vector<std::vector<ResponsePoint>> curves(std::size_t(c.stages) + 1);
+    for (int i = 0; i <= 400; ++i) {
+        const double f = std::pow(10.0, 1 + i / 100.0);
+        double whole = 0;
+        for (int s = 0; s < c.stages; ++s) {
+            // One stage's -90 ... -270 across its own f0, spread over the decades.
+            const double x = std::log10(f) - (2 + s * 0.5);
+            const double stage = -180 - 180 / M_PI * std::atan(4 * x);
+            whole += stage;
+            curves[std::size_t(s)].push_back({f, 0, std::remainder(stage, 360.0) + 360 * c.offsetTurns});
+        }
+        curves.back().push_back({f, 0, std::remainder(whole, 360.0) + 360 * c.offsetTurns});
+    }
+    unwrapPhases(curves);
+    for (const std::vector<ResponsePoint> &curve : curves) {
+        EXPECT_GT(curve.front().phaseDeg, -180);
+        EXPECT_LE(curve.front().phaseDeg, 180);
+        for (std::size_t i = 1; i < curve.size(); ++i)
+            ASSERT_LT(std::abs(curve[i].phaseDeg - curve[i - 1].phaseDeg), 180) << i;
+    }
+    // The whole is the stages' sum, a whole number of turns apart, and falls as far as they do together.
+    double start = 0, fall = 0;
+    for (std::size_t s = 0; s + 1 < curves.size(); ++s) {
+        start += curves[s].front().phaseDeg;
+        fall += curves[s].back().phaseDeg - curves[s].front().phaseDeg;
+    }
+    EXPECT_NEAR(std::remainder(curves.back().front().phaseDeg - start, 360.0), 0, 1e-9);
+    EXPECT_NEAR(curves.back().back().phaseDeg - curves.back().front().phaseDeg, fall, 1e-9);
+    EXPECT_LT(fall, -150.0 * c.stages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CascadePhase, testing::ValuesIn(kCascadePhaseCases),
+                         [](const testing::TestParamInfo<CascadePhaseCase> &info) { return info.param.name; });
 
 TEST(ViewCovering, EveryFiltersPeakAndBandAndTheTarget)
 {
@@ -168,4 +222,4 @@ TEST(ViewCovering, EveryFiltersPeakAndBandAndTheTarget)
     EXPECT_NEAR(edges.high - edges.low, 100, 1e-9);
 }
 
-}  // namespace
+}  // namespace plot_scale_test

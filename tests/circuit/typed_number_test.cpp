@@ -14,6 +14,7 @@ struct ReadCase {
     const char *name, *text, *unit;
     bool resistorNotation;
     std::optional<double> value;  // none: refused
+    double bareScale = 1;         // what a bare number is worth: the unit the field shows
 };
 
 const ReadCase kCases[] = {
@@ -45,7 +46,21 @@ const ReadCase kCases[] = {
     {"plain_with_resistor_notation", "470k", "ohm", true, 470e3},
     {"femto_is_not_farad", "10f", "F", false, 10e-15},
     {"farad", "10F", "F", false, 10},
+    // A field that shows nV/√Hz (or pA/√Hz): a bare number is in that unit,
+    // an exponent gives the SI value, a prefix or unit says it outright.
+    {"bare_in_shown_unit", "4", "V/\u221aHz", false, 4e-9, 1e-9},
+    {"bare_fraction_in_shown_unit", "2,5", "A/\u221aHz", false, 2.5e-12, 1e-12},
+    {"exponent_is_si", "4e-9", "V/\u221aHz", false, 4e-9, 1e-9},
+    {"prefix_only", "4n", "V/\u221aHz", false, 4e-9, 1e-9},
+    {"prefix_and_base_unit", "4 nV", "V/\u221aHz", false, 4e-9, 1e-9},
+    {"prefix_and_whole_unit", "4 nV/\u221aHz", "V/\u221aHz", false, 4e-9, 1e-9},
+    {"rt_hz", "4 nV/rtHz", "V/\u221aHz", false, 4e-9, 1e-9},
+    {"sqrt_hz", "4 pA/sqrt(Hz)", "A/\u221aHz", false, 4e-12, 1e-12},
+    {"unit_without_prefix", "4 V", "V/\u221aHz", false, 4, 1e-9},
+    {"bare_megahertz", "3", "Hz", false, 3e6, 1e6},
     // Refused.
+    {"other_base_unit", "4 nA", "V/\u221aHz", false, std::nullopt, 1e-9},
+    {"half_a_root", "4 nV/", "V/\u221aHz", false, std::nullopt, 1e-9},
     {"empty", "", "Hz", false, std::nullopt},
     {"blank", "   ", "Hz", false, std::nullopt},
     {"beyond_double", "1e400", "Hz", false, std::nullopt},
@@ -73,7 +88,8 @@ class ReadTypedNumber : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadTypedNumber, ReadsOrRefusesTheWholeText)
 {
     const ReadCase &c = GetParam();
-    const std::optional<double> value = readTypedNumber(c.text, TypedNumberRules{c.unit, c.resistorNotation});
+    const std::optional<double> value =
+        readTypedNumber(c.text, TypedNumberRules{c.unit, c.resistorNotation, c.bareScale});
     ASSERT_EQ(value.has_value(), c.value.has_value()) << '"' << c.text << '"';
     if (c.value) {
         EXPECT_DOUBLE_EQ(*value, *c.value) << '"' << c.text << '"';
@@ -83,4 +99,4 @@ TEST_P(ReadTypedNumber, ReadsOrRefusesTheWholeText)
 INSTANTIATE_TEST_SUITE_P(Cases, ReadTypedNumber, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ReadCase> &info) { return info.param.name; });
 
-}  // namespace
+}  // namespace typed_number_test

@@ -416,7 +416,7 @@ const CallCase kCircuitCases[] = {
      {"--help"},
      0,
      HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--a0 N] "
-               "[--json] [--compensate]\n"),
+               "[--json] [--compensate] [--svg FILE]\n"),
      IsEmpty()},
 
     // Option values are plain numbers, not page fields.

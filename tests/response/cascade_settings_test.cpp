@@ -112,6 +112,9 @@ const RewriteCase kRewriteCases[] = {
     {"ripple_over", "Ripple", "7", "3"},
     {"shape_unknown", "Shape", "elliptic", "butterworth"},
     {"series_unknown", "Series", "E7", "E24"},
+    {"plot_unknown", "Plot", "bode", "gain"},
+    {"tab_beyond", "Tab", "7", "0"},
+    {"headroom_order_not_a_flag", "HeadroomOrder", "yes", "0"},
 };
 
 class DamagedEntryRewritten : public ResponseFixture, public testing::WithParamInterface<RewriteCase> {};

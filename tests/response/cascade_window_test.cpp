@@ -208,8 +208,10 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     EXPECT_EQ(label("cascade.b/2"), si(realised.b, "Hz"));
     EXPECT_EQ(label("cascade.g/2"), number(realised.g));
     EXPECT_EQ(label("cascade.g/3"), QString::asprintf("%+.2f %%", 100 * (realised.g / std::abs(gain) - 1)));
+    // An edge's error is a share of the bandwidth, and says so.
     EXPECT_EQ(label("cascade.fh/3"),
-              QString::asprintf("%+.2f %%", 100 * (realised.fh - std::max(fl, fh)) / std::abs(fh - fl)));
+              QStringLiteral("a B %1-a")
+                  .arg(QString::asprintf("%+.2f %%", 100 * (realised.fh - std::max(fl, fh)) / std::abs(fh - fl))));
     EXPECT_EQ(label("cascade.ripple/2"), QString::asprintf("%.3f dB", realised.rippleDb));
     EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
     const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, c.prototype, inputs.tolerance);

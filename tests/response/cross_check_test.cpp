@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -133,12 +134,13 @@ QString plain(double value)
     return QString::fromStdString(circuit::numberText(value));
 }
 
-// A number the window wrote, whatever its minus sign and unit.
+// The number in a text the window wrote, whatever its minus sign, unit and words.
 double readNumber(QString text)
 {
-    text.replace(u'−', u'-').remove(QStringLiteral("%")).remove(QStringLiteral("dB")).remove(u'*');
-    text.remove(QString::fromUtf16(u"◀")).remove(QString::fromUtf16(u"▲"));
-    return text.trimmed().toDouble();
+    text.replace(u'−', u'-');
+    const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("[-+]?[0-9]+(\\.[0-9]+)?")).match(text);
+    EXPECT_TRUE(number.hasMatch()) << text.toStdString();
+    return number.captured().toDouble();
 }
 
 // The window's text of a percent or dB with `decimals` decimals is `value` rounded.

@@ -191,36 +191,75 @@ TEST_P(DamagedGeometry, IsFittedToTheScreenAndSavedFitted)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedGeometry, testing::ValuesIn(kDamagedPlaces),
                          [](const auto &info) { return std::string(info.param.name); });
 
+enum class Place { Whole, Beside, OverFreeSide };
+
 struct PlacementCase {
     const char *name;
     QRect screen;
-    bool wholeBeside;  // the default size fits beside the main window
+    Place expected;
+    int mainLeft = -1;  // the main window's left edge; -1: centred
 };
 
 class FirstPlace : public testing::TestWithParam<PlacementCase> {};
 
+// Whole beside the main window where it fits; beside it, smaller, where half
+// of it does; over its schematic only where neither side has that room; never
+// over the fields.
 TEST_P(FirstPlace, BesideTheMainWindowNeverOverItsFields)
 {
-    const QRect available = GetParam().screen;
+    const PlacementCase &c = GetParam();
+    const QRect available = c.screen;
     QRect main(0, 0, 606, 320);
     main.moveCenter(available.center());
+    if (c.mainLeft >= 0)
+        main.moveLeft(available.left() + c.mainLeft);
     const QRect fields(main.left() + 418, main.top() + 36, 177, 241);
     const QSize wanted(1280, 760), minimum(360, 300);
     const QRect place = zentavo::ui::placeBeside(available, main, fields, wanted, minimum);
-    EXPECT_TRUE(available.contains(place.marginsAdded(zentavo::ui::kFrameAllowance)));
-    EXPECT_FALSE(place.marginsAdded(zentavo::ui::kFrameAllowance).intersects(fields));
-    if (GetParam().wholeBeside) {
-        EXPECT_EQ(place.size(), wanted);
-        EXPECT_FALSE(place.intersects(main));
+    const QRect frame = place.marginsAdded(zentavo::ui::kFrameAllowance);
+    EXPECT_TRUE(available.contains(frame));
+    EXPECT_FALSE(frame.intersects(fields));
+    EXPECT_EQ(place.size() == wanted, c.expected == Place::Whole) << place.width() << "x" << place.height();
+    EXPECT_EQ(frame.intersects(main), c.expected == Place::OverFreeSide);
+    if (c.expected == Place::Beside) {
+        EXPECT_GE(place.width(), wanted.width() / 2);
+        EXPECT_GE(place.height(), wanted.height() / 2);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstPlace,
-                         testing::Values(PlacementCase{"laptop_1366x768", {0, 0, 1366, 768}, false},
-                                         PlacementCase{"full_hd", {0, 0, 1920, 1080}, false},
-                                         PlacementCase{"wide_3440x1440", {0, 0, 3440, 1440}, true},
-                                         PlacementCase{"second_monitor", {1920, 0, 2560, 1440}, false}),
+                         testing::Values(PlacementCase{"laptop_1366x768", {0, 0, 1366, 768}, Place::OverFreeSide},
+                                         PlacementCase{"full_hd", {0, 0, 1920, 1080}, Place::Beside},
+                                         PlacementCase{"wuxga_1920x1200", {0, 0, 1920, 1200}, Place::Beside},
+                                         PlacementCase{"full_hd_main_at_left", {0, 0, 1920, 1080}, Place::Whole, 0},
+                                         PlacementCase{"wide_3440x1440", {0, 0, 3440, 1440}, Place::Whole},
+                                         PlacementCase{"second_monitor", {1920, 0, 2560, 1440}, Place::Beside}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A place kept from the last run that covers the main window's fields (the
+// window was enlarged over them) gives way to one beside them, its size kept
+// as far as the room allows; one clear of them stays.
+TEST_F(WindowUse, AKeptPlaceOverTheFieldsGivesWay)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect main(available.left() + 20, available.top() + 40, 606, 320);
+    const QRect fields(main.left() + 418, main.top() + 36, 177, 241);
+    const QRect clear(main.left(), main.top(), 400, 300);  // over the schematic only
+    for (const QRect &kept : {QRect(available.topLeft() + QPoint(10, 40), QSize(700, 500)), clear}) {
+        zentavo::settings::ResponseSettings stored;
+        stored.geometry = kept;
+        stored.screen = QGuiApplication::primaryScreen()->name();
+        zentavo::settings::saveResponseSettings(settingsPath(), stored);
+        m_window.reset();
+        Window &window = open(kTextbook);
+        window.placeBeside(main, fields);
+        EXPECT_FALSE(window.geometry().marginsAdded(zentavo::ui::kFrameAllowance).intersects(fields))
+            << window.geometry().x() << "," << window.geometry().y();
+        if (kept == clear) {
+            EXPECT_EQ(window.geometry(), clear);
+        }
+    }
+}
 
 TEST(Extension, AddedOnlyWhenTheNameHasNone)
 {

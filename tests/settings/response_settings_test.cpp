@@ -42,6 +42,9 @@ ResponseSettings changed()
     value.screen = QStringLiteral("HDMI-1");
     value.open = true;
     value.compensate = true;
+    value.plot = QStringLiteral("noise");
+    value.sideTab = 1;
+    value.cascade.headroomOrder = true;
     return value;
 }
 
@@ -57,6 +60,8 @@ TEST_F(ResponseSettingsTest, SavedSectionLoadsBackAndTheRestOfTheFileStays)
     const QByteArray after = readFile(settingsPath());
     EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
     EXPECT_TRUE(after.contains("\r\nCompensate=1\r\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("\r\nPlot=noise\r\nTab=1\r\n")) << after.toStdString();
+    EXPECT_TRUE(after.contains("\r\nHeadroomOrder=1\r\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("[Grafikon]\r\nSeries=E96\r\nResistorTolerance=0.25\r\nCapacitorTolerance=2.5\r\n"
                                "GBW=10000000\r\nA0=1000000\r\nVoltageNoise=0.0000000045\r\n"
                                "CurrentNoise=0.000000000000002\r\nFullScale=7.07\r\n"))
@@ -134,6 +139,22 @@ const DamagedCase kDamagedCases[] = {
     {"compensate", "[Grafikon]\r\nCompensate=1\r\n", with([](ResponseSettings &s) { s.compensate = true; })},
     {"compensate_not_a_flag", "[Grafikon]\r\nCompensate=yes\r\n", {}},
     {"compensate_two", "[Grafikon]\r\nCompensate=2\r\n", {}},
+    // What the window showed: the plot, the side's tab, the stages' order.
+    {"plot_and_tab", "[Grafikon]\r\nPlot=phase\r\nTab=1\r\nHeadroomOrder=1\r\n", with([](ResponseSettings &s) {
+         s.plot = QStringLiteral("phase");
+         s.sideTab = 1;
+         s.cascade.headroomOrder = true;
+     })},
+    {"plot_in_capitals", "[Grafikon]\r\nPlot= Step \r\n",
+     with([](ResponseSettings &s) { s.plot = QStringLiteral("step"); })},
+    {"plot_unknown", "[Grafikon]\r\nPlot=bode\r\n", {}},
+    {"plot_caption_not_name", "[Grafikon]\r\nPlot=Fázis\r\n", {}},
+    {"plot_empty", "[Grafikon]\r\nPlot=\r\n", {}},
+    {"tab_beyond", "[Grafikon]\r\nTab=2\r\n", {}},
+    {"tab_negative", "[Grafikon]\r\nTab=-1\r\n", {}},
+    {"tab_not_a_number", "[Grafikon]\r\nTab=noise\r\n", {}},
+    {"headroom_order_not_a_flag", "[Grafikon]\r\nHeadroomOrder=yes\r\n", {}},
+    {"headroom_order_two", "[Grafikon]\r\nHeadroomOrder=2\r\n", {}},
     {"open_and_geometry", "[grafikon]\r\nopen=1\r\nLeft=-10\r\nTop=20\r\nWidth=300\r\nHeight=200\r\nScreen=DP-2\r\n",
      with([](ResponseSettings &s) {
          s.open = true;

@@ -120,9 +120,13 @@ QString figureText(const WholeFigure &figure, double value)
 // bandwidth, of the figures with the op-amp when the parts are designed for it.
 QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, double value, double target)
 {
-    if (QLatin1String(figure.key) == QLatin1String("ripple"))
+    const QLatin1String key(figure.key);
+    if (key == QLatin1String("ripple"))
         return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
-    return percent(figure.of(analysis.figures.errors()));
+    const QString error = percent(figure.of(analysis.figures.errors()));
+    if (key == QLatin1String("fl") || key == QLatin1String("fh"))
+        return QCoreApplication::translate("zentavo::response::CascadeSection", "a B %1-a").arg(error);
+    return error;
 }
 
 struct SpreadFigure {
@@ -368,8 +372,9 @@ void CascadeSection::updateInputs()
 
 void CascadeSection::applySettings(const settings::CascadeSettings &stored)
 {
-    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple);
+    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple), d(m_inputs.headroomOrder);
     m_inputs.stages->setValue(stored.stages);
+    m_inputs.headroomOrder->setChecked(stored.headroomOrder);
     const auto shape =
         std::ranges::find_if(kShapes, [&](const ShapeName &s) { return stored.shape == QLatin1String(s.key); });
     m_inputs.shape->setCurrentIndex(shape == kShapes.end() ? 0 : int(shape - kShapes.begin()));
@@ -380,7 +385,7 @@ void CascadeSection::applySettings(const settings::CascadeSettings &stored)
 settings::CascadeSettings CascadeSection::settings() const
 {
     return {m_inputs.stages->value(), QLatin1String(kShapes[std::size_t(m_inputs.shape->currentIndex())].key),
-            m_inputs.ripple->value()};
+            m_inputs.ripple->value(), m_inputs.headroomOrder->isChecked()};
 }
 
 CascadeInputs CascadeSection::cascadeInputs() const

@@ -1,6 +1,6 @@
 // The fields hand every text to circuit::readTypedNumber; Qt's spin box keeps
 // the last good value when a text is not Acceptable, and fixup() is where it
-// gives up on one: that is where the refusal is shown.
+// gives up on one at the end of the typing.
 #include "ui/response/number_box.h"
 
 #include "circuit/typed_number.h"
@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cmath>
+#include <functional>
 
 namespace zentavo::response {
 
@@ -54,8 +56,9 @@ void mark(QAbstractSpinBox *box, const QString &why)
     box->setToolTip(why);
 }
 
-QString refusalText(const QString &typed, bool readable, const QString &low, const QString &high, const QString &kept)
+QString refusalText(const QString &text, bool readable, const QString &low, const QString &high, const QString &kept)
 {
+    const QString typed = text.trimmed();
     if (readable)
         return QCoreApplication::translate("zentavo::response::NumberBox",
                                            "„%1” kívül esik a tartományon (%2 … %3); maradt: %4.")
@@ -64,31 +67,44 @@ QString refusalText(const QString &typed, bool readable, const QString &low, con
         .arg(typed, kept);
 }
 
+// At once after Enter; after a focus lost, once the event is done: the focus
+// also leaves a field whose window is being taken down, which must not compute.
+void afterEditing(QAbstractSpinBox *box, const std::function<void()> &goBack)
+{
+    if (box->hasFocus())
+        goBack();
+    else
+        QTimer::singleShot(0, box, goBack);
+}
+
 }  // namespace
 
-NumberBox::NumberBox(const char *name, const char *unit, NumberDisplay display, double low, double high, int decimals)
+NumberBox::NumberBox(const char *name, const char *unit, NumberDisplay display, double low, double high, int decimals,
+                     double shownScale)
     : m_unit(unit)
     , m_display(display)
+    , m_shownScale(display == NumberDisplay::Prefixed ? shownScale : 1)
 {
     setObjectName(QLatin1String(name));
     setDecimals(decimals);
     setRange(low, high);
-    // Read once typing is done: "1e400" passes through "1e4" on its way.
-    setKeyboardTracking(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // The spin box puts a value's text in with the line's signals blocked:
+    // the state is looked at again with each value and at the end of typing.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        const std::optional<double> value = read(text);
-        if (value && *value >= minimum() && *value <= maximum())
-            mark(this, {});
-        else
-            showRefusal(text);
+        if (!m_beforeTyping)
+            m_beforeTyping = value();
+        showState(text);
     });
+    connect(this, &QDoubleSpinBox::valueChanged, this, [this] { showState(text()); });
+    connect(this, &QAbstractSpinBox::editingFinished, this, &NumberBox::finishEditing);
 }
 
 std::optional<double> NumberBox::read(const QString &text) const
 {
     const QByteArray utf8 = text.toUtf8();
-    return circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())), {m_unit, false});
+    return circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())),
+                                    {m_unit, false, m_shownScale});
 }
 
 QValidator::State NumberBox::validate(QString &text, int &) const
@@ -108,7 +124,9 @@ QString NumberBox::textFromValue(double value) const
     switch (m_display) {
     case NumberDisplay::Fixed:
         return QString::number(value, 'f', decimals()) + (unit.isEmpty() ? QString() : u' ' + unit);
-    case NumberDisplay::Prefixed: return QString::fromStdString(circuit::siText(value, m_unit, kReadBackDigits));
+    case NumberDisplay::Prefixed:
+        return QString::number(value / m_shownScale, 'g', kReadBackDigits) + u' '
+               + QString::fromStdString(circuit::siUnitFor(m_shownScale, m_unit).name);
     case NumberDisplay::Plain: break;
     }
     return QString::number(value, 'g', kReadBackDigits + 3);
@@ -116,23 +134,47 @@ QString NumberBox::textFromValue(double value) const
 
 void NumberBox::fixup(QString &text) const
 {
-    // The spin box puts the last good value back next; the mark stays.
-    const_cast<NumberBox *>(this)->showRefusal(text);
+    // Qt puts the last value read back next; finishEditing() goes back further.
+    auto *self = const_cast<NumberBox *>(this);
+    self->m_endedRefused = true;
+    self->m_refusedText = text;
 }
 
-void NumberBox::showRefusal(const QString &text)
+void NumberBox::showState(const QString &text)
 {
     const std::optional<double> typed = read(text);
-    mark(this, refusalText(text.trimmed(), typed.has_value(), textFromValue(minimum()), textFromValue(maximum()),
+    if (typed && *typed >= minimum() && *typed <= maximum())
+        return mark(this, {});
+    mark(this, refusalText(text, typed.has_value(), textFromValue(minimum()), textFromValue(maximum()),
                            textFromValue(value())));
+}
+
+// A text left unreadable gives back the value from before it was typed, not
+// one read on the way ("1e4" on the way to "1e400"); the tooltip says why.
+void NumberBox::finishEditing()
+{
+    const bool goesBack = m_endedRefused && m_beforeTyping;
+    const double before = m_beforeTyping.value_or(value());
+    m_beforeTyping.reset();
+    m_endedRefused = false;
+    showState(text());
+    if (!goesBack)
+        return;
+    const auto goBack = [this, value = before, typed = m_refusedText] {
+        setValue(value);
+        showState(text());
+        setToolTip(refusalText(typed, read(typed).has_value(), textFromValue(minimum()), textFromValue(maximum()),
+                               textFromValue(this->value())));
+    };
+    afterEditing(this, goBack);
 }
 
 void NumberBox::stepBy(int steps)
 {
     if (m_display == NumberDisplay::Fixed || !(value() > 0))
         return QDoubleSpinBox::stepBy(steps);
-    mark(this, {});
     setValue(std::clamp(stepOf125(value(), steps), minimum(), maximum()));
+    showState(text());
     selectAll();
 }
 
@@ -140,13 +182,16 @@ CountBox::CountBox(const char *name, int low, int high)
 {
     setObjectName(QLatin1String(name));
     setRange(low, high);
-    setKeyboardTracking(false);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // The spin box puts a value's text in with the line's signals blocked:
+    // the state is looked at again with each value and at the end of typing.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (read(text))
-            mark(this, {});
-        else
-            showRefusal(text);
+        if (!m_beforeTyping)
+            m_beforeTyping = value();
+        showState(text);
     });
+    connect(this, &QSpinBox::valueChanged, this, [this] { showState(text()); });
+    connect(this, &QAbstractSpinBox::editingFinished, this, &CountBox::finishEditing);
 }
 
 std::optional<int> CountBox::read(const QString &text) const
@@ -171,16 +216,39 @@ int CountBox::valueFromText(const QString &text) const
 
 void CountBox::fixup(QString &text) const
 {
-    const_cast<CountBox *>(this)->showRefusal(text);
+    auto *self = const_cast<CountBox *>(this);
+    self->m_endedRefused = true;
+    self->m_refusedText = text;
 }
 
-void CountBox::showRefusal(const QString &text)
+QString CountBox::refusal(const QString &text) const
 {
     const QByteArray utf8 = text.toUtf8();
     const bool readable =
         circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())), {}).has_value();
-    mark(this, refusalText(text.trimmed(), readable, QString::number(minimum()), QString::number(maximum()),
-                           QString::number(value())));
+    return refusalText(text, readable, QString::number(minimum()), QString::number(maximum()),
+                       QString::number(value()));
+}
+
+void CountBox::showState(const QString &text)
+{
+    mark(this, read(text) ? QString() : refusal(text));
+}
+
+void CountBox::finishEditing()
+{
+    const bool goesBack = m_endedRefused && m_beforeTyping;
+    const int before = m_beforeTyping.value_or(value());
+    m_beforeTyping.reset();
+    m_endedRefused = false;
+    showState(text());
+    if (!goesBack)
+        return;
+    afterEditing(this, [this, value = before, typed = m_refusedText] {
+        setValue(value);
+        showState(text());
+        setToolTip(refusal(typed));
+    });
 }
 
 }  // namespace zentavo::response

@@ -9,16 +9,23 @@
 namespace zentavo::response {
 
 // How a field writes its value: with a fixed number of decimals and the unit
-// after it ("5.00 %"); with an SI prefix ("3 MHz"); or as a plain number
+// after it ("5.00 %"); in one prefixed unit throughout ("10 nV/√Hz",
+// "0.5 MHz"), the unit a bare number typed is read in; or as a plain number
 // ("200000"). Prefixed and plain fields step along 1, 2, 5, 10...
 enum class NumberDisplay { Fixed, Prefixed, Plain };
 
+// Each field follows its text as it is typed. A text it cannot read marks the
+// field and leaves the last value read in use; left so, the field goes back to
+// the value it held before the typing. The mark follows the text shown: a
+// readable value shown is never marked.
 class NumberBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
-    NumberBox(const char *name, const char *unit, NumberDisplay display, double low, double high, int decimals = 0);
+    // `shownScale`: the prefix a Prefixed field writes and reads bare numbers in (1e-9: nano).
+    NumberBox(const char *name, const char *unit, NumberDisplay display, double low, double high, int decimals = 0,
+              double shownScale = 1);
 
-    // The last text typed was refused; it stays marked until the next typing.
+    // The text shown cannot be read or is out of range; why is in the tooltip.
     bool refused() const { return property("refused").toBool(); }
 
     QValidator::State validate(QString &text, int &pos) const override;
@@ -29,13 +36,18 @@ public:
 
 private:
     std::optional<double> read(const QString &text) const;
-    void showRefusal(const QString &text);
+    void showState(const QString &text);
+    void finishEditing();
 
     const char *m_unit;
     NumberDisplay m_display;
+    double m_shownScale;
+    std::optional<double> m_beforeTyping;  // the value when this round of typing began
+    bool m_endedRefused = false;           // the typing ended on a text refused, this one
+    QString m_refusedText;
 };
 
-// A whole number (the number of stages) read the same way.
+// A whole number (the number of stages) read and followed the same way.
 class CountBox : public QSpinBox {
     Q_OBJECT
 public:
@@ -49,7 +61,13 @@ public:
 
 private:
     std::optional<int> read(const QString &text) const;
-    void showRefusal(const QString &text);
+    QString refusal(const QString &text) const;
+    void showState(const QString &text);
+    void finishEditing();
+
+    std::optional<int> m_beforeTyping;
+    bool m_endedRefused = false;
+    QString m_refusedText;
 };
 
 }  // namespace zentavo::response

@@ -57,6 +57,17 @@ QPen pen(const QColor &colour, qreal width, Qt::PenStyle style = Qt::SolidLine)
     return result;
 }
 
+// One format for all of a linear axis's labels, as many decimals as its step
+// has: "%g" writes a sum that should be 0 as "5.55112e-17".
+void showLinearTicks(QValueAxis *axis, double low, double high, int lines)
+{
+    axis->setRange(low, high);
+    axis->setTickCount(lines);
+    const double step = lines > 1 ? (high - low) / (lines - 1) : high - low;
+    const int decimals = step > 0 ? std::clamp(int(std::ceil(-std::log10(step) - 1e-9)), 0, 12) : 0;
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+}
+
 QAbstractAxis *newAxis(AxisScale scale)
 {
     if (scale == AxisScale::Log) {
@@ -119,6 +130,8 @@ ResponsePlot::ResponsePlot(const QString &name, QWidget *parent)
     setMouseTracking(true);
     // Lower, the chart squeezes its axes and cuts their labels and titles to "...".
     setMinimumHeight(9 * fontMetrics().height());
+    // Narrower, an axis has no room for two labels beside the other's: the window scrolls instead.
+    setMinimumWidth(16 * fontMetrics().height());
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     focusOutEvent(nullptr);
@@ -321,7 +334,8 @@ void ResponsePlot::showLines()
     if (!(lowest <= highest))
         lowest = highest = lowestPeak = 1;
     if (kind.y.scale == AxisScale::Log)
-        m_yRange = {std::pow(10.0, std::floor(std::log10(lowest))), std::pow(10.0, std::ceil(std::log10(highest))), 0};
+        m_yRange = {std::pow(10.0, std::floor(std::log10(std::max(lowest, highest * kLogAxisDepth)))),
+                    std::pow(10.0, std::ceil(std::log10(highest))), 0};
     else
         m_yRange = kind.y.range({lowest, highest, lowestPeak});
     m_y.unit = kind.y.prefixed
@@ -390,15 +404,13 @@ void ResponsePlot::showAxes()
         showLogTicks(x, m_view, m_x.unit, area.width() > 50 ? area.width() : width() - 120, false);
     else if (auto *value = qobject_cast<QValueAxis *>(m_x.axis)) {
         const AxisRange range = xRange();
-        value->setRange(m_x.toAxis(range.low), m_x.toAxis(range.high));
-        value->setTickCount(range.lines);
+        showLinearTicks(value, m_x.toAxis(range.low), m_x.toAxis(range.high), range.lines);
     }
     if (auto *y = qobject_cast<QCategoryAxis *>(m_y.axis)) {
         showLogTicks(y, {m_yRange.low, m_yRange.high}, m_y.unit, area.height() > 50 ? area.height() : height() - 80,
                      true);
     } else if (auto *value = qobject_cast<QValueAxis *>(m_y.axis)) {
-        value->setRange(m_y.toAxis(m_yRange.low), m_y.toAxis(m_yRange.high));
-        value->setTickCount(m_yRange.lines);
+        showLinearTicks(value, m_y.toAxis(m_yRange.low), m_y.toAxis(m_yRange.high), m_yRange.lines);
     }
 }
 

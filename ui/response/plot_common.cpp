@@ -29,25 +29,39 @@ void showLogTicks(QCategoryAxis *axis, const circuit::Band &view, const circuit:
     const double low = std::log10(view.low), high = std::log10(view.high);
     const double decadesPerPixel = (high - low) / std::max(length, 1.0);
     const QFontMetricsF metrics(axis->labelsFont());
-    const auto text = [&](double tick) { return QString::number(tick / unit.scale, 'g', 10); };
+    // Plain decimals in the axis's unit, never "5e-05" beside "0.0001".
+    const auto text = [&](double tick) {
+        const double rounded = QString::number(tick / unit.scale, 'g', 10).toDouble();
+        return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+    };
     const auto widthOf = [&](double tick) {
         return vertical ? metrics.height() : metrics.horizontalAdvance(text(tick));
     };
 
     // Spaced for the widest label and a gap; the labels' widths depend on the
-    // ticks, so again until the widest fits.
-    const double gap = metrics.height();
-    double labelWidth = metrics.horizontalAdvance(QStringLiteral("888"));
-    std::vector<double> ticks;
-    for (int pass = 0; pass < 4; ++pass) {
-        ticks = circuit::frequencyTicks(view, (labelWidth + gap) * decadesPerPixel);
-        double widest = 0;
-        for (const double tick : ticks)
-            widest = std::max(widest, widthOf(tick));
-        if (widest <= labelWidth)
-            break;
-        labelWidth = widest;
-    }
+    // ticks, so again until the widest fits. Chosen inside the ends by half a
+    // label, so that none is dropped for running past them.
+    const auto choose = [&](double gap) {
+        double labelWidth = metrics.horizontalAdvance(QStringLiteral("888"));
+        std::vector<double> ticks;
+        for (int pass = 0; pass < 4; ++pass) {
+            const double inset = std::pow(10.0, (vertical ? metrics.height() : labelWidth) / 2 * decadesPerPixel);
+            const circuit::Band inner{view.low * inset, view.high / inset};
+            ticks =
+                circuit::frequencyTicks(inner.high > inner.low ? inner : view, (labelWidth + gap) * decadesPerPixel);
+            double widest = 0;
+            for (const double tick : ticks)
+                widest = std::max(widest, widthOf(tick));
+            if (widest <= labelWidth)
+                break;
+            labelWidth = widest;
+        }
+        return ticks;
+    };
+    std::vector<double> ticks = choose(metrics.height());
+    // Two labels at least: where a whole gap leaves one, a narrower gap.
+    if (ticks.size() < 2)
+        ticks = choose(metrics.height() / 3);
     // A label past either end of the plot runs into the other axes' labels.
     const auto inside = [&](double tick) {
         const double half = widthOf(tick) / 2 * decadesPerPixel, at = std::log10(tick);

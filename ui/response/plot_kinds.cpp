@@ -47,8 +47,8 @@ std::vector<PlotLine> gainLines(const PlotSource &source, const std::vector<Curv
     return lines;
 }
 
-// Every phase on one branch, the built filter's centre near -180 degrees as
-// the inverting band-pass has it, so that equal phases coincide.
+// Every phase on one branch, each starting within half a turn of zero: the
+// inverting band-pass's -90 degrees below its band, a cascade's stages alike.
 std::vector<PlotLine> phaseLines(const PlotSource &source, const std::vector<Curve> &curves)
 {
     std::vector<std::vector<ResponsePoint>> all;
@@ -56,7 +56,7 @@ std::vector<PlotLine> phaseLines(const PlotSource &source, const std::vector<Cur
         all.push_back(curve.points);
     for (const Curve &curve : source.faintCurves)
         all.push_back(curve.points);
-    circuit::unwrapPhases(all, source.centre, -180);
+    circuit::unwrapPhases(all);
     std::vector<PlotLine> lines = faintLines(source, &ResponsePoint::phaseDeg,
                                              std::vector(all.begin() + std::ptrdiff_t(curves.size()), all.end()));
     for (std::size_t i = 0; i < curves.size(); ++i)
@@ -110,17 +110,15 @@ std::vector<PlotLine> stepLines(const PlotSource &source, const std::vector<Curv
              timePoints(time.time, time.step)}};
 }
 
-// A density far below the total says nothing: it runs along the axis's floor
-// instead of stretching the axis over many empty decades.
-constexpr double kNoiseDepth = 1e-4;
-
-std::vector<QPointF> densityPoints(const std::vector<double> &frequency, const std::vector<double> &density,
-                                   double floor)
+// A density's true values: where it falls below the axis (kLogAxisDepth
+// under the total's peak) the plot's edge cuts it off.
+std::vector<QPointF> densityPoints(const std::vector<double> &frequency, const std::vector<double> &density)
 {
     std::vector<QPointF> result;
     result.reserve(frequency.size());
     for (std::size_t i = 0; i < frequency.size() && i < density.size(); ++i)
-        result.emplace_back(frequency[i], std::max(density[i], floor));
+        if (density[i] > 0)
+            result.emplace_back(frequency[i], density[i]);
     return result;
 }
 
@@ -131,11 +129,12 @@ std::vector<PlotLine> noiseLines(const PlotSource &source, const std::vector<Cur
     const circuit::NoiseCurves &noise = source.noise;
     if (noise.total.empty())
         return {};
-    const double floor = *std::ranges::max_element(noise.total) * kNoiseDepth;
+    // A line wholly under the axis would be a legend entry with nothing drawn.
+    const double floor = *std::ranges::max_element(noise.total) * kLogAxisDepth;
     std::vector<PlotLine> lines;
     const auto add = [&](const QString &name, const std::vector<double> &density) {
         if (std::ranges::any_of(density, [floor](double d) { return d > floor; }))
-            lines.push_back({PlotLine::Role::Curve, name, densityPoints(noise.frequency, density, floor)});
+            lines.push_back({PlotLine::Role::Curve, name, densityPoints(noise.frequency, density)});
     };
     if (noise.stageTotal.size() == 1) {
         for (const circuit::NoiseSource kind : circuit::kNoiseSources) {
@@ -148,7 +147,7 @@ std::vector<PlotLine> noiseLines(const PlotSource &source, const std::vector<Cur
             add(QCoreApplication::translate("Analysis", "%1. fokozat").arg(s + 1), noise.stageTotal[s]);
     }
     lines.push_back({PlotLine::Role::Curve, QCoreApplication::translate("zentavo::response::ResponsePlot", "Összesen"),
-                     densityPoints(noise.frequency, noise.total, floor)});
+                     densityPoints(noise.frequency, noise.total)});
     return lines;
 }
 

@@ -15,6 +15,10 @@ namespace zentavo::response {
 
 enum class AxisScale { Linear, Log };
 
+// How far a log y axis reaches under the highest value drawn: a density far
+// below the total says nothing, and the axis would stretch over empty decades.
+inline constexpr double kLogAxisDepth = 1e-4;
+
 // The y axis's extent and its grid lines, from the lowest and highest value drawn.
 struct AxisRange {
     double low, high;

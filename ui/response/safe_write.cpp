@@ -32,8 +32,11 @@ QString reasonOf(int error, const QString &path)
     const QFileInfo folder(file.absolutePath());
     if (!folder.isDir())
         return QCoreApplication::translate("SafeWrite", "a mappa nem létezik");
-    if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
+    const QStorageInfo storage(folder.absoluteFilePath());
+    if (storage.isReadOnly())
         return QCoreApplication::translate("SafeWrite", "a fájlrendszer csak olvasható");
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return QCoreApplication::translate("SafeWrite", "megtelt a lemez");
     if (file.exists() && !file.isWritable())
         return QCoreApplication::translate("SafeWrite", "a fájl írásvédett");
     if (!folder.isWritable())
@@ -42,6 +45,13 @@ QString reasonOf(int error, const QString &path)
 }
 
 }  // namespace
+
+QString writeFailure(int error, const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return QCoreApplication::translate("SafeWrite", "ilyen nevű mappa van");
+    return reasonOf(error, path);
+}
 
 QString writeFileAtomically(const QString &path, const QByteArray &bytes)
 {

@@ -15,6 +15,10 @@ enum class ExportFormat { Png, Svg, Csv, Netlist };
 // (full disk, no permission, read-only file system, ...).
 QString writeFileAtomically(const QString &path, const QByteArray &bytes);
 
+// Why writing `path` failed, `error` being errno right after the failure, in
+// the same words: for a save made elsewhere (the settings file).
+QString writeFailure(int error, const QString &path);
+
 // `path` with ".extension" added when its file name has no extension.
 QString withExtension(const QString &path, const QString &extension);
 

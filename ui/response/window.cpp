@@ -18,6 +18,7 @@
 #include "ui/response/plot_kinds.h"
 #include "ui/response/plot_source.h"
 #include "ui/response/safe_write.h"
+#include "ui/response/schematic_view.h"
 #include "ui/response/time_figures.h"
 
 #include <QCheckBox>
@@ -26,10 +27,12 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -37,12 +40,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 namespace zentavo::response {
 
@@ -83,15 +87,7 @@ Window::Window(const QString &settingsPath)
     restoreGeometry(stored);
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(kSaveDelayMs);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
-        // Saved again on close, which reports a failure; here it would only nag.
-        try {
-            saveSettings();
-        } catch (const settings::WriteError &) {
-        }
-    });
-    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
+    connect(&m_saveTimer, &QTimer::timeout, this, &Window::saveNow);
 }
 
 QWidget *Window::createInputs()
@@ -104,7 +100,8 @@ QWidget *Window::createInputs()
         m_inputs.series->addItem(QString::fromLatin1(circuit::seriesName(series)));
     m_inputs.resistorTolerance = percentBox("ResistorTolerance");
     m_inputs.capacitorTolerance = percentBox("CapacitorTolerance");
-    m_inputs.gbw = new NumberBox("Gbw", "Hz", NumberDisplay::Prefixed, settings::kMinGbwHz, settings::kMaxGbwHz);
+    m_inputs.gbw =
+        new NumberBox("Gbw", "Hz", NumberDisplay::Prefixed, settings::kMinGbwHz, settings::kMaxGbwHz, 0, 1e6);
     m_inputs.openLoopGain =
         new NumberBox("OpenLoopGain", "", NumberDisplay::Plain, settings::kMinOpenLoopGain, settings::kMaxOpenLoopGain);
     form->addRow(tr("&Sor:"), m_inputs.series);
@@ -136,10 +133,11 @@ QWidget *Window::createNoiseInputs()
     auto *form = new QFormLayout(box);
     // A spin box rounds its value to its decimals: these reach femto.
     constexpr int kFemto = 18;
+    // In the units of op-amps' datasheets, in which a bare number is read.
     m_inputs.voltageNoise =
-        new NumberBox("VoltageNoise", "V/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxVoltageNoise, kFemto);
+        new NumberBox("VoltageNoise", "V/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxVoltageNoise, kFemto, 1e-9);
     m_inputs.currentNoise =
-        new NumberBox("CurrentNoise", "A/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxCurrentNoise, kFemto);
+        new NumberBox("CurrentNoise", "A/√Hz", NumberDisplay::Prefixed, 0, settings::kMaxCurrentNoise, kFemto, 1e-12);
     m_inputs.fullScale = new NumberBox("FullScale", "V", NumberDisplay::Prefixed, settings::kMinFullScale,
                                        settings::kMaxFullScale, kFemto);
     form->addRow(tr("Zaj&feszültség (en):"), m_inputs.voltageNoise);
@@ -178,6 +176,8 @@ QWidget *Window::createButtons()
         {QT_TR_NOOP("Ábra (&SVG)…"), QT_TR_NOOP("SVG rajz (*.svg)"), "svg", &Window::saveSvg},
         {QT_TR_NOOP("Átvitel (&CSV)…"), QT_TR_NOOP("CSV táblázat (*.csv)"), "csv", &Window::saveCsv},
         {QT_TR_NOOP("Kapcsolás (&ngspice)…"), QT_TR_NOOP("ngspice kapcsolás (*.cir)"), "cir", &Window::saveNetlist},
+        {QT_TR_NOOP("&Kapcsolási rajz (SVG)…"), QT_TR_NOOP("SVG rajz (*.svg)"), "svg", &Window::saveSchematicSvg},
+        {QT_TR_NOOP("Kapcsolási &rajz (PNG)…"), QT_TR_NOOP("PNG kép (*.png)"), "png", &Window::saveSchematicPng},
     };
     for (const ExportKind &kind : kExports)
         menu->addAction(tr(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
@@ -192,6 +192,7 @@ QWidget *Window::createButtons()
         m_plot->showKind(std::size_t(index));
         m_cascade->plot()->showKind(std::size_t(index));
         refreshForShown();
+        saveSoon();
     });
     auto *kindLabel = new QLabel(tr("Á&bra:"));
     kindLabel->setBuddy(m_plotKind);
@@ -288,9 +289,13 @@ void Window::createLayout()
     m_sideTabs->setFocusPolicy(Qt::NoFocus);
     m_sideTabs->addTab(scroll, tr("Jellemzők"));
     m_sideTabs->addTab(timeScroll, tr("Zaj, idő, érzékenység"));
+    m_schematic = new SchematicView;
+    m_schematic->setObjectName(QStringLiteral("Schematic"));
+    m_sideTabs->addTab(m_schematic, tr("Kapcsolási rajz"));
     connect(m_sideTabs, &QTabWidget::currentChanged, this, [this] {
         refreshForShown();
         showDetails();
+        saveSoon();
     });
 
     auto *splitter = new QSplitter;
@@ -311,6 +316,12 @@ void Window::createLayout()
     body->setFocusPolicy(Qt::NoFocus);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(body, 1);
+    m_saveProblem = new QLabel;
+    m_saveProblem->setObjectName(QStringLiteral("SaveProblem"));
+    m_saveProblem->setWordWrap(true);
+    m_saveProblem->setStyleSheet(QStringLiteral("color: #b00020"));
+    m_saveProblem->hide();
+    layout->addWidget(m_saveProblem);
     layout->addWidget(createButtons());
 
     // Cascade hook: its inputs under ours, its plot and stage rows as content, its figures beside.
@@ -318,14 +329,14 @@ void Window::createLayout()
     right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
     right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
     connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
-    connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::refresh);
+    connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::inputsChanged);
     connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
     // The joint choice arrives later with other parts.
     connect(m_cascade, &CascadeSection::workFinished, this, [this](CascadeSection::WorkEnd end) {
         if (end == CascadeSection::WorkEnd::Shown)
             showDetails();
         if (m_cascade->isActive())
-            showPartWarnings(m_cascade->analysis()->figures.warnings);
+            showPartWarnings(m_cascade->analysis()->figures);
     });
     // The inputs whole, never slivers: the side scrolls down, the window across.
     const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
@@ -366,6 +377,9 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     m_inputs.currentNoise->setValue(stored.currentNoise);
     m_inputs.fullScale->setValue(stored.fullScale);
     m_cascade->applySettings(stored.cascade);  // Cascade hook
+    const auto kind = std::ranges::find_if(kPlotKinds, [&](const PlotKind &k) { return stored.plot == k.key; });
+    m_plotKind->setCurrentIndex(kind == kPlotKinds.end() ? 0 : int(kind - kPlotKinds.begin()));
+    m_sideTabs->setCurrentIndex(stored.sideTab);
 }
 
 // Where it was, when the monitor it was on is still there, fitted to that
@@ -388,9 +402,11 @@ void Window::restoreGeometry(const settings::ResponseSettings &stored)
     resize(ui::fittedToScreen(*stored.geometry, available, kMinimumSize).size());
 }
 
+// A place kept from the last run stands unless it hides the main window's
+// fields (a window once enlarged over them); then its size goes beside them.
 void Window::placeBeside(const QRect &mainFrame, const QRect &keepVisible)
 {
-    if (m_placed)
+    if (m_placed && !geometry().marginsAdded(ui::kFrameAllowance).intersects(keepVisible))
         return;
     m_placed = true;
     const QScreen *screen = QGuiApplication::screenAt(mainFrame.center());
@@ -417,12 +433,31 @@ void Window::saveSettings()
     current.open = isVisible();
     current.compensate = m_inputs.compensate->isChecked();
     current.cascade = m_cascade->settings();  // Cascade hook
+    current.plot = QLatin1String(kPlotKinds[std::size_t(std::max(m_plotKind->currentIndex(), 0))].key);
+    current.sideTab = m_sideTabs->currentIndex();
     settings::saveResponseSettings(m_settingsPath, current);
 }
 
 void Window::saveSoon()
 {
     m_saveTimer.start();
+}
+
+// A failure is told in the window at once, and the line goes with the next
+// save that works; closing saves again and reports it as the main window does.
+void Window::saveNow()
+{
+    errno = 0;
+    try {
+        saveSettings();
+        m_saveProblem->hide();
+    } catch (const settings::WriteError &) {
+        const int error = errno;
+        m_saveProblem->setText(tr("Nem sikerült menteni a beállításokat: %1\nOka: %2.")
+                                   .arg(QDir::toNativeSeparators(QFileInfo(m_settingsPath).absoluteFilePath()),
+                                        writeFailure(error, m_settingsPath)));
+        m_saveProblem->show();
+    }
 }
 
 Inputs Window::inputs() const
@@ -555,6 +590,16 @@ void Window::fitSideTexts()
     side->setMinimumHeight(std::max(side->layout()->totalHeightForWidth(std::max(side->width(), visible)), 0));
 }
 
+// Esc reaches the window only when no open list, menu or field took it first.
+void Window::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool Window::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_side->viewport() && event->type() == QEvent::Resize)
@@ -585,7 +630,7 @@ void Window::refresh()
     m_figures->showBlocks(figureBlocks(*m_analysis));
     showDetails();
     m_gbwNeeded->setText(opAmpNeededText(m_analysis->figures));
-    showPartWarnings(m_analysis->figures.warnings);
+    showPartWarnings(m_analysis->figures);
     m_content->setCurrentWidget(m_plotPanel);
     showFigures(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
@@ -593,9 +638,11 @@ void Window::refresh()
     fitSplit();
 }
 
-void Window::showPartWarnings(const std::vector<circuit::PartWarning> &warnings)
+// What the chosen parts show besides the figures: those no shop sells, and the drawing.
+void Window::showPartWarnings(const circuit::Analysis &analysis)
 {
-    m_partWarnings->setText(partWarningsText(warnings));
+    m_schematic->showStages(circuit::schematicStages(analysis.parts()));
+    m_partWarnings->setText(partWarningsText(analysis.warnings));
     m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
 
@@ -606,7 +653,7 @@ void Window::showCascade()
     m_content->setCurrentWidget(m_cascade->content());
     showFigures(false);
     showDetails();
-    showPartWarnings(m_cascade->analysis()->figures.warnings);
+    showPartWarnings(m_cascade->analysis()->figures);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
@@ -659,6 +706,7 @@ void Window::showProblem(const QString &problem)
     m_readout->clear();
     showFigures(false);
     m_partWarnings->setVisible(false);
+    m_schematic->showStages({});
     m_buttons.transfer->setEnabled(false);
     m_buttons.save->setEnabled(false);
 }
@@ -729,6 +777,23 @@ QString Window::saveCsv(const QString &path) const
 QString Window::saveNetlist(const QString &path) const
 {
     return save(path, ExportFormat::Netlist);
+}
+
+QString Window::saveSchematic(const QString &path, const QByteArray &bytes) const
+{
+    if (m_schematic->stages().empty())
+        return tr("nincs ábrázolható szűrő");
+    return bytes.isEmpty() ? tr("a kép nem készült el") : writeFileAtomically(path, bytes);
+}
+
+QString Window::saveSchematicSvg(const QString &path) const
+{
+    return saveSchematic(path, m_schematic->svg());
+}
+
+QString Window::saveSchematicPng(const QString &path) const
+{
+    return saveSchematic(path, m_schematic->png());
 }
 
 }  // namespace zentavo::response

@@ -32,6 +32,7 @@ class CascadeSection;
 class FiguresPanel;
 class NumberBox;
 class ResponsePlot;
+class SchematicView;
 
 class Window : public QWidget, public ui::ResponseWindow {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     QString saveSvg(const QString &path) const;
     QString saveCsv(const QString &path) const;
     QString saveNetlist(const QString &path) const;
+    QString saveSchematicSvg(const QString &path) const;
+    QString saveSchematicPng(const QString &path) const;
 
     // The analysis shown; none while the page is cleared or unusable.
     const std::optional<Analysis> &analysis() const { return m_analysis; }
@@ -60,6 +63,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -103,10 +107,12 @@ private:
     QByteArray exportBytes(ExportFormat format) const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
+    void saveNow();
     void showCascade();
     void fitSplit();
     void fitSideTexts();
-    void showPartWarnings(const std::vector<circuit::PartWarning> &warnings);
+    void showPartWarnings(const circuit::Analysis &analysis);
+    QString saveSchematic(const QString &path, const QByteArray &bytes) const;
 
     QString m_settingsPath;
     TransferHandler m_transfer;
@@ -143,7 +149,9 @@ private:
     FiguresPanel *m_sensitivities = nullptr;  // which part moves which figure
     QLabel *m_gbwNeeded = nullptr;            // or the open-loop gain, when that is what is short
     QLabel *m_partWarnings = nullptr;         // parts no shop sells
+    QLabel *m_saveProblem = nullptr;          // the last live save of the settings failed
     CascadeSection *m_cascade = nullptr;      // more than one stage on the Components page
+    SchematicView *m_schematic = nullptr;     // the chosen parts drawn, on the side's last tab
 };
 
 }  // namespace zentavo::response

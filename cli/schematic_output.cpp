@@ -1,0 +1,28 @@
+// The schematic's words in the user's language, the file written safely.
+#include "cli/schematic_output.h"
+
+#include "cli/output.h"
+#include "cli/translated.h"
+
+#include "circuit/schematic.h"
+
+#include <cstring>
+#include <string>
+
+namespace zentavo::cli {
+
+void writeSchematicOption(const Arguments &args, std::span<const circuit::Section> stages)
+{
+    const std::optional<std::string_view> &file = args[Option::Svg];
+    if (!file)
+        return;
+    const circuit::SchematicTexts texts{translated(QT_TRANSLATE_NOOP("zentavo-calc", "BE")),
+                                        translated(QT_TRANSLATE_NOOP("zentavo-calc", "KI")),
+                                        translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"))};
+    const std::string svg = circuit::schematicSvg(circuit::layoutSchematic(circuit::schematicStages(stages), texts));
+    const std::string path(*file);
+    if (const int error = writeFileReplacing(path, svg); error != 0)
+        throw WriteFailed{"zentavo-calc: cannot write " + path + ": " + std::strerror(error) + "\n"};
+}
+
+}  // namespace zentavo::cli
