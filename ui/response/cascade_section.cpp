@@ -592,22 +592,4 @@ QStringList CascadeSection::selectedStageTexts() const
             QString::number(m_capacitanceNf, 'g', QLocale::FloatingPointShortest)};
 }
 
-QByteArray CascadeSection::exportBytes(ExportFormat format) const
-{
-    if (!isActive())
-        return {};
-    const std::vector<circuit::Section> parts = m_analysis->standard();
-    const circuit::OpAmp &opamp = m_analysis->inputs.opamp;
-    std::string text;
-    switch (format) {
-    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
-    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
-    case ExportFormat::Csv:
-        text = circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts)));
-        break;
-    case ExportFormat::Netlist: text = circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)); break;
-    }
-    return QByteArray(text.data(), qsizetype(text.size()));
-}
-
 }  // namespace zentavo::response

@@ -44,6 +44,9 @@ public:
     QWidgetList contentFocusOrder() const;
     QWidgetList inputsFocusOrder() const;
     ResponsePlot *plot() const { return m_plot; }
+    // The plot and its legend, as the pictures show them.
+    QWidget *plotPanel() const { return m_plotPanel; }
+    QLabel *legend() const { return m_legend; }
 
     struct State {
         bool active;      // the cascade shows this page, or `problem` says why it cannot
@@ -62,9 +65,6 @@ public:
     // Frequency page's field texts; empty without a selection.
     QStringList selectedStageTexts() const;
     bool hasSelection() const;
-
-    // What an export writes for the cascade shown; empty when none is.
-    QByteArray exportBytes(ExportFormat format) const;
 
     // How a worker's answer ended: shown; cancelled by a newer page; or
     // finished, but for a page no longer shown.

@@ -677,9 +677,7 @@ void Window::showDetails()
     // filled when their tab shows.
     if (m_sideTabs->currentIndex() != 1)
         return;
-    const circuit::Analysis *a = m_cascade->isActive() ? &m_cascade->analysis()->figures
-                                 : m_analysis          ? &m_analysis->figures
-                                                       : nullptr;
+    const circuit::Analysis *a = shownFigures();
     if (!a || !a->noise || !a->time)
         return;
     m_noiseFigures->showBlocks({noiseBlock(*a->noise, a->stages.size())});
@@ -729,29 +727,40 @@ void Window::exportWithDialog(const ExportKind &kind)
                 .arg(QDir::toNativeSeparators(path), problem));
 }
 
-// What a save would write now: the cascade's, when it shows the page.
-QByteArray Window::exportBytes(ExportFormat format) const
+// The analysis the window shows: the cascade's while it shows the page.
+const circuit::Analysis *Window::shownFigures() const
 {
     if (m_cascade->isActive())
-        return m_cascade->exportBytes(format);
-    if (!m_analysis)
+        return &m_cascade->analysis()->figures;
+    return m_analysis ? &m_analysis->figures : nullptr;
+}
+
+// What a save would write now, of the analysis shown: the built stages as
+// zentavo-calc's response and netlist write them, or the plot shown.
+QByteArray Window::exportBytes(ExportFormat format) const
+{
+    const circuit::Analysis *a = shownFigures();
+    if (!a)
         return {};
-    const circuit::Section &parts = m_analysis->stage().parts;
-    const circuit::OpAmp &opamp = m_analysis->figures.request.opamp;
-    const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
+    const bool cascade = m_cascade->isActive();
+    QWidget *panel = cascade ? m_cascade->plotPanel() : m_plotPanel;
+    ResponsePlot *plot = cascade ? m_cascade->plot() : m_plot;
+    QLabel *legend = cascade ? m_cascade->legend() : m_legend;
+    const std::vector<circuit::Section> parts = a->parts();
+    const circuit::OpAmp &opamp = a->request.opamp;
     switch (format) {
-    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
-    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
-    case ExportFormat::Csv: return bytesOf(circuit::responseCsv(circuit::sweep(parts, opamp, range)));
-    case ExportFormat::Netlist:
-        return bytesOf(circuit::netlist(parts, opamp, circuit::netlistSweep(std::span(&parts, 1), opamp)));
+    case ExportFormat::Png: return plotPicture(panel, plot, legend, "png");
+    case ExportFormat::Svg: return plotPicture(panel, plot, legend, "svg");
+    case ExportFormat::Csv:
+        return bytesOf(circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts))));
+    case ExportFormat::Netlist: return bytesOf(circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)));
     }
     return {};
 }
 
 QString Window::save(const QString &path, ExportFormat format) const
 {
-    if (!m_analysis && !m_cascade->isActive())
+    if (!shownFigures())
         return tr("nincs ábrázolható szűrő");
     const QByteArray bytes = exportBytes(format);
     return bytes.isEmpty() ? tr("a kép nem készült el") : writeFileAtomically(path, bytes);

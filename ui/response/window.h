@@ -105,6 +105,7 @@ private:
     void refreshForShown();
     void exportWithDialog(const ExportKind &kind);
     QByteArray exportBytes(ExportFormat format) const;
+    const circuit::Analysis *shownFigures() const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
     void saveNow();
