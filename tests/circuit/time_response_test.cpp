@@ -2,6 +2,7 @@
 // stage, the sum of the cascade's modes built from each stage's poles, and
 // the circuit's nodal equations stepped finely (with the op-amp's pole).
 #include "circuit/cascade.h"
+#include "circuit/cascade_parts.h"
 #include "circuit/time_response.h"
 
 #include <gtest/gtest.h>
@@ -402,6 +403,31 @@ TEST_P(OpAmpFiguresTest, FollowTheBandAsBuilt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpAmpFiguresTest, testing::ValuesIn(kOpAmpFigures), kCaseName);
+
+// E24 parts realise 1.84 dB of ripple where 0.1 dB was asked: the edges at
+// the 0.1 dB level collapse to a sliver near the top of the band, and the
+// time figures are taken over the -3 dB band instead, as built.
+TEST(TimeFiguresTest, ABadlyRealisedChebyshevIsTimedOverItsHalfPowerBand)
+{
+    const Prototype prototype{Family::Chebyshev, 4, 0.1};
+    const CascadeDesign design = designCascade({prototype, 13603.3, 17106.3, 2.47, 10.5e-9});
+    ASSERT_TRUE(design.exists());
+    const std::vector<Section> parts = chooseCascadeParts(Series::E24, design)->parts();
+    const CascadeFigures realised = realisedCascade(parts, prototype);
+    ASSERT_GT(realised.rippleDb, 1.5);
+    ASSERT_LT(realised.fh - realised.fl, 300) << "the ripple-level edges are a sliver";
+    const TimeFigures figures = timeFigures(parts);
+    EXPECT_NEAR(figures.fm, std::sqrt(realised.fl3db * realised.fh3db), 1e-9 * figures.fm);
+    EXPECT_NEAR(figures.fm, 15190, 10);
+    EXPECT_NEAR(figures.groupDelay, groupDelay(parts, std::nullopt, figures.fm), 1e-12 * figures.groupDelay);
+    double largest = 0, smallest = INFINITY;
+    for (int i = 0; i <= 4000; ++i) {
+        const double f = realised.fl3db * std::pow(realised.fh3db / realised.fl3db, i / 4000.0);
+        const double delay = groupDelay(parts, std::nullopt, f);
+        largest = std::max(largest, delay), smallest = std::min(smallest, delay);
+    }
+    EXPECT_NEAR(figures.groupDelayVariation, largest - smallest, 1e-4 * largest);
+}
 
 TEST(TimeFiguresTest, BesselDelaysTheBandMoreEvenlyThanChebyshev)
 {

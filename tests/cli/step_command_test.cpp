@@ -213,6 +213,28 @@ TEST(TimeJsonTest, CheckGivesTheTimeFiguresAndTheClosedFormSensitivities)
     EXPECT_NEAR(json.at("time").at("group_delay_s").get<double>(), 20 / (2 * M_PI * 1000), 1e-4 * 3.18e-3);
 }
 
+// The E24 parts of this design realise 1.84 dB of ripple for 0.1 dB asked:
+// the time figures are the -3 dB band's as built, not the sliver between
+// the edges at the 0.1 dB level (an op-amp as good as ideal).
+TEST(TimeJsonTest, ABadlyRealisedChebyshevIsTimedOverItsHalfPowerBand)
+{
+    const Finished run = runCalc({"cascade", "chebyshev:0.1", "4", "13603.3", "17106.3", "2.47", "10.5", "--gbw",
+                                  "1e15", "--a0", "1e15", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    const Json &realised = json.at("realised");
+    ASSERT_LT(realised.at("fh").get<double>() - realised.at("fl").get<double>(), 300);
+    std::vector<Section> stages;
+    for (const Json &stage : json.at("stage")) {
+        const Json &p = stage.at("parts");
+        stages.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
+    }
+    const double fm = std::sqrt(realised.at("fl_3db").get<double>() * realised.at("fh_3db").get<double>());
+    const double delay = groupDelay(stages, std::nullopt, fm);
+    EXPECT_NEAR(json.at("time").at("group_delay_s").get<double>(), delay, 1e-6 * delay);
+    EXPECT_NEAR(delay, 214e-6, 1e-6);
+}
+
 TEST(TimeJsonTest, PartsReportsTheChosenPartsTime)
 {
     const Finished run = runCalc({"parts", "E24", "950", "1050", "-2", "100", "10", "--json"});
