@@ -249,7 +249,7 @@ std::string formatFigure(double value, int decimals, bool withSign)
     const bool zero = text.find_first_not_of("-0.") == std::string::npos;
     if (zero && text.front() == '-')
         text.erase(0, 1);
-    return withSign && (value >= 0 || zero) ? "+" + text : text;
+    return withSign && !zero && value > 0 ? "+" + text : text;
 }
 
 namespace {

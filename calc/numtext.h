@@ -20,8 +20,8 @@ NumberRead readNumber(std::string_view text);
 std::string formatFixed(double value, int width, int decimals);
 
 // A figure outside the pages in fixed notation, `decimals` decimals: what
-// rounds to zero is zero, never "-0.000"; `withSign` puts "+" before what
-// is not negative: "+0.125", "-2.766", "+0.000".
+// rounds to zero is "0.000", never "-0.000" or "+0.000"; `withSign` puts
+// "+" before the rest that is positive: "+0.125", "-2.766", "0.000".
 std::string formatFigure(double value, int decimals, bool withSign);
 
 // Scaled by powers of 1000 with a prefix letter, ready for a unit name to be

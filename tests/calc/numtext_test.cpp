@@ -186,9 +186,10 @@ struct FigureText {
 
 const FigureText kFigureTexts[] = {
     {"NegativeThatRoundsToZero", -0.0001, false, "0.000"},
-    {"NegativeThatRoundsToZeroSigned", -0.0004999, true, "+0.000"},
-    {"NegativeZeroSigned", -0.0, true, "+0.000"},
-    {"ZeroSigned", 0.0, true, "+0.000"},
+    {"NegativeThatRoundsToZeroSigned", -0.0004999, true, "0.000"},
+    {"NegativeZeroSigned", -0.0, true, "0.000"},
+    {"ZeroSigned", 0.0, true, "0.000"},
+    {"PositiveThatRoundsToZeroSigned", 0.0004999, true, "0.000"},
     {"PositiveSigned", 0.125, true, "+0.125"},
     {"NegativeSigned", -2.766, true, "-2.766"},
     {"NegativeThatRoundsAwayFromZero", -0.0005, true, "-0.001"},

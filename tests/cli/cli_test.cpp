@@ -346,7 +346,7 @@ const CallCase kCircuitCases[] = {
     {"CheckTimeAndSensitivity", command("check", kTextbookParts, {"--gbw", "1e15", "--a0", "1e15"}), 0,
      AllOf(testing::ContainsRegex("\nBeállási idő \\(1 %\\): [0-9.]+ ms\n"),
            HasSubstr("\nCsoportkésleltetés a középfrekvencián: 3.183 ms\n"),
-           HasSubstr("\n  R3    -0.500*    +0.500*    +1.000*\n  C1    -0.500*    +0.000     -0.500\n")),
+           HasSubstr("\n  R3    -0.500*    +0.500*    +1.000*\n  C1    -0.500*     0.000     -0.500\n")),
      IsEmpty()},
 
     // No such filter: the same reasons the pages give, on standard error.
@@ -452,7 +452,7 @@ const CallCase kCircuitCases[] = {
      HasSubstr("\nR1 = 10.00001 Mohm: nem kapható ellenállás (10 ohm … 10 Mohm)\n"), IsEmpty()},
     // A bound that rounds to zero is zero, not "-0.000".
     {"CheckSpreadBoundRoundingToZero", command("check", {"8.2", "0.082", "33", "100"}, {"--rtol", "-0"}), 0,
-     HasSubstr("\nJósági tényező szórása (99 %): -0.108 % … +0.000 %\n"), IsEmpty()},
+     HasSubstr("\nJósági tényező szórása (99 %): -0.108 % … 0.000 %\n"), IsEmpty()},
     {"PartsNearTheGainLimit", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}), 0,
      testing::ContainsRegex("\nR2 = [0-9.]+ Tohm: nem kapható ellenállás \\(10 ohm … 10 Mohm\\)\n$"), IsEmpty()},
     {"PartsNearTheGainLimitJson", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}, {"--json"}), 0,
