@@ -637,7 +637,7 @@ TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)
     QTest::keyClick(table, Qt::Key_Down);
     QTest::mouseClick(transfer, Qt::LeftButton);
     ASSERT_EQ(sent.size(), 1u);
-    const circuit::Section &third = shown().standard()[2];
+    const circuit::Section third = shown().standard()[2];
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
     EXPECT_EQ(sent[0], (QStringList{kohm(third["R1"]), kohm(third["R2"]), kohm(third["R3"]), "10"}));
 
