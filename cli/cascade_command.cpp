@@ -3,10 +3,12 @@
 #include "cli/cascade_command.h"
 
 #include "cli/noise_command.h"
+#include "cli/opamp_options.h"
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/schematic_output.h"
+#include "cli/supply_output.h"
 #include "cli/time_format.h"
 #include "cli/translated.h"
 #include "translations/captions.h"
@@ -17,6 +19,7 @@
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/headroom.h"
+#include "circuit/opamp_fit.h"
 #include "circuit/units.h"
 
 #include <algorithm>
@@ -114,6 +117,10 @@ struct CascadeResult {
     std::vector<StageHeadroom> headroom{};
     NoiseInputs noiseInputs{};
     NoiseFigures noise{};
+    // With --supply: what it leaves the op-amp, and each node's room.
+    std::optional<Supply> supply{};
+    SupplyLimits limits{};
+    std::vector<std::optional<double>> swingHeadroom{};
 };
 
 enum class StageOrdering { Ascending, Best };
@@ -142,6 +149,10 @@ void analyseOrder(CascadeResult &result, std::span<const Section> parts, StageOr
         result.signalParts.push_back(parts[i]);
     result.headroom = stageHeadroom(result.signalParts, result.opamp, result.noiseInputs.fullScale);
     result.noise = noiseFigures(result.signalParts, result.opamp, result.noiseInputs);
+    if (result.supply) {
+        result.limits = supplyLimits(result.opamp, *result.supply);
+        result.swingHeadroom = swingHeadroomDb(result.headroom, result.limits);
+    }
 }
 
 // Edges over the designed bandwidth, as the joint choice scores them: on a
@@ -207,13 +218,16 @@ CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
     return compensation.design;
 }
 
-CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp,
-                      StageOrdering ordering)
+CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance,
+                      const DesignOptions &options, StageOrdering ordering)
 {
     const CascadeRequest &request = design.request;
     const Prototype &prototype = request.prototype;
     const double fm = std::sqrt(request.fl * request.fh);
+    const OpAmp &opamp = options.chosen.opamp;
     CascadeResult result{design, series, tolerance, opamp};
+    result.noiseInputs.fullScale = options.fullScale;
+    result.supply = options.supply;
     result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0, 0, 0};
     requireFigures(result.target);
 
@@ -271,11 +285,21 @@ Json wholeJson(const CascadeFigures &f)
     return json;
 }
 
+Json nodePeakJson(const CascadeResult &r, std::size_t position)
+{
+    const NodePeak &peak = r.headroom[position].peak;
+    Json json{{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}};
+    if (r.supply) {
+        json["peak_voltage"] = r.headroom[position].peakVoltage;
+        json["swing_headroom_db"] = optionalJson(r.swingHeadroom[position]);
+    }
+    return json;
+}
+
 // The stage at `position` in signal order.
 Json stageJson(const CascadeResult &r, std::size_t position)
 {
     const std::size_t i = r.order[position];
-    const NodePeak &peak = r.headroom[position].peak;
     const Stage &s = r.design.stages[i];
     const StandardChoice &choice = r.choice.stages[i];
     const Section &ideal = choice.ideal, &chosen = choice.chosen;
@@ -288,11 +312,11 @@ Json stageJson(const CascadeResult &r, std::size_t position)
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
             {"gbw_needed", optionalJson(r.stageGbwNeeded[i])},
-            {"node_peak", {{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}}},
+            {"node_peak", nodePeakJson(r, position)},
             {"slew_needed", r.headroom[position].slewNeeded}};
 }
 
-Json cascadeJson(const CascadeResult &r)
+Json cascadeJson(const CascadeResult &r, const ChosenOpAmp &chosen)
 {
     const Prototype &prototype = r.design.request.prototype;
     const bool chebyshev = prototype.family == Family::Chebyshev;
@@ -315,13 +339,19 @@ Json cascadeJson(const CascadeResult &r)
     json["tolerance_percent"] = {{"r", r.tolerance.resistorPercent}, {"c", r.tolerance.capacitorPercent}};
     const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
     json["spread_percent"] = {{"fl", range(r.spread.fl)}, {"fh", range(r.spread.fh)}, {"g", range(r.spread.g)}};
-    Json opamp{{"gbw", r.opamp.gbw}, {"a0", r.opamp.a0}};
+    Json opamp = opAmpNameJson(chosen);
+    opamp["gbw"] = r.opamp.gbw;
+    opamp["a0"] = r.opamp.a0;
     opamp.update(wholeJson(r.withOpAmp));
     opamp["gbw_needed"] = optionalJson(r.gbwNeeded);
     if (r.idealWithOpAmp)
         opamp["ideal"] = wholeJson(*r.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
     json["noise"] = noiseJson(r.noise, r.noiseInputs, r.opamp);
+    if (r.supply) {
+        json["supply"] = supplyJson(*r.supply, r.limits);
+        json["supply"]["full_scale"] = r.noiseInputs.fullScale;
+    }
     return json;
 }
 
@@ -383,6 +413,11 @@ std::string stageText(const CascadeResult &r, std::size_t position)
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kimenet csúcsáig"),
               signedFixed(node.peak.headroomDb) + " dB");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges jelváltozási sebesség"), siText(node.slewNeeded, "V/s"));
+    if (r.supply) {
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcsfeszültség a kimenetén"), siText(node.peakVoltage, "V"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kivezérlésig"),
+                  swingHeadroomText(r.swingHeadroom[position]));
+    }
     return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(position + 1)}) + "\n"
            + lines.text() + warningsText(partWarnings(choice.chosen, static_cast<int>(position) + 1), "  ");
 }
@@ -398,7 +433,7 @@ std::string signText(const CascadeDesign &design)
                         {std::to_string(n)});
 }
 
-std::string cascadeText(const CascadeResult &r)
+std::string cascadeText(const CascadeResult &r, const ChosenOpAmp &chosen)
 {
     const Prototype &prototype = r.design.request.prototype;
     const std::size_t n = r.design.stages.size();
@@ -431,6 +466,7 @@ std::string cascadeText(const CascadeResult &r)
               QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.addFigure(translations::kGainCaption, percentRange(r.spread.g),
                     QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    whole.addLines(opAmpNameText(chosen));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp,
@@ -447,6 +483,11 @@ std::string cascadeText(const CascadeResult &r)
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sorrend (helyük f0 szerint)"), ranks);
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"), siText(r.noise.band.rms, "V") + " rms");
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(r.noise.snrDb) + " dB");
+    if (r.supply) {
+        whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"),
+                  siText(r.noiseInputs.fullScale, "V") + " rms");
+        whole.addLines(supplyText(*r.supply, r.limits));
+    }
     return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 
@@ -467,7 +508,8 @@ std::string runCascade(const Arguments &args)
         series = *named;
     }
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(series));
-    const OpAmp opamp = readOpAmp(args);
+    const DesignOptions options = readDesignOptions(args);
+    const OpAmp &opamp = options.chosen.opamp;
     const StageOrdering ordering = readOrdering(args);
 
     // In the Components page's order, with its reasons; swapped edges are the
@@ -484,16 +526,25 @@ std::string runCascade(const Arguments &args)
     CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
     if (args[Option::Compensate])
         design = compensated(design, opamp);
-    const CascadeResult result = analyse(design, series, tolerance, opamp, ordering);
+    const CascadeResult result = analyse(design, series, tolerance, options, ordering);
     const CascadeTime time = cascadeTime(result.signalParts, prototype);
-    Json json = cascadeJson(result);
+    Json json = cascadeJson(result, options.chosen);
     addTimeJson(json, time);
+    std::string fitLines;
+    if (options.fit) {
+        const std::vector<Section> &parts = result.signalParts;
+        const FitRequirements requirements{parts, [&](double a0) { return cascadeGbwNeeded(parts, a0, prototype); },
+                                           result.noiseInputs, options.supply, options.snrDb};
+        const std::vector<PartFit> fits = fitParts(fullCatalogue(), requirements);
+        json["fit"] = fitJson(fits);
+        fitLines = fitText(fits, requirements);
+    }
     // The parts no shop sells come last, where a reader's eye ends.
     json["warnings"] = warningsJson(partWarnings(result.signalParts));
     if (!allFinite(json))
         overflow();
     writeSchematicOption(args, result.signalParts);
-    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(time);
+    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result, options.chosen) + timeText(time) + fitLines;
 }
 
 }  // namespace zentavo::cli

@@ -6,6 +6,7 @@
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
 #include "cli/noise_command.h"
+#include "cli/opamp_options.h"
 #include "cli/opamps_command.h"
 #include "cli/page_command.h"
 #include "cli/part_warnings.h"
@@ -13,13 +14,16 @@
 #include "cli/report_format.h"
 #include "cli/schematic_output.h"
 #include "cli/step_command.h"
+#include "cli/supply_output.h"
 #include "cli/time_format.h"
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
+#include "circuit/headroom.h"
 #include "circuit/netlist.h"
+#include "circuit/opamp_fit.h"
 #include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/time_response.h"
@@ -79,7 +83,7 @@ std::vector<Section> readStages(std::span<const std::string_view> fields)
 
 // ---- text output --------------------------------------------------------------
 
-std::string reportText(const Report &report)
+std::string reportText(const Report &report, const ChosenOpAmp &chosen)
 {
     Lines lines;
     if (report.choice) {
@@ -101,6 +105,7 @@ std::string reportText(const Report &report)
               fixed(report.tolerance.capacitorPercent) + " %");
     lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), report.worstCase);
     lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), report.spread);
+    lines.addLines(opAmpNameText(chosen));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(report.opamp.gbw, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(report.opamp.a0));
     lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), report.withOpAmp,
@@ -129,7 +134,7 @@ Json deviationsJson(const Deviations &d)
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
 }
 
-Json reportJson(const Report &report, std::optional<Series> series)
+Json reportJson(const Report &report, std::optional<Series> series, const ChosenOpAmp &chosen)
 {
     Json json;
     if (series)
@@ -148,7 +153,9 @@ Json reportJson(const Report &report, std::optional<Series> series)
     json["tolerance_percent"] = {{"r", report.tolerance.resistorPercent}, {"c", report.tolerance.capacitorPercent}};
     json["worst_case_percent"] = deviationsJson(report.worstCase);
     json["spread_percent"] = deviationsJson(report.spread);
-    Json opamp{{"gbw", report.opamp.gbw}, {"a0", report.opamp.a0}};
+    Json opamp = opAmpNameJson(chosen);
+    opamp["gbw"] = report.opamp.gbw;
+    opamp["a0"] = report.opamp.a0;
     opamp.update(figuresJson(report.withOpAmp));
     opamp["gbw_needed"] = optionalJson(report.gbwNeeded);
     opamp["a0_needed"] = optionalJson(report.a0Needed);
@@ -184,18 +191,66 @@ void requireReport(const Report &report)
         representable(*report.a0Needed);
 }
 
-std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
+// The one stage's output on the supply: JSON "supply" and its lines.
+struct SupplySection {
+    Json json;
+    std::string text;
+};
+
+SupplySection supplySection(const Section &parts, const OpAmp &opamp, const Supply &supply, double fullScale)
+{
+    const StageHeadroom node = stageHeadroom(std::span(&parts, 1), opamp, fullScale).front();
+    const SupplyLimits limits = supplyLimits(opamp, supply);
+    const std::optional<double> headroom = swingHeadroomDb(node, limits);
+    SupplySection section{supplyJson(supply, limits), supplyText(supply, limits)};
+    section.json["full_scale"] = fullScale;
+    section.json["peak_voltage"] = node.peakVoltage;
+    section.json["swing_headroom_db"] = optionalJson(headroom);
+    Lines lines;
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"), siText(fullScale, "V") + " rms");
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcsfeszültség a kimeneten"), siText(node.peakVoltage, "V"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kivezérlésig"), swingHeadroomText(headroom));
+    section.text += lines.text();
+    return section;
+}
+
+NoiseInputs fitNoise(const DesignOptions &options)
+{
+    NoiseInputs inputs;
+    inputs.fullScale = options.fullScale;
+    return inputs;
+}
+
+std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series,
+                         const DesignOptions &options)
 {
     requireReport(report);
     const StageTime time = stageTime(report.parts);
     const std::vector<PartWarning> warnings = partWarnings(report.parts);
-    Json json = reportJson(report, series);
+    Json json = reportJson(report, series, options.chosen);
+    std::string supplyLines;
+    if (options.supply) {
+        SupplySection section = supplySection(report.parts, report.opamp, *options.supply, options.fullScale);
+        json["supply"] = std::move(section.json);
+        supplyLines = std::move(section.text);
+    }
     addTimeJson(json, time);
+    std::string fitLines;
+    if (options.fit) {
+        const Section &parts = report.parts;
+        const FitRequirements requirements{std::span(&parts, 1), [&](double a0) { return gbwNeeded(parts, a0); },
+                                           fitNoise(options), options.supply, options.snrDb};
+        const std::vector<PartFit> fits = fitParts(fullCatalogue(), requirements);
+        json["fit"] = fitJson(fits);
+        fitLines = fitText(fits, requirements);
+    }
     // The parts no shop sells come last, where a reader's eye ends.
     json["warnings"] = warningsJson(warnings);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report) + timeText(time) + warningsText(warnings);
+    return args[Option::Json]
+               ? json.dump(2) + "\n"
+               : reportText(report, options.chosen) + supplyLines + timeText(time) + fitLines + warningsText(warnings);
 }
 
 // ---- the commands -------------------------------------------------------------
@@ -221,7 +276,8 @@ std::string runParts(const Arguments &args)
     if (!series)
         throw UsageProblem{"unknown series " + quoted(args.fields[0]) + " (E6, E12, E24, E48, E96 or E192)"};
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(*series));
-    const OpAmp opamp = readOpAmp(args);
+    const DesignOptions options = readDesignOptions(args);
+    const OpAmp &opamp = options.chosen.opamp;
     const std::span<const std::string_view> pageFields = std::span(args.fields).subspan(1);
     // The capacitor is a part: checked before any arithmetic; then the page
     // decides whether the design exists, and the circuit code agrees.
@@ -247,7 +303,7 @@ std::string runParts(const Arguments &args)
     }
     const Report report = args[Option::Compensate] ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
                                                    : designWithStandardParts(*series, *ideal, target, tolerance, opamp);
-    std::string output = reportOutput(report, args, series);
+    std::string output = reportOutput(report, args, series, options);
     writeSchematicOption(args, std::span(&report.parts, 1));
     return output;
 }
@@ -255,10 +311,11 @@ std::string runParts(const Arguments &args)
 std::string runCheck(const Arguments &args)
 {
     const Tolerance tolerance = readTolerance(args, kDefaultBuiltResistorTolerancePercent);
-    const OpAmp opamp = readOpAmp(args);
+    const DesignOptions options = readDesignOptions(args);
     if (args.fields.size() != kBuiltFieldCount)
         throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
-    return reportOutput(checkBuilt(readStages(args.fields).front(), tolerance, opamp), args, std::nullopt);
+    return reportOutput(checkBuilt(readStages(args.fields).front(), tolerance, options.chosen.opamp), args,
+                        std::nullopt, options);
 }
 
 std::string sweepText(const SweepRange &range)
@@ -318,8 +375,7 @@ struct ResponseCsv {
 
 CommandText runResponse(const Arguments &args)
 {
-    const std::optional<OpAmp> opamp =
-        args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
+    const std::optional<OpAmp> opamp = opAmpChosen(args) ? std::optional(readOpAmp(args)) : std::nullopt;
     const int points = readPoints(args, defaultSweep(1).points);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
     const std::vector<Section> stages = readStagesOf("response", args);
@@ -346,22 +402,23 @@ std::string runNetlist(const Arguments &args)
     if (!args[Option::Noise] && (args[Option::VoltageNoise] || args[Option::CurrentNoise]))
         throw UsageProblem{"--en and --in belong to netlist --noise"};
     const OpAmp noisy = readOpAmpNoise(args, opamp);
+    const std::optional<Supply> supply = readSupply(args);
     const std::vector<Section> stages = readStagesOf("netlist", args);
     // The op-amp's time constant is the pole's capacitor; its noise, resistors.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
     if (args[Option::Tran])
-        return tranNetlistText(stages, opamp, args[Option::Burst].has_value());
+        return tranNetlistText(stages, opamp, args[Option::Burst].has_value(), supply);
     const SweepRange range = netlistSweep(stages, opamp, from, to);
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))
         throw UsageProblem{*problem};
     if (!args[Option::Noise])
-        return netlist(stages, opamp, range);
+        return netlist(stages, opamp, range, supply);
     const NoiseResistors resistors = noiseResistors(noisy);
     for (const std::optional<double> &r : {resistors.en, resistors.in})
         if (r)
             representable(*r);
-    return noiseNetlist(stages, noisy, range);
+    return noiseNetlist(stages, noisy, range, supply);
 }
 
 struct CommandForm {
@@ -378,20 +435,35 @@ CommandText whole(const Arguments &args)
     return run(args);
 }
 
-constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
-                                               Option::OpenLoopGain, Option::Json};
-constexpr std::array<Option, 7> kPartsOptions{Option::ResistorTolerance,
-                                              Option::CapacitorTolerance,
-                                              Option::Gbw,
-                                              Option::OpenLoopGain,
-                                              Option::Json,
-                                              Option::Compensate,
-                                              Option::Svg};
-constexpr std::array<Option, 6> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
-                                                 Option::To,  Option::Points,       Option::GroupDelay};
-constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopGain, Option::From,
-                                                Option::To,    Option::Tran,         Option::Burst,
-                                                Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
+constexpr std::array<Option, 11> kReportOptions{Option::ResistorTolerance,
+                                                Option::CapacitorTolerance,
+                                                Option::OpAmpName,
+                                                Option::Gbw,
+                                                Option::OpenLoopGain,
+                                                Option::Json,
+                                                Option::Supply,
+                                                Option::Vref,
+                                                Option::FullScale,
+                                                Option::Fit,
+                                                Option::Snr};
+constexpr std::array<Option, 13> kPartsOptions{Option::ResistorTolerance,
+                                               Option::CapacitorTolerance,
+                                               Option::OpAmpName,
+                                               Option::Gbw,
+                                               Option::OpenLoopGain,
+                                               Option::Json,
+                                               Option::Compensate,
+                                               Option::Svg,
+                                               Option::Supply,
+                                               Option::Vref,
+                                               Option::FullScale,
+                                               Option::Fit,
+                                               Option::Snr};
+constexpr std::array<Option, 7> kResponseOptions{Option::OpAmpName, Option::Gbw,    Option::OpenLoopGain, Option::From,
+                                                 Option::To,        Option::Points, Option::GroupDelay};
+constexpr std::array<Option, 12> kNetlistOptions{
+    Option::OpAmpName, Option::Gbw,   Option::OpenLoopGain, Option::From,         Option::To,     Option::Tran,
+    Option::Burst,     Option::Noise, Option::VoltageNoise, Option::CurrentNoise, Option::Supply, Option::Vref};
 
 constexpr std::array<CommandForm, 8> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>},

@@ -41,6 +41,8 @@ public:
     void addFigure(const char *figureCaption, const std::string &text, const char *qualifier = "");
     // A line that is a sentence of its own.
     void addSentence(const char *sentence);
+    // Lines already in the user's language, each given its own indent.
+    void addLines(const std::string &lines);
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
     void addFigures(const char *qualifier, const circuit::Figures &figures,
                     const circuit::Figures *errorPercent = nullptr);
