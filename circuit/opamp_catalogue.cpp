@@ -115,27 +115,6 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-// The decimal `number` times 10^exponent read as one decimal, so that 0.7 pA
-// is the double nearest 7e-13; empty beyond the doubles' range.
-std::optional<double> inSiUnits(std::string_view number, int exponent)
-{
-    const std::size_t e = number.find_first_of("eE");
-    long written = 0;
-    if (e != std::string_view::npos) {
-        const std::string_view digits = number.substr(e + 1);
-        const std::size_t skip = digits.starts_with('+') ? 1 : 0;
-        const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), written);
-        if (error != std::errc() || end != digits.data() + digits.size())
-            return std::nullopt;
-    }
-    const std::string text = std::string(number.substr(0, e)) + "e" + std::to_string(written + exponent);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> readFigure(const Column &column, std::string_view cell)
 {
     if (cell.empty())
@@ -224,6 +203,25 @@ CatalogueOpAmp readRow(std::string_view line)
 }
 
 }  // namespace
+
+std::optional<double> inSiUnits(std::string_view number, int exponent)
+{
+    const std::size_t e = number.find_first_of("eE");
+    long written = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view digits = number.substr(e + 1);
+        const std::size_t skip = digits.starts_with('+') ? 1 : 0;
+        const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), written);
+        if (error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+    }
+    const std::string text = std::string(number.substr(0, e)) + "e" + std::to_string(written + exponent);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 CatalogueError::CatalogueError(std::size_t line, const std::string &problem)
     : std::runtime_error("line " + std::to_string(line) + ": " + problem)

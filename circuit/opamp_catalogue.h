@@ -58,6 +58,11 @@ private:
     std::size_t m_line;
 };
 
+// The decimal `number` (digits, a point, an exponent; no sign but a leading
+// '-') times 10^exponent read as one decimal, so that 0.7 pA is the double
+// nearest 7e-13; empty beyond the doubles' range.
+std::optional<double> inSiUnits(std::string_view number, int exponent);
+
 // The file's rows in file order. Throws CatalogueError at the first line
 // that breaks the form the built-in file's header describes.
 std::vector<CatalogueOpAmp> parseCatalogue(std::string_view text);

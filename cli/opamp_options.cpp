@@ -18,25 +18,36 @@ namespace {
 
 using namespace zentavo::circuit;
 
-constexpr double kNano = 1e-9, kPico = 1e-12;
-
 // How each option replaces one figure of the chosen part.
 struct FigureOption {
     Option option;
     std::string_view key;
     double OpAmp::*figure;
-    double scale;  // the option's unit in SI
+    int exponent;  // the option's unit is 10^exponent of the SI unit
     bool zeroAllowed;
 };
 
 constexpr std::array<FigureOption, 2> kSpeedOptions{{
-    {Option::Gbw, "gbw", &OpAmp::gbw, 1, false},
-    {Option::OpenLoopGain, "a0", &OpAmp::a0, 1, false},
+    {Option::Gbw, "gbw", &OpAmp::gbw, 0, false},
+    {Option::OpenLoopGain, "a0", &OpAmp::a0, 0, false},
 }};
 constexpr std::array<FigureOption, 2> kNoiseOptions{{
-    {Option::VoltageNoise, "en", &OpAmp::en, kNano, true},
-    {Option::CurrentNoise, "in", &OpAmp::in, kPico, true},
+    {Option::VoltageNoise, "en", &OpAmp::en, -9, true},
+    {Option::CurrentNoise, "in", &OpAmp::in, -12, true},
 }};
+
+// The option's number in SI units, read as the catalogue reads its cells:
+// 18 nV is the double nearest 18e-9, what --opamp takes from a row of 18.
+double siFigure(const Arguments &args, const FigureOption &f)
+{
+    const double value = optionNumber(args, f.option, 0, f.zeroAllowed);
+    if (f.exponent == 0 || value == 0)
+        return value;
+    std::string_view text = *args[f.option];
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    return inSiUnits(text, f.exponent).value_or(value * std::pow(10.0, f.exponent));
+}
 
 // The typed figures, all read before any is used.
 std::array<std::optional<double>, 2> typedFigures(const Arguments &args, std::span<const FigureOption, 2> options)
@@ -44,7 +55,7 @@ std::array<std::optional<double>, 2> typedFigures(const Arguments &args, std::sp
     std::array<std::optional<double>, 2> typed;
     for (std::size_t i = 0; i < options.size(); ++i)
         if (args[options[i].option])
-            typed[i] = optionNumber(args, options[i].option, 0, options[i].zeroAllowed) * options[i].scale;
+            typed[i] = siFigure(args, options[i]);
     return typed;
 }
 
