@@ -107,6 +107,25 @@ void measureStage(Analysis &a)
     }
 }
 
+// The supply's limits and each output's room to clipping.
+void measureSupply(Analysis &a)
+{
+    a.supply = supplyLimits(a.request.opamp, *a.request.supply);
+    for (StageResult &s : a.stages)
+        s.swingHeadroomDb = swingHeadroomDb(s.headroom, *a.supply);
+}
+
+// Each catalogue part against these parts in signal order, with the GBW
+// search the whole's own figures use.
+std::vector<PartFit> measureFit(const Analysis &a, std::span<const Section> signal)
+{
+    const FitRequest &fit = *a.request.fit;
+    const auto gbw = [&](double a0) {
+        return a.cascade ? cascadeGbwNeeded(signal, a0, a.built->request.prototype) : gbwNeeded(signal.front(), a0);
+    };
+    return fitParts(fit.parts, {signal, gbw, a.request.noise, a.request.supply, fit.snrDb});
+}
+
 // What follows from the parts in signal order: stages alone, nodes, time,
 // sensitivities, noise, warnings.
 void measureSignalOrder(Analysis &a)
@@ -118,7 +137,7 @@ void measureSignalOrder(Analysis &a)
         s.withOpAmp = realisedFigures(s.parts, a.request.opamp);
         s.gbwNeeded = gbwNeeded(s.parts, a.request.opamp.a0);
     }
-    if (a.cascade) {
+    if (a.cascade || a.request.supply) {
         const std::vector<StageHeadroom> headroom = stageHeadroom(signal, a.request.opamp, a.request.noise.fullScale);
         for (std::size_t i = 0; i < a.stages.size(); ++i)
             a.stages[i].headroom = headroom[i];
@@ -143,6 +162,10 @@ void measureSignalOrder(Analysis &a)
         a.noise = noiseFigures(signal, a.request.opamp, a.request.noise);
     if (costly.noiseCurves)
         a.noiseCurves = noiseCurves(signal, a.request.opamp, a.request.noise, *costly.noiseCurves);
+    if (a.request.supply)
+        measureSupply(a);
+    if (a.request.fit)
+        a.fit = measureFit(a, signal);
     a.warnings = a.cascade ? partWarnings(signal) : partWarnings(signal.front());
 }
 
@@ -153,7 +176,7 @@ void place(Analysis &a, const std::vector<StandardChoice> &choices)
         ascending.push_back(c.chosen);
     a.order = orderOf(ascending, a.request);
     for (std::size_t i : a.order)
-        a.stages.push_back({i, choices[i], choices[i].chosen, {}, {}, {}, {}});
+        a.stages.push_back({i, choices[i], choices[i].chosen, {}, {}, {}, {}, {}});
 }
 
 }  // namespace
@@ -267,7 +290,7 @@ Analysis analyseBuilt(std::span<const Section> stages, const AnalysisRequest &re
     a.request = request;
     for (std::size_t i = 0; i < stages.size(); ++i) {
         a.order.push_back(i);
-        a.stages.push_back({i, std::nullopt, stages[i], {}, {}, {}, {}});
+        a.stages.push_back({i, std::nullopt, stages[i], {}, {}, {}, {}, {}});
     }
     measureSignalOrder(a);
     measureStage(a);

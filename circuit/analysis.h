@@ -8,10 +8,13 @@
 #include "circuit/defaults.h"
 #include "circuit/headroom.h"
 #include "circuit/noise.h"
+#include "circuit/opamp_catalogue.h"
+#include "circuit/opamp_fit.h"
 #include "circuit/part_limits.h"
 #include "circuit/sensitivity.h"
 #include "circuit/series.h"
 #include "circuit/standard_parts.h"
+#include "circuit/supply.h"
 #include "circuit/time_response.h"
 #include "circuit/tolerance.h"
 
@@ -28,13 +31,21 @@ enum class StageOrdering {
     Headroom,   // the chosen parts in the order whose inner nodes peak least
 };
 
+// Every part of a catalogue judged against the design (fitParts).
+struct FitRequest {
+    std::vector<ListedOpAmp> parts;
+    std::optional<double> snrDb;  // the least SNR asked for; no noise check without
+};
+
 struct AnalysisRequest {
     Series series = kDefaultSeries;
     Tolerance tolerance{kDefaultBuiltResistorTolerancePercent, kDefaultCapacitorTolerancePercent};
     OpAmp opamp;
     bool compensate = false;  // a design's ideal parts designed for the op-amp
     StageOrdering ordering = StageOrdering::Ascending;
-    NoiseInputs noise;
+    NoiseInputs noise;              // fullScale also sets the node peaks and the supply's room
+    std::optional<Supply> supply;   // the op-amps' rails: the output's room, the input and supply ranges
+    std::optional<FitRequest> fit;  // the catalogue's verdicts, with the supply's checks when there is one
     // What costs more than a keystroke: computed only when asked.
     struct Costly {
         bool time = true;         // the time figures
@@ -61,12 +72,13 @@ DesignInput pageDesign(double fl, double fh, double gain, double c, double q);
 
 // One stage of the built filter, in signal order.
 struct StageResult {
-    std::size_t index;                     // its place in the design's stages (ascending f0)
-    std::optional<StandardChoice> choice;  // a design's: ideal (or compensated) and chosen parts, target, errors
-    Section parts;                         // as built: chosen or typed
-    Figures realised, withOpAmp;           // of this stage alone
-    std::optional<double> gbwNeeded;       // this stage alone
-    StageHeadroom headroom{};              // of its output, in this order; a cascade's only
+    std::size_t index;                      // its place in the design's stages (ascending f0)
+    std::optional<StandardChoice> choice;   // a design's: ideal (or compensated) and chosen parts, target, errors
+    Section parts;                          // as built: chosen or typed
+    Figures realised, withOpAmp;            // of this stage alone
+    std::optional<double> gbwNeeded;        // this stage alone
+    StageHeadroom headroom{};               // of its output, in this order; a cascade's, or any with a supply
+    std::optional<double> swingHeadroomDb;  // with a supply: its output's room to clipping (swingHeadroomDb)
 };
 
 struct Analysis {
@@ -100,6 +112,8 @@ struct Analysis {
     std::optional<NoiseFigures> noise;
     std::optional<NoiseCurves> noiseCurves;
     std::vector<PartWarning> warnings;
+    std::optional<SupplyLimits> supply;  // with request.supply: what it leaves the op-amp
+    std::vector<PartFit> fit;            // with request.fit: every part, the fitting ones first
 
     // A cascade's errors against the band asked for (errorPercent): of the
     // parts with the op-amp when they were designed for it, else with an

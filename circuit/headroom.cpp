@@ -189,7 +189,8 @@ std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const 
         prefix |= Mask{1} << i;
         const Peak &peak = nodes.peak(prefix);
         const NodePeak node{std::sqrt(peak.value), nodes.frequencyAt(peak.x), decibels(output / peak.value)};
-        result.push_back({node, 2 * std::numbers::pi * fm * nodes.peakSlope(prefix) * amplitude});
+        result.push_back(
+            {node, 2 * std::numbers::pi * fm * nodes.peakSlope(prefix) * amplitude, node.gain * amplitude});
     }
     return result;
 }

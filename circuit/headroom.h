@@ -20,7 +20,8 @@ struct NodePeak {
 
 struct StageHeadroom {
     NodePeak peak;
-    double slewNeeded;  // V/s at this stage's output when a sine puts the output at full scale (rms)
+    double slewNeeded;   // V/s at this stage's output when a sine puts the output at full scale (rms)
+    double peakVoltage;  // V, the largest amplitude at this stage's output then
 };
 
 // Stages in signal order, each with its own op-amp of this kind; the last

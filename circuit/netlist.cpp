@@ -55,7 +55,19 @@ std::string opampNoise(const OpAmp &opamp)
     return text;
 }
 
-std::string opampModel(const OpAmp &opamp, bool noisy)
+// The buffer after the pole: ideal, or on a supply limited to what the
+// output reaches there. The limits are flat beyond their ends, so a bias
+// inside them sees the ideal buffer's gain of 1 in .ac and .noise.
+std::string opampBuffer(const OpAmp &opamp, const std::optional<Supply> &supply)
+{
+    if (!supply)
+        return "ebuffer out 0 pole 0 1\n";
+    const SupplyLimits limits = supplyLimits(opamp, *supply);
+    return "bbuffer out 0 v = min(max(v(pole), " + shortestDecimal(limits.outputLow) + "), "
+           + shortestDecimal(limits.outputHigh) + ")\n";
+}
+
+std::string opampModel(const OpAmp &opamp, bool noisy, const std::optional<Supply> &supply)
 {
     // With R = 1 ohm the pole's capacitor is the open-loop time constant.
     const double poleCapacitance = opamp.a0 / (2 * std::numbers::pi * opamp.gbw);
@@ -65,10 +77,22 @@ std::string opampModel(const OpAmp &opamp, bool noisy)
            + "\n"
              "rpole pole 0 1\n"
              "cpole pole 0 "
-           + shortestDecimal(poleCapacitance)
-           + "\n"
-             "ebuffer out 0 pole 0 1\n"
-             ".ends opamp\n";
+           + shortestDecimal(poleCapacitance) + "\n" + opampBuffer(opamp, supply) + ".ends opamp\n";
+}
+
+// The supply as comment lines, and the reference's source on a single one.
+std::string supplyText(const OpAmp &opamp, const std::optional<Supply> &supply)
+{
+    if (!supply)
+        return {};
+    const SupplyLimits limits = supplyLimits(opamp, *supply);
+    std::string text = "* supply " + shortestDecimal(supply->vPlus) + " V / " + shortestDecimal(supply->vMinus)
+                       + " V, reference " + shortestDecimal(supply->vref) + " V; the output reaches "
+                       + shortestDecimal(limits.outputLow) + " ... " + shortestDecimal(limits.outputHigh) + " V"
+                       + (limits.swingKnown ? "" : " (the rails: swing not known)") + "\n";
+    if (returnNode(supply) != "0")
+        text += "vref ref 0 dc " + shortestDecimal(supply->vref) + "\n";
+    return text;
 }
 
 // The nodes of the general MFB's five places (MfbPosition's order); x and
@@ -86,7 +110,8 @@ constexpr std::array<Place, kMfbPositions> kPlaces{{
 
 // Stage `index` (1-based) from node `in` to node `out`: a line per place, in
 // the places' order, then the op-amp.
-std::string stage(const Section &section, int index, const std::string &in, const std::string &out)
+std::string stage(const Section &section, int index, const std::string &in, const std::string &out,
+                  std::string_view ground)
 {
     const SectionModel &model = modelOf(section);
     const std::string n = index == 1 ? "" : "_" + std::to_string(index);
@@ -95,7 +120,7 @@ std::string stage(const Section &section, int index, const std::string &in, cons
             return in;
         if (name == "out")
             return out;
-        return name == "0" ? std::string("0") : std::string(name) + n;
+        return name == "0" ? std::string(ground) : std::string(name) + n;
     };
     std::string text;
     for (std::size_t i = 0; i < kMfbPositions; ++i) {
@@ -103,28 +128,33 @@ std::string stage(const Section &section, int index, const std::string &in, cons
         text += std::string(model.parts[part].key) + n + " " + node(kPlaces[i].from) + " " + node(kPlaces[i].to) + " "
                 + shortestDecimal(section.values[part]) + "\n";
     }
-    return text + "xu" + std::to_string(index) + " 0 " + node("inm") + " " + out + " opamp\n";
+    return text + "xu" + std::to_string(index) + " " + node("0") + " " + node("inm") + " " + out + " opamp\n";
 }
 
 // The title, the op-amp, the input source line `source` (from node in) and
 // the stages to v(out).
-std::string circuitText(std::span<const Section> stages, const OpAmp &opamp, bool noisy, std::string_view source)
+std::string circuitText(std::span<const Section> stages, const OpAmp &opamp, bool noisy, std::string_view source,
+                        const std::optional<Supply> &supply)
 {
     std::string text = stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
                                           : "* Zentavo: cascade of " + std::to_string(stages.size())
                                                 + " inverting MFB band-pass stages as built\n";
-    text += opampModel(opamp, noisy);
+    text += opampModel(opamp, noisy, supply);
+    text += supplyText(opamp, supply);
     text += source;
     for (std::size_t i = 0; i < stages.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         const std::string in = i == 0 ? "in" : "out_" + std::to_string(index - 1);
         const std::string out = i + 1 == stages.size() ? "out" : "out_" + std::to_string(index);
-        text += stage(stages[i], index, in, out);
+        text += stage(stages[i], index, in, out, returnNode(supply));
     }
     return text;
 }
 
-constexpr std::string_view kAcSource = "vin in 0 dc 0 ac 1\n";
+std::string acSource(const std::optional<Supply> &supply)
+{
+    return "vin in " + std::string(returnNode(supply)) + " dc 0 ac 1\n";
+}
 
 // "dec N from to" for .ac or .noise.
 std::string decadeCard(const SweepRange &range)
@@ -196,15 +226,22 @@ std::string netlist(const Section &section, const OpAmp &opamp, const SweepRange
     return netlist(std::span(&section, 1), opamp, range);
 }
 
-std::string netlistCircuit(std::span<const Section> stages, const OpAmp &opamp, std::string_view source)
+std::string_view returnNode(const std::optional<Supply> &supply)
 {
-    return circuitText(stages, opamp, false, source);
+    return supply && supply->vref != 0 ? "ref" : "0";
 }
 
-std::string netlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range)
+std::string netlistCircuit(std::span<const Section> stages, const OpAmp &opamp, std::string_view source,
+                           const std::optional<Supply> &supply)
 {
-    return circuitText(stages, opamp, false, kAcSource) + std::string(kSweepOptions) + ".ac " + decadeCard(range)
-           + ".print ac vdb(out) vp(out)\n.end\n";
+    return circuitText(stages, opamp, false, source, supply);
+}
+
+std::string netlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range,
+                    const std::optional<Supply> &supply)
+{
+    return circuitText(stages, opamp, false, acSource(supply), supply) + std::string(kSweepOptions) + ".ac "
+           + decadeCard(range) + ".print ac vdb(out) vp(out)\n.end\n";
 }
 
 NoiseResistors noiseResistors(const OpAmp &opamp)
@@ -217,10 +254,11 @@ NoiseResistors noiseResistors(const OpAmp &opamp)
     return r;
 }
 
-std::string noiseNetlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range)
+std::string noiseNetlist(std::span<const Section> stages, const OpAmp &opamp, const SweepRange &range,
+                         const std::optional<Supply> &supply)
 {
-    return circuitText(stages, opamp, true, kAcSource) + std::string(kSweepOptions) + ".noise v(out) vin "
-           + decadeCard(range) + ".print noise all\n.end\n";
+    return circuitText(stages, opamp, true, acSource(supply), supply) + std::string(kSweepOptions)
+           + ".noise v(out) vin " + decadeCard(range) + ".print noise all\n.end\n";
 }
 
 }  // namespace zentavo::circuit

@@ -13,11 +13,21 @@ namespace zentavo::circuit {
 // A(s) = a0 / (1 + s a0 / (2 pi gbw)), with its noise; the defaults are a
 // TL071's speed and a quiet general-purpose op-amp's noise. Wherever an
 // op-amp may be ideal it is a std::optional<OpAmp>, nullopt for the ideal.
+// The limits after the noise are a real part's, empty when not known: the
+// transfer never uses them, the supply and headroom checks do.
 struct OpAmp {
     double gbw = kDefaultGbw;
     double a0 = kDefaultOpenLoopGain;
-    double en = kDefaultVoltageNoise;  // V/sqrt(Hz), in series with its input
-    double in = kDefaultCurrentNoise;  // A/sqrt(Hz), into its inverting input
+    double en = kDefaultVoltageNoise;   // V/sqrt(Hz), in series with its input
+    double in = kDefaultCurrentNoise;   // A/sqrt(Hz), into its inverting input
+    std::optional<double> slew{};       // V/s
+    std::optional<double> swingLow{};   // V the output stays from V-, at swingLoad
+    std::optional<double> swingHigh{};  // V the output stays from V+, at swingLoad
+    std::optional<double> swingLoad{};  // ohm
+    std::optional<double> inputLow{};   // V the common-mode input range stays inside V- (negative: beyond it)
+    std::optional<double> inputHigh{};  // V it stays inside V+
+    std::optional<double> supplyMin{};  // V, total
+    std::optional<double> supplyMax{};  // V, total
 };
 
 namespace detail {

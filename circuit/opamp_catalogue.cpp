@@ -115,27 +115,6 @@ std::vector<std::string_view> split(std::string_view text, char separator)
     }
 }
 
-// The decimal `number` times 10^exponent read as one decimal, so that 0.7 pA
-// is the double nearest 7e-13; empty beyond the doubles' range.
-std::optional<double> inSiUnits(std::string_view number, int exponent)
-{
-    const std::size_t e = number.find_first_of("eE");
-    long written = 0;
-    if (e != std::string_view::npos) {
-        const std::string_view digits = number.substr(e + 1);
-        const std::size_t skip = digits.starts_with('+') ? 1 : 0;
-        const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), written);
-        if (error != std::errc() || end != digits.data() + digits.size())
-            return std::nullopt;
-    }
-    const std::string text = std::string(number.substr(0, e)) + "e" + std::to_string(written + exponent);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 std::optional<double> readFigure(const Column &column, std::string_view cell)
 {
     if (cell.empty())
@@ -224,6 +203,25 @@ CatalogueOpAmp readRow(std::string_view line)
 }
 
 }  // namespace
+
+std::optional<double> inSiUnits(std::string_view number, int exponent)
+{
+    const std::size_t e = number.find_first_of("eE");
+    long written = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view digits = number.substr(e + 1);
+        const std::size_t skip = digits.starts_with('+') ? 1 : 0;
+        const auto [end, error] = std::from_chars(digits.data() + skip, digits.data() + digits.size(), written);
+        if (error != std::errc() || end != digits.data() + digits.size())
+            return std::nullopt;
+    }
+    const std::string text = std::string(number.substr(0, e)) + "e" + std::to_string(written + exponent);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 CatalogueError::CatalogueError(std::size_t line, const std::string &problem)
     : std::runtime_error("line " + std::to_string(line) + ": " + problem)
@@ -318,6 +316,75 @@ std::vector<ListedOpAmp> mergeCatalogues(std::span<const CatalogueOpAmp> builtIn
         if (!placed[i])
             listed.push_back({user[i], PartOrigin::User});
     return listed;
+}
+
+CatalogueModel opAmpOf(const CatalogueOpAmp &part)
+{
+    CatalogueModel model;
+    OpAmp &o = model.opamp;
+    const auto take = [&](double &figure, const std::optional<double> &given, std::string_view key) {
+        if (given)
+            figure = *given;
+        else
+            model.defaulted.push_back(key);
+    };
+    take(o.gbw, part.gbw, "gbw");
+    take(o.a0, part.a0, "a0");
+    take(o.en, part.en, "en");
+    take(o.in, part.in, "in");
+    o.slew = part.slew;
+    o.swingLow = part.swingLow;
+    o.swingHigh = part.swingHigh;
+    o.swingLoad = part.swingLoad;
+    o.inputLow = part.inputLow;
+    o.inputHigh = part.inputHigh;
+    o.supplyMin = part.supplyMin;
+    o.supplyMax = part.supplyMax;
+    return model;
+}
+
+const ListedOpAmp *findOpAmp(std::span<const ListedOpAmp> parts, std::string_view name)
+{
+    const auto found = std::ranges::find_if(parts, [&](const ListedOpAmp &p) { return sameName(p.part.name, name); });
+    return found == parts.end() ? nullptr : &*found;
+}
+
+namespace {
+
+// Levenshtein distance, ASCII case ignored.
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const bool same = lowerCaseLetter(a[i - 1]) == lowerCaseLetter(b[j - 1]);
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> closeNames(std::span<const ListedOpAmp> parts, std::string_view name)
+{
+    constexpr std::size_t kMostEdits = 2;
+    const std::string typed = lowerCase(name);
+    std::vector<std::string> close;
+    for (const ListedOpAmp &p : parts) {
+        const std::string listed = lowerCase(p.part.name);
+        const bool within =
+            !typed.empty() && (listed.find(typed) != std::string::npos || typed.find(listed) != std::string::npos);
+        if (within || editDistance(typed, listed) <= kMostEdits)
+            close.push_back(p.part.name);
+    }
+    return close;
 }
 
 }  // namespace zentavo::circuit

@@ -2,6 +2,8 @@
 // TAB-separated file (the built-in one and the user's), in SI units.
 #pragma once
 
+#include "circuit/opamp.h"
+
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -56,6 +58,11 @@ private:
     std::size_t m_line;
 };
 
+// The decimal `number` (digits, a point, an exponent; no sign but a leading
+// '-') times 10^exponent read as one decimal, so that 0.7 pA is the double
+// nearest 7e-13; empty beyond the doubles' range.
+std::optional<double> inSiUnits(std::string_view number, int exponent);
+
 // The file's rows in file order. Throws CatalogueError at the first line
 // that breaks the form the built-in file's header describes.
 std::vector<CatalogueOpAmp> parseCatalogue(std::string_view text);
@@ -78,5 +85,22 @@ bool sameName(std::string_view a, std::string_view b);
 // The built-in parts in their order, each replaced in place by the user's
 // part of the same name; then the user's other parts in their order.
 std::vector<ListedOpAmp> mergeCatalogues(std::span<const CatalogueOpAmp> builtIn, std::span<const CatalogueOpAmp> user);
+
+// The part as the engine's op-amp. A speed or noise figure the row leaves
+// empty takes the program's default; `defaulted` names those, in the order
+// of catalogueFigureKeys. The limits stay empty where the row does not give them.
+struct CatalogueModel {
+    OpAmp opamp;
+    std::vector<std::string_view> defaulted;
+};
+CatalogueModel opAmpOf(const CatalogueOpAmp &part);
+
+// The part named `name` (sameName), or nullptr.
+const ListedOpAmp *findOpAmp(std::span<const ListedOpAmp> parts, std::string_view name);
+
+// The names a mistyped `name` may have meant, in catalogue order: those
+// within two letters' edits of it, or that contain it or it contains
+// (case ignored).
+std::vector<std::string> closeNames(std::span<const ListedOpAmp> parts, std::string_view name);
 
 }  // namespace zentavo::circuit

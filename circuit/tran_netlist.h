@@ -4,6 +4,7 @@
 
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
+#include "circuit/supply.h"
 
 #include <optional>
 #include <span>
@@ -19,7 +20,9 @@ struct TranRange {
     std::optional<double> burst;
 };
 
-// ngspice -b runs it as it stands and prints v(out) at each step.
-std::string tranNetlist(std::span<const Section> stages, const OpAmp &opamp, const TranRange &range);
+// ngspice -b runs it as it stands and prints v(out) at each step; on a
+// supply as netlist() models it, the input riding on the reference.
+std::string tranNetlist(std::span<const Section> stages, const OpAmp &opamp, const TranRange &range,
+                        const std::optional<Supply> &supply = {});
 
 }  // namespace zentavo::circuit

@@ -38,6 +38,11 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Order, "--order", "ORDER"},
     {Option::Noise, "--noise", ""},
     {Option::Svg, "--svg", "FILE"},
+    {Option::OpAmpName, "--opamp", "NAME"},
+    {Option::Supply, "--supply", "V"},
+    {Option::Vref, "--vref", "V"},
+    {Option::Fit, "--fit", ""},
+    {Option::Snr, "--snr", "DB"},
 }};
 
 constexpr int kMaxPoints = 1000000;
@@ -56,8 +61,9 @@ std::size_t skipDigits(std::string_view text, std::size_t &at)
     return at - from;
 }
 
-// [sign] digits [. digits] [e [sign] digits], with a digit before or after
-// the point; nullopt for anything else.
+}  // namespace
+
+// A digit before or after the point.
 std::optional<double> plainNumber(std::string_view text)
 {
     std::size_t at = 0;
@@ -94,8 +100,6 @@ std::optional<double> plainNumber(std::string_view text)
     // -0 is 0; adding zero also clears the sign of a zero.
     return (text[0] == '-' ? -value : value) + 0.0;
 }
-
-}  // namespace
 
 const OptionForm &formOf(Option option)
 {
@@ -178,14 +182,6 @@ circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPe
     if (tolerance.resistorPercent >= 100 || tolerance.capacitorPercent >= 100)
         throw UsageProblem{"a tolerance must stay below 100 %"};
     return tolerance;
-}
-
-circuit::OpAmp readOpAmp(const Arguments &args)
-{
-    circuit::OpAmp opamp;
-    opamp.gbw = optionNumber(args, Option::Gbw, opamp.gbw);
-    opamp.a0 = optionNumber(args, Option::OpenLoopGain, opamp.a0);
-    return opamp;
 }
 
 double readField(std::string_view name, std::string_view text)

@@ -37,6 +37,11 @@ enum class Option {
     Order,
     Noise,
     Svg,
+    OpAmpName,
+    Supply,
+    Vref,
+    Fit,
+    Snr,
     Count
 };
 
@@ -90,6 +95,10 @@ double representable(double value);
 Arguments sortArguments(std::string_view command, std::span<const Option> allowed,
                         std::span<const std::string_view> args);
 
+// [sign] digits [. digits] [e [sign] digits] as scripts write it; nullopt
+// for anything else. Beyond the double range it is the doubles' fault.
+std::optional<double> plainNumber(std::string_view text);
+
 // An option's number, a plain decimal as scripts write it ("5", "-0.5",
 // "2.2e6"; not the page's "E7" or "."): above zero, or at least zero when
 // `zeroAllowed` (-0 reads as 0), else a usage problem. Beyond the double
@@ -103,7 +112,8 @@ int readPoints(const Arguments &args, int fallback);
 
 circuit::Tolerance readTolerance(const Arguments &args, double defaultResistorPercent);
 
-// --gbw and --a0 over the defaults.
+// The op-amp the options choose (cli/opamp_options.h): --opamp's figures,
+// or the defaults, with --gbw and --a0 over them.
 circuit::OpAmp readOpAmp(const Arguments &args);
 
 // A field as the pages read it: a number (else the page's reason), not zero.

@@ -3,10 +3,12 @@
 #include "cli/cascade_command.h"
 
 #include "cli/noise_command.h"
+#include "cli/opamp_options.h"
 #include "cli/part_warnings.h"
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/schematic_output.h"
+#include "cli/supply_output.h"
 #include "cli/time_format.h"
 #include "cli/translated.h"
 #include "translations/captions.h"
@@ -189,11 +191,21 @@ Json wholeJson(const CascadeFigures &f)
     return json;
 }
 
+Json nodePeakJson(const Analysis &a, const StageResult &result)
+{
+    const NodePeak &peak = result.headroom.peak;
+    Json json{{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}};
+    if (a.supply) {
+        json["peak_voltage"] = result.headroom.peakVoltage;
+        json["swing_headroom_db"] = optionalJson(result.swingHeadroomDb);
+    }
+    return json;
+}
+
 // The stage at `position` in signal order.
 Json stageJson(const Analysis &a, std::size_t position)
 {
     const StageResult &result = a.stages[position];
-    const NodePeak &peak = result.headroom.peak;
     const Stage &s = a.built->stages[result.index];
     const StandardChoice &choice = *result.choice;
     const Section &ideal = choice.ideal, &chosen = choice.chosen;
@@ -206,11 +218,11 @@ Json stageJson(const Analysis &a, std::size_t position)
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
             {"gbw_needed", optionalJson(result.gbwNeeded)},
-            {"node_peak", {{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}}},
+            {"node_peak", nodePeakJson(a, result)},
             {"slew_needed", result.headroom.slewNeeded}};
 }
 
-Json cascadeJson(const Analysis &a)
+Json cascadeJson(const Analysis &a, const ChosenOpAmp &chosen)
 {
     const Prototype &prototype = a.built->request.prototype;
     const bool chebyshev = prototype.family == Family::Chebyshev;
@@ -236,13 +248,19 @@ Json cascadeJson(const Analysis &a)
     const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
     const CascadeDeviations &spread = *a.cascadeSpread;
     json["spread_percent"] = {{"fl", range(spread.fl)}, {"fh", range(spread.fh)}, {"g", range(spread.g)}};
-    Json opamp{{"gbw", a.request.opamp.gbw}, {"a0", a.request.opamp.a0}};
+    Json opamp = opAmpNameJson(chosen);
+    opamp["gbw"] = a.request.opamp.gbw;
+    opamp["a0"] = a.request.opamp.a0;
     opamp.update(wholeJson(a.withOpAmp));
     opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
     if (a.idealWithOpAmp)
         opamp["ideal"] = wholeJson(*a.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
     json["noise"] = noiseJson(*a.noise, a.request.noise, a.request.opamp);
+    if (a.supply) {
+        json["supply"] = supplyJson(*a.request.supply, *a.supply);
+        json["supply"]["full_scale"] = a.request.noise.fullScale;
+    }
     return json;
 }
 
@@ -304,6 +322,11 @@ std::string stageText(const Analysis &a, std::size_t position)
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kimenet csúcsáig"),
               signedFixed(node.peak.headroomDb) + " dB");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges jelváltozási sebesség"), siText(node.slewNeeded, "V/s"));
+    if (a.supply) {
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcsfeszültség a kimenetén"), siText(node.peakVoltage, "V"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kivezérlésig"),
+                  swingHeadroomText(result.swingHeadroomDb));
+    }
     return translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"), {std::to_string(position + 1)}) + "\n"
            + lines.text() + warningsText(partWarnings(choice.chosen, static_cast<int>(position) + 1), "  ");
 }
@@ -319,7 +342,7 @@ std::string signText(const CascadeDesign &design)
                         {std::to_string(n)});
 }
 
-std::string cascadeText(const Analysis &r)
+std::string cascadeText(const Analysis &r, const ChosenOpAmp &chosen)
 {
     const Prototype &prototype = r.built->request.prototype;
     const std::size_t n = r.stages.size();
@@ -355,6 +378,7 @@ std::string cascadeText(const Analysis &r)
               QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.addFigure(translations::kGainCaption, percentRange(spread.g),
                     QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    whole.addLines(opAmpNameText(chosen));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.request.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"),
               numberText(r.request.opamp.a0));
@@ -372,6 +396,11 @@ std::string cascadeText(const Analysis &r)
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sorrend (helyük f0 szerint)"), ranks);
     for (const FigureOf<NoiseFigures> &figure : {kNoiseFigures[0], kNoiseFigures[2]})
         whole.addRow(figure.row, rowText(figure.row, figure.value(*r.noise)));
+    if (r.supply) {
+        whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"),
+                  siText(r.request.noise.fullScale, "V") + " rms");
+        whole.addLines(supplyText(*r.request.supply, *r.supply));
+    }
     return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 
@@ -392,7 +421,7 @@ std::string runCascade(const Arguments &args)
         series = *named;
     }
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(series));
-    const OpAmp opamp = readOpAmp(args);
+    const DesignOptions options = readDesignOptions(args);
     const StageOrdering ordering = readOrdering(args);
 
     // In the Components page's order, with its reasons; swapped edges are the
@@ -409,18 +438,23 @@ std::string runCascade(const Arguments &args)
     AnalysisRequest request;
     request.series = series;
     request.tolerance = tolerance;
-    request.opamp = opamp;
+    applyDesignOptions(request, options);
     request.compensate = args[Option::Compensate].has_value();
     request.ordering = ordering;
     const Analysis result = analyse(designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c), request);
-    Json json = cascadeJson(result);
+    Json json = cascadeJson(result, options.chosen);
     addTimeJson(json, result);
+    if (result.request.fit)
+        json["fit"] = fitJson(result.fit);
     // The parts no shop sells come last, where a reader's eye ends.
     json["warnings"] = warningsJson(result.warnings);
     if (!allFinite(json))
         overflow();
     writeSchematicOption(args, result.parts());
-    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(result);
+    if (args[Option::Json])
+        return json.dump(2) + "\n";
+    return cascadeText(result, options.chosen) + timeText(result)
+           + (result.request.fit ? fitText(result) : std::string());
 }
 
 }  // namespace zentavo::cli

@@ -9,15 +9,21 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 9> kCascadeOptions{Option::Series,
-                                                       Option::ResistorTolerance,
-                                                       Option::CapacitorTolerance,
-                                                       Option::Gbw,
-                                                       Option::OpenLoopGain,
-                                                       Option::Json,
-                                                       Option::Compensate,
-                                                       Option::Order,
-                                                       Option::Svg};
+inline constexpr std::array<Option, 15> kCascadeOptions{Option::Series,
+                                                        Option::ResistorTolerance,
+                                                        Option::CapacitorTolerance,
+                                                        Option::OpAmpName,
+                                                        Option::Gbw,
+                                                        Option::OpenLoopGain,
+                                                        Option::Json,
+                                                        Option::Compensate,
+                                                        Option::Order,
+                                                        Option::Svg,
+                                                        Option::Supply,
+                                                        Option::Vref,
+                                                        Option::FullScale,
+                                                        Option::Fit,
+                                                        Option::Snr};
 
 // SHAPE N FL FH GAIN C: the design, each stage's parts and figures, the
 // whole's figures, spread and op-amp, as Hungarian text or JSON.

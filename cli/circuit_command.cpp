@@ -6,6 +6,7 @@
 #include "cli/cascade_command.h"
 #include "cli/exit_status.h"
 #include "cli/noise_command.h"
+#include "cli/opamp_options.h"
 #include "cli/opamps_command.h"
 #include "cli/page_command.h"
 #include "cli/part_warnings.h"
@@ -13,6 +14,7 @@
 #include "cli/report_format.h"
 #include "cli/schematic_output.h"
 #include "cli/step_command.h"
+#include "cli/supply_output.h"
 #include "cli/time_format.h"
 
 #include "calc/fault.h"
@@ -79,7 +81,7 @@ std::vector<Section> readStages(std::span<const std::string_view> fields)
 
 // ---- text output --------------------------------------------------------------
 
-std::string reportText(const Analysis &a)
+std::string reportText(const Analysis &a, const ChosenOpAmp &chosen)
 {
     const StageResult &stage = a.stages.front();
     const std::optional<StandardChoice> &choice = stage.choice;
@@ -105,6 +107,7 @@ std::string reportText(const Analysis &a)
               fixed(a.request.tolerance.capacitorPercent) + " %");
     lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), a.worstCase);
     lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), a.spread);
+    lines.addLines(opAmpNameText(chosen));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
     lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), stage.withOpAmp,
@@ -133,7 +136,7 @@ Json deviationsJson(const Deviations &d)
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
 }
 
-Json reportJson(const Analysis &a, std::optional<Series> series)
+Json reportJson(const Analysis &a, std::optional<Series> series, const ChosenOpAmp &chosen)
 {
     const StageResult &stage = a.stages.front();
     const std::optional<StandardChoice> &choice = stage.choice;
@@ -155,7 +158,9 @@ Json reportJson(const Analysis &a, std::optional<Series> series)
     json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
     json["worst_case_percent"] = deviationsJson(a.worstCase);
     json["spread_percent"] = deviationsJson(a.spread);
-    Json opamp{{"gbw", a.request.opamp.gbw}, {"a0", a.request.opamp.a0}};
+    Json opamp = opAmpNameJson(chosen);
+    opamp["gbw"] = a.request.opamp.gbw;
+    opamp["a0"] = a.request.opamp.a0;
     opamp.update(figuresJson(stage.withOpAmp));
     opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
     opamp["a0_needed"] = optionalJson(a.a0Needed);
@@ -192,24 +197,54 @@ void requireReport(const Analysis &a)
         representable(*a.a0Needed);
 }
 
-std::string reportOutput(const Analysis &a, const Arguments &args, std::optional<Series> series)
+// The one stage's output on the supply: its JSON "supply" and its lines.
+Json stageSupplyJson(const Analysis &a)
+{
+    const StageResult &stage = a.stages.front();
+    Json json = supplyJson(*a.request.supply, *a.supply);
+    json["full_scale"] = a.request.noise.fullScale;
+    json["peak_voltage"] = stage.headroom.peakVoltage;
+    json["swing_headroom_db"] = optionalJson(stage.swingHeadroomDb);
+    return json;
+}
+
+std::string stageSupplyText(const Analysis &a)
+{
+    const StageResult &stage = a.stages.front();
+    Lines lines;
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"), siText(a.request.noise.fullScale, "V") + " rms");
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcsfeszültség a kimeneten"),
+              siText(stage.headroom.peakVoltage, "V"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kivezérlésig"), swingHeadroomText(stage.swingHeadroomDb));
+    return supplyText(*a.request.supply, *a.supply) + lines.text();
+}
+
+std::string reportOutput(const Analysis &a, const Arguments &args, std::optional<Series> series,
+                         const ChosenOpAmp &chosen)
 {
     requireReport(a);
-    Json json = reportJson(a, series);
+    Json json = reportJson(a, series, chosen);
+    if (a.supply)
+        json["supply"] = stageSupplyJson(a);
     addTimeJson(json, a);
+    if (a.request.fit)
+        json["fit"] = fitJson(a.fit);
     // The parts no shop sells come last, where a reader's eye ends.
     json["warnings"] = warningsJson(a.warnings);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : reportText(a) + timeText(a) + warningsText(a.warnings);
+    if (args[Option::Json])
+        return json.dump(2) + "\n";
+    return reportText(a, chosen) + (a.supply ? stageSupplyText(a) : std::string()) + timeText(a)
+           + (a.request.fit ? fitText(a) : std::string()) + warningsText(a.warnings);
 }
 
-// The report commands show no noise and no node figures.
-AnalysisRequest reportRequest(const Tolerance &tolerance, const OpAmp &opamp)
+// The report commands show no noise of their own and no node figures but the supply's.
+AnalysisRequest reportRequest(const Tolerance &tolerance, const DesignOptions &options)
 {
     AnalysisRequest request;
     request.tolerance = tolerance;
-    request.opamp = opamp;
+    applyDesignOptions(request, options);
     request.costly.noise = false;
     return request;
 }
@@ -237,7 +272,7 @@ std::string runParts(const Arguments &args)
     if (!series)
         throw UsageProblem{"unknown series " + quoted(args.fields[0]) + " (E6, E12, E24, E48, E96 or E192)"};
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(*series));
-    const OpAmp opamp = readOpAmp(args);
+    const DesignOptions options = readDesignOptions(args);
     const std::span<const std::string_view> pageFields = std::span(args.fields).subspan(1);
     // The capacitor is a part: checked before any arithmetic; then the page
     // decides whether the design exists, and the circuit code agrees.
@@ -253,7 +288,7 @@ std::string runParts(const Arguments &args)
         throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
     for (double part : {(*ideal)["R1"], (*ideal)["R2"], (*ideal)["R3"], (*ideal)["C1"]})
         representable(part);
-    AnalysisRequest request = reportRequest(tolerance, opamp);
+    AnalysisRequest request = reportRequest(tolerance, options);
     request.series = *series;
     request.compensate = args[Option::Compensate].has_value();
     const DesignInput input = pageDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
@@ -263,7 +298,7 @@ std::string runParts(const Arguments &args)
     for (double part : {outcome.analysis->built->parts.front()["R1"], outcome.analysis->built->parts.front()["R2"],
                         outcome.analysis->built->parts.front()["R3"]})
         representable(part);
-    std::string output = reportOutput(*outcome.analysis, args, series);
+    std::string output = reportOutput(*outcome.analysis, args, series, options.chosen);
     writeSchematicOption(args, std::span(&outcome.analysis->stages.front().parts, 1));
     return output;
 }
@@ -271,11 +306,11 @@ std::string runParts(const Arguments &args)
 std::string runCheck(const Arguments &args)
 {
     const Tolerance tolerance = readTolerance(args, kDefaultBuiltResistorTolerancePercent);
-    const OpAmp opamp = readOpAmp(args);
+    const DesignOptions options = readDesignOptions(args);
     if (args.fields.size() != kBuiltFieldCount)
         throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
     const std::vector<Section> stages = readStages(args.fields);
-    return reportOutput(analyseBuilt(stages, reportRequest(tolerance, opamp)), args, std::nullopt);
+    return reportOutput(analyseBuilt(stages, reportRequest(tolerance, options)), args, std::nullopt, options.chosen);
 }
 
 std::string sweepText(const SweepRange &range)
@@ -335,8 +370,7 @@ struct ResponseCsv {
 
 CommandText runResponse(const Arguments &args)
 {
-    const std::optional<OpAmp> opamp =
-        args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
+    const std::optional<OpAmp> opamp = opAmpChosen(args) ? std::optional(readOpAmp(args)) : std::nullopt;
     const int points = readPoints(args, defaultSweep(1).points);
     const std::optional<double> from = optionalNumber(args, Option::From), to = optionalNumber(args, Option::To);
     const std::vector<Section> stages = readStagesOf("response", args);
@@ -363,22 +397,23 @@ std::string runNetlist(const Arguments &args)
     if (!args[Option::Noise] && (args[Option::VoltageNoise] || args[Option::CurrentNoise]))
         throw UsageProblem{"--en and --in belong to netlist --noise"};
     const OpAmp noisy = readOpAmpNoise(args, opamp);
+    const std::optional<Supply> supply = readSupply(args);
     const std::vector<Section> stages = readStagesOf("netlist", args);
     // The op-amp's time constant is the pole's capacitor; its noise, resistors.
     representable(opamp.a0 / (2 * std::numbers::pi * opamp.gbw));
     if (args[Option::Tran])
-        return tranNetlistText(stages, opamp, args[Option::Burst].has_value());
+        return tranNetlistText(stages, opamp, args[Option::Burst].has_value(), supply);
     const SweepRange range = netlistSweep(stages, opamp, from, to);
     requireEnds(range, args);
     if (const std::optional<std::string> problem = netlistSweepProblem(range))
         throw UsageProblem{*problem};
     if (!args[Option::Noise])
-        return netlist(stages, opamp, range);
+        return netlist(stages, opamp, range, supply);
     const NoiseResistors resistors = noiseResistors(noisy);
     for (const std::optional<double> &r : {resistors.en, resistors.in})
         if (r)
             representable(*r);
-    return noiseNetlist(stages, noisy, range);
+    return noiseNetlist(stages, noisy, range, supply);
 }
 
 struct CommandForm {
@@ -421,20 +456,35 @@ CommandText whole(const Arguments &args)
     return run(args);
 }
 
-constexpr std::array<Option, 5> kReportOptions{Option::ResistorTolerance, Option::CapacitorTolerance, Option::Gbw,
-                                               Option::OpenLoopGain, Option::Json};
-constexpr std::array<Option, 7> kPartsOptions{Option::ResistorTolerance,
-                                              Option::CapacitorTolerance,
-                                              Option::Gbw,
-                                              Option::OpenLoopGain,
-                                              Option::Json,
-                                              Option::Compensate,
-                                              Option::Svg};
-constexpr std::array<Option, 6> kResponseOptions{Option::Gbw, Option::OpenLoopGain, Option::From,
-                                                 Option::To,  Option::Points,       Option::GroupDelay};
-constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopGain, Option::From,
-                                                Option::To,    Option::Tran,         Option::Burst,
-                                                Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
+constexpr std::array<Option, 11> kReportOptions{Option::ResistorTolerance,
+                                                Option::CapacitorTolerance,
+                                                Option::OpAmpName,
+                                                Option::Gbw,
+                                                Option::OpenLoopGain,
+                                                Option::Json,
+                                                Option::Supply,
+                                                Option::Vref,
+                                                Option::FullScale,
+                                                Option::Fit,
+                                                Option::Snr};
+constexpr std::array<Option, 13> kPartsOptions{Option::ResistorTolerance,
+                                               Option::CapacitorTolerance,
+                                               Option::OpAmpName,
+                                               Option::Gbw,
+                                               Option::OpenLoopGain,
+                                               Option::Json,
+                                               Option::Compensate,
+                                               Option::Svg,
+                                               Option::Supply,
+                                               Option::Vref,
+                                               Option::FullScale,
+                                               Option::Fit,
+                                               Option::Snr};
+constexpr std::array<Option, 7> kResponseOptions{Option::OpAmpName, Option::Gbw,    Option::OpenLoopGain, Option::From,
+                                                 Option::To,        Option::Points, Option::GroupDelay};
+constexpr std::array<Option, 12> kNetlistOptions{
+    Option::OpAmpName, Option::Gbw,   Option::OpenLoopGain, Option::From,         Option::To,     Option::Tran,
+    Option::Burst,     Option::Noise, Option::VoltageNoise, Option::CurrentNoise, Option::Supply, Option::Vref};
 
 constexpr std::array<CommandForm, 8> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>, kBuiltFilterHelp},

@@ -3,6 +3,7 @@
 #include "cli/noise_command.h"
 
 #include "cli/circuit_command.h"
+#include "cli/opamp_options.h"
 #include "cli/quote.h"
 #include "cli/translated.h"
 
@@ -115,10 +116,9 @@ CommandText curvesOutput(std::span<const Section> stages, const OpAmp &opamp, co
 
 OpAmp readOpAmpNoise(const Arguments &args, OpAmp opamp)
 {
-    opamp.en =
-        voltsFromNanovolts(optionNumber(args, Option::VoltageNoise, nanovoltsFromVolts(kDefaultVoltageNoise), true));
-    opamp.in = ampsFromPicoamps(optionNumber(args, Option::CurrentNoise, picoampsFromAmps(kDefaultCurrentNoise), true));
-    return opamp;
+    ChosenOpAmp chosen{opamp, {}, {}};
+    readNoiseFigures(args, chosen);
+    return chosen.opamp;
 }
 
 Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)
@@ -182,7 +182,9 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
 
 CommandText runNoise(const Arguments &args)
 {
-    const OpAmp opamp = readOpAmpNoise(args, readOpAmp(args));
+    ChosenOpAmp chosen = readChosenOpAmp(args);
+    readNoiseFigures(args, chosen);
+    const OpAmp &opamp = chosen.opamp;
     const NoiseInputs inputs = readInputs(args);
     if (args[Option::Json] && args[Option::Csv])
         throw UsageProblem{"noise writes --json or --csv, not both"};
@@ -194,10 +196,12 @@ CommandText runNoise(const Arguments &args)
         return curvesOutput(stages, opamp, inputs, points);
     const NoiseFigures figures = noiseFigures(stages, opamp, inputs);
     requireEnds(figures.band.from, figures.band.to, inputs, "band");
-    const Json json = noiseJson(figures, inputs, opamp);
+    Json json = noiseJson(figures, inputs, opamp);
+    if (!chosen.name.empty())
+        json["opamp"] = opAmpNameJson(chosen);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : noiseText(figures, inputs, opamp);
+    return args[Option::Json] ? json.dump(2) + "\n" : opAmpNameText(chosen) + noiseText(figures, inputs, opamp);
 }
 
 }  // namespace zentavo::cli

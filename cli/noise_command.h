@@ -14,9 +14,10 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 11> kNoiseOptions{
-    Option::VoltageNoise, Option::CurrentNoise, Option::Gbw,  Option::OpenLoopGain, Option::Temperature, Option::From,
-    Option::To,           Option::FullScale,    Option::Json, Option::Csv,          Option::Points};
+inline constexpr std::array<Option, 12> kNoiseOptions{Option::OpAmpName, Option::VoltageNoise, Option::CurrentNoise,
+                                                      Option::Gbw,       Option::OpenLoopGain, Option::Temperature,
+                                                      Option::From,      Option::To,           Option::FullScale,
+                                                      Option::Json,      Option::Csv,          Option::Points};
 
 // --en NV and --in PA (zero allowed) in SI units.
 circuit::OpAmp readOpAmpNoise(const Arguments &args, circuit::OpAmp opamp);

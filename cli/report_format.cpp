@@ -66,6 +66,15 @@ void Lines::addSentence(const char *sentence)
     m_text.append(m_indent).append(translated(sentence)).append("\n");
 }
 
+void Lines::addLines(const std::string &lines)
+{
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = std::min(lines.find('\n', at), lines.size());
+        m_text.append(m_indent).append(lines, at, end - at).append("\n");
+        at = end + 1;
+    }
+}
+
 void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent)
 {
     static constexpr std::array<const char *, 4> kCaptions{kFrequencyCaption, kBandwidthCaption, kGainCaption,

@@ -45,6 +45,8 @@ public:
     void addRow(const circuit::FigureRow &row, const std::string &text);
     // A line that is a sentence of its own.
     void addSentence(const char *sentence);
+    // Lines already in the user's language, each given its own indent.
+    void addLines(const std::string &lines);
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
     void addFigures(const char *qualifier, const circuit::Figures &figures,
                     const circuit::Figures *errorPercent = nullptr);

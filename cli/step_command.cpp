@@ -3,6 +3,7 @@
 #include "cli/step_command.h"
 
 #include "cli/circuit_command.h"
+#include "cli/opamp_options.h"
 
 #include "circuit/time_response.h"
 #include "circuit/tran_netlist.h"
@@ -30,8 +31,7 @@ TimeFigures requireFigures(std::span<const Section> stages, const std::optional<
 
 CommandText runStep(const Arguments &args)
 {
-    const std::optional<OpAmp> opamp =
-        args[Option::Gbw] || args[Option::OpenLoopGain] ? std::optional(readOpAmp(args)) : std::nullopt;
+    const std::optional<OpAmp> opamp = opAmpChosen(args) ? std::optional(readOpAmp(args)) : std::nullopt;
     const int points = readPoints(args, kDefaultPoints);
     const std::optional<double> to = optionalNumber(args, Option::Until);
     const std::vector<Section> stages = readStagesOf("step", args);
@@ -57,12 +57,13 @@ CommandText runStep(const Arguments &args)
     });
 }
 
-std::string tranNetlistText(std::span<const Section> stages, const OpAmp &opamp, bool burst)
+std::string tranNetlistText(std::span<const Section> stages, const OpAmp &opamp, bool burst,
+                            const std::optional<Supply> &supply)
 {
     const TimeFigures figures = requireFigures(stages, opamp);
     const TranRange range{representable(defaultTimeSpan(figures)), kDefaultPoints,
                           burst ? std::optional(figures.fm) : std::nullopt};
-    return tranNetlist(stages, opamp, range);
+    return tranNetlist(stages, opamp, range, supply);
 }
 
 }  // namespace zentavo::cli

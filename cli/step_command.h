@@ -7,6 +7,7 @@
 
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
+#include "circuit/supply.h"
 
 #include <array>
 #include <span>
@@ -14,8 +15,8 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 5> kStepOptions{Option::Gbw, Option::OpenLoopGain, Option::Burst, Option::Until,
-                                                    Option::Points};
+inline constexpr std::array<Option, 6> kStepOptions{Option::OpAmpName, Option::Gbw,   Option::OpenLoopGain,
+                                                    Option::Burst,     Option::Until, Option::Points};
 
 // R1 R2 R3 C [...]: CSV t_s,v of the unit step's (or with --burst the unit
 // sine's at fm) response from t = 0.
@@ -23,6 +24,7 @@ CommandText runStep(const Arguments &args);
 
 // netlist --tran [--burst]: the step's (or burst's) span and points as a
 // .tran analysis.
-std::string tranNetlistText(std::span<const circuit::Section> stages, const circuit::OpAmp &opamp, bool burst);
+std::string tranNetlistText(std::span<const circuit::Section> stages, const circuit::OpAmp &opamp, bool burst,
+                            const std::optional<circuit::Supply> &supply);
 
 }  // namespace zentavo::cli

@@ -610,6 +610,106 @@ Details:</translation>
         <source>KI</source>
         <translation>out</translation>
     </message>
+    <message>
+        <source>Csúcsfeszültség a kimenetén</source>
+        <translation>Peak voltage at its output</translation>
+    </message>
+    <message>
+        <source>Tartalék a kivezérlésig</source>
+        <translation>Headroom to the swing</translation>
+    </message>
+    <message>
+        <source>Csúcsfeszültség a kimeneten</source>
+        <translation>Peak voltage at the output</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő</source>
+        <translation>Op-amp</translation>
+    </message>
+    <message>
+        <source>A katalógus nem adja meg, alapértéken: %1</source>
+        <translation>Not in the catalogue, at the default: %1</translation>
+    </message>
+    <message>
+        <source>Figyelem: a %1 táp kívül esik a műveleti erősítő tartományán (%2).</source>
+        <translation>Warning: the supply of %1 lies outside the op-amp&apos;s range (%2).</translation>
+    </message>
+    <message>
+        <source>Figyelem: Vref (%1) kívül esik a bemenet tartományán (%2).</source>
+        <translation>Warning: Vref (%1) lies outside the input range (%2).</translation>
+    </message>
+    <message>
+        <source>Figyelem: a kimenet (%1) nem éri el Vref-et (%2): nem vezérelhető ki.</source>
+        <translation>Warning: the output (%1) does not reach Vref (%2): it cannot swing.</translation>
+    </message>
+    <message>
+        <source>GBW / szükséges</source>
+        <translation>GBW / needed</translation>
+    </message>
+    <message>
+        <source>Kimenet Vref körül</source>
+        <translation>Output around Vref</translation>
+    </message>
+    <message>
+        <source>Bemenet</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Táp</source>
+        <translation>Supply</translation>
+    </message>
+    <message>
+        <source> (a sínek: a kivezérelhetőség nem ismert)</source>
+        <translation> (the rails: the swing is not known)</translation>
+    </message>
+    <message>
+        <source>A kimenet tartománya</source>
+        <translation>Output range</translation>
+    </message>
+    <message>
+        <source>A bemenet tartománya</source>
+        <translation>Input range</translation>
+    </message>
+    <message>
+        <source>Megfelel</source>
+        <translation>Fits</translation>
+    </message>
+    <message>
+        <source>szükséges</source>
+        <translation>needed</translation>
+    </message>
+    <message>
+        <source>igen</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nem</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítők a katalógusból</source>
+        <translation>Op-amps from the catalogue</translation>
+    </message>
+    <message>
+        <source>✓ megfelel, ✗ nem felel meg, ? a katalógus nem adja meg. A GBW-igény az alkatrész saját A0-jával; a kimenet: a legnagyobb csomópont csúcsa %1 rms kimenetnél a Vref körüli tartományhoz; a bemenet: Vref a közös módusú tartományban.</source>
+        <translation>✓ fits, ✗ does not fit, ? not in the catalogue. The GBW needed is with the part&apos;s own A0; output: the largest node&apos;s peak at %1 rms output against the range around Vref; input: Vref within the common-mode range.</translation>
+    </message>
+    <message>
+        <source>Zaj: a jel-zaj viszony (teljes kivezérlés a sáv zajához, az alkatrész en és in zajával) legalább a kért %1.</source>
+        <translation>Noise: the signal-to-noise ratio (full scale over the band&apos;s noise, with the part&apos;s en and in) is at least the %1 asked for.</translation>
+    </message>
+    <message>
+        <source>Zaj: nincs követelmény (--snr DB); a jel-zaj viszony az alkatrész en és in zajával.</source>
+        <translation>Noise: no requirement (--snr DB); the signal-to-noise ratio with the part&apos;s en and in.</translation>
+    </message>
+    <message>
+        <source>Táp nélkül (--supply) a kimenet, a bemenet és a táp nincs vizsgálva.</source>
+        <translation>Without a supply (--supply) the output, the input and the supply are not checked.</translation>
+    </message>
+    <message>
+        <source>* a katalógus nem adja meg minden adatát: a csúcsokhoz, a jelváltozáshoz és a zajhoz a hiányzók alapértéken.</source>
+        <translation>* not every figure is in the catalogue: the node peaks, the slew and the noise take the missing ones at the defaults.</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::CascadeSection</name>

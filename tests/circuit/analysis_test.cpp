@@ -1,9 +1,11 @@
 // The one analysis against the engine's parts it gathers: a typed stage, the
 // page's design, a cascade in either order (which moves only the order),
-// what is computed only when asked, and a joint choice made elsewhere.
+// what is computed only when asked, a joint choice made elsewhere, and the
+// supply's room and the catalogue's fit.
 #include "circuit/analysis.h"
 
 #include "circuit/opamp.h"
+#include "circuit/opamp_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -199,5 +201,77 @@ TEST_P(AnalysisCompensationTest, NoPartsForASlowOpAmpSaysWhatWouldDo)
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisCompensationTest, testing::ValuesIn(kCompensationCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+struct SupplyFitCase {
+    const char *name;
+    bool cascade;  // else one typed stage
+    std::optional<Supply> supply;
+    std::optional<double> snrDb;
+};
+
+const SupplyFitCase kSupplyFitCases[] = {
+    {"typed_stage_dual_15", false, dualSupply(15), std::nullopt},
+    {"typed_stage_single_5_snr_90", false, singleSupply(5), 90},
+    {"typed_stage_without_supply", false, std::nullopt, 90},
+    {"cascade_single_5_vref_2", true, singleSupply(5, 2), std::nullopt},
+    {"cascade_without_supply", true, std::nullopt, std::nullopt},
+};
+
+class AnalysisSupplyFitTest : public testing::TestWithParam<SupplyFitCase> {};
+
+// The supply's limits and each output's room are the engine's for the parts
+// in signal order at the request's full scale, and the fit is the catalogue
+// judged with the whole's own GBW search.
+TEST_P(AnalysisSupplyFitTest, SupplyAndFitAreTheEnginesForThePartsInSignalOrder)
+{
+    const SupplyFitCase &c = GetParam();
+    const std::vector<ListedOpAmp> catalogue = mergeCatalogues(builtInCatalogue(), {});
+    AnalysisRequest request;
+    request.opamp = opAmpOf(findOpAmp(catalogue, "MCP6002")->part).opamp;
+    request.noise.fullScale = 0.5;
+    request.supply = c.supply;
+    request.fit = FitRequest{catalogue, c.snrDb};
+    const Prototype prototype{Family::Butterworth, 2, 1};
+    const Section typed{15e3, 15e3, 30e3, 10e-9, 10e-9};
+    const Analysis a =
+        c.cascade ? *analyseDesign({designCascade({prototype, 300, 3400, 0.25, 10e-9}), std::nullopt}, request).analysis
+                  : analyseBuilt(std::span(&typed, 1), request);
+    const std::vector<Section> signal = a.parts();
+
+    ASSERT_EQ(a.supply.has_value(), c.supply.has_value());
+    const std::vector<StageHeadroom> nodes = stageHeadroom(signal, request.opamp, request.noise.fullScale);
+    for (std::size_t i = 0; i < a.stages.size(); ++i) {
+        if (!c.supply) {
+            EXPECT_FALSE(a.stages[i].swingHeadroomDb);
+            continue;
+        }
+        const SupplyLimits limits = supplyLimits(request.opamp, *c.supply);
+        EXPECT_EQ(a.supply->outputPeak, limits.outputPeak);
+        EXPECT_EQ(a.stages[i].headroom.peakVoltage, nodes[i].peakVoltage) << "stage " << i;
+        EXPECT_EQ(a.stages[i].swingHeadroomDb, swingHeadroomDb(nodes[i], limits)) << "stage " << i;
+    }
+
+    const auto gbw = [&](double a0) {
+        return c.cascade ? cascadeGbwNeeded(signal, a0, prototype) : gbwNeeded(signal.front(), a0);
+    };
+    const std::vector<PartFit> expected = fitParts(catalogue, {signal, gbw, request.noise, c.supply, c.snrDb});
+    ASSERT_EQ(a.fit.size(), catalogue.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(a.fit[i].name, expected[i].name);
+        EXPECT_EQ(a.fit[i].fits, expected[i].fits) << a.fit[i].name;
+        EXPECT_EQ(a.fit[i].snrDb, expected[i].snrDb) << a.fit[i].name;
+        ASSERT_EQ(a.fit[i].checks.size(), expected[i].checks.size()) << a.fit[i].name;
+        for (std::size_t k = 0; k < expected[i].checks.size(); ++k) {
+            EXPECT_EQ(a.fit[i].checks[k].ok, expected[i].checks[k].ok) << a.fit[i].name << " check " << k;
+            EXPECT_EQ(a.fit[i].checks[k].need, expected[i].checks[k].need) << a.fit[i].name << " check " << k;
+        }
+    }
+    // Without a supply nothing is judged against rails; without an SNR, no noise.
+    const std::size_t checks = 3 + (c.supply ? 3 : 0) + (c.snrDb ? 1 : 0);
+    EXPECT_EQ(a.fit.front().checks.size(), checks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisSupplyFitTest, testing::ValuesIn(kSupplyFitCases),
+                         [](const testing::TestParamInfo<SupplyFitCase> &info) { return info.param.name; });
 
 }  // namespace analysis_test

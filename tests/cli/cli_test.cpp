@@ -415,8 +415,9 @@ const CallCase kCircuitCases[] = {
     {"HelpNamesEveryOption",
      {"--help"},
      0,
-     HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--gbw HZ] [--a0 N] "
-               "[--json] [--compensate] [--svg FILE]\n"),
+     HasSubstr("  zentavo-calc parts SERIES FL FH GAIN C Q [--rtol PCT] [--ctol PCT] [--opamp NAME] [--gbw HZ] "
+               "[--a0 N] [--json] [--compensate] [--svg FILE] [--supply V] [--vref V] [--full-scale V] [--fit] "
+               "[--snr DB]\n"),
      IsEmpty()},
 
     // Option values are plain numbers, not page fields.

@@ -731,6 +731,44 @@ def other_lines():
             ["check", "--help"]]
 
 
+TONE_DESIGN = ["E24", "990", "1010", "1", "10", "50"]  # 1 kHz, Q = 50
+
+
+def supply_lines():
+    """The op-amp by name, the supply and the fit (after the rest, so that the
+    English selection of the older lines stays as it was)."""
+    stage = ["15", "15", "30", "10"]
+    return [
+        ["check"] + BUILT + ["--opamp", "TL072"],
+        ["check"] + BUILT + ["--opamp", "lm358", "--json"],
+        ["check"] + BUILT + ["--opamp", "OP07D", "--gbw", "600e3"],
+        ["check"] + stage + ["--opamp", "TL072", "--supply", "+-15"],
+        ["check"] + stage + ["--opamp", "TL072", "--supply", "5", "--json"],
+        ["check"] + stage + ["--opamp", "MCP6002", "--supply", "5", "--vref", "1.5", "--full-scale", "2"],
+        ["check"] + stage + ["--supply", "12", "--fit", "--snr", "100"],
+        ["parts"] + TONE_DESIGN + ["--fit"],
+        ["parts"] + TONE_DESIGN + ["--fit", "--supply", "+-15", "--json"],
+        ["parts"] + TONE_DESIGN + ["--opamp", "OPA2134"],
+        ["cascade", "butterworth", "2", "300", "3400", "0.25", "10", "--opamp", "MCP6002", "--supply", "5", "--fit"],
+        ["cascade", "butterworth", "2", "300", "3400", "0.25", "10", "--opamp", "MCP6002", "--supply", "5",
+         "--full-scale", "0.3", "--json"],
+        ["noise"] + NOISE_STAGE + ["--opamp", "NE5532"],
+        ["response"] + stage + ["--opamp", "LM358", "--points", "5"],
+        ["step"] + stage + ["--opamp", "MCP6002", "--points", "5"],
+        ["netlist"] + stage + ["--opamp", "MCP6002", "--supply", "5"],
+        ["netlist"] + stage + ["--supply", "+-12", "--noise"],
+        ["netlist"] + stage + ["--opamp", "TL072", "--supply", "9", "--vref", "4", "--tran"],
+        ["check"] + stage + ["--opamp", "TL07"],
+        ["check"] + stage + ["--opamp", "XR4558Q"],
+        ["check"] + stage + ["--supply", "five"],
+        ["check"] + stage + ["--vref", "2"],
+        ["check"] + stage + ["--supply", "+-15", "--vref", "2"],
+        ["check"] + stage + ["--supply", "5", "--vref", "5"],
+        ["check"] + stage + ["--snr", "80"],
+        ["response"] + stage + ["--fit"],
+    ]
+
+
 # Language choice: the first variable naming a language the program has.
 LANGUAGE_ENVIRONMENTS = [
     ["LANGUAGE=en"], ["LANGUAGE=hu"], ["LANGUAGE=de:hu"], ["LANGUAGE=de"], ["LANGUAGE=en_GB"],
@@ -757,7 +795,7 @@ def all_lines():
         hungarian += [([], args, None) for args in make()]
     hungarian += [([], [page] + args, text) for args, page, text in batch_lines()]
     for make in (parts_lines, check_lines, response_lines, netlist_lines, step_lines, cascade_lines,
-                 noise_lines, other_lines):
+                 noise_lines, other_lines, supply_lines):
         hungarian += [([], args, None) for args in make()]
     # Every fourth line again in English, its text translated (every
     # sixteenth of what scripts read, which stays the same, and of the costly
