@@ -28,7 +28,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 
 namespace circuit = zentavo::circuit;
 using zentavo::response::Window;
@@ -151,6 +150,7 @@ TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures
 }
 
 using zentavo::test::mnemonicOf;
+using zentavo::test::mnemonicUse;
 
 TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetterOfItsOwn)
 {
@@ -162,7 +162,6 @@ TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetter
     EXPECT_EQ(window.analysis()->report.opamp.a0, circuit::kDefaultOpenLoopGain);
 
     QString fieldLabel;
-    std::map<QChar, QString> taken;
     QStringList texts;
     for (const QLabel *label : window.findChildren<QLabel *>()) {
         if (label->buddy() == field)
@@ -174,14 +173,8 @@ TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetter
         texts << button->text();
     EXPECT_TRUE(fieldLabel.contains(QStringLiteral("nyílthurkú erősítés"))) << fieldLabel.toStdString();
     EXPECT_FALSE(mnemonicOf(fieldLabel).isNull()) << fieldLabel.toStdString();
-    for (const QString &text : texts) {
-        const QChar letter = mnemonicOf(text);
-        if (letter.isNull())
-            continue;
-        const auto [where, fresh] = taken.emplace(letter, text);
-        EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
-                           << QString(letter).toStdString();
-    }
+    for (const std::string &clash : mnemonicUse(texts).clashes)
+        ADD_FAILURE() << clash;
 }
 
 struct OpenLoopCase {
