@@ -122,50 +122,35 @@ protected:
     std::unique_ptr<Window> m_window;
 };
 
+// The captions a window shows in one language.
+struct Captions {
+    const char *title, *inputs, *transfer, *partsHeader, *f0Caption, *gainAxis, *emptyR1;
+};
+
+// The source texts, which the C locale and Hungarian both show.
+const Captions kHungarianCaptions{"Átvitel",
+                                  "Bemenetek",
+                                  "Át&visz",
+                                  "Alkatrészek",
+                                  "Frekvencia:",
+                                  "Erősítés (dB)",
+                                  "Nincs eredmény: a(z) „R1” mező üres."};
+// English, which a language without a translation falls back to.
+const Captions kEnglishCaptions{
+    "Response", "Inputs", "&Transfer", "Components", "Frequency:", "Gain (dB)", "No result: the “R1” field is empty."};
+
 // Languages as the locale lists them, and the captions the window then shows.
 struct CaptionCase {
     const char *name;
     QStringList uiLanguages;
-    const char *title, *inputs, *transfer, *partsHeader, *f0Caption, *gainAxis, *emptyR1;
+    Captions captions;
 };
 
 const CaptionCase kCaptionCases[] = {
-    {"CLocale",
-     {"C"},
-     "Átvitel",
-     "Bemenetek",
-     "Át&visz",
-     "Alkatrészek",
-     "Frekvencia:",
-     "Erősítés (dB)",
-     "Nincs eredmény: a(z) „R1” mező üres."},
-    {"Hungarian",
-     {"hu-HU", "hu"},
-     "Átvitel",
-     "Bemenetek",
-     "Át&visz",
-     "Alkatrészek",
-     "Frekvencia:",
-     "Erősítés (dB)",
-     "Nincs eredmény: a(z) „R1” mező üres."},
-    {"English",
-     {"en-GB", "en"},
-     "Response",
-     "Inputs",
-     "&Transfer",
-     "Components",
-     "Frequency:",
-     "Gain (dB)",
-     "No result: the “R1” field is empty."},
-    {"LanguageWithoutTranslation",
-     {"de-DE", "de"},
-     "Response",
-     "Inputs",
-     "&Transfer",
-     "Components",
-     "Frequency:",
-     "Gain (dB)",
-     "No result: the “R1” field is empty."},
+    {"CLocale", {"C"}, kHungarianCaptions},
+    {"Hungarian", {"hu-HU", "hu"}, kHungarianCaptions},
+    {"English", {"en-GB", "en"}, kEnglishCaptions},
+    {"LanguageWithoutTranslation", {"de-DE", "de"}, kEnglishCaptions},
 };
 
 void PrintTo(const CaptionCase &c, std::ostream *out)
@@ -177,8 +162,8 @@ class ResponseCaptions : public ResponseLanguageTest, public testing::WithParamI
 
 TEST_P(ResponseCaptions, FollowTheLocalesLanguage)
 {
-    const CaptionCase &c = GetParam();
-    installTranslations(chooseLanguage(c.uiLanguages));
+    const Captions &c = GetParam().captions;
+    installTranslations(chooseLanguage(GetParam().uiLanguages));
     Window &window = open(kTextbook);
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
     EXPECT_EQ(qobject_cast<QGroupBox *>(child<QComboBox>("Series")->parentWidget())->title(),
