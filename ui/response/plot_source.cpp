@@ -17,20 +17,28 @@ QString translated(const char *text)
     return QCoreApplication::translate("zentavo::response::ResponsePlot", text);
 }
 
-void setTime(PlotSource &source, const circuit::TimeResponse &time)
+// What both analyses hand the plot alike: their curves and view, and their
+// time and noise curves.
+template <class EitherAnalysis>
+PlotSource sharedSource(const EitherAnalysis &analysis)
 {
+    PlotSource source;
+    source.curves = analysis.curves;
+    source.view = analysis.view;
+    const circuit::TimeResponse &time = analysis.time;
     source.time = time.curves;
     source.burstFrequency = time.figures.fm;
     if (!time.curves.time.empty())
         source.timeView = {time.curves.time.front(), time.curves.time.back()};
+    source.noise = analysis.noiseCurves;
+    return source;
 }
 
 }  // namespace
 
 PlotSource plotSource(const Analysis &analysis)
 {
-    PlotSource source;
-    source.curves = analysis.curves;
+    PlotSource source = sharedSource(analysis);
     const circuit::Figures &built = analysis.report.withOpAmp;
     source.centre = built.f0;
     source.peakDb = 20 * std::log10(built.g);
@@ -39,9 +47,6 @@ PlotSource plotSource(const Analysis &analysis)
     source.bandName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "−3 dB sáv"));
     source.target = analysis.targetBand;
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "tervezett sáv"));
-    source.view = analysis.view;
-    setTime(source, analysis.time);
-    source.noise = analysis.noiseCurves;
     source.resample = [curves = analysis.curves](const Band &view) {
         std::vector<Curve> sampled = curves;
         for (Curve &curve : sampled)
@@ -53,8 +58,7 @@ PlotSource plotSource(const Analysis &analysis)
 
 PlotSource plotSource(const CascadeAnalysis &analysis)
 {
-    PlotSource source;
-    source.curves = analysis.curves;
+    PlotSource source = sharedSource(analysis);
     source.faintCurves = analysis.stageCurves;
     source.faintName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Fokozatok (halvány)"));
     const circuit::CascadeFigures &built = analysis.withOpAmp;
@@ -64,9 +68,6 @@ PlotSource plotSource(const CascadeAnalysis &analysis)
     source.bandName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Megvalósult sáv"));
     source.target = analysis.target;
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Cél: FL … FH"));
-    source.view = analysis.view;
-    setTime(source, analysis.time);
-    source.noise = analysis.noiseCurves;
     return source;
 }
 
