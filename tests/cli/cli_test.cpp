@@ -10,16 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
-
-extern char **environ;
 
 namespace cli_test {
 
@@ -32,15 +28,6 @@ using testing::IsEmpty;
 using testing::Matcher;
 using zentavo::circuit::Figures;
 using zentavo::test::Finished;
-
-std::vector<char *> argumentVector(std::vector<std::string> &args)
-{
-    std::vector<char *> argv{const_cast<char *>(ZENTAVO_CALC_PATH)};
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    return argv;
-}
 
 // ---- one page per call ----------------------------------------------------
 
@@ -765,44 +752,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchTest, testing::ValuesIn(kBatchCases),
 // before it sends the next line.
 TEST(BatchPipeTest, AnswersEachLineBeforeTheNextArrives)
 {
-    int toCalc[2], fromCalc[2];
-    ASSERT_EQ(::pipe(toCalc), 0);
-    ASSERT_EQ(::pipe(fromCalc), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toCalc[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromCalc[1], 1);
-    for (int fd : {toCalc[0], toCalc[1], fromCalc[0], fromCalc[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> args{"frequency", "--batch"};
-    std::vector<char *> argv = argumentVector(args);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toCalc[0]);
-    ::close(fromCalc[1]);
+    const zentavo::test::PipedProgram calc =
+        zentavo::test::startThroughPipes(ZENTAVO_CALC_PATH, {"frequency", "--batch"});
+    ASSERT_GE(calc.pid, 0) << calc.error;
 
     const std::pair<std::string, std::string> exchanges[] = {
         {"75\t2.49\t150\t330\n", kFrequencyDefaultsOk},
         {"0\t1\t1\t1\n", "cleared\n"},
     };
     for (const auto &[line, expected] : exchanges) {
-        ASSERT_EQ(::write(toCalc[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ASSERT_EQ(::write(calc.in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
         std::string answer;
         while (answer.size() < expected.size()) {
-            pollfd ready{fromCalc[0], POLLIN, 0};
+            pollfd ready{calc.out, POLLIN, 0};
             ASSERT_EQ(::poll(&ready, 1, 10'000), 1) << "no answer within 10 s";
             char chunk[256];
-            const ssize_t got = ::read(fromCalc[0], chunk, sizeof chunk);
+            const ssize_t got = ::read(calc.out, chunk, sizeof chunk);
             ASSERT_GT(got, 0);
             answer.append(chunk, static_cast<std::size_t>(got));
         }
         EXPECT_EQ(answer, expected);
     }
-    ::close(toCalc[1]);
+    ::close(calc.in);
     int wait = 0;
-    ::waitpid(pid, &wait, 0);
-    ::close(fromCalc[0]);
+    ::waitpid(calc.pid, &wait, 0);
+    ::close(calc.out);
     EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
 }
 
