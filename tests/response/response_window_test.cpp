@@ -65,38 +65,23 @@ struct InputCase {
     double a0 = circuit::kDefaultOpenLoopGain;
 };
 
+// What a case changes: the series chosen, or a number put in a field.
+std::function<void(Window &)> chooseSeries(const char *series)
+{
+    return [series](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText(series); };
+}
+std::function<void(Window &)> putValue(const char *field, double value)
+{
+    return [field, value](Window &w) { w.findChild<QDoubleSpinBox *>(field)->setValue(value); };
+}
+
 const InputCase kInputCases[] = {
-    {"series_E6_brings_its_tolerance",
-     [](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText("E6"); },
-     circuit::Series::E6,
-     {20, 5},
-     3e6},
-    {"series_E96_brings_its_tolerance",
-     [](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText("E96"); },
-     circuit::Series::E96,
-     {1, 5},
-     3e6},
-    {"resistor_tolerance",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("ResistorTolerance")->setValue(10); },
-     circuit::Series::E24,
-     {10, 5},
-     3e6},
-    {"capacitor_tolerance",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(1); },
-     circuit::Series::E24,
-     {5, 1},
-     3e6},
-    {"gbw",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("Gbw")->setValue(0.2e6); },
-     circuit::Series::E24,
-     {5, 5},
-     0.2e6},
-    {"open_loop_gain",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("OpenLoopGain")->setValue(300); },
-     circuit::Series::E24,
-     {5, 5},
-     3e6,
-     300},
+    {"series_E6_brings_its_tolerance", chooseSeries("E6"), circuit::Series::E6, {20, 5}, 3e6},
+    {"series_E96_brings_its_tolerance", chooseSeries("E96"), circuit::Series::E96, {1, 5}, 3e6},
+    {"resistor_tolerance", putValue("ResistorTolerance", 10), circuit::Series::E24, {10, 5}, 3e6},
+    {"capacitor_tolerance", putValue("CapacitorTolerance", 1), circuit::Series::E24, {5, 1}, 3e6},
+    {"gbw", putValue("Gbw", 0.2e6), circuit::Series::E24, {5, 5}, 0.2e6},
+    {"open_loop_gain", putValue("OpenLoopGain", 300), circuit::Series::E24, {5, 5}, 3e6, 300},
 };
 
 class InputsChangeFigures : public ResponseWindowTest, public testing::WithParamInterface<InputCase> {};
