@@ -30,13 +30,7 @@
 namespace cascade_command_test {
 
 using namespace zentavo::test;
-
 using namespace zentavo::circuit;
-using testing::AllOf;
-using testing::Eq;
-using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::Not;
 using Json = nlohmann::ordered_json;
 
 std::vector<std::string> cascade(std::vector<std::string> args)

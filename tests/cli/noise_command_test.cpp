@@ -21,14 +21,8 @@
 namespace noise_command_test {
 
 using namespace zentavo::test;
-
 using namespace zentavo::circuit;
-using testing::AllOf;
-using testing::Eq;
-using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::Matcher;
-using testing::Not;
 using Json = nlohmann::ordered_json;
 
 // f0 1 kHz, Q 5, 10 nF: the resistors alone give sqrt(2 (1 + 2 Q^2) kT/C) = 6.50 uV rms.

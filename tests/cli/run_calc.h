@@ -14,6 +14,14 @@
 
 namespace zentavo::test {
 
+// The matchers the command-line tests read zentavo-calc's outputs with, for
+// those that take this namespace in whole.
+using testing::AllOf;
+using testing::Eq;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
 inline Finished runCalc(const std::vector<std::string> &args, const std::string &input = {})
 {
     return runProgram(ZENTAVO_CALC_PATH, args, input);
