@@ -98,14 +98,11 @@ const StatusCase kStatusCases[] = {
      HasSubstr("this band is too wide for any gain")},
 
     // Faults: a text beyond the double range, figures beyond it.
-    {"OverflowingGain", cascade({"butterworth", "2", "900", "1100", "1e400", "10"}), 2,
-     Eq("Floating point overflow\n")},
-    {"OverflowingRipple", cascade({"chebyshev:1e400", "2", "900", "1100", "1", "10"}), 2,
-     Eq("Floating point overflow\n")},
-    {"BandBeyondTheDoubleRange", cascade({"bessel", "4", "1e200", "2e200", "1", "10"}), 2,
-     Eq("Floating point overflow\n")},
+    {"OverflowingGain", cascade({"butterworth", "2", "900", "1100", "1e400", "10"}), 2, kOverflow},
+    {"OverflowingRipple", cascade({"chebyshev:1e400", "2", "900", "1100", "1", "10"}), 2, kOverflow},
+    {"BandBeyondTheDoubleRange", cascade({"bessel", "4", "1e200", "2e200", "1", "10"}), 2, kOverflow},
     {"OpAmpTooSlowForAnyFigure", cascade({"butterworth", "1", "900", "1100", "1", "10", "--gbw", "1e-300"}), 2,
-     Eq("Floating point overflow\n")},
+     kOverflow},
 };
 
 class CascadeStatusTest : public testing::TestWithParam<StatusCase> {};

@@ -19,6 +19,7 @@
 
 namespace cli_test {
 
+using zentavo::test::kOverflow;
 using zentavo::test::runCalc;
 
 using testing::AllOf;
@@ -180,16 +181,8 @@ const CallCase kCallCases[] = {
      2,
      IsEmpty(),
      Eq("Invalid floating point operation\n")},
-    {"FrequencyOverflowWhenScaled",
-     {"frequency", "1e306", "2.49", "150", "330"},
-     2,
-     IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"FrequencyOverflowWhenRead",
-     {"frequency", "1e400", "2.49", "150", "330"},
-     2,
-     IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"FrequencyOverflowWhenScaled", {"frequency", "1e306", "2.49", "150", "330"}, 2, IsEmpty(), kOverflow},
+    {"FrequencyOverflowWhenRead", {"frequency", "1e400", "2.49", "150", "330"}, 2, IsEmpty(), kOverflow},
     {"FrequencyCapacitorScaledToZero",
      {"frequency", "75", "2.49", "150", "1e-320"},
      2,
@@ -199,17 +192,13 @@ const CallCase kCallCases[] = {
      {"frequency", "1e297", "1e297", "1e-315", "1e9"},
      2,
      Eq("Frekvencia: 225.079 kHz\n"),
-     Eq("Floating point overflow\n")},
-    {"ComponentsOverflowWhenRead",
-     {"components", "9.95", "10.05", "10", "1000", "1e400"},
-     2,
-     IsEmpty(),
-     Eq("Floating point overflow\n")},
+     kOverflow},
+    {"ComponentsOverflowWhenRead", {"components", "9.95", "10.05", "10", "1000", "1e400"}, 2, IsEmpty(), kOverflow},
     {"ComponentsR1OverflowAfterR3",
      {"components", "9.95", "10.05", "1e-303", "1000", "100"},
      2,
      Eq("R3: 3.183 Mohm\n"),
-     Eq("Floating point overflow\n")},
+     kOverflow},
 
     // Usage errors.
     {"NoArguments", {}, 64, IsEmpty(), AllOf(HasSubstr("no page given"), kTryHelp)},
@@ -353,16 +342,12 @@ const CallCase kCircuitCases[] = {
     // Faults: the page's own, an overflowing text, doubles beyond their range.
     {"CheckNegativePartBeforeThePagesArithmetic", command("check", {"-1", "2.49", "150", "330"}), 1, IsEmpty(),
      HasSubstr("R1 \"-1\" is negative")},
-    {"CheckPageFault", command("check", {"1e-300", "1e-300", "1e-300", "1e-300"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"CheckOverflowingText", command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"OverflowingOption", command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"CheckPageFault", command("check", {"1e-300", "1e-300", "1e-300", "1e-300"}), 2, IsEmpty(), kOverflow},
+    {"CheckOverflowingText", command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(), kOverflow},
+    {"OverflowingOption", command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(), kOverflow},
     {"TinyCapacitorGivesFiniteFigures", command("check", {"1", "1", "1", "1e-200"}), 0,
      HasSubstr("C: 1e-209 F\nFrekvencia: 2.251e+205 Hz\nSávszélesség: 3.183e+205 Hz\n"), IsEmpty()},
-    {"FiguresBeyondDoubleRange", command("check", kTextbookParts, {"--gbw", "1e-320"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"FiguresBeyondDoubleRange", command("check", kTextbookParts, {"--gbw", "1e-320"}), 2, IsEmpty(), kOverflow},
 
     // Usage errors, reported before anything about the filter.
     {"UnknownSeries", parts("E25", kTextbookDesign), 64, IsEmpty(),
@@ -425,12 +410,9 @@ const CallCase kCircuitCases[] = {
      IsEmpty()},
 
     // A filter whose own frequencies leave the double range has no netlist.
-    {"NetlistTinyR1", command("netlist", {"1e-300", "0.082", "33", "100"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"NetlistHugeR3", command("netlist", {"1", "0.082", "1e300", "100"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"NetlistTinyR1", command("netlist", {"1e-300", "0.082", "33", "100"}), 2, IsEmpty(), kOverflow},
+    {"NetlistHugeR3", command("netlist", {"1", "0.082", "1e300", "100"}), 2, IsEmpty(), kOverflow},
+    {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(), kOverflow},
 
     // Parts no shop sells: named, the status unchanged.
     {"PartsNearTheGainLimit", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}), 0,
@@ -476,7 +458,7 @@ const CallCase kExtremeCases[] = {
     {"NetlistWithAnAlmostDeadOpAmp", command("netlist", kTextbookParts, {"--gbw", "1e-300"}), 0,
      HasSubstr("\ncpole pole 0 3.18309886183790"), IsEmpty()},
     {"NetlistWhoseOpAmpPoleLeavesTheRange", command("netlist", kTextbookParts, {"--gbw", "1e-310"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+     kOverflow},
     {"NetlistTooNarrowForNgspice", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.0001"}), 64,
      IsEmpty(), HasSubstr("is too narrow for ngspice")},
     {"NetlistEndsKeepEveryDigit", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.000000001"}), 64,

@@ -22,7 +22,6 @@ namespace noise_command_test {
 
 using namespace zentavo::test;
 using namespace zentavo::circuit;
-using testing::Matcher;
 using Json = nlohmann::ordered_json;
 
 // f0 1 kHz, Q 5, 10 nF: the resistors alone give sqrt(2 (1 + 2 Q^2) kT/C) = 6.50 uV rms.
@@ -46,8 +45,6 @@ std::vector<Section> stagesOf(const std::vector<std::string> &fields)
                                             std::stod(fields[i + 3])));
     return stages;
 }
-
-const Matcher<std::string> kOverflow = Eq("Floating point overflow\n");
 
 // ---- exit statuses ----------------------------------------------------------
 

@@ -30,6 +30,9 @@ inline Finished runCalc(const std::vector<std::string> &args, const std::string 
 // A usage error: its reason, then where to read the usage.
 inline const testing::Matcher<std::string> kTryHelp = testing::EndsWith("\nTry 'zentavo-calc --help'.\n");
 
+// A fault: a text beyond the double range, or a figure beyond it.
+inline const testing::Matcher<std::string> kOverflow = testing::Eq("Floating point overflow\n");
+
 // A command line zentavo-calc refuses, the status it ends with and what it says why.
 struct StatusCase {
     std::string name;
