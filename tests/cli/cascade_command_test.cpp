@@ -245,14 +245,21 @@ void expectOptional(const Json &json, const std::optional<double> &value)
     }
 }
 
-class CascadeEngineTest : public testing::TestWithParam<EngineCase> {};
+class CascadeEngineTest : public testing::TestWithParam<EngineCase> {
+protected:
+    // The case's command line with --json.
+    static Finished runJson()
+    {
+        std::vector<std::string> args = GetParam().args;
+        args.push_back("--json");
+        return runCalc(args);
+    }
+};
 
 TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
 {
     const EngineCase &c = GetParam();
-    std::vector<std::string> args = c.args;
-    args.push_back("--json");
-    const Finished run = runCalc(args);
+    const Finished run = runJson();
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, IsEmpty());
     const Json json = Json::parse(run.out);
@@ -394,9 +401,7 @@ std::vector<std::string> fieldGroups(const std::vector<Section> &parts)
 TEST_P(CascadeEngineTest, ChosenPartsFeedTheResponseAndNetlist)
 {
     const EngineCase &c = GetParam();
-    std::vector<std::string> args = c.args;
-    args.push_back("--json");
-    const Finished run = runCalc(args);
+    const Finished run = runJson();
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Section> parts;
     const Json json = Json::parse(run.out);
