@@ -19,6 +19,20 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Steps over a sign at `i`, if one stands there; true for a minus.
+bool skipSign(std::string_view t, std::size_t &i)
+{
+    if (i >= t.size() || (t[i] != '+' && t[i] != '-'))
+        return false;
+    return t[i++] == '-';
+}
+
+void skipDigits(std::string_view t, std::size_t &i)
+{
+    while (i < t.size() && isDigit(t[i]))
+        ++i;
+}
+
 NumberRead refused(std::size_t position)
 {
     NumberRead r;
@@ -43,33 +57,23 @@ NumberRead readNumber(std::string_view t)
     std::size_t i = 0;
     while (i < n && t[i] == ' ')
         ++i;
-    bool negative = false;
-    if (i < n && (t[i] == '+' || t[i] == '-')) {
-        negative = t[i] == '-';
-        ++i;
-    }
+    const bool negative = skipSign(t, i);
     if (i == n)
         return refused(n + 1);
 
     const std::size_t intBegin = i;
-    while (i < n && isDigit(t[i]))
-        ++i;
+    skipDigits(t, i);
     const std::size_t intEnd = i;
     std::size_t fracBegin = i, fracEnd = i;
     if (i < n && t[i] == '.') {
         fracBegin = ++i;
-        while (i < n && isDigit(t[i]))
-            ++i;
+        skipDigits(t, i);
         fracEnd = i;
     }
     std::int64_t exponent = 0;
     if (i < n && (t[i] == 'E' || t[i] == 'e')) {
         ++i;
-        bool exponentNegative = false;
-        if (i < n && (t[i] == '+' || t[i] == '-')) {
-            exponentNegative = t[i] == '-';
-            ++i;
-        }
+        const bool exponentNegative = skipSign(t, i);
         if (i == n)
             return refused(n + 1);
         if (!isDigit(t[i]))

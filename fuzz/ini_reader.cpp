@@ -2,6 +2,7 @@
 // is valid UTF-8 comes back byte for byte; values never hold a line break;
 // after the ten entries are written, they read back as written and every
 // other entry reads as before.
+#include "fuzz/property.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 
@@ -9,8 +10,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -19,10 +18,7 @@ using zentavo::settings::IniFile;
 
 void check(bool condition, const char *what)
 {
-    if (condition)
-        return;
-    std::fprintf(stderr, "INI property broken: %s\n", what);
-    std::abort();
+    zentavo::fuzz::checkProperty(condition, "INI", what);
 }
 
 constexpr std::array<const char16_t *, 10> kKeys{u"Edit1", u"Edit2", u"Edit3", u"Edit4", u"Edit5",

@@ -3,12 +3,11 @@
 // file's rules, and the listing writes them as JSON and text without fault.
 #include "circuit/opamp_catalogue.h"
 #include "cli/opamps_command.h"
+#include "fuzz/property.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -17,11 +16,7 @@ using namespace zentavo::circuit;
 
 void check(bool condition, const char *what, std::string_view text)
 {
-    if (condition)
-        return;
-    std::fprintf(stderr, "catalogue property broken: %s\ntext (%zu bytes): \"%.*s\"\n", what, text.size(),
-                 int(std::min<std::size_t>(text.size(), 400)), text.data());
-    std::abort();
+    zentavo::fuzz::checkProperty(condition, "catalogue", what, text, 400);
 }
 
 bool finiteOrEmpty(const std::optional<double> &value)

@@ -11,13 +11,13 @@
 // several times; there it must stay within a few units of the last place.
 #include "calc/fault.h"
 #include "calc/numtext.h"
+#include "fuzz/property.h"
 
 #include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -28,11 +28,7 @@ using zentavo::ArithmeticFault;
 
 void check(bool condition, const char *what, std::string_view text)
 {
-    if (condition)
-        return;
-    std::fprintf(stderr, "readNumber property broken: %s\ntext (%zu bytes): \"%.*s\"\n", what, text.size(),
-                 int(std::min<std::size_t>(text.size(), 200)), text.data());
-    std::abort();
+    zentavo::fuzz::checkProperty(condition, "readNumber", what, text, 200);
 }
 
 // The syntax, written out independently of the reader.

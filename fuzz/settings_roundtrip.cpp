@@ -3,6 +3,7 @@
 // what is loaded is what was saved. A field holds any Unicode text without
 // a line break; a text with one is refused and leaves the file as it was.
 #include "fuzz/lines.h"
+#include "fuzz/property.h"
 #include "settings/settings.h"
 
 #include <QByteArray>
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -22,10 +21,7 @@ using zentavo::settings::Settings;
 
 void check(bool condition, const char *what)
 {
-    if (condition)
-        return;
-    std::fprintf(stderr, "settings property broken: %s\n", what);
-    std::abort();
+    zentavo::fuzz::checkProperty(condition, "settings", what);
 }
 
 QByteArray contents(const QString &path)

@@ -47,18 +47,23 @@ void expectShown(const PageOutcome &outcome, const Shown &expected)
     EXPECT_EQ(std::string(outcome.fault), expected.fault);
 }
 
-// ------------------------------------------------------------ Frequency page
-
-struct FrequencyCase {
-    std::array<std::string_view, 4> fields;  // R1, R2, R3 (kohm), C (nF)
+// A page's field texts and what it should show.
+template <std::size_t Fields>
+struct PageCase {
+    std::array<std::string_view, Fields> fields;
     Shown shown;
 };
 
-void PrintTo(const FrequencyCase &c, std::ostream *os)
+template <std::size_t Fields>
+void PrintTo(const PageCase<Fields> &c, std::ostream *os)
 {
     for (auto f : c.fields)
         *os << '"' << f << "\" ";
 }
+
+// ------------------------------------------------------------ Frequency page
+
+using FrequencyCase = PageCase<4>;  // R1, R2, R3 (kohm), C (nF)
 
 class FrequencyPage : public testing::TestWithParam<FrequencyCase> {};
 
@@ -120,16 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FrequencyPage,
 
 // ----------------------------------------------------------- Components page
 
-struct ComponentsCase {
-    std::array<std::string_view, 5> fields;  // fL, fH (Hz), G, C (nF), Q
-    Shown shown;
-};
-
-void PrintTo(const ComponentsCase &c, std::ostream *os)
-{
-    for (auto f : c.fields)
-        *os << '"' << f << "\" ";
-}
+using ComponentsCase = PageCase<5>;  // fL, fH (Hz), G, C (nF), Q
 
 class ComponentsPage : public testing::TestWithParam<ComponentsCase> {};
 

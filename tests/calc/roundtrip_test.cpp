@@ -23,11 +23,16 @@ struct Worst {
     std::int64_t bandwidth = 0, gain = 0, quality = 0, centre = 0;
 };
 
-void record(const Worst &w)
+// Records the worst distances, then holds each to `ulps`.
+void expectWithin(const Worst &w, std::int64_t ulps)
 {
     testing::Test::RecordProperty("worst_ulps_bandwidth_gain_quality_centre",
                                   std::to_string(w.bandwidth) + " " + std::to_string(w.gain) + " "
                                       + std::to_string(w.quality) + " " + std::to_string(w.centre));
+    EXPECT_LE(w.bandwidth, ulps);
+    EXPECT_LE(w.gain, ulps);
+    EXPECT_LE(w.quality, ulps);
+    EXPECT_LE(w.centre, ulps);
 }
 
 class RoundTrip : public testing::Test {
@@ -73,24 +78,14 @@ protected:
 
 TEST_F(RoundTrip, GivesBackBandwidthGainAndQuality)
 {
-    const Worst worst = Run(20000, false);
-    record(worst);
-    EXPECT_LE(worst.bandwidth, 2);
-    EXPECT_LE(worst.gain, 2);
-    EXPECT_LE(worst.quality, 2);
-    EXPECT_LE(worst.centre, 2);
+    expectWithin(Run(20000, false), 2);
 }
 
 // As typed on the page: each resistor in kohm, scaled back by 1000, which may
 // move it by an ulp.
 TEST_F(RoundTrip, GivesThemBackThroughKiloOhms)
 {
-    const Worst worst = Run(20000, true);
-    record(worst);
-    EXPECT_LE(worst.bandwidth, 3);
-    EXPECT_LE(worst.gain, 3);
-    EXPECT_LE(worst.quality, 3);
-    EXPECT_LE(worst.centre, 3);
+    expectWithin(Run(20000, true), 3);
 }
 
 }  // namespace

@@ -29,17 +29,8 @@
 
 namespace cascade_command_test {
 
-using zentavo::test::keysOf;
-using zentavo::test::runCalc;
-
+using namespace zentavo::test;
 using namespace zentavo::circuit;
-using testing::AllOf;
-using testing::Eq;
-using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::Matcher;
-using testing::Not;
-using zentavo::test::Finished;
 using Json = nlohmann::ordered_json;
 
 std::vector<std::string> cascade(std::vector<std::string> args)
@@ -53,31 +44,16 @@ const double kTextbookFl = std::sqrt(250e3 + 1e8) - 500, kTextbookFh = kTextbook
 const std::vector<std::string> kTextbook =
     cascade({"butterworth", "2", shortestDecimal(kTextbookFl), shortestDecimal(kTextbookFh), "1", "10"});
 
-// A usage error: its reason, then where to read the usage.
-const Matcher<std::string> kUsage = testing::EndsWith("\nTry 'zentavo-calc --help'.\n");
-
 // ---- exit statuses ----------------------------------------------------------
-
-struct StatusCase {
-    std::string name;
-    std::vector<std::string> args;
-    int status;
-    Matcher<std::string> err;
-};
-
-std::ostream &operator<<(std::ostream &os, const StatusCase &c)
-{
-    return os << c.name;
-}
 
 const StatusCase kStatusCases[] = {
     // Usage errors: the problem, then where the usage is.
     {"UnknownShape", cascade({"elliptic", "2", "900", "1100", "1", "10"}), 64,
-     AllOf(HasSubstr("unknown shape \"elliptic\""), kUsage)},
+     AllOf(HasSubstr("unknown shape \"elliptic\""), kTryHelp)},
     {"ChebyshevWithoutRipple", cascade({"chebyshev", "2", "900", "1100", "1", "10"}), 64,
-     AllOf(HasSubstr("chebyshev needs its ripple in dB"), kUsage)},
+     AllOf(HasSubstr("chebyshev needs its ripple in dB"), kTryHelp)},
     {"RippleAboveThreeDecibels", cascade({"chebyshev:3.01", "2", "900", "1100", "1", "10"}), 64,
-     AllOf(HasSubstr("the ripple \"3.01\" is not a number of dB from 0.01 to 3"), kUsage)},
+     AllOf(HasSubstr("the ripple \"3.01\" is not a number of dB from 0.01 to 3"), kTryHelp)},
     {"RippleBelowOneHundredthOfADecibel", cascade({"chebyshev:0.009", "2", "900", "1100", "1", "10"}), 64,
      HasSubstr("the ripple \"0.009\" is not")},
     {"RippleNotANumber", cascade({"chebyshev:0,5", "2", "900", "1100", "1", "10"}), 64,
@@ -85,18 +61,18 @@ const StatusCase kStatusCases[] = {
     {"RippleOnAShapeWithout", cascade({"bessel:1", "2", "900", "1100", "1", "10"}), 64,
      HasSubstr("only chebyshev takes a ripple, not \"bessel:1\"")},
     {"NoStages", cascade({"butterworth", "0", "900", "1100", "1", "10"}), 64,
-     AllOf(HasSubstr("N \"0\" is not a number of stages from 1 to 5"), kUsage)},
+     AllOf(HasSubstr("N \"0\" is not a number of stages from 1 to 5"), kTryHelp)},
     {"SixStages", cascade({"butterworth", "6", "900", "1100", "1", "10"}), 64, HasSubstr("N \"6\" is not")},
     {"StagesNotAWholeNumber", cascade({"butterworth", "2.0", "900", "1100", "1", "10"}), 64,
      HasSubstr("N \"2.0\" is not")},
     {"UnknownOption", cascade({"butterworth", "2", "900", "1100", "1", "10", "--points", "3"}), 64,
-     AllOf(HasSubstr("cascade has no option \"--points\""), kUsage)},
+     AllOf(HasSubstr("cascade has no option \"--points\""), kTryHelp)},
     {"UnknownSeries", cascade({"butterworth", "2", "900", "1100", "1", "10", "--series", "E25"}), 64,
      HasSubstr("unknown series \"E25\"")},
     {"ToleranceOf100Percent", cascade({"butterworth", "2", "900", "1100", "1", "10", "--rtol", "100"}), 64,
      HasSubstr("a tolerance must stay below 100 %")},
     {"MissingArguments", cascade({"butterworth", "2", "900", "1100", "1"}), 64,
-     AllOf(HasSubstr("cascade takes 6 field texts, got 5"), kUsage)},
+     AllOf(HasSubstr("cascade takes 6 field texts, got 5"), kTryHelp)},
     {"NoArguments", cascade({}), 64, HasSubstr("cascade takes 6 field texts, got 0")},
     // A bad argument is reported before fields that describe no filter.
     {"BadShapeBeforeEqualEdges", cascade({"sinc", "2", "900", "900", "1", "10"}), 64,
@@ -122,25 +98,18 @@ const StatusCase kStatusCases[] = {
      HasSubstr("this band is too wide for any gain")},
 
     // Faults: a text beyond the double range, figures beyond it.
-    {"OverflowingGain", cascade({"butterworth", "2", "900", "1100", "1e400", "10"}), 2,
-     Eq("Floating point overflow\n")},
-    {"OverflowingRipple", cascade({"chebyshev:1e400", "2", "900", "1100", "1", "10"}), 2,
-     Eq("Floating point overflow\n")},
-    {"BandBeyondTheDoubleRange", cascade({"bessel", "4", "1e200", "2e200", "1", "10"}), 2,
-     Eq("Floating point overflow\n")},
+    {"OverflowingGain", cascade({"butterworth", "2", "900", "1100", "1e400", "10"}), 2, kOverflow},
+    {"OverflowingRipple", cascade({"chebyshev:1e400", "2", "900", "1100", "1", "10"}), 2, kOverflow},
+    {"BandBeyondTheDoubleRange", cascade({"bessel", "4", "1e200", "2e200", "1", "10"}), 2, kOverflow},
     {"OpAmpTooSlowForAnyFigure", cascade({"butterworth", "1", "900", "1100", "1", "10", "--gbw", "1e-300"}), 2,
-     Eq("Floating point overflow\n")},
+     kOverflow},
 };
 
 class CascadeStatusTest : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(CascadeStatusTest, RefusesWithTheReasonAndStatus)
 {
-    const StatusCase &c = GetParam();
-    const Finished run = runCalc(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_THAT(run.out, IsEmpty());
-    EXPECT_THAT(run.err, c.err);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeStatusTest, testing::ValuesIn(kStatusCases),
@@ -276,14 +245,21 @@ void expectOptional(const Json &json, const std::optional<double> &value)
     }
 }
 
-class CascadeEngineTest : public testing::TestWithParam<EngineCase> {};
+class CascadeEngineTest : public testing::TestWithParam<EngineCase> {
+protected:
+    // The case's command line with --json.
+    static Finished runJson()
+    {
+        std::vector<std::string> args = GetParam().args;
+        args.push_back("--json");
+        return runCalc(args);
+    }
+};
 
 TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
 {
     const EngineCase &c = GetParam();
-    std::vector<std::string> args = c.args;
-    args.push_back("--json");
-    const Finished run = runCalc(args);
+    const Finished run = runJson();
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, IsEmpty());
     const Json json = Json::parse(run.out);
@@ -425,9 +401,7 @@ std::vector<std::string> fieldGroups(const std::vector<Section> &parts)
 TEST_P(CascadeEngineTest, ChosenPartsFeedTheResponseAndNetlist)
 {
     const EngineCase &c = GetParam();
-    std::vector<std::string> args = c.args;
-    args.push_back("--json");
-    const Finished run = runCalc(args);
+    const Finished run = runJson();
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<Section> parts;
     const Json json = Json::parse(run.out);
@@ -715,7 +689,7 @@ TEST(CascadeOrderExamples, NoiseIsTheNoiseCommandsOnTheOrderedParts)
 
 const StatusCase kOrderStatusCases[] = {
     {"UnknownOrder", cascade({"butterworth", "2", "900", "1100", "1", "10", "--order", "worst"}), 64,
-     AllOf(HasSubstr("unknown order \"worst\" (ascending or best)"), kUsage)},
+     AllOf(HasSubstr("unknown order \"worst\" (ascending or best)"), kTryHelp)},
     {"OrderWithoutValue", cascade({"butterworth", "2", "900", "1100", "1", "10", "--order"}), 64,
      HasSubstr("--order needs a value")},
     {"EmptyOrder", cascade({"butterworth", "2", "900", "1100", "1", "10", "--order", ""}), 64,

@@ -10,19 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-extern char **environ;
-
 namespace cli_test {
 
+using zentavo::test::kOverflow;
 using zentavo::test::runCalc;
 
 using testing::AllOf;
@@ -32,15 +29,6 @@ using testing::IsEmpty;
 using testing::Matcher;
 using zentavo::circuit::Figures;
 using zentavo::test::Finished;
-
-std::vector<char *> argumentVector(std::vector<std::string> &args)
-{
-    std::vector<char *> argv{const_cast<char *>(ZENTAVO_CALC_PATH)};
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    return argv;
-}
 
 // ---- one page per call ----------------------------------------------------
 
@@ -193,16 +181,8 @@ const CallCase kCallCases[] = {
      2,
      IsEmpty(),
      Eq("Invalid floating point operation\n")},
-    {"FrequencyOverflowWhenScaled",
-     {"frequency", "1e306", "2.49", "150", "330"},
-     2,
-     IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"FrequencyOverflowWhenRead",
-     {"frequency", "1e400", "2.49", "150", "330"},
-     2,
-     IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"FrequencyOverflowWhenScaled", {"frequency", "1e306", "2.49", "150", "330"}, 2, IsEmpty(), kOverflow},
+    {"FrequencyOverflowWhenRead", {"frequency", "1e400", "2.49", "150", "330"}, 2, IsEmpty(), kOverflow},
     {"FrequencyCapacitorScaledToZero",
      {"frequency", "75", "2.49", "150", "1e-320"},
      2,
@@ -212,17 +192,13 @@ const CallCase kCallCases[] = {
      {"frequency", "1e297", "1e297", "1e-315", "1e9"},
      2,
      Eq("Frekvencia: 225.079 kHz\n"),
-     Eq("Floating point overflow\n")},
-    {"ComponentsOverflowWhenRead",
-     {"components", "9.95", "10.05", "10", "1000", "1e400"},
-     2,
-     IsEmpty(),
-     Eq("Floating point overflow\n")},
+     kOverflow},
+    {"ComponentsOverflowWhenRead", {"components", "9.95", "10.05", "10", "1000", "1e400"}, 2, IsEmpty(), kOverflow},
     {"ComponentsR1OverflowAfterR3",
      {"components", "9.95", "10.05", "1e-303", "1000", "100"},
      2,
      Eq("R3: 3.183 Mohm\n"),
-     Eq("Floating point overflow\n")},
+     kOverflow},
 
     // Usage errors.
     {"NoArguments", {}, 64, IsEmpty(), AllOf(HasSubstr("no page given"), kTryHelp)},
@@ -368,16 +344,12 @@ const CallCase kCircuitCases[] = {
     // Faults: the page's own, an overflowing text, doubles beyond their range.
     {"CheckNegativePartBeforeThePagesArithmetic", command("check", {"-1", "2.49", "150", "330"}), 1, IsEmpty(),
      HasSubstr("R1 \"-1\" is negative")},
-    {"CheckPageFault", command("check", {"1e-300", "1e-300", "1e-300", "1e-300"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"CheckOverflowingText", command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"OverflowingOption", command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"CheckPageFault", command("check", {"1e-300", "1e-300", "1e-300", "1e-300"}), 2, IsEmpty(), kOverflow},
+    {"CheckOverflowingText", command("check", {"1e400", "2.49", "150", "330"}), 2, IsEmpty(), kOverflow},
+    {"OverflowingOption", command("check", kTextbookParts, {"--gbw", "1e400"}), 2, IsEmpty(), kOverflow},
     {"TinyCapacitorGivesFiniteFigures", command("check", {"1", "1", "1", "1e-200"}), 0,
      HasSubstr("C: 1e-209 F\nFrekvencia: 2.251e+205 Hz\nSávszélesség: 3.183e+205 Hz\n"), IsEmpty()},
-    {"FiguresBeyondDoubleRange", command("check", kTextbookParts, {"--gbw", "1e-320"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"FiguresBeyondDoubleRange", command("check", kTextbookParts, {"--gbw", "1e-320"}), 2, IsEmpty(), kOverflow},
 
     // Usage errors, reported before anything about the filter.
     {"UnknownSeries", parts("E25", kTextbookDesign), 64, IsEmpty(),
@@ -441,12 +413,9 @@ const CallCase kCircuitCases[] = {
      IsEmpty()},
 
     // A filter whose own frequencies leave the double range has no netlist.
-    {"NetlistTinyR1", command("netlist", {"1e-300", "0.082", "33", "100"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"NetlistHugeR3", command("netlist", {"1", "0.082", "1e300", "100"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
-    {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+    {"NetlistTinyR1", command("netlist", {"1e-300", "0.082", "33", "100"}), 2, IsEmpty(), kOverflow},
+    {"NetlistHugeR3", command("netlist", {"1", "0.082", "1e300", "100"}), 2, IsEmpty(), kOverflow},
+    {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(), kOverflow},
 
     // Parts no shop sells: named, the status unchanged; the value reads outside the range.
     {"CheckJustAboveTenMegaohm", command("check", {"10000.01", "0.080381", "31.831", "100"}), 0,
@@ -497,7 +466,7 @@ const CallCase kExtremeCases[] = {
     {"NetlistWithAnAlmostDeadOpAmp", command("netlist", kTextbookParts, {"--gbw", "1e-300"}), 0,
      HasSubstr("\ncpole pole 0 3.18309886183790"), IsEmpty()},
     {"NetlistWhoseOpAmpPoleLeavesTheRange", command("netlist", kTextbookParts, {"--gbw", "1e-310"}), 2, IsEmpty(),
-     Eq("Floating point overflow\n")},
+     kOverflow},
     {"NetlistTooNarrowForNgspice", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.0001"}), 64,
      IsEmpty(), HasSubstr("is too narrow for ngspice")},
     {"NetlistEndsKeepEveryDigit", command("netlist", kTextbookParts, {"--from", "1000", "--to", "1000.000000001"}), 64,
@@ -773,44 +742,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchTest, testing::ValuesIn(kBatchCases),
 // before it sends the next line.
 TEST(BatchPipeTest, AnswersEachLineBeforeTheNextArrives)
 {
-    int toCalc[2], fromCalc[2];
-    ASSERT_EQ(::pipe(toCalc), 0);
-    ASSERT_EQ(::pipe(fromCalc), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toCalc[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromCalc[1], 1);
-    for (int fd : {toCalc[0], toCalc[1], fromCalc[0], fromCalc[1]})
-        posix_spawn_file_actions_addclose(&actions, fd);
-    std::vector<std::string> args{"frequency", "--batch"};
-    std::vector<char *> argv = argumentVector(args);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, ZENTAVO_CALC_PATH, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(toCalc[0]);
-    ::close(fromCalc[1]);
+    const zentavo::test::PipedProgram calc =
+        zentavo::test::startThroughPipes(ZENTAVO_CALC_PATH, {"frequency", "--batch"});
+    ASSERT_GE(calc.pid, 0) << calc.error;
 
     const std::pair<std::string, std::string> exchanges[] = {
         {"75\t2.49\t150\t330\n", kFrequencyDefaultsOk},
         {"0\t1\t1\t1\n", "cleared\n"},
     };
     for (const auto &[line, expected] : exchanges) {
-        ASSERT_EQ(::write(toCalc[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        ASSERT_EQ(::write(calc.in, line.data(), line.size()), static_cast<ssize_t>(line.size()));
         std::string answer;
         while (answer.size() < expected.size()) {
-            pollfd ready{fromCalc[0], POLLIN, 0};
+            pollfd ready{calc.out, POLLIN, 0};
             ASSERT_EQ(::poll(&ready, 1, 10'000), 1) << "no answer within 10 s";
             char chunk[256];
-            const ssize_t got = ::read(fromCalc[0], chunk, sizeof chunk);
+            const ssize_t got = ::read(calc.out, chunk, sizeof chunk);
             ASSERT_GT(got, 0);
             answer.append(chunk, static_cast<std::size_t>(got));
         }
         EXPECT_EQ(answer, expected);
     }
-    ::close(toCalc[1]);
+    ::close(calc.in);
     int wait = 0;
-    ::waitpid(pid, &wait, 0);
-    ::close(fromCalc[0]);
+    ::waitpid(calc.pid, &wait, 0);
+    ::close(calc.out);
     EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
 }
 

@@ -452,18 +452,18 @@ TEST(CorpusRecording, ReadsStreamsWithAndWithoutTheirLastNewline)
 {
     RecordingReader reader("### zentavo-calc a\nexit 0\nstdout 4 bytes\nab\n\nstderr 0 bytes\n\n"
                            "### zentavo-calc b\nexit 64\nstdout 0 bytes\nstderr 3 bytes, no newline at end\nx\ny\n");
-    ASSERT_FALSE(reader.atEnd());
-    const auto [first, a] = reader.next();
-    EXPECT_EQ(first, "zentavo-calc a");
-    EXPECT_EQ(a.status, 0);
-    EXPECT_EQ(a.out, "ab\n\n");
-    EXPECT_EQ(a.err, "");
-    ASSERT_FALSE(reader.atEnd());
-    const auto [second, b] = reader.next();
-    EXPECT_EQ(second, "zentavo-calc b");
-    EXPECT_EQ(b.status, 64);
-    EXPECT_EQ(b.out, "");
-    EXPECT_EQ(b.err, "x\ny");
+    const std::pair<std::string, Recorded> expected[] = {
+        {"zentavo-calc a", {0, "ab\n\n", ""}},
+        {"zentavo-calc b", {64, "", "x\ny"}},
+    };
+    for (const auto &[line, recorded] : expected) {
+        ASSERT_FALSE(reader.atEnd());
+        const auto [read, got] = reader.next();
+        EXPECT_EQ(read, line);
+        EXPECT_EQ(got.status, recorded.status);
+        EXPECT_EQ(got.out, recorded.out);
+        EXPECT_EQ(got.err, recorded.err);
+    }
     EXPECT_TRUE(reader.atEnd());
 }
 

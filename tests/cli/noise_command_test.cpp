@@ -20,17 +20,8 @@
 
 namespace noise_command_test {
 
-using zentavo::test::keysOf;
-using zentavo::test::runCalc;
-
+using namespace zentavo::test;
 using namespace zentavo::circuit;
-using testing::AllOf;
-using testing::Eq;
-using testing::HasSubstr;
-using testing::IsEmpty;
-using testing::Matcher;
-using testing::Not;
-using zentavo::test::Finished;
 using Json = nlohmann::ordered_json;
 
 // f0 1 kHz, Q 5, 10 nF: the resistors alone give sqrt(2 (1 + 2 Q^2) kT/C) = 6.50 uV rms.
@@ -55,31 +46,15 @@ std::vector<Section> stagesOf(const std::vector<std::string> &fields)
     return stages;
 }
 
-// A usage error: its reason, then where to read the usage.
-const Matcher<std::string> kUsage = testing::EndsWith("\nTry 'zentavo-calc --help'.\n");
-const Matcher<std::string> kOverflow = Eq("Floating point overflow\n");
-
 // ---- exit statuses ----------------------------------------------------------
-
-struct StatusCase {
-    std::string name;
-    std::vector<std::string> args;
-    int status;
-    Matcher<std::string> err;
-};
-
-std::ostream &operator<<(std::ostream &os, const StatusCase &c)
-{
-    return os << c.name;
-}
 
 const StatusCase kStatusCases[] = {
     // Usage errors: the problem, then where to read the usage; options before any field.
     {"NoFields", noise({}), 64,
-     AllOf(HasSubstr("noise takes field texts R1 R2 R3 C, one group per stage, got 0"), kUsage)},
+     AllOf(HasSubstr("noise takes field texts R1 R2 R3 C, one group per stage, got 0"), kTryHelp)},
     {"IncompleteGroup", noise({"1", "1", "1", "1", "1"}), 64, HasSubstr("one group per stage, got 5")},
     {"VoltageNoiseNotANumber", noise(kOneStage, {"--en", "nan"}), 64,
-     AllOf(HasSubstr("--en \"nan\" is not a usable number"), kUsage)},
+     AllOf(HasSubstr("--en \"nan\" is not a usable number"), kTryHelp)},
     {"VoltageNoiseInfinite", noise(kOneStage, {"--en", "inf"}), 64, HasSubstr("--en \"inf\" is not a usable number")},
     {"VoltageNoiseNegative", noise(kOneStage, {"--en", "-1"}), 64, HasSubstr("--en \"-1\" is not a usable number")},
     {"CurrentNoiseWithComma", noise(kOneStage, {"--in", "1,5"}), 64, HasSubstr("--in \"1,5\" is not a usable number")},
@@ -97,7 +72,7 @@ const StatusCase kStatusCases[] = {
     {"ZeroOpenLoopGain", noise(kOneStage, {"--a0", "0"}), 64, HasSubstr("--a0 \"0\" is not a usable number")},
     {"ZeroFrom", noise(kOneStage, {"--from", "0"}), 64, HasSubstr("--from \"0\" is not a usable number")},
     {"BandRunsBackwards", noise(kOneStage, {"--from", "2000", "--to", "100"}), 64,
-     AllOf(HasSubstr("the band must run from a lower to a higher frequency"), kUsage)},
+     AllOf(HasSubstr("the band must run from a lower to a higher frequency"), kTryHelp)},
     {"EmptyBand", noise(kOneStage, {"--from", "1000", "--to", "1e3"}), 64,
      HasSubstr("the band must run from a lower to a higher frequency")},
     {"FromAboveTheFiltersBand", noise(kOneStage, {"--from", "1e5"}), 64,
@@ -112,7 +87,7 @@ const StatusCase kStatusCases[] = {
     {"SweepTooNarrowForItsPoints", noise(kOneStage, {"--csv", "--from", "1000", "--to", "1000.0000000000002"}), 64,
      HasSubstr("is too narrow for 401 points")},
     {"OptionOfAnotherCommand", noise(kOneStage, {"--order", "best"}), 64,
-     AllOf(HasSubstr("noise has no option \"--order\""), kUsage)},
+     AllOf(HasSubstr("noise has no option \"--order\""), kTryHelp)},
     {"BadOptionBeforeBadParts", noise({"0", "1", "1", "1"}, {"--en", "x"}), 64, HasSubstr("--en \"x\" is not")},
 
     // No such filter: the reason on standard error.
@@ -135,11 +110,7 @@ class NoiseStatusTest : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(NoiseStatusTest, RefusesWithTheReasonAndStatus)
 {
-    const StatusCase &c = GetParam();
-    const Finished run = runCalc(c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_THAT(run.out, IsEmpty());
-    EXPECT_THAT(run.err, c.err);
+    expectRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoiseStatusTest, testing::ValuesIn(kStatusCases),

@@ -8,6 +8,7 @@
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/translations.h"
 #include "translations/language.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures_panel.h"
@@ -15,14 +16,12 @@
 #include "ui/response/plot.h"
 #include "ui/response/plot_kinds.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTranslator>
 #include <algorithm>
 #include <cmath>
 
@@ -192,10 +191,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+        zentavo::test::removeTranslations();
         NoisePlot::TearDown();
     }
 };

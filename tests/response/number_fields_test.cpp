@@ -75,6 +75,16 @@ void showTabOf(QWidget *window, QWidget *widget)
                 tabs->setCurrentIndex(i);
 }
 
+// The field's tab shown, the field emptied, and `text` typed into it.
+void typeAfresh(QWidget *window, NumberBox *box, const char *text)
+{
+    showTabOf(window, box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    typeText(box, QString::fromUtf8(text));
+}
+
 class TypedNumber : public ResponseFixture, public testing::WithParamInterface<TypedCase> {};
 
 TEST_P(TypedNumber, ReadOrRefusedVisiblyWithTheLastGoodValueKept)
@@ -82,12 +92,8 @@ TEST_P(TypedNumber, ReadOrRefusedVisiblyWithTheLastGoodValueKept)
     const TypedCase &c = GetParam();
     Window &window = open(frequencyPage(75, 2.49, 150, 330));
     auto *box = child<NumberBox>(c.field);
-    showTabOf(&window, box);
     const double before = box->value();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeText(box, QString::fromUtf8(c.typed));
+    typeAfresh(&window, box, c.typed);
     // Marked while the text shows, before Enter.
     EXPECT_EQ(box->refused(), !c.value);
     EXPECT_EQ(box->palette().color(QPalette::Base) != window.palette().color(QPalette::Base), !c.value);
@@ -175,11 +181,7 @@ TEST_P(Keystrokes, RecomputeAsTyped)
     const KeystrokeCase &c = GetParam();
     Window &window = open(frequencyPage(75, 2.49, 150, 330));
     auto *box = child<NumberBox>(c.field);
-    showTabOf(&window, box);
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeText(box, QString::fromUtf8(c.typed));
+    typeAfresh(&window, box, c.typed);
     EXPECT_DOUBLE_EQ(box->value(), c.value);
     EXPECT_EQ(box->refused(), c.marked);
     const zentavo::response::Inputs inputs = window.inputs();

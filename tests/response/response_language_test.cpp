@@ -5,6 +5,7 @@
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "tests/support/mnemonic.h"
+#include "tests/support/translations.h"
 #include "translations/language.h"
 #include "ui/page_values.h"
 #include "ui/response/cascade_section.h"
@@ -15,7 +16,6 @@
 #include <QAbstractButton>
 #include <QAbstractSeries>
 #include <QAction>
-#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -24,10 +24,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <QTranslator>
 
 #include <functional>
-#include <map>
 
 namespace settings = zentavo::settings;
 using zentavo::response::CascadeSection;
@@ -53,10 +51,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+        zentavo::test::removeTranslations();
         ResponseFixture::TearDown();
     }
 
@@ -127,50 +122,35 @@ protected:
     std::unique_ptr<Window> m_window;
 };
 
+// The captions a window shows in one language.
+struct Captions {
+    const char *title, *inputs, *transfer, *partsHeader, *f0Caption, *gainAxis, *emptyR1;
+};
+
+// The source texts, which the C locale and Hungarian both show.
+const Captions kHungarianCaptions{"Átvitel",
+                                  "Bemenetek",
+                                  "Át&visz",
+                                  "Alkatrészek",
+                                  "Frekvencia:",
+                                  "Erősítés (dB)",
+                                  "Nincs eredmény: a(z) „R1” mező üres."};
+// English, which a language without a translation falls back to.
+const Captions kEnglishCaptions{
+    "Response", "Inputs", "&Transfer", "Components", "Frequency:", "Gain (dB)", "No result: the “R1” field is empty."};
+
 // Languages as the locale lists them, and the captions the window then shows.
 struct CaptionCase {
     const char *name;
     QStringList uiLanguages;
-    const char *title, *inputs, *transfer, *partsHeader, *f0Caption, *gainAxis, *emptyR1;
+    Captions captions;
 };
 
 const CaptionCase kCaptionCases[] = {
-    {"CLocale",
-     {"C"},
-     "Átvitel",
-     "Bemenetek",
-     "Át&visz",
-     "Alkatrészek",
-     "Frekvencia:",
-     "Erősítés (dB)",
-     "Nincs eredmény: a(z) „R1” mező üres."},
-    {"Hungarian",
-     {"hu-HU", "hu"},
-     "Átvitel",
-     "Bemenetek",
-     "Át&visz",
-     "Alkatrészek",
-     "Frekvencia:",
-     "Erősítés (dB)",
-     "Nincs eredmény: a(z) „R1” mező üres."},
-    {"English",
-     {"en-GB", "en"},
-     "Response",
-     "Inputs",
-     "&Transfer",
-     "Components",
-     "Frequency:",
-     "Gain (dB)",
-     "No result: the “R1” field is empty."},
-    {"LanguageWithoutTranslation",
-     {"de-DE", "de"},
-     "Response",
-     "Inputs",
-     "&Transfer",
-     "Components",
-     "Frequency:",
-     "Gain (dB)",
-     "No result: the “R1” field is empty."},
+    {"CLocale", {"C"}, kHungarianCaptions},
+    {"Hungarian", {"hu-HU", "hu"}, kHungarianCaptions},
+    {"English", {"en-GB", "en"}, kEnglishCaptions},
+    {"LanguageWithoutTranslation", {"de-DE", "de"}, kEnglishCaptions},
 };
 
 void PrintTo(const CaptionCase &c, std::ostream *out)
@@ -182,8 +162,8 @@ class ResponseCaptions : public ResponseLanguageTest, public testing::WithParamI
 
 TEST_P(ResponseCaptions, FollowTheLocalesLanguage)
 {
-    const CaptionCase &c = GetParam();
-    installTranslations(chooseLanguage(c.uiLanguages));
+    const Captions &c = GetParam().captions;
+    installTranslations(chooseLanguage(GetParam().uiLanguages));
     Window &window = open(kTextbook);
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8(c.title));
     EXPECT_EQ(qobject_cast<QGroupBox *>(child<QComboBox>("Series")->parentWidget())->title(),
@@ -275,32 +255,25 @@ TEST_P(Mnemonics, EveryAltLetterOnceAndEveryFieldHasOne)
 {
     installTranslations(GetParam().language);
     open(componentsPage(9500, 10500, 1, 10, 10), GetParam().stages);
-    std::map<QChar, QString> taken;
-    int collected = 0;
-    const auto collect = [&](const QString &text) {
-        const QChar letter = mnemonicOf(text);
-        if (letter.isNull())
-            return;
-        ++collected;
-        const auto [where, fresh] = taken.emplace(letter, text);
-        EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
-                           << QString(letter).toStdString();
-    };
+    QStringList texts;
     for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
         if (!widget->isVisibleTo(m_window.get()))
             continue;
         if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-            collect(label->text());
+            texts << label->text();
             if (label->buddy()) {
                 EXPECT_FALSE(mnemonicOf(label->text()).isNull()) << label->text().toStdString();
             }
         } else if (const auto *button = qobject_cast<const QAbstractButton *>(widget)) {
-            collect(button->text());
+            texts << button->text();
         } else if (const auto *box = qobject_cast<const QGroupBox *>(widget)) {
-            collect(box->title());
+            texts << box->title();
         }
     }
-    EXPECT_GE(collected, GetParam().stages > 1 ? 11 : 8);
+    const zentavo::test::MnemonicUse use = zentavo::test::mnemonicUse(texts);
+    for (const std::string &clash : use.clashes)
+        ADD_FAILURE() << clash;
+    EXPECT_GE(use.letters, GetParam().stages > 1 ? 11 : 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Mnemonics, testing::ValuesIn(kMnemonicCases),

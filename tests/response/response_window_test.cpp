@@ -27,7 +27,6 @@
 
 #include <cmath>
 #include <functional>
-#include <map>
 
 namespace circuit = zentavo::circuit;
 using zentavo::response::Window;
@@ -65,38 +64,23 @@ struct InputCase {
     double a0 = circuit::kDefaultOpenLoopGain;
 };
 
+// What a case changes: the series chosen, or a number put in a field.
+std::function<void(Window &)> chooseSeries(const char *series)
+{
+    return [series](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText(series); };
+}
+std::function<void(Window &)> putValue(const char *field, double value)
+{
+    return [field, value](Window &w) { w.findChild<QDoubleSpinBox *>(field)->setValue(value); };
+}
+
 const InputCase kInputCases[] = {
-    {"series_E6_brings_its_tolerance",
-     [](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText("E6"); },
-     circuit::Series::E6,
-     {20, 5},
-     3e6},
-    {"series_E96_brings_its_tolerance",
-     [](Window &w) { w.findChild<QComboBox *>("Series")->setCurrentText("E96"); },
-     circuit::Series::E96,
-     {1, 5},
-     3e6},
-    {"resistor_tolerance",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("ResistorTolerance")->setValue(10); },
-     circuit::Series::E24,
-     {10, 5},
-     3e6},
-    {"capacitor_tolerance",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("CapacitorTolerance")->setValue(1); },
-     circuit::Series::E24,
-     {5, 1},
-     3e6},
-    {"gbw",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("Gbw")->setValue(0.2e6); },
-     circuit::Series::E24,
-     {5, 5},
-     0.2e6},
-    {"open_loop_gain",
-     [](Window &w) { w.findChild<QDoubleSpinBox *>("OpenLoopGain")->setValue(300); },
-     circuit::Series::E24,
-     {5, 5},
-     3e6,
-     300},
+    {"series_E6_brings_its_tolerance", chooseSeries("E6"), circuit::Series::E6, {20, 5}, 3e6},
+    {"series_E96_brings_its_tolerance", chooseSeries("E96"), circuit::Series::E96, {1, 5}, 3e6},
+    {"resistor_tolerance", putValue("ResistorTolerance", 10), circuit::Series::E24, {10, 5}, 3e6},
+    {"capacitor_tolerance", putValue("CapacitorTolerance", 1), circuit::Series::E24, {5, 1}, 3e6},
+    {"gbw", putValue("Gbw", 0.2e6), circuit::Series::E24, {5, 5}, 0.2e6},
+    {"open_loop_gain", putValue("OpenLoopGain", 300), circuit::Series::E24, {5, 5}, 3e6, 300},
 };
 
 class InputsChangeFigures : public ResponseWindowTest, public testing::WithParamInterface<InputCase> {};
@@ -149,6 +133,7 @@ TEST_F(ResponseWindowTest, IdealAndStandardPartsSideBySideWithTheTextbookFigures
 }
 
 using zentavo::test::mnemonicOf;
+using zentavo::test::mnemonicUse;
 
 TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetterOfItsOwn)
 {
@@ -160,7 +145,6 @@ TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetter
     EXPECT_EQ(window.analysis()->figures.request.opamp.a0, circuit::kDefaultOpenLoopGain);
 
     QString fieldLabel;
-    std::map<QChar, QString> taken;
     QStringList texts;
     for (const QLabel *label : window.findChildren<QLabel *>()) {
         if (label->buddy() == field)
@@ -172,14 +156,8 @@ TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetter
         texts << button->text();
     EXPECT_TRUE(fieldLabel.contains(QStringLiteral("nyílthurkú erősítés"))) << fieldLabel.toStdString();
     EXPECT_FALSE(mnemonicOf(fieldLabel).isNull()) << fieldLabel.toStdString();
-    for (const QString &text : texts) {
-        const QChar letter = mnemonicOf(text);
-        if (letter.isNull())
-            continue;
-        const auto [where, fresh] = taken.emplace(letter, text);
-        EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
-                           << QString(letter).toStdString();
-    }
+    for (const std::string &clash : mnemonicUse(texts).clashes)
+        ADD_FAILURE() << clash;
 }
 
 struct OpenLoopCase {

@@ -4,6 +4,7 @@
 // every column of the figures.
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/translations.h"
 #include "translations/language.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/window.h"
@@ -14,7 +15,6 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
-#include <QTranslator>
 
 namespace window_layout_test {
 
@@ -48,10 +48,7 @@ protected:
     {
         m_window.reset();
         QApplication::setFont(m_font);
-        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+        zentavo::test::removeTranslations();
         ResponseFixture::TearDown();
     }
     QFont m_font = QApplication::font();

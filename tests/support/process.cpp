@@ -103,16 +103,15 @@ Finished runProgram(const std::string &program, const std::vector<std::string> &
     return {WIFEXITED(wait) ? WEXITSTATUS(wait) : -1, out.content(), err.content()};
 }
 
-Finished runProgramThroughPipes(const std::string &program, const std::vector<std::string> &args,
-                                const std::string &input)
+PipedProgram startThroughPipes(const std::string &program, const std::vector<std::string> &args)
 {
     int toProgram[2], fromProgram[2];
     if (::pipe(toProgram) != 0)
-        return {-1, {}, "no pipe"};
+        return {-1, -1, -1, "no pipe"};
     if (::pipe(fromProgram) != 0) {
         ::close(toProgram[0]);
         ::close(toProgram[1]);
-        return {-1, {}, "no pipe"};
+        return {-1, -1, -1, "no pipe"};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -130,9 +129,18 @@ Finished runProgramThroughPipes(const std::string &program, const std::vector<st
     if (spawned != 0) {
         ::close(toProgram[1]);
         ::close(fromProgram[0]);
-        return {-1, {}, "cannot start " + program + ": " + std::strerror(spawned)};
+        return {-1, -1, -1, "cannot start " + program + ": " + std::strerror(spawned)};
     }
-    std::thread writer([&input, fd = toProgram[1]] {
+    return {pid, toProgram[1], fromProgram[0], {}};
+}
+
+Finished runProgramThroughPipes(const std::string &program, const std::vector<std::string> &args,
+                                const std::string &input)
+{
+    const PipedProgram started = startThroughPipes(program, args);
+    if (started.pid < 0)
+        return {-1, {}, started.error};
+    std::thread writer([&input, fd = started.in] {
         std::size_t done = 0;
         while (done < input.size()) {
             const ssize_t wrote = ::write(fd, input.data() + done, input.size() - done);
@@ -144,12 +152,12 @@ Finished runProgramThroughPipes(const std::string &program, const std::vector<st
     });
     Finished finished;
     char chunk[4096];
-    for (ssize_t got; (got = ::read(fromProgram[0], chunk, sizeof chunk)) > 0;)
+    for (ssize_t got; (got = ::read(started.out, chunk, sizeof chunk)) > 0;)
         finished.out.append(chunk, static_cast<std::size_t>(got));
     writer.join();
-    ::close(fromProgram[0]);
+    ::close(started.out);
     int wait = 0;
-    ::waitpid(pid, &wait, 0);
+    ::waitpid(started.pid, &wait, 0);
     finished.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
     return finished;
 }

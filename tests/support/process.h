@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace zentavo::test {
@@ -30,6 +31,17 @@ Finished runProgram(const QString &program, const QStringList &args);
 // standard error is left alone.
 Finished runProgramThroughPipes(const std::string &program, const std::vector<std::string> &args,
                                 const std::string &input);
+
+// A program started with a pipe to its standard input and one from its
+// standard output, for a caller that talks to it a line at a time; its
+// standard error is left alone. The caller closes both and waits for it.
+struct PipedProgram {
+    pid_t pid = -1;  // -1 when it could not start; `error` says why
+    int in = -1;     // written to, its standard input
+    int out = -1;    // read from, its standard output
+    std::string error;
+};
+PipedProgram startThroughPipes(const std::string &program, const std::vector<std::string> &args);
 
 // The window program copied into a temporary folder, so that its settings file
 // lies beside it, and started offscreen with a configuration and session of

@@ -1,18 +1,15 @@
 // The programs' language: which one the user's locale chooses, and the main
 // and info windows in English and, unchanged, in Hungarian.
 #include "tests/support/mnemonic.h"
+#include "tests/support/translations.h"
 #include "tests/support/window_fixture.h"
 #include "translations/language.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTranslator>
-
-#include <map>
 
 namespace {
 
@@ -47,10 +44,7 @@ class WindowLanguage : public zentavo::test::MainWindowFixture {
 protected:
     void TearDown() override
     {
-        for (QTranslator *translator : qApp->findChildren<QTranslator *>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+        zentavo::test::removeTranslations();
         MainWindowFixture::TearDown();
     }
 
@@ -86,7 +80,8 @@ TEST_F(WindowLanguage, EnglishCaptionsFitTheFixedWindow)
     }
 }
 
-using zentavo::test::mnemonicOf;
+using zentavo::test::MnemonicUse;
+using zentavo::test::mnemonicUse;
 
 class MainWindowMnemonics : public WindowLanguage, public testing::WithParamInterface<Language> {};
 
@@ -110,16 +105,10 @@ TEST_P(MainWindowMnemonics, EveryAltLetterOncePerPage)
             else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
                 texts << button->text();
         }
-        std::map<QChar, QString> taken;
-        for (const QString &text : texts) {
-            const QChar letter = mnemonicOf(text);
-            if (letter.isNull())
-                continue;
-            const auto [where, fresh] = taken.emplace(letter, text);
-            EXPECT_TRUE(fresh) << text.toStdString() << " and " << where->second.toStdString() << " share Alt+"
-                               << QString(letter).toStdString() << " on page " << page;
-        }
-        EXPECT_FALSE(taken.empty());
+        const MnemonicUse use = mnemonicUse(texts);
+        for (const std::string &clash : use.clashes)
+            ADD_FAILURE() << clash << " on page " << page;
+        EXPECT_GT(use.letters, 0);
     }
 }
 

@@ -77,6 +77,30 @@ void afterEditing(QAbstractSpinBox *box, const std::function<void()> &goBack)
         QTimer::singleShot(0, box, goBack);
 }
 
+std::optional<double> readText(const QString &text, const circuit::TypedNumberRules &rules)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())), rules);
+}
+
+// What both kinds of field set up alike. The spin box puts a value's text in
+// with the line's signals blocked: the state is looked at again with each
+// value and at the end of typing.
+template <class Box, class Value>
+void setUpField(Box *box, const char *name, Value low, Value high, QLineEdit *line, TypingRound<Value> &typing,
+                const std::function<void(const QString &)> &showState, void (Box::*finishEditing)())
+{
+    box->setObjectName(QLatin1String(name));
+    box->setRange(low, high);
+    box->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    QObject::connect(line, &QLineEdit::textEdited, box, [box, &typing, showState](const QString &text) {
+        typing.began(box->value());
+        showState(text);
+    });
+    QObject::connect(box, &Box::valueChanged, box, [box, showState] { showState(box->text()); });
+    QObject::connect(box, &QAbstractSpinBox::editingFinished, box, finishEditing);
+}
+
 }  // namespace
 
 NumberBox::NumberBox(const char *name, const char *unit, NumberDisplay display, double low, double high, int decimals,
@@ -85,26 +109,15 @@ NumberBox::NumberBox(const char *name, const char *unit, NumberDisplay display, 
     , m_display(display)
     , m_shownScale(display == NumberDisplay::Prefixed ? shownScale : 1)
 {
-    setObjectName(QLatin1String(name));
     setDecimals(decimals);
-    setRange(low, high);
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    // The spin box puts a value's text in with the line's signals blocked:
-    // the state is looked at again with each value and at the end of typing.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_beforeTyping)
-            m_beforeTyping = value();
-        showState(text);
-    });
-    connect(this, &QDoubleSpinBox::valueChanged, this, [this] { showState(text()); });
-    connect(this, &QAbstractSpinBox::editingFinished, this, &NumberBox::finishEditing);
+    setUpField(
+        this, name, low, high, lineEdit(), m_typing, [this](const QString &text) { showState(text); },
+        &NumberBox::finishEditing);
 }
 
 std::optional<double> NumberBox::read(const QString &text) const
 {
-    const QByteArray utf8 = text.toUtf8();
-    return circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())),
-                                    {m_unit, false, m_shownScale});
+    return readText(text, {m_unit, false, m_shownScale});
 }
 
 QValidator::State NumberBox::validate(QString &text, int &) const
@@ -135,9 +148,7 @@ QString NumberBox::textFromValue(double value) const
 void NumberBox::fixup(QString &text) const
 {
     // Qt puts the last value read back next; finishEditing() goes back further.
-    auto *self = const_cast<NumberBox *>(this);
-    self->m_endedRefused = true;
-    self->m_refusedText = text;
+    m_typing.refused(text);
 }
 
 void NumberBox::showState(const QString &text)
@@ -153,14 +164,11 @@ void NumberBox::showState(const QString &text)
 // one read on the way ("1e4" on the way to "1e400"); the tooltip says why.
 void NumberBox::finishEditing()
 {
-    const bool goesBack = m_endedRefused && m_beforeTyping;
-    const double before = m_beforeTyping.value_or(value());
-    m_beforeTyping.reset();
-    m_endedRefused = false;
+    const std::optional<double> back = m_typing.end();
     showState(text());
-    if (!goesBack)
+    if (!back)
         return;
-    const auto goBack = [this, value = before, typed = m_refusedText] {
+    const auto goBack = [this, value = *back, typed = m_typing.refusedText] {
         setValue(value);
         showState(text());
         setToolTip(refusalText(typed, read(typed).has_value(), textFromValue(minimum()), textFromValue(maximum()),
@@ -180,25 +188,14 @@ void NumberBox::stepBy(int steps)
 
 CountBox::CountBox(const char *name, int low, int high)
 {
-    setObjectName(QLatin1String(name));
-    setRange(low, high);
-    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
-    // The spin box puts a value's text in with the line's signals blocked:
-    // the state is looked at again with each value and at the end of typing.
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (!m_beforeTyping)
-            m_beforeTyping = value();
-        showState(text);
-    });
-    connect(this, &QSpinBox::valueChanged, this, [this] { showState(text()); });
-    connect(this, &QAbstractSpinBox::editingFinished, this, &CountBox::finishEditing);
+    setUpField(
+        this, name, low, high, lineEdit(), m_typing, [this](const QString &text) { showState(text); },
+        &CountBox::finishEditing);
 }
 
 std::optional<int> CountBox::read(const QString &text) const
 {
-    const QByteArray utf8 = text.toUtf8();
-    const std::optional<double> value =
-        circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())), {});
+    const std::optional<double> value = readText(text, {});
     if (!value || *value != std::trunc(*value) || *value < minimum() || *value > maximum())
         return std::nullopt;
     return int(*value);
@@ -216,17 +213,12 @@ int CountBox::valueFromText(const QString &text) const
 
 void CountBox::fixup(QString &text) const
 {
-    auto *self = const_cast<CountBox *>(this);
-    self->m_endedRefused = true;
-    self->m_refusedText = text;
+    m_typing.refused(text);
 }
 
 QString CountBox::refusal(const QString &text) const
 {
-    const QByteArray utf8 = text.toUtf8();
-    const bool readable =
-        circuit::readTypedNumber(std::string_view(utf8.data(), std::size_t(utf8.size())), {}).has_value();
-    return refusalText(text, readable, QString::number(minimum()), QString::number(maximum()),
+    return refusalText(text, readText(text, {}).has_value(), QString::number(minimum()), QString::number(maximum()),
                        QString::number(value()));
 }
 
@@ -237,14 +229,11 @@ void CountBox::showState(const QString &text)
 
 void CountBox::finishEditing()
 {
-    const bool goesBack = m_endedRefused && m_beforeTyping;
-    const int before = m_beforeTyping.value_or(value());
-    m_beforeTyping.reset();
-    m_endedRefused = false;
+    const std::optional<int> back = m_typing.end();
     showState(text());
-    if (!goesBack)
+    if (!back)
         return;
-    afterEditing(this, [this, value = before, typed = m_refusedText] {
+    afterEditing(this, [this, value = *back, typed = m_typing.refusedText] {
         setValue(value);
         showState(text());
         setToolTip(refusal(typed));

@@ -6,6 +6,8 @@
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 
+#include <optional>
+
 namespace zentavo::response {
 
 // How a field writes its value: with a fixed number of decimals and the unit
@@ -13,6 +15,34 @@ namespace zentavo::response {
 // "0.5 MHz"), the unit a bare number typed is read in; or as a plain number
 // ("200000"). Prefixed and plain fields step along 1, 2, 5, 10...
 enum class NumberDisplay { Fixed, Prefixed, Plain };
+
+// One round of typing in a field: the value it began from, and the text
+// refused it ended on, if it did.
+template <class Value>
+struct TypingRound {
+    std::optional<Value> before;
+    bool endedRefused = false;
+    QString refusedText;
+
+    void began(Value value)
+    {
+        if (!before)
+            before = value;
+    }
+    void refused(const QString &text)
+    {
+        endedRefused = true;
+        refusedText = text;
+    }
+    // Closes the round: the value to go back to when it ended on a refused text.
+    std::optional<Value> end()
+    {
+        const std::optional<Value> back = endedRefused ? before : std::nullopt;
+        before.reset();
+        endedRefused = false;
+        return back;
+    }
+};
 
 // Each field follows its text as it is typed. A text it cannot read marks the
 // field and leaves the last value read in use; left so, the field goes back to
@@ -42,9 +72,7 @@ private:
     const char *m_unit;
     NumberDisplay m_display;
     double m_shownScale;
-    std::optional<double> m_beforeTyping;  // the value when this round of typing began
-    bool m_endedRefused = false;           // the typing ended on a text refused, this one
-    QString m_refusedText;
+    mutable TypingRound<double> m_typing;  // fixup() ends a round refused
 };
 
 // A whole number (the number of stages) read and followed the same way.
@@ -65,9 +93,7 @@ private:
     void showState(const QString &text);
     void finishEditing();
 
-    std::optional<int> m_beforeTyping;
-    bool m_endedRefused = false;
-    QString m_refusedText;
+    mutable TypingRound<int> m_typing;
 };
 
 }  // namespace zentavo::response
