@@ -29,7 +29,7 @@ const TabCase kTabCases[] = {
       "Stages", "PlotKind", "Transfer", "Save"}},
     {"cascade",
      3,
-     {"CascadePlot", "CascadeStages", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
+     {"ResponsePlot", "CascadeStages", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
       "Compensate", "Stages", "Shape", "Ripple", "HeadroomOrder", "PlotKind", "Save"}},
 };
 
