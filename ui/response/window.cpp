@@ -254,10 +254,29 @@ void Window::createLayout()
     m_partWarnings->setWordWrap(true);
     auto *side = new QWidget;
     auto *right = new QVBoxLayout(side);
-    right->addWidget(createInputs());
+    // The answer first, the inputs that made it under it, folded on request.
     right->addWidget(m_figures);
     right->addWidget(m_gbwNeeded);
     right->addWidget(m_partWarnings);
+    auto *fold = new QToolButton;
+    fold->setObjectName(QStringLiteral("InputsFold"));
+    fold->setText(tr("Bemenetek"));
+    fold->setCheckable(true);
+    fold->setChecked(true);
+    fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    fold->setArrowType(Qt::DownArrow);
+    fold->setAutoRaise(true);
+    m_inputsPanel = new QWidget;
+    m_inputsPanel->setObjectName(QStringLiteral("InputsPanel"));
+    auto *inputsLayout = new QVBoxLayout(m_inputsPanel);
+    inputsLayout->setContentsMargins(0, 0, 0, 0);
+    inputsLayout->addWidget(createInputs());
+    connect(fold, &QToolButton::toggled, this, [this, fold](bool open) {
+        fold->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_inputsPanel->setVisible(open);
+    });
+    right->addWidget(fold);
+    right->addWidget(m_inputsPanel);
     right->addStretch();
     // The figures scroll rather than push the buttons off a small screen.
     auto *scroll = new QScrollArea;
@@ -327,7 +346,7 @@ void Window::createLayout()
     layout->addWidget(createButtons());
 
     // Cascade hook: its inputs under ours, its worker's status beside the figures.
-    right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
+    inputsLayout->addWidget(m_cascade->inputsBox());
     right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::inputsChanged);
     connect(m_cascade, &CascadeSection::transferAllowed, this,
@@ -350,10 +369,10 @@ void Window::createLayout()
 void Window::setFocusOrder()
 {
     QWidgetList order{m_plot};
-    order << m_cascade->contentFocusOrder() << m_inputs.series << m_inputs.resistorTolerance
-          << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain << m_inputs.compensate
-          << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise << m_inputs.currentNoise << m_inputs.fullScale
-          << m_plotKind << m_buttons.transfer << m_buttons.save;
+    order << m_cascade->contentFocusOrder() << findChild<QToolButton *>(QStringLiteral("InputsFold")) << m_inputs.series
+          << m_inputs.resistorTolerance << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain
+          << m_inputs.compensate << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise << m_inputs.currentNoise
+          << m_inputs.fullScale << m_plotKind << m_buttons.transfer << m_buttons.save;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

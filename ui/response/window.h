@@ -135,7 +135,8 @@ private:
     QLabel *m_legend = nullptr;
     QLabel *m_targetNote = nullptr;
     QSplitter *m_splitter = nullptr;
-    QScrollArea *m_side = nullptr;     // the inputs and figures
+    QScrollArea *m_side = nullptr;     // the figures, then the inputs
+    QWidget *m_inputsPanel = nullptr;  // the inputs, which fold away
     QTabWidget *m_sideTabs = nullptr;  // m_side, then the time figures and sensitivities
     bool m_splitMoved = false;         // by the user: the window no longer fits the figures
     struct FittedSplit {
