@@ -66,7 +66,7 @@ protected:
         return ResponseFixture::open(values);
     }
     CascadeSection *section() const { return m_window->findChild<CascadeSection *>(); }
-    const zentavo::response::CascadeAnalysis &shown() const { return *section()->analysis(); }
+    const zentavo::response::Analysis &shown() const { return *m_window->analysis(); }
     QString stageCell(int row, Column column) const
     {
         const QTableWidgetItem *item = child<QTableWidget>("CascadeStages")->item(row, column);
@@ -133,8 +133,8 @@ TEST_F(CascadeWindowTest, TextbookFourthOrderButterworthIsTwoStagesOfQ14_15Aroun
         EXPECT_EQ(stageCell(row, IdealR2), si(design.parts[std::size_t(row)]["R2"], "ohm"));
         EXPECT_EQ(stageCell(row, IdealR3), si(design.parts[std::size_t(row)]["R3"], "ohm"));
     }
-    EXPECT_EQ(label("cascade.fl/1"), si(kTextbookLow, "Hz"));
-    EXPECT_EQ(label("cascade.b/1"), "1 kHz");
+    EXPECT_EQ(label("fl/1"), si(kTextbookLow, "Hz"));
+    EXPECT_EQ(label("b/1"), "1 kHz");
     EXPECT_TRUE(child<QLabel>("CascadeNote")->isVisible());
 }
 
@@ -190,7 +190,7 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
         EXPECT_EQ(stageCell(row, R1), si(own["R1"], "ohm"));
         EXPECT_EQ(stageCell(row, R3), si(own["R3"], "ohm"));
     }
-    EXPECT_EQ(label("cascade.spread.fl/1"), "…");
+    EXPECT_EQ(label("spread.fl/1"), "…");
 
     // Then the joint choice, its figures, its spread and the GBW it needs.
     ASSERT_TRUE(waitForJointChoice());
@@ -203,25 +203,25 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     const zentavo::response::Inputs inputs = window.inputs();
     const circuit::CascadeFigures realised = circuit::realisedCascade(parts, c.prototype);
     const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(parts, inputs.opamp, c.prototype);
-    EXPECT_EQ(label("cascade.fl/2"), si(realised.fl, "Hz"));
-    EXPECT_EQ(label("cascade.fh/2"), si(realised.fh, "Hz"));
-    EXPECT_EQ(label("cascade.b/2"), si(realised.b, "Hz"));
-    EXPECT_EQ(label("cascade.g/2"), number(realised.g));
-    EXPECT_EQ(label("cascade.g/3"), QString::asprintf("%+.2f %%", 100 * (realised.g / std::abs(gain) - 1)));
+    EXPECT_EQ(label("fl/2"), si(realised.fl, "Hz"));
+    EXPECT_EQ(label("fh/2"), si(realised.fh, "Hz"));
+    EXPECT_EQ(label("b/2"), si(realised.b, "Hz"));
+    EXPECT_EQ(label("g/2"), number(realised.g));
+    EXPECT_EQ(label("g/3"), QString::asprintf("%+.2f %%", 100 * (realised.g / std::abs(gain) - 1)));
     // An edge's error is a share of the bandwidth, and says so.
-    EXPECT_EQ(label("cascade.fh/3"),
+    EXPECT_EQ(label("fh/3"),
               QStringLiteral("a B %1-a")
                   .arg(QString::asprintf("%+.2f %%", 100 * (realised.fh - std::max(fl, fh)) / std::abs(fh - fl))));
-    EXPECT_EQ(label("cascade.ripple/2"), QString::asprintf("%.3f dB", realised.rippleDb));
-    EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
+    EXPECT_EQ(label("ripple/2"), QString::asprintf("%.3f dB", realised.rippleDb));
+    EXPECT_EQ(label("fl/4"), si(withOpAmp.fl, "Hz"));
     const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, c.prototype, inputs.tolerance);
-    EXPECT_EQ(label("cascade.spread.fl/1"), range(spread.fl));
-    EXPECT_EQ(label("cascade.spread.fh/1"), range(spread.fh));
-    EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
+    EXPECT_EQ(label("spread.fl/1"), range(spread.fl));
+    EXPECT_EQ(label("spread.fh/1"), range(spread.fh));
+    EXPECT_EQ(label("spread.g/1"), range(spread.g));
     const std::optional<double> needed = circuit::cascadeGbwNeeded(parts, inputs.opamp.a0, c.prototype);
     // Where no GBW is enough, a larger open-loop gain may be what would make one so.
     const bool gainShort = !needed && circuit::cascadeGbwNeeded(parts, INFINITY, c.prototype);
-    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
+    EXPECT_EQ(child<QLabel>("GbwNeeded")->text(),
               needed      ? "Szükséges GBW: " + si(*needed, "Hz")
               : gainShort ? QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
                           : "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
@@ -326,7 +326,7 @@ TEST_F(CascadeWindowTest, AnEditCancelsTheWorkUnderWayAndOnlyTheLastEditsAnswerI
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(stageCell(row, R2), si(parts[std::size_t(row)]["R2"], "ohm"));
     const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, design.request.prototype, {1, 5});
-    EXPECT_EQ(label("cascade.spread.g/1"), range(spread.g));
+    EXPECT_EQ(label("spread.g/1"), range(spread.g));
     EXPECT_EQ(window.inputs().tolerance.resistorPercent, 1);
 }
 
@@ -349,7 +349,7 @@ TEST_F(CascadeWindowTest, AnAnswerForAPageNoLongerShownIsDropped)
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Stale);
     EXPECT_EQ(ends[1][0].value<WorkEnd>(), WorkEnd::Shown);
     EXPECT_EQ(shown().design().request.fl, 900);
-    EXPECT_EQ(label("cascade.fl/1"), "900 Hz");
+    EXPECT_EQ(label("fl/1"), "900 Hz");
 }
 
 struct OpAmpCase {
@@ -378,11 +378,11 @@ TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
     EXPECT_EQ(shown().standard()[1]["R3"], joint[1]["R3"]);
     EXPECT_EQ(shown().inputs.opamp.gbw, c.opamp.gbw);
     EXPECT_EQ(shown().inputs.opamp.a0, c.opamp.a0);
-    EXPECT_EQ(label("cascade.header/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
+    EXPECT_EQ(label("header0/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
     const circuit::Prototype prototype = shown().design().request.prototype;
     const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(joint, c.opamp, prototype);
-    EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
-    EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
+    EXPECT_EQ(label("fl/4"), si(withOpAmp.fl, "Hz"));
+    EXPECT_EQ(label("g/4"), number(withOpAmp.g));
     ASSERT_TRUE(shown().joint.has_value());
     EXPECT_EQ(shown().figures.gbwNeeded, circuit::cascadeGbwNeeded(joint, c.opamp.a0, prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
@@ -431,11 +431,15 @@ TEST_P(OneStage, IsTodaysDesignWithThePagesQAndComesBackAfterACascade)
     EXPECT_FALSE(child<QWidget>("CascadeDetails")->isVisible());
 
     child<QSpinBox>("Stages")->setValue(3);
-    EXPECT_FALSE(window.analysis().has_value());
-    EXPECT_EQ(child<QStackedWidget>("")->currentWidget(), child<QWidget>("CascadeContent"));
+    ASSERT_TRUE(window.analysis().has_value());
+    EXPECT_EQ(window.analysis()->figures.stages.size(), 3u);
+    EXPECT_TRUE(child<QWidget>("CascadeStages")->isVisible());
+    EXPECT_EQ(child<QStackedWidget>("")->currentWidget()->objectName(), "Answer");
     child<QSpinBox>("Stages")->setValue(1);
     EXPECT_EQ(singleStageFigures(), first);
-    EXPECT_EQ(child<QStackedWidget>("")->currentWidget()->objectName(), "PlotPanel");
+    EXPECT_EQ(window.analysis()->figures.stages.size(), 1u);
+    EXPECT_FALSE(child<QWidget>("CascadeStages")->isVisible());
+    EXPECT_EQ(child<QStackedWidget>("")->currentWidget()->objectName(), "Answer");
     EXPECT_FALSE(child<QWidget>("CascadeDetails")->isVisible());
 }
 
@@ -445,11 +449,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneStage, testing::ValuesIn(kOneStageCases),
 TEST_F(CascadeWindowTest, ThePagesQIsNotUsedWithMoreThanOneStage)
 {
     Window &window = open(kTextbook, stored(3));
-    const QStringList before{stageCell(0, R1), stageCell(2, IdealR3), label("cascade.fh/2")};
+    const QStringList before{stageCell(0, R1), stageCell(2, IdealR3), label("fh/2")};
     for (const double q : {0.8, 50.0}) {
         window.showPage(componentsPage(kTextbookLow, kTextbookLow + 1000, 1, 10, q));
         EXPECT_EQ(problem(), QString());
-        EXPECT_EQ((QStringList{stageCell(0, R1), stageCell(2, IdealR3), label("cascade.fh/2")}), before) << q;
+        EXPECT_EQ((QStringList{stageCell(0, R1), stageCell(2, IdealR3), label("fh/2")}), before) << q;
     }
 }
 
@@ -589,32 +593,32 @@ TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSu
     open(componentsPage(9950, 10050, 1, 10, 10), stored(2));
     ASSERT_EQ(problem(), QString());
     // What the op-amp must do comes with the joint choice, marked until it arrives.
-    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), QStringLiteral("Szükséges GBW: …"));
+    EXPECT_EQ(child<QLabel>("GbwNeeded")->text(), QStringLiteral("Szükséges GBW: …"));
     ASSERT_TRUE(waitForJointChoice());
     const std::vector<circuit::Section> parts = shown().standard();
     const circuit::Prototype prototype = shown().design().request.prototype;
     ASSERT_FALSE(circuit::cascadeGbwNeeded(parts, circuit::kDefaultOpenLoopGain, prototype));
-    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
+    EXPECT_EQ(child<QLabel>("GbwNeeded")->text(),
               QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
 
     child<QDoubleSpinBox>("OpenLoopGain")->setValue(1e9);
     const std::vector<circuit::Section> now = shown().standard();
     const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, 1e9, prototype);
     ASSERT_TRUE(gbw);
-    EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
+    EXPECT_EQ(child<QLabel>("GbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
 }
 
 TEST_F(CascadeWindowTest, TheLegendNamesEveryCurveAndMark)
 {
     open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
     ASSERT_EQ(problem(), QString());
-    const QString legend = label(QStringLiteral("CascadeLegend"));
+    const QString legend = label(QStringLiteral("Legend"));
     const auto entry = [](const QString &name) { return name.toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;")); };
     for (const zentavo::response::Curve &curve : shown().curves)
         EXPECT_TRUE(legend.contains(entry(curve.name))) << curve.name.toStdString();
     for (const char *mark : {"Fokozatok (halvány)", "Megvalósult sáv", "Cél: FL … FH"})
         EXPECT_TRUE(legend.contains(entry(QString::fromUtf8(mark)))) << mark;
-    EXPECT_FALSE(m_window->findChild<zentavo::response::ResponsePlot *>(QStringLiteral("CascadePlot"))
+    EXPECT_FALSE(m_window->findChild<zentavo::response::ResponsePlot *>(QStringLiteral("ResponsePlot"))
                      ->chart()
                      ->legend()
                      ->isVisible())

@@ -338,27 +338,24 @@ void CrossCheck::expectCascade(const Json &json) const
         const char *key, *json;
     };
     for (const Whole &w : {Whole{"fl", "fl"}, Whole{"fh", "fh"}, Whole{"b", "b"}}) {
-        EXPECT_EQ(label(QStringLiteral("cascade.%1/1").arg(QLatin1String(w.key))),
-                  si(json.at("target").at(w.json), "Hz"));
-        EXPECT_EQ(label(QStringLiteral("cascade.%1/2").arg(QLatin1String(w.key))),
-                  si(json.at("realised").at(w.json), "Hz"));
-        EXPECT_EQ(label(QStringLiteral("cascade.%1/4").arg(QLatin1String(w.key))),
-                  si(json.at("opamp").at(w.json), "Hz"));
-        expectRounded(label(QStringLiteral("cascade.%1/3").arg(QLatin1String(w.key))),
-                      json.at("error_percent").at(w.json), 2, w.key);
+        EXPECT_EQ(label(QStringLiteral("%1/1").arg(QLatin1String(w.key))), si(json.at("target").at(w.json), "Hz"));
+        EXPECT_EQ(label(QStringLiteral("%1/2").arg(QLatin1String(w.key))), si(json.at("realised").at(w.json), "Hz"));
+        EXPECT_EQ(label(QStringLiteral("%1/4").arg(QLatin1String(w.key))), si(json.at("opamp").at(w.json), "Hz"));
+        expectRounded(label(QStringLiteral("%1/3").arg(QLatin1String(w.key))), json.at("error_percent").at(w.json), 2,
+                      w.key);
     }
-    EXPECT_EQ(label(QStringLiteral("cascade.g/2")), plain(json.at("realised").at("g")));
-    EXPECT_EQ(label(QStringLiteral("cascade.g/4")), plain(json.at("opamp").at("g")));
-    expectRounded(label(QStringLiteral("cascade.g/3")), json.at("error_percent").at("g"), 2, "g");
-    expectRounded(label(QStringLiteral("cascade.ripple/2")), json.at("realised").at("ripple_db"), 3, "ripple");
-    expectRounded(label(QStringLiteral("cascade.ripple/4")), json.at("opamp").at("ripple_db"), 3, "ripple");
+    EXPECT_EQ(label(QStringLiteral("g/2")), plain(json.at("realised").at("g")));
+    EXPECT_EQ(label(QStringLiteral("g/4")), plain(json.at("opamp").at("g")));
+    expectRounded(label(QStringLiteral("g/3")), json.at("error_percent").at("g"), 2, "g");
+    expectRounded(label(QStringLiteral("ripple/2")), json.at("realised").at("ripple_db"), 3, "ripple");
+    expectRounded(label(QStringLiteral("ripple/4")), json.at("opamp").at("ripple_db"), 3, "ripple");
     for (const char *f : {"fl", "fh", "g"}) {
-        const QStringList ends = label(QStringLiteral("cascade.spread.%1/1").arg(QLatin1String(f))).split(u'…');
+        const QStringList ends = label(QStringLiteral("spread.%1/1").arg(QLatin1String(f))).split(u'…');
         ASSERT_EQ(ends.size(), 2);
         expectRounded(ends[0], json.at("spread_percent").at(f)[0], 2, f);
         expectRounded(ends[1], json.at("spread_percent").at(f)[1], 2, f);
     }
-    const QString need = label(QStringLiteral("CascadeGbwNeeded"));
+    const QString need = label(QStringLiteral("GbwNeeded"));
     if (json.at("opamp").at("gbw_needed").is_null())
         EXPECT_FALSE(need.contains(QStringLiteral("Szükséges GBW:"))) << need.toStdString();
     else

@@ -25,12 +25,12 @@ struct TabCase {
 const TabCase kTabCases[] = {
     {"single_stage",
      1,
-     {"ResponsePlot", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain", "Compensate",
-      "Stages", "PlotKind", "Transfer", "Save"}},
+     {"ResponsePlot", "InputsFold", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
+      "Compensate", "Stages", "PlotKind", "Transfer", "Save"}},
     {"cascade",
      3,
-     {"CascadePlot", "CascadeStages", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
-      "Compensate", "Stages", "Shape", "Ripple", "HeadroomOrder", "PlotKind", "Save"}},
+     {"ResponsePlot", "CascadeStages", "InputsFold", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw",
+      "OpenLoopGain", "Compensate", "Stages", "Shape", "Ripple", "HeadroomOrder", "PlotKind", "Save"}},
 };
 
 class TabOrder : public ResponseFixture, public testing::WithParamInterface<TabCase> {

@@ -50,7 +50,7 @@ protected:
         child<QTabWidget>("SideTabs")->setCurrentIndex(1);
     }
     CascadeSection *section() const { return m_window->findChild<CascadeSection *>(); }
-    ResponsePlot *plot(int stages) const { return child<ResponsePlot>(stages > 1 ? "CascadePlot" : "ResponsePlot"); }
+    ResponsePlot *plot() const { return child<ResponsePlot>("ResponsePlot"); }
     std::vector<circuit::Section> built(int stages) const
     {
         return stages > 1 ? section()->analysis()->standard() : std::vector{m_window->analysis()->stage().parts};
@@ -83,7 +83,7 @@ TEST_P(NoiseDensity, EachLineAndTheTotalFromTheEngine)
 {
     const DensityCase &c = GetParam();
     start(c.stages);
-    const std::vector<PlotLine> &lines = plot(c.stages)->lines();
+    const std::vector<PlotLine> &lines = plot()->lines();
     QStringList names;
     for (const PlotLine &line : lines)
         names << line.name;
@@ -129,7 +129,7 @@ TEST_F(NoisePlot, TypedNoiseInputsAreUsedAndKept)
     EXPECT_EQ(inputs.opamp.in, 0);
     EXPECT_EQ(inputs.noise.fullScale, 2);
     // No current noise: no "in" line.
-    const std::vector<PlotLine> &lines = plot(1)->lines();
+    const std::vector<PlotLine> &lines = plot()->lines();
     EXPECT_TRUE(std::ranges::none_of(lines, [](const PlotLine &l) { return l.name == QStringLiteral("in"); }));
     EXPECT_NE(child<zentavo::response::FiguresPanel>("NoiseFigures")->cellText("noise.snr/1"), snrBefore);
 

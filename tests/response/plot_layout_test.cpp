@@ -58,7 +58,7 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
     // The chart lays itself out, then the plot chooses its labels for that layout.
     QTest::qWait(200);
 
-    const char *plotName = c.stages > 1 ? "CascadePlot" : "ResponsePlot";
+    const char *plotName = "ResponsePlot";
     auto *plot = window.findChild<QChartView *>(QLatin1String(plotName));
     ASSERT_NE(plot, nullptr);
     ASSERT_TRUE(plot->isVisible());
@@ -98,7 +98,7 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
                                 << ticks[qsizetype(i)].toStdString();
     }
 
-    const char *legendName = c.stages > 1 ? "CascadeLegend" : "Legend";
+    const char *legendName = "Legend";
     const auto *legend = window.findChild<QLabel *>(QLatin1String(legendName));
     ASSERT_NE(legend, nullptr);
     EXPECT_TRUE(legend->isVisible());
@@ -109,7 +109,7 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
 
     // The op-amp's sentence beside the figures wraps within sight, though the figures may scroll sideways.
     const auto *side = window.findChild<QScrollArea *>(QStringLiteral("Figures"));
-    const auto *opamp = window.findChild<QLabel *>(QLatin1String(c.stages > 1 ? "CascadeGbwNeeded" : "GbwNeeded"));
+    const auto *opamp = window.findChild<QLabel *>(QLatin1String("GbwNeeded"));
     ASSERT_NE(side, nullptr);
     ASSERT_NE(opamp, nullptr);
     ASSERT_TRUE(opamp->isVisible());

@@ -66,7 +66,7 @@ protected:
         stored.plot = QLatin1String(plot);
         settings::saveResponseSettings(settingsPath(), stored);
         open(d.stages == 1 ? frequencyPage(75, 2.49, 150, 330) : componentsPage(d.fl, d.fh, 1, 10, 10));
-        return child<ResponsePlot>(d.stages == 1 ? "ResponsePlot" : "CascadePlot");
+        return child<ResponsePlot>("ResponsePlot");
     }
     std::vector<QLineSeries *> drawn(ResponsePlot *plot) const
     {
@@ -177,7 +177,7 @@ TEST_P(DesignTruth, EveryPhaseOnOneBranchStartingWithinHalfATurn)
 TEST_P(PlotTruth, TheLegendWrapsWithoutOverlapping)
 {
     ResponsePlot *plot = start();
-    auto *legend = child<QLabel>(GetParam().design.stages == 1 ? "Legend" : "CascadeLegend");
+    auto *legend = child<QLabel>("Legend");
     for (const int width : kWidths) {
         m_window->resize(width, 260);
         QTest::qWait(20);

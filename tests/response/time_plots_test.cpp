@@ -56,7 +56,7 @@ protected:
         open(GetParam().stages == 1 ? frequencyPage(75, 2.49, 150, 330) : componentsPage(900, 1100, 1, 10, 10));
     }
     bool cascade() const { return GetParam().stages > 1; }
-    ResponsePlot *plot() const { return child<ResponsePlot>(cascade() ? "CascadePlot" : "ResponsePlot"); }
+    ResponsePlot *plot() const { return child<ResponsePlot>("ResponsePlot"); }
     // The built parts, signal order, and the op-amp the window uses.
     std::vector<circuit::Section> built() const
     {

@@ -61,7 +61,7 @@ TEST_F(QuietWindow, NoWarningOnStartOrInUse)
         window.resize(size);
         QTest::qWait(20);
     }
-    auto *plot = window.findChild<zentavo::response::ResponsePlot *>(QStringLiteral("CascadePlot"));
+    auto *plot = window.findChild<zentavo::response::ResponsePlot *>(QStringLiteral("ResponsePlot"));
     for (int i = 0; i < kind->count(); ++i)
         kind->setCurrentIndex(i);
     plot->zoomBy(0.5);

@@ -65,7 +65,7 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const Inputs &i
         drawn.push_back(curve.figures);
     }
     analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
-    analysis.shown = inputs.shown;
+    analysis.inputs = inputs;
     if (inputs.shown.noiseCurves)
         analysis.noiseCurves =
             circuit::noiseCurves(analysis.figures.parts(), inputs.opamp, inputs.noise, noiseSweep(analysis.view));
@@ -100,15 +100,8 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
     if (!usable(parts))
         return {std::nullopt,
                 QCoreApplication::translate("Analysis", "Az átvitel csak pozitív alkatrészértékekkel számolható.")};
-    Analysis analysis{ui::PageValues::Page::Frequency,
-                      circuit::analyseBuilt(std::span(&parts, 1), requestOf(inputs)),
-                      std::nullopt,
-                      {},
-                      {},
-                      {},
-                      {},
-                      {},
-                      {}};
+    Analysis analysis{.page = ui::PageValues::Page::Frequency,
+                      .figures = circuit::analyseBuilt(std::span(&parts, 1), requestOf(inputs))};
     const circuit::StageResult &stage = analysis.stage();
     return withCurves(
         std::move(analysis),
@@ -135,7 +128,9 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     const QStringList texts{kohmText(chosen["R1"]), kohmText(chosen["R2"]), kohmText(chosen["R3"]),
                             fieldText(capacitanceNf)};
     const Band aim = circuit::bandEdges(target.f0, target.b);
-    Analysis analysis{ui::PageValues::Page::Components, std::move(*outcome.analysis), aim, {}, {}, {}, texts, {}, {}};
+    Analysis analysis{
+        .page = ui::PageValues::Page::Components, .figures = std::move(*outcome.analysis), .targetBand = aim};
+    analysis.transferTexts = texts;
     // FL and FH give only B; Q sets where the band lies.
     const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
     if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))

@@ -45,26 +45,36 @@ struct Curve {
     std::vector<circuit::ResponsePoint> points;  // ascending in frequency
 };
 
+// One analysis whichever page and however many stages: a single stage is
+// a cascade of one, reported as a stage.
 struct Analysis {
     ui::PageValues::Page page;
     // The built filter (the parts as typed, or the standard parts picked)
-    // and every figure of it.
+    // and every figure of it; a cascade's design ascends in f0 and
+    // figures.order is the signal order.
     circuit::Analysis figures;
     // The band the Components page's design aims at: centre f0 = Q B, width B.
-    std::optional<Band> targetBand;
+    std::optional<Band> targetBand{};
     // One line when FL ... FH is not that band; empty otherwise.
-    QString targetNote;
+    QString targetNote{};
     // The last one is the built filter with the op-amp model: what is marked
     // and read out.
-    std::vector<Curve> curves;
-    Band view;  // the frequencies plotted
+    std::vector<Curve> curves{};
+    Band view{};  // the frequencies plotted
     // The standard parts as the Frequency page's fields (R1, R2, R3 in kohm,
     // C in nF); empty on the Frequency page itself.
-    QStringList transferTexts;
-    circuit::NoiseCurves noiseCurves;  // densities over the view
-    Inputs::Shown shown;               // what of the above was computed
+    QStringList transferTexts{};
+    circuit::NoiseCurves noiseCurves{};  // densities over the view
+    Inputs inputs{};                     // what it was computed for; inputs.shown says what of the above was
+    // A cascade's: each stage's standard parts with the op-amp (signal order),
+    // and the joint choice once the worker has it.
+    std::vector<Curve> stageCurves{};
+    std::optional<circuit::JointChoice> joint{};
 
     const circuit::StageResult &stage() const { return figures.stages.front(); }
+    const circuit::CascadeDesign &design() const { return *figures.design; }
+    std::vector<circuit::Section> standard() const { return figures.parts(); }
+    bool headroomOrder() const { return figures.request.ordering == circuit::StageOrdering::Headroom; }
 };
 
 // Why a page with results still has no filter to show, or the analysis.

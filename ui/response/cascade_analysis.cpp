@@ -89,7 +89,7 @@ QString opAmpName(const QString &series, const circuit::OpAmp &opamp)
 
 // The engine's analysis of the design at the window's inputs, with the
 // joint choice when it has arrived; nullopt when it cannot be drawn.
-std::optional<circuit::Analysis> analysed(const CascadeAnalysis &analysis, const circuit::JointChoice *joint)
+std::optional<circuit::Analysis> analysed(const Analysis &analysis, const circuit::JointChoice *joint)
 {
     circuit::AnalysisRequest request = requestOf(analysis.inputs);
     request.ordering = analysis.figures.request.ordering;
@@ -99,7 +99,7 @@ std::optional<circuit::Analysis> analysed(const CascadeAnalysis &analysis, const
 }
 
 // Figures and curves of `analysis.figures`; false when something is not finite.
-bool measureStandard(CascadeAnalysis &analysis)
+bool measureStandard(Analysis &analysis)
 {
     const circuit::Analysis &a = analysis.figures;
     if (!finite(a.realised) || !finite(a.withOpAmp))
@@ -109,14 +109,14 @@ bool measureStandard(CascadeAnalysis &analysis)
     analysis.curves.resize(1);
     const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
     analysis.curves.push_back(
-        drawn(series, standard, std::nullopt, curve(standard, std::nullopt, analysis.view, analysis.target)));
+        drawn(series, standard, std::nullopt, curve(standard, std::nullopt, analysis.view, *analysis.targetBand)));
     analysis.curves.push_back(
-        drawn(opAmpName(series, *opamp), standard, opamp, curve(standard, opamp, analysis.view, analysis.target)));
+        drawn(opAmpName(series, *opamp), standard, opamp, curve(standard, opamp, analysis.view, *analysis.targetBand)));
     analysis.stageCurves.clear();
     for (std::size_t i = 0; i < standard.size(); ++i) {
         const std::span<const Section> stage = std::span(standard).subspan(i, 1);
         analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
-                                             opamp, curve(stage, opamp, analysis.view, analysis.target)));
+                                             opamp, curve(stage, opamp, analysis.view, *analysis.targetBand)));
     }
     if (analysis.inputs.shown.noiseCurves)
         analysis.noiseCurves = circuit::noiseCurves(standard, *opamp, analysis.inputs.noise, noiseSweep(analysis.view));
@@ -161,9 +161,10 @@ circuit::Prototype prototypeOf(const CascadeInputs &inputs)
     return {inputs.family, inputs.stages, inputs.rippleDb};
 }
 
-CompletionKey CascadeAnalysis::key() const
+CompletionKey completionKey(const Analysis &analysis)
 {
-    const circuit::CascadeRequest &r = design().request;
+    const circuit::CascadeRequest &r = analysis.design().request;
+    const Inputs &inputs = analysis.inputs;
     return {r.prototype.family,
             r.prototype.order,
             r.prototype.family == circuit::Family::Chebyshev ? r.prototype.rippleDb : 0,
@@ -179,7 +180,7 @@ CompletionKey CascadeAnalysis::key() const
             inputs.compensate ? inputs.opamp.a0 : 0};
 }
 
-CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
+Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
 {
     const auto [fl, fh, gain, capacitanceNf, unusedQ] = values.fields;
     const Band target{std::min(fl, fh), std::max(fl, fh)};
@@ -197,7 +198,9 @@ CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs
     circuit::AnalysisOutcome outcome = circuit::analyseDesign({design, std::nullopt}, request);
     if (!outcome.analysis)
         return {std::nullopt, noCompensation(outcome.problem)};
-    CascadeAnalysis analysis{std::move(*outcome.analysis), std::nullopt, inputs, target, {}, {}, {}, {}};
+    Analysis analysis{
+        .page = ui::PageValues::Page::Components, .figures = std::move(*outcome.analysis), .targetBand = target};
+    analysis.inputs = inputs;
     analysis.view = viewOf(target, design.stages);
     // The ideal design is what the parts designed for the op-amp aim at.
     analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), design.parts, std::nullopt,
@@ -215,12 +218,12 @@ std::optional<circuit::JointChoice> completeCascade(const circuit::CascadeDesign
     return circuit::chooseJointly({design, std::nullopt}, request, cancel, problem);
 }
 
-bool applyCompletion(CascadeAnalysis &analysis, const circuit::JointChoice &joint)
+bool applyCompletion(Analysis &analysis, const circuit::JointChoice &joint)
 {
     std::optional<circuit::Analysis> figures = analysed(analysis, &joint);
     if (!figures)
         return false;
-    CascadeAnalysis updated = analysis;
+    Analysis updated = analysis;
     updated.figures = std::move(*figures);
     updated.joint = joint;
     if (!measureStandard(updated))

@@ -1,19 +1,13 @@
-// The cascade's widgets and its worker. The ideal design and each stage's own
-// parts are shown at once; the joint choice, spread and GBW follow from a
+// The cascade's inputs, stage rows and worker. The ideal design and each
+// stage's own parts are shown at once; the joint choice, spread and GBW follow from a
 // single worker thread, and every new page cancels the answer under way.
 #include "ui/response/cascade_section.h"
 
 #include "calc/numtext.h"
 
-#include "circuit/netlist.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
-#include "translations/captions.h"
-#include "ui/response/figure_label.h"
 #include "ui/response/number_box.h"
-#include "ui/response/plot.h"
-#include "ui/response/plot_common.h"
-#include "ui/response/plot_source.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +15,6 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFutureWatcher>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,89 +53,6 @@ QString number(double value)
     return QString::fromStdString(circuit::numberText(value));
 }
 
-QString percent(double value)
-{
-    return QString::fromStdString(formatFigure(value, 2, true)) + QStringLiteral(" %");
-}
-
-QString decibels(double value)
-{
-    return QString::asprintf("%.3f dB", value);
-}
-
-QString range(const circuit::Range &r)
-{
-    return QString::fromStdString(formatFigure(r.low, 2, true) + " … " + formatFigure(r.high, 2, true) + " %");
-}
-
-const QString kPending = QStringLiteral("…");
-
-// The whole's figures: target, standard parts, error against the target, with the op-amp.
-// A caption is the section's own text unless it names one of the figures,
-// whose captions have one home.
-constexpr const char *kSectionContext = "zentavo::response::CascadeSection";
-
-struct WholeFigure {
-    const char *key, *caption;
-    double (*of)(const circuit::CascadeFigures &);
-    double (*target)(const CascadeAnalysis &);
-    const char *context = kSectionContext;  // of `caption` in the translation
-};
-
-const std::array<WholeFigure, 5> kWholeFigures{{
-    {"fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
-     [](const circuit::CascadeFigures &f) { return f.fl; }, [](const CascadeAnalysis &a) { return a.target.low; }},
-    {"fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
-     [](const circuit::CascadeFigures &f) { return f.fh; }, [](const CascadeAnalysis &a) { return a.target.high; }},
-    {"b", translations::kBandwidthCaption, [](const circuit::CascadeFigures &f) { return f.b; },
-     [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }, translations::kCaptionContext},
-    {"g", translations::kGainCaption, [](const circuit::CascadeFigures &f) { return f.g; },
-     [](const CascadeAnalysis &a) { return std::abs(a.design().request.gain); }, translations::kCaptionContext},
-    {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
-     [](const circuit::CascadeFigures &f) { return f.rippleDb; },
-     [](const CascadeAnalysis &a) {
-         const circuit::Prototype &p = a.design().request.prototype;
-         return p.family == Family::Chebyshev ? p.rippleDb : 0.0;
-     }},
-}};
-
-QString figureText(const WholeFigure &figure, double value)
-{
-    const QLatin1String key(figure.key);
-    if (key == QLatin1String("g"))
-        return number(value);
-    if (key == QLatin1String("ripple"))
-        return decibels(value);
-    return si(value, "Hz");
-}
-
-// The engine's errors, the command line's: an edge's over the designed
-// bandwidth, of the figures with the op-amp when the parts are designed for it.
-QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, double value, double target)
-{
-    const QLatin1String key(figure.key);
-    if (key == QLatin1String("ripple"))
-        return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
-    const QString error = percent(figure.of(analysis.figures.errors()));
-    if (key == QLatin1String("fl") || key == QLatin1String("fh"))
-        return QCoreApplication::translate("zentavo::response::CascadeSection", "a B %1-a").arg(error);
-    return error;
-}
-
-struct SpreadFigure {
-    const char *key, *caption;
-    circuit::Range circuit::CascadeDeviations::*member;
-    const char *context = kSectionContext;
-};
-
-const std::array<SpreadFigure, 3> kSpreadFigures{{
-    {"spread.fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
-     &circuit::CascadeDeviations::fl},
-    {"spread.fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
-     &circuit::CascadeDeviations::fh},
-    {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
-}};
-
 // The Components page's FL, FH, gain and C.
 constexpr std::size_t kCascadeFields = 4;
 
@@ -169,20 +79,6 @@ QString headroomText(const circuit::NodePeak &peak)
 {
     return QString::asprintf("%+.1f dB", peak.headroomDb).replace(u'-', u'−')
            + (clipsFirst(peak) ? QString::fromUtf16(kClipsFirstMark) : QString());
-}
-
-QLabel *gridLabel(QGridLayout *grid, const QString &name, int row, int column, bool bold = false, int columns = 1)
-{
-    auto *label = new FigureLabel;
-    label->setObjectName(name);
-    label->setAlignment((column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-    if (bold) {
-        QFont font = label->font();
-        font.setBold(true);
-        label->setFont(font);
-    }
-    grid->addWidget(label, row, column, 1, columns);
-    return label;
 }
 
 }  // namespace
@@ -245,7 +141,6 @@ void CascadeSection::createInputs()
 
 void CascadeSection::createContent()
 {
-    m_plot = new ResponsePlot(QStringLiteral("CascadePlot"));
     m_table = new QTableWidget(0, ColumnCount);
     m_table->setObjectName(QStringLiteral("CascadeStages"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -268,23 +163,7 @@ void CascadeSection::createContent()
         if (isActive())
             emit transferAllowed(hasSelection());
     });
-    m_content = new QWidget;
-    m_content->setObjectName(QStringLiteral("CascadeContent"));
-    auto *contentLayout = new QVBoxLayout(m_content);
-    contentLayout->setContentsMargins(0, 0, 0, 0);
-    // The plot and its legend: what the pictures show.
-    m_plotPanel = new QWidget;
-    m_plotPanel->setObjectName(QStringLiteral("CascadePlotPanel"));
-    auto *plotLayout = new QVBoxLayout(m_plotPanel);
-    plotLayout->setContentsMargins(0, 0, 0, 0);
-    plotLayout->addWidget(m_plot, 1);
-    m_legend = new WrappingLabel;
-    m_legend->setObjectName(QStringLiteral("CascadeLegend"));
-    m_legend->setTextFormat(Qt::RichText);
-    plotLayout->addWidget(m_legend);
-    connect(m_plot, &ResponsePlot::legendChanged, m_legend, &QLabel::setText);
-    contentLayout->addWidget(m_plotPanel, 1);
-    contentLayout->addWidget(m_table);
+    m_table->setVisible(false);
 }
 
 void CascadeSection::createDetails()
@@ -293,42 +172,9 @@ void CascadeSection::createDetails()
     m_details->setObjectName(QStringLiteral("CascadeDetails"));
     auto *layout = new QVBoxLayout(m_details);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_figures = new QGridLayout;
-    m_figures->setHorizontalSpacing(12);
-    m_figures->setVerticalSpacing(3);
-    const QStringList header{tr("Az egész"), tr("Cél"), QString(), tr("Eltérés"), QString()};
-    for (int c = 0; c < header.size(); ++c) {
-        QLabel *label = gridLabel(m_figures, QStringLiteral("cascade.header/%1").arg(c), 0, c, true);
-        label->setText(header[c]);
-        if (c == 3)
-            label->setToolTip(tr("FL és FH eltérése a tervezett sávszélesség százalékában."));
-    }
-    int row = 1;
-    for (const WholeFigure &figure : kWholeFigures) {
-        gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
-            ->setText(QCoreApplication::translate(figure.context, figure.caption));
-        for (int c = 1; c < header.size(); ++c)
-            gridLabel(m_figures, QStringLiteral("cascade.%1/%2").arg(QLatin1String(figure.key)).arg(c), row, c);
-        ++row;
-    }
-    m_figures->setRowMinimumHeight(row++, 8);
-    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/0"), row, 0, true)->setText(tr("Tűrés hatása"));
-    gridLabel(m_figures, QStringLiteral("cascade.spreadheader/1"), row, 1, true)->setText(tr("Szórás (99 %)"));
-    ++row;
-    for (const SpreadFigure &figure : kSpreadFigures) {
-        gridLabel(m_figures, QStringLiteral("cascade.%1/0").arg(QLatin1String(figure.key)), row, 0)
-            ->setText(QCoreApplication::translate(figure.context, figure.caption));
-        gridLabel(m_figures, QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)), row, 1, false, 2);
-        ++row;
-    }
-    layout->addLayout(m_figures);
-    m_gbwNeeded = new QLabel;
-    m_gbwNeeded->setObjectName(QStringLiteral("CascadeGbwNeeded"));
-    m_gbwNeeded->setWordWrap(true);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("CascadeStatus"));
     m_status->setWordWrap(true);
-    layout->addWidget(m_gbwNeeded);
     layout->addWidget(m_status);
     m_details->setVisible(false);
 }
@@ -338,9 +184,9 @@ QWidget *CascadeSection::inputsBox() const
     return m_inputs.box;
 }
 
-QWidget *CascadeSection::content() const
+QWidget *CascadeSection::stageRows() const
 {
-    return m_content;
+    return m_table;
 }
 
 QWidget *CascadeSection::details() const
@@ -350,7 +196,7 @@ QWidget *CascadeSection::details() const
 
 QWidgetList CascadeSection::contentFocusOrder() const
 {
-    return {m_plot, m_table};
+    return {m_table};
 }
 
 QWidgetList CascadeSection::inputsFocusOrder() const
@@ -405,21 +251,24 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     m_analysis.reset();
     if (!m_active) {
         m_details->setVisible(false);
+        m_table->setVisible(false);
         return {false, {}};
     }
-    CascadeOutcome outcome = analyseCascade(values, inputs, cascadeInputs());
+    Outcome outcome = analyseCascade(values, inputs, cascadeInputs());
     if (!outcome.analysis) {
         m_details->setVisible(false);
+        m_table->setVisible(false);
         return {true, outcome.problem};
     }
     m_analysis = std::move(outcome.analysis);
     m_capacitanceNf = values.fields[3];
-    if (m_cached && m_cached->key == m_analysis->key() && !applyCompletion(*m_analysis, m_cached->joint))
+    if (m_cached && m_cached->key == completionKey(*m_analysis) && !applyCompletion(*m_analysis, m_cached->joint))
         m_cached.reset();
     if (!m_analysis->joint)
         startWork();
     showAnalysis();
     m_details->setVisible(true);
+    m_table->setVisible(true);
     return {true, {}};
 }
 
@@ -428,7 +277,7 @@ void CascadeSection::startWork()
     auto cancel = std::make_shared<std::atomic<bool>>(false);
     m_cancel = cancel;
     const quint64 generation = m_generation;
-    const CompletionKey key = m_analysis->key();
+    const CompletionKey key = completionKey(*m_analysis);
     using Result = std::optional<circuit::JointChoice>;
     auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, generation, key] {
@@ -465,8 +314,7 @@ void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
 
 void CascadeSection::showAnalysis()
 {
-    const CascadeAnalysis &a = *m_analysis;
-    m_plot->showSource(plotSource(a));
+    const Analysis &a = *m_analysis;
     const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
     m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
                                         QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
@@ -511,7 +359,7 @@ void CascadeSection::showAnalysis()
                                           : QString());
     }
     fitTable();
-    showFigures();
+    showStatus();
 }
 
 // Every row and column in sight: the table is as large as its cells, and the
@@ -543,28 +391,9 @@ bool CascadeSection::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void CascadeSection::showFigures()
+void CascadeSection::showStatus()
 {
-    const CascadeAnalysis &a = *m_analysis;
-    const auto cell = [this](const QString &name) { return m_details->findChild<QLabel *>(name); };
-    cell(QStringLiteral("cascade.header/2"))->setText(QString::fromLatin1(circuit::seriesName(a.inputs.series)));
-    cell(QStringLiteral("cascade.header/4"))->setText(QStringLiteral("GBW = ") + si(a.inputs.opamp.gbw, "Hz"));
-    for (const WholeFigure &figure : kWholeFigures) {
-        const QString key = QStringLiteral("cascade.") + QLatin1String(figure.key) + u'/';
-        const double target = figure.target(a), value = figure.of(a.figures.realised);
-        cell(key + u'1')->setText(figureText(figure, target));
-        cell(key + u'2')->setText(figureText(figure, value));
-        cell(key + u'3')->setText(errorText(figure, a, value, target));
-        cell(key + u'4')->setText(figureText(figure, figure.of(a.figures.withOpAmp)));
-    }
-    for (const SpreadFigure &figure : kSpreadFigures)
-        cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
-            ->setText(a.figures.cascadeSpread ? range((*a.figures.cascadeSpread).*figure.member) : kPending);
-    m_gbwNeeded->setText(!a.joint              ? tr("Szükséges GBW: %1").arg(kPending)
-                         : a.figures.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.figures.gbwNeeded, "Hz"))
-                         : a.figures.openLoopGainLimits
-                             ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
-                             : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
+    const Analysis &a = *m_analysis;
     if (!a.joint) {
         m_status->setText(tr("Fokozatonként választott alkatrészek; a közös választás és a szórás "
                              "számítása folyik…"));

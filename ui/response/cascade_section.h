@@ -1,6 +1,6 @@
 // The response window's cascade: its inputs on the Components page, and with
-// more than one stage the stage rows, the plot and the whole's figures, the
-// joint part choice and spread completed by a worker thread.
+// more than one stage the stage rows and the analysis the window shows, whose
+// joint part choice and spread a worker thread completes.
 #pragma once
 
 #include "settings/cascade_settings.h"
@@ -17,15 +17,12 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
 class QTableWidget;
 
 namespace zentavo::response {
-
-class ResponsePlot;
 
 class CascadeSection : public QObject {
     Q_OBJECT
@@ -34,19 +31,15 @@ public:
     // Stops the worker: the module may be unloaded once the window is gone.
     ~CascadeSection() override;
 
-    // For the window's layout: the inputs box (right column), the plot above
-    // the stage rows (the window's content), the whole's figures (right column).
+    // For the window's layout: the inputs box (right column), the stage rows
+    // (under the plot), the worker's status (right column).
     QWidget *inputsBox() const;
-    QWidget *content() const;
+    QWidget *stageRows() const;
     QWidget *details() const;
-    // What Tab visits, in the order they are seen: the plot and the stage
-    // rows (one stop), then the inputs.
+    // What Tab visits, in the order they are seen: the stage rows (one
+    // stop), then the inputs.
     QWidgetList contentFocusOrder() const;
     QWidgetList inputsFocusOrder() const;
-    ResponsePlot *plot() const { return m_plot; }
-    // The plot and its legend, as the pictures show them.
-    QWidget *plotPanel() const { return m_plotPanel; }
-    QLabel *legend() const { return m_legend; }
 
     struct State {
         bool active;      // the cascade shows this page, or `problem` says why it cannot
@@ -60,7 +53,7 @@ public:
     settings::CascadeSettings settings() const;
     CascadeInputs cascadeInputs() const;
 
-    const std::optional<CascadeAnalysis> &analysis() const { return m_analysis; }
+    const std::optional<Analysis> &analysis() const { return m_analysis; }
     // The selected stage's standard R1, R2, R3 (kohm) and C (nF) as the
     // Frequency page's field texts; empty without a selection.
     QStringList selectedStageTexts() const;
@@ -88,7 +81,7 @@ private:
     void updateInputs();
     void showAnalysis();
     void fitTable();
-    void showFigures();
+    void showStatus();
     void startWork();
     void cancelWork();
     void finishWork(quint64 generation, const CompletionKey &key, const std::optional<circuit::JointChoice> &result);
@@ -103,20 +96,14 @@ private:
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;
-    QWidget *m_content = nullptr;    // the plot, its legend and the stage rows
-    QWidget *m_plotPanel = nullptr;  // the plot and its legend
-    ResponsePlot *m_plot = nullptr;
-    QLabel *m_legend = nullptr;
     QTableWidget *m_table = nullptr;
     int m_tableWidth = 0;  // what every column takes
     QWidget *m_details = nullptr;
-    QGridLayout *m_figures = nullptr;
-    QLabel *m_gbwNeeded = nullptr;
     QLabel *m_status = nullptr;
 
     bool m_active = false;
     double m_capacitanceNf = 0;  // as the page read it, for the transfer
-    std::optional<CascadeAnalysis> m_analysis;
+    std::optional<Analysis> m_analysis;
     // Every page shown counts; a worker's answer for an older count is stale.
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;

@@ -1,6 +1,7 @@
 #include "ui/response/figures.h"
 
 #include "calc/numtext.h"
+#include "circuit/prototype.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
 
@@ -146,10 +147,9 @@ FigureBlock toleranceBlock(const Analysis &analysis)
         {"worst.q", translations::kQualityCaption, &circuit::Deviations::q},
         {"worst.g", translations::kGainCaption, &circuit::Deviations::g},
     };
-    FigureBlock block{{QCoreApplication::translate("Figures", "Tűrés hatása"),
-                       QCoreApplication::translate("Figures", "Legrosszabb eset"),
-                       QCoreApplication::translate("Figures", "Szórás (99 %)")},
-                      {}};
+    FigureBlock block{.header = {QCoreApplication::translate("Figures", "Tűrés hatása"),
+                                 QCoreApplication::translate("Figures", "Legrosszabb eset"),
+                                 QCoreApplication::translate("Figures", "Szórás (99 %)")}};
     for (const Deviation &d : deviations)
         block.rows.push_back({QLatin1String(d.key),
                               QCoreApplication::translate(translations::kCaptionContext, d.caption),
@@ -157,15 +157,126 @@ FigureBlock toleranceBlock(const Analysis &analysis)
     return block;
 }
 
+// A cascade's whole: target, standard parts, error against the target, with
+// the op-amp. A caption is the cascade's own text unless it names one of the
+// figures, whose captions have one home.
+constexpr const char *kCascadeContext = "zentavo::response::CascadeSection";
+
+QString cascadeText(const char *text)
+{
+    return QCoreApplication::translate(kCascadeContext, text);
+}
+
+struct WholeFigure {
+    const char *key, *caption;
+    double (*of)(const circuit::CascadeFigures &);
+    double (*target)(const Analysis &);
+    QString (*text)(double);
+    const char *context = kCascadeContext;  // of `caption` in the translation
+};
+
+QString decibels(double value)
+{
+    return QString::asprintf("%.3f dB", value);
+}
+
+const WholeFigure kWholeFigures[] = {
+    {"fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
+     [](const circuit::CascadeFigures &f) { return f.fl; }, [](const Analysis &a) { return a.targetBand->low; }, hertz},
+    {"fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
+     [](const circuit::CascadeFigures &f) { return f.fh; }, [](const Analysis &a) { return a.targetBand->high; },
+     hertz},
+    {"b", translations::kBandwidthCaption, [](const circuit::CascadeFigures &f) { return f.b; },
+     [](const Analysis &a) { return a.targetBand->high - a.targetBand->low; }, hertz, translations::kCaptionContext},
+    {"g", translations::kGainCaption, [](const circuit::CascadeFigures &f) { return f.g; },
+     [](const Analysis &a) { return std::abs(a.design().request.gain); }, plain, translations::kCaptionContext},
+    {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
+     [](const circuit::CascadeFigures &f) { return f.rippleDb; },
+     [](const Analysis &a) {
+         const circuit::Prototype &p = a.design().request.prototype;
+         return p.family == circuit::Family::Chebyshev ? p.rippleDb : 0.0;
+     },
+     decibels},
+};
+
+// The engine's errors, the command line's: an edge's over the designed
+// bandwidth, of the figures with the op-amp when the parts are designed for it.
+QString errorText(const WholeFigure &figure, const Analysis &analysis, double value, double target)
+{
+    const QLatin1String key(figure.key);
+    if (key == QLatin1String("ripple"))
+        return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
+    const QString error = percent(figure.of(analysis.figures.errors()));
+    if (key == QLatin1String("fl") || key == QLatin1String("fh"))
+        return cascadeText("a B %1-a").arg(error);
+    return error;
+}
+
+const QString kPending = QStringLiteral("…");
+
+FigureBlock wholeBlock(const Analysis &analysis)
+{
+    FigureBlock block{{cascadeText("Az egész"), cascadeText("Cél"),
+                       QString::fromLatin1(circuit::seriesName(analysis.inputs.series)), cascadeText("Eltérés"),
+                       opAmpHeader(analysis)},
+                      {},
+                      {{3, cascadeText("FL és FH eltérése a tervezett sávszélesség százalékában.")}}};
+    for (const WholeFigure &figure : kWholeFigures) {
+        const double target = figure.target(analysis), value = figure.of(analysis.figures.realised);
+        block.rows.push_back({QLatin1String(figure.key),
+                              QCoreApplication::translate(figure.context, figure.caption),
+                              {figure.text(target), figure.text(value), errorText(figure, analysis, value, target),
+                               figure.text(figure.of(analysis.figures.withOpAmp))}});
+    }
+    return block;
+}
+
+// Known once the worker's joint choice has arrived.
+FigureBlock spreadBlock(const Analysis &analysis)
+{
+    struct SpreadFigure {
+        const char *key, *caption;
+        circuit::Range circuit::CascadeDeviations::*member;
+        const char *context = kCascadeContext;
+    };
+    static const SpreadFigure kSpreadFigures[] = {
+        {"spread.fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
+         &circuit::CascadeDeviations::fl},
+        {"spread.fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
+         &circuit::CascadeDeviations::fh},
+        {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
+    };
+    const std::optional<circuit::CascadeDeviations> &spread = analysis.figures.cascadeSpread;
+    FigureBlock block{.header = {cascadeText("Tűrés hatása"), cascadeText("Szórás (99 %)")}};
+    for (const SpreadFigure &figure : kSpreadFigures)
+        block.rows.push_back({QLatin1String(figure.key),
+                              QCoreApplication::translate(figure.context, figure.caption),
+                              {spread ? range((*spread).*figure.member) : kPending}});
+    return block;
+}
+
 }  // namespace
 
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 {
+    if (analysis.figures.cascade)
+        return {wholeBlock(analysis), spreadBlock(analysis)};
     return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
 }
 
-QString opAmpNeededText(const circuit::Analysis &report)
+QString opAmpNeededText(const Analysis &analysis)
 {
+    const circuit::Analysis &report = analysis.figures;
+    if (report.cascade) {
+        // A cascade's GBW is the joint choice's, which the worker brings.
+        if (!analysis.joint)
+            return cascadeText("Szükséges GBW: %1").arg(kPending);
+        if (report.gbwNeeded)
+            return cascadeText("Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
+        if (report.openLoopGainLimits)
+            return cascadeText("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.");
+        return cascadeText("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+    }
     if (report.gbwNeeded)
         return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
     // No speed helps: saying so keeps the user from hunting for a faster op-amp.

@@ -1,5 +1,6 @@
 // The response window's figures as texts: the parts, the realised figures and
-// their errors, the tolerance ranges and what the filter needs of the op-amp.
+// their errors, the tolerance ranges and what the filter needs of the op-amp;
+// of one stage, or of a cascade's whole.
 #pragma once
 
 #include "circuit/figure_table.h"
@@ -7,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace zentavo::response {
@@ -19,7 +21,8 @@ struct FigureRow {
 
 struct FigureBlock {
     QStringList header;  // over the cells, caption column first
-    std::vector<FigureRow> rows;
+    std::vector<FigureRow> rows{};
+    std::map<qsizetype, QString> headerTips{};  // a header cell's tooltip, by column
 };
 
 std::vector<FigureBlock> figureBlocks(const Analysis &analysis);
@@ -35,6 +38,6 @@ FigureRow tableRow(const circuit::FigureRow &row, double value);
 
 // The GBW the filter needs; or, when no GBW is enough, the open-loop gain that
 // would be, or the sentence saying no op-amp is fast enough.
-QString opAmpNeededText(const circuit::Analysis &report);
+QString opAmpNeededText(const Analysis &analysis);
 
 }  // namespace zentavo::response

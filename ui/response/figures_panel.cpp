@@ -77,9 +77,13 @@ void FiguresPanel::rebuild(const std::vector<FigureBlock> &blocks)
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         if (b > 0)
             m_grid->setRowMinimumHeight(line++, 8);
-        for (qsizetype c = 0; c < blocks[b].header.size(); ++c)
-            add(QStringLiteral("header%1/%2").arg(b).arg(c), int(c), c == 0 ? Qt::AlignLeft : Qt::AlignRight)
-                ->setFont(bold);
+        for (qsizetype c = 0; c < blocks[b].header.size(); ++c) {
+            QLabel *label =
+                add(QStringLiteral("header%1/%2").arg(b).arg(c), int(c), c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            label->setFont(bold);
+            if (const auto tip = blocks[b].headerTips.find(c); tip != blocks[b].headerTips.end())
+                label->setToolTip(tip->second);
+        }
         ++line;
         for (const FigureRow &row : blocks[b].rows) {
             add(row.key + QStringLiteral("/0"), 0, Qt::AlignLeft);

@@ -10,8 +10,6 @@
 
 namespace zentavo::response {
 
-struct CascadeAnalysis;
-
 struct PlotSource {
     // The last is the built filter with the op-amp: what the plot marks and reads out.
     std::vector<Curve> curves;
@@ -38,6 +36,5 @@ struct PlotSource {
 };
 
 PlotSource plotSource(const Analysis &analysis);
-PlotSource plotSource(const CascadeAnalysis &analysis);
 
 }  // namespace zentavo::response

@@ -158,10 +158,7 @@ QWidget *Window::createButtons()
     m_buttons.transfer->setToolTip(
         tr("A szabványos R1, R2, R3 és C a Frekvencia lapra, ahol a lap szabályai szerint elemezhető."));
     connect(m_buttons.transfer, &QPushButton::clicked, this, [this] {
-        // A selected stage of a cascade, else the built filter.
-        const QStringList texts = m_cascade->isActive() ? m_cascade->selectedStageTexts()
-                                  : m_analysis          ? m_analysis->transferTexts
-                                                        : QStringList();
+        const QStringList texts = transferTexts();
         if (m_transfer && !texts.isEmpty())
             m_transfer(texts);
     });
@@ -183,14 +180,12 @@ QWidget *Window::createButtons()
         menu->addAction(tr(kind.caption), this, [this, &kind] { exportWithDialog(kind); });
     m_buttons.save->setMenu(menu);
 
-    // One choice for both plots: the single filter's and the cascade's.
     m_plotKind = new QComboBox;
     m_plotKind->setObjectName(QStringLiteral("PlotKind"));
     for (const PlotKind &kind : kPlotKinds)
         m_plotKind->addItem(tr(kind.caption), QString::fromLatin1(kind.key));
     connect(m_plotKind, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_plot->showKind(std::size_t(index));
-        m_cascade->plot()->showKind(std::size_t(index));
         refreshForShown();
         saveSoon();
     });
@@ -227,8 +222,15 @@ void Window::createLayout()
     m_problem->setObjectName(QStringLiteral("Problem"));
     m_problem->setAlignment(Qt::AlignCenter);
     m_problem->setWordWrap(true);
+    // The plot over a cascade's stage rows.
+    auto *answer = new QWidget;
+    answer->setObjectName(QStringLiteral("Answer"));
+    auto *answerLayout = new QVBoxLayout(answer);
+    answerLayout->setContentsMargins(0, 0, 0, 0);
+    answerLayout->addWidget(m_plotPanel, 1);
+    answerLayout->addWidget(m_cascade->stageRows());
     m_content = new QStackedWidget;
-    m_content->addWidget(m_plotPanel);
+    m_content->addWidget(answer);
     m_content->addWidget(m_problem);
     m_readout = new QLabel;
     m_readout->setObjectName(QStringLiteral("Readout"));
@@ -252,10 +254,29 @@ void Window::createLayout()
     m_partWarnings->setWordWrap(true);
     auto *side = new QWidget;
     auto *right = new QVBoxLayout(side);
-    right->addWidget(createInputs());
+    // The answer first, the inputs that made it under it, folded on request.
     right->addWidget(m_figures);
     right->addWidget(m_gbwNeeded);
     right->addWidget(m_partWarnings);
+    auto *fold = new QToolButton;
+    fold->setObjectName(QStringLiteral("InputsFold"));
+    fold->setText(tr("Bemenetek"));
+    fold->setCheckable(true);
+    fold->setChecked(true);
+    fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    fold->setArrowType(Qt::DownArrow);
+    fold->setAutoRaise(true);
+    m_inputsPanel = new QWidget;
+    m_inputsPanel->setObjectName(QStringLiteral("InputsPanel"));
+    auto *inputsLayout = new QVBoxLayout(m_inputsPanel);
+    inputsLayout->setContentsMargins(0, 0, 0, 0);
+    inputsLayout->addWidget(createInputs());
+    connect(fold, &QToolButton::toggled, this, [this, fold](bool open) {
+        fold->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_inputsPanel->setVisible(open);
+    });
+    right->addWidget(fold);
+    right->addWidget(m_inputsPanel);
     right->addStretch();
     // The figures scroll rather than push the buttons off a small screen.
     auto *scroll = new QScrollArea;
@@ -324,19 +345,16 @@ void Window::createLayout()
     layout->addWidget(m_saveProblem);
     layout->addWidget(createButtons());
 
-    // Cascade hook: its inputs under ours, its plot and stage rows as content, its figures beside.
-    m_content->addWidget(m_cascade->content());
-    right->insertWidget(right->indexOf(m_figures), m_cascade->inputsBox());
+    // Cascade hook: its inputs under ours, its worker's status beside the figures.
+    inputsLayout->addWidget(m_cascade->inputsBox());
     right->insertWidget(right->indexOf(m_gbwNeeded) + 1, m_cascade->details());
-    connect(m_cascade->plot(), &ResponsePlot::readoutChanged, m_readout, &QLabel::setText);
     connect(m_cascade, &CascadeSection::inputsChanged, this, &Window::inputsChanged);
-    connect(m_cascade, &CascadeSection::transferAllowed, m_buttons.transfer, &QPushButton::setEnabled);
-    // The joint choice arrives later with other parts.
+    connect(m_cascade, &CascadeSection::transferAllowed, this,
+            [this] { m_buttons.transfer->setEnabled(!transferTexts().isEmpty()); });
+    // The joint choice arrives later with other parts: the same analysis, completed.
     connect(m_cascade, &CascadeSection::workFinished, this, [this](CascadeSection::WorkEnd end) {
-        if (end == CascadeSection::WorkEnd::Shown)
-            showDetails();
-        if (m_cascade->isActive())
-            showPartWarnings(m_cascade->analysis()->figures);
+        if (end == CascadeSection::WorkEnd::Shown && m_cascade->isActive())
+            showAnalysis(*m_cascade->analysis());
     });
     // The inputs whole, never slivers: the side scrolls down, the window across.
     const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
@@ -351,10 +369,10 @@ void Window::createLayout()
 void Window::setFocusOrder()
 {
     QWidgetList order{m_plot};
-    order << m_cascade->contentFocusOrder() << m_inputs.series << m_inputs.resistorTolerance
-          << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain << m_inputs.compensate
-          << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise << m_inputs.currentNoise << m_inputs.fullScale
-          << m_plotKind << m_buttons.transfer << m_buttons.save;
+    order << m_cascade->contentFocusOrder() << findChild<QToolButton *>(QStringLiteral("InputsFold")) << m_inputs.series
+          << m_inputs.resistorTolerance << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain
+          << m_inputs.compensate << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise << m_inputs.currentNoise
+          << m_inputs.fullScale << m_plotKind << m_buttons.transfer << m_buttons.save;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -615,27 +633,45 @@ void Window::refresh()
         return;
     }
     m_stale = false;
-    // Cascade hook: more than one stage on the Components page is the cascade's to show.
-    if (const CascadeSection::State cascade = m_cascade->showPage(m_values, inputs()); cascade.active)
-        return cascade.problem.isEmpty() ? showCascade() : showProblem(cascade.problem);
-    if (m_values.cleared)
-        return showProblem(m_values.clearedBecause);
-    Outcome outcome = analyse(m_values, inputs());
+    Outcome outcome = analysePage();
     if (!outcome.analysis)
         return showProblem(outcome.problem);
-    m_analysis = std::move(outcome.analysis);
+    showAnalysis(std::move(*outcome.analysis));
+}
+
+// More than one stage on the Components page is the cascade's to design; its
+// section completes the analysis later.
+Outcome Window::analysePage()
+{
+    if (const CascadeSection::State cascade = m_cascade->showPage(m_values, inputs()); cascade.active)
+        return cascade.problem.isEmpty() ? Outcome{m_cascade->analysis(), {}} : Outcome{std::nullopt, cascade.problem};
+    if (m_values.cleared)
+        return {std::nullopt, m_values.clearedBecause};
+    return analyse(m_values, inputs());
+}
+
+void Window::showAnalysis(Analysis analysis)
+{
+    m_analysis = std::move(analysis);
     m_plot->showSource(plotSource(*m_analysis));
     m_targetNote->setText(m_analysis->targetNote);
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
     showDetails();
-    m_gbwNeeded->setText(opAmpNeededText(m_analysis->figures));
+    m_gbwNeeded->setText(opAmpNeededText(*m_analysis));
     showPartWarnings(m_analysis->figures);
-    m_content->setCurrentWidget(m_plotPanel);
+    m_content->setCurrentIndex(0);
     showFigures(true);
-    m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
+    m_buttons.transfer->setEnabled(!transferTexts().isEmpty());
     m_buttons.save->setEnabled(true);
     fitSplit();
+}
+
+// A selected stage of a cascade, else the built filter.
+QStringList Window::transferTexts() const
+{
+    const QStringList selected = m_cascade->selectedStageTexts();
+    return !selected.isEmpty() ? selected : m_analysis ? m_analysis->transferTexts : QStringList();
 }
 
 // What the chosen parts show besides the figures: those no shop sells, and the drawing.
@@ -646,39 +682,24 @@ void Window::showPartWarnings(const circuit::Analysis &analysis)
     m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
 
-// Cascade hook: the cascade's plot and figures in place of the single stage's.
-void Window::showCascade()
-{
-    m_analysis.reset();
-    m_content->setCurrentWidget(m_cascade->content());
-    showFigures(false);
-    showDetails();
-    showPartWarnings(m_cascade->analysis()->figures);
-    m_buttons.transfer->setEnabled(m_cascade->hasSelection());
-    m_buttons.save->setEnabled(true);
-    fitSplit();
-}
-
 // What is shown now was not computed for the analysis shown: computed again.
 void Window::refreshForShown()
 {
-    const Inputs::Shown shown = inputs().shown;
-    const auto &cascade = m_cascade->analysis();
-    const bool computed =
-        m_cascade->isActive() ? cascade->inputs.shown == shown : !m_analysis || m_analysis->shown == shown;
-    if (!computed)
+    if (m_analysis && m_analysis->inputs.shown != inputs().shown)
         refresh();
 }
 
-// The second tab's figures, of the cascade or the single stage shown.
+// The second tab's figures, of the analysis shown.
 void Window::showDetails()
 {
     // A hundred labels laid out again cost a keystroke more than their numbers:
     // filled when their tab shows.
     if (m_sideTabs->currentIndex() != 1)
         return;
-    const circuit::Analysis *a = shownFigures();
-    if (!a || !a->noise || !a->time)
+    if (!m_analysis)
+        return;
+    const circuit::Analysis *a = &m_analysis->figures;
+    if (!a->noise || !a->time)
         return;
     m_noiseFigures->showBlocks({noiseBlock(*a->noise, a->stages.size())});
     m_timeFigures->showBlocks({timeBlock(*a->time)});
@@ -688,12 +709,9 @@ void Window::showDetails()
 
 void Window::showFigures(bool shown)
 {
-    for (QWidget *part : std::initializer_list<QWidget *>{m_figures, m_gbwNeeded})
+    for (QWidget *part :
+         std::initializer_list<QWidget *>{m_figures, m_gbwNeeded, m_noiseFigures, m_timeFigures, m_sensitivities})
         part->setVisible(shown);
-    // The second tab's are the cascade's too.
-    const bool details = shown || m_cascade->isActive();
-    for (QWidget *part : std::initializer_list<QWidget *>{m_noiseFigures, m_timeFigures, m_sensitivities})
-        part->setVisible(details);
 }
 
 void Window::showProblem(const QString &problem)
@@ -727,30 +745,18 @@ void Window::exportWithDialog(const ExportKind &kind)
                 .arg(QDir::toNativeSeparators(path), problem));
 }
 
-// The analysis the window shows: the cascade's while it shows the page.
-const circuit::Analysis *Window::shownFigures() const
-{
-    if (m_cascade->isActive())
-        return &m_cascade->analysis()->figures;
-    return m_analysis ? &m_analysis->figures : nullptr;
-}
-
 // What a save would write now, of the analysis shown: the built stages as
 // zentavo-calc's response and netlist write them, or the plot shown.
 QByteArray Window::exportBytes(ExportFormat format) const
 {
-    const circuit::Analysis *a = shownFigures();
-    if (!a)
+    if (!m_analysis)
         return {};
-    const bool cascade = m_cascade->isActive();
-    QWidget *panel = cascade ? m_cascade->plotPanel() : m_plotPanel;
-    ResponsePlot *plot = cascade ? m_cascade->plot() : m_plot;
-    QLabel *legend = cascade ? m_cascade->legend() : m_legend;
+    const circuit::Analysis *a = &m_analysis->figures;
     const std::vector<circuit::Section> parts = a->parts();
     const circuit::OpAmp &opamp = a->request.opamp;
     switch (format) {
-    case ExportFormat::Png: return plotPicture(panel, plot, legend, "png");
-    case ExportFormat::Svg: return plotPicture(panel, plot, legend, "svg");
+    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
+    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
     case ExportFormat::Csv:
         return bytesOf(circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts))));
     case ExportFormat::Netlist: return bytesOf(circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)));
@@ -760,7 +766,7 @@ QByteArray Window::exportBytes(ExportFormat format) const
 
 QString Window::save(const QString &path, ExportFormat format) const
 {
-    if (!shownFigures())
+    if (!m_analysis)
         return tr("nincs ábrázolható szűrő");
     const QByteArray bytes = exportBytes(format);
     return bytes.isEmpty() ? tr("a kép nem készült el") : writeFileAtomically(path, bytes);

@@ -54,7 +54,8 @@ public:
     QString saveSchematicSvg(const QString &path) const;
     QString saveSchematicPng(const QString &path) const;
 
-    // The analysis shown; none while the page is cleared or unusable.
+    // The analysis shown, of one stage or a cascade; none while the page is
+    // cleared or unusable.
     const std::optional<Analysis> &analysis() const { return m_analysis; }
     Inputs inputs() const;
 
@@ -105,11 +106,12 @@ private:
     void refreshForShown();
     void exportWithDialog(const ExportKind &kind);
     QByteArray exportBytes(ExportFormat format) const;
-    const circuit::Analysis *shownFigures() const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
     void saveNow();
-    void showCascade();
+    Outcome analysePage();
+    void showAnalysis(Analysis analysis);
+    QStringList transferTexts() const;
     void fitSplit();
     void fitSideTexts();
     void showPartWarnings(const circuit::Analysis &analysis);
@@ -133,7 +135,8 @@ private:
     QLabel *m_legend = nullptr;
     QLabel *m_targetNote = nullptr;
     QSplitter *m_splitter = nullptr;
-    QScrollArea *m_side = nullptr;     // the inputs and figures
+    QScrollArea *m_side = nullptr;     // the figures, then the inputs
+    QWidget *m_inputsPanel = nullptr;  // the inputs, which fold away
     QTabWidget *m_sideTabs = nullptr;  // m_side, then the time figures and sensitivities
     bool m_splitMoved = false;         // by the user: the window no longer fits the figures
     struct FittedSplit {
