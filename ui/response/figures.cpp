@@ -162,6 +162,7 @@ FigureBlock toleranceBlock(const Analysis &analysis)
 // figures, whose captions have one home.
 constexpr const char *kCascadeContext = "zentavo::response::CascadeSection";
 
+// Its calls mark their texts for lupdate, which sees no context in a variable.
 QString cascadeText(const char *text)
 {
     return QCoreApplication::translate(kCascadeContext, text);
@@ -208,7 +209,7 @@ QString errorText(const WholeFigure &figure, const Analysis &analysis, double va
         return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
     const QString error = percent(figure.of(analysis.figures.errors()));
     if (key == QLatin1String("fl") || key == QLatin1String("fh"))
-        return cascadeText("a B %1-a").arg(error);
+        return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "a B %1-a")).arg(error);
     return error;
 }
 
@@ -216,11 +217,14 @@ const QString kPending = QStringLiteral("…");
 
 FigureBlock wholeBlock(const Analysis &analysis)
 {
-    FigureBlock block{{cascadeText("Az egész"), cascadeText("Cél"),
-                       QString::fromLatin1(circuit::seriesName(analysis.inputs.series)), cascadeText("Eltérés"),
-                       opAmpHeader(analysis)},
-                      {},
-                      {{3, cascadeText("FL és FH eltérése a tervezett sávszélesség százalékában.")}}};
+    FigureBlock block{
+        {cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Az egész")),
+         cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Cél")),
+         QString::fromLatin1(circuit::seriesName(analysis.inputs.series)),
+         cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Eltérés")), opAmpHeader(analysis)},
+        {},
+        {{3, cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection",
+                                           "FL és FH eltérése a tervezett sávszélesség százalékában."))}}};
     for (const WholeFigure &figure : kWholeFigures) {
         const double target = figure.target(analysis), value = figure.of(analysis.figures.realised);
         block.rows.push_back({QLatin1String(figure.key),
@@ -247,7 +251,8 @@ FigureBlock spreadBlock(const Analysis &analysis)
         {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
     };
     const std::optional<circuit::CascadeDeviations> &spread = analysis.figures.cascadeSpread;
-    FigureBlock block{.header = {cascadeText("Tűrés hatása"), cascadeText("Szórás (99 %)")}};
+    FigureBlock block{.header = {cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Tűrés hatása")),
+                                 cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Szórás (99 %)"))}};
     for (const SpreadFigure &figure : kSpreadFigures)
         block.rows.push_back({QLatin1String(figure.key),
                               QCoreApplication::translate(figure.context, figure.caption),
@@ -270,12 +275,17 @@ QString opAmpNeededText(const Analysis &analysis)
     if (report.cascade) {
         // A cascade's GBW is the joint choice's, which the worker brings.
         if (!analysis.joint)
-            return cascadeText("Szükséges GBW: %1").arg(kPending);
+            return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Szükséges GBW: %1"))
+                .arg(kPending);
         if (report.gbwNeeded)
-            return cascadeText("Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
+            return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Szükséges GBW: %1"))
+                .arg(si(*report.gbwNeeded, "Hz"));
         if (report.openLoopGainLimits)
-            return cascadeText("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.");
-        return cascadeText("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+            return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection",
+                                                 "A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
+        return cascadeText(
+            QT_TRANSLATE_NOOP("zentavo::response::CascadeSection",
+                              "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
     }
     if (report.gbwNeeded)
         return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
