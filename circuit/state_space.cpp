@@ -79,14 +79,15 @@ LinearSystem cascadeSystem(std::span<const Section> stages, const std::optional<
         system.a(1, 0) = w;
         system.initial[source == Source::Cosine ? 0 : 1] = source == Source::Cosine ? 1 : -1;
     }
-    Tap tap{0, 1};
+    Tap tap{{{0, 1}}};
     std::size_t base = sourceStates;
     for (const Section &s : stages) {
         const SectionModel &model = modelOf(s);
         tap = model.addStates(system.a, base, s, opamp, reference, tap);
         base += model.stateCount(s, opamp, reference);
     }
-    system.c[tap.state] = static_cast<double>(tap.weight);
+    for (const Tap::Term &term : tap.terms)
+        system.c[term.state] += static_cast<double>(term.weight);
     return system;
 }
 
@@ -115,7 +116,7 @@ PoleSpan poleSpan(std::span<const Section> stages, double reference)
 {
     PoleSpan span{0, INFINITY};
     for (const Section &s : stages) {
-        const Figures f = idealFigures(s);
+        const Figures f = modelOf(s).poles(s);
         const double r = f.f0 / reference, half = 1 / (2 * f.q);
         // Real poles below Q = 1/2: the product of the two is r^2.
         const double fastest = half > 1 ? r * (half + std::sqrt(half * half - 1)) : r;

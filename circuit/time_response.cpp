@@ -220,7 +220,7 @@ struct Band {
 
 Band bandOf(std::span<const Section> stages, const Prototype &prototype)
 {
-    if (stages.size() != 1) {
+    if (stages.size() != 1 || modelOf(stages.front()).response != Response::BandPass) {
         const CascadeFigures f = realisedCascade(stages, prototype);
         return {f.fl, f.fh, f.fm};
     }

@@ -81,9 +81,9 @@ TEST_P(StageNoiseTest, EverySourceFollowsItsClosedForm)
         const NoiseDensity density = noiseDensity(std::span(&parts, 1), opamp, inputs, f);
         const PerSource want = expected.at(f);
         double total = 0;
-        for (std::size_t s = 0; s < kNoiseSourceCount; ++s) {
+        for (std::size_t s = 0; s < kMaxNoiseSources; ++s) {
             EXPECT_NEAR(density.stages[0][s], want[s], 1e-9 * want[s] + 1e-30)
-                << noiseSourceKey(kNoiseSources[s]) << " at " << f << " Hz";
+                << noiseSources(parts.kind)[s] << " at " << f << " Hz";
             total += want[s] * want[s];
         }
         EXPECT_NEAR(density.total, std::sqrt(total), 1e-9 * std::sqrt(total)) << f << " Hz";
@@ -145,7 +145,7 @@ TEST(CascadeNoise, EachStagePassesThroughTheLaterOnes)
             for (std::size_t j = k + 1; j < design.parts.size(); ++j)
                 later *= std::abs(transfer(design.parts[j], opamp, f));
             const NoiseDensity alone = noiseDensity(std::span(&design.parts[k], 1), opamp, inputs, f);
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s) {
+            for (std::size_t s = 0; s < kMaxNoiseSources; ++s) {
                 const double expected = alone.stages[0][s] * later;
                 EXPECT_NEAR(whole.stages[k][s], expected, 1e-9 * expected) << "stage " << k << " at " << f << " Hz";
             }
@@ -230,7 +230,7 @@ TEST(NoiseCurves, PointsAreTheDensities)
         EXPECT_DOUBLE_EQ(curves.total[p], d.total);
         for (std::size_t k = 0; k < 2; ++k) {
             double stage = 0;
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s) {
+            for (std::size_t s = 0; s < kMaxNoiseSources; ++s) {
                 EXPECT_DOUBLE_EQ(curves.sources[k][s][p], d.stages[k][s]);
                 stage += d.stages[k][s] * d.stages[k][s];
             }

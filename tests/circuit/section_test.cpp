@@ -48,11 +48,31 @@ TEST_P(KindTable, DescribesItselfConsistently)
     }
     EXPECT_EQ(names.size(), model.parts.size()) << "a name given twice";
     EXPECT_EQ(keys.size(), model.parts.size()) << "a key given twice";
-    // Each of the five places holds one part, and every part has a place.
-    std::set<std::size_t> placed(model.topology.begin(), model.topology.end());
-    EXPECT_EQ(placed.size(), kMfbPositions);
+    // Every part has one place in the circuit; an MFB's five places are its elements.
+    std::set<std::size_t> placed;
+    for (const Element &e : model.elements) {
+        EXPECT_NE(e.from, e.to);
+        placed.insert(e.part);
+    }
+    EXPECT_EQ(placed.size(), model.elements.size()) << "a part placed twice";
     EXPECT_EQ(placed.size(), model.parts.size());
     EXPECT_LT(*placed.rbegin(), model.parts.size());
+    if (model.topology) {
+        const auto mfb = mfbElements(*model.topology);
+        ASSERT_EQ(model.elements.size(), mfb.size());
+        for (std::size_t i = 0; i < mfb.size(); ++i) {
+            EXPECT_EQ(model.elements[i].part, mfb[i].part);
+            EXPECT_EQ(model.elements[i].from, mfb[i].from);
+            EXPECT_EQ(model.elements[i].to, mfb[i].to);
+        }
+    }
+    // Its noise sources: its resistors' keys in order, then the op-amp's.
+    std::vector<std::string_view> sources;
+    for (const PartInfo &part : model.parts)
+        if (part.type == PartType::Resistor)
+            sources.push_back(part.key);
+    sources.insert(sources.end(), {"en", "in"});
+    EXPECT_EQ(std::vector(model.noiseSources.begin(), model.noiseSources.begin() + model.noiseSourceCount), sources);
 }
 
 TEST_P(KindTable, NamesReachTheirValues)
@@ -82,7 +102,7 @@ TEST(MfbBandPass, ItsPartsAndPlacesAreTheBuiltCircuits)
         EXPECT_EQ(model.parts[i].name, names[i]);
     EXPECT_EQ(model.order, 2);
     // R1 in-X, R2 X-ground, C1 X-out, C2 X-inverting, R3 inverting-out.
-    const auto at = [&](MfbPosition p) { return model.parts[model.topology[static_cast<std::size_t>(p)]].name; };
+    const auto at = [&](MfbPosition p) { return model.parts[(*model.topology)[static_cast<std::size_t>(p)]].name; };
     EXPECT_EQ(at(MfbPosition::InputToX), "R1");
     EXPECT_EQ(at(MfbPosition::XToGround), "R2");
     EXPECT_EQ(at(MfbPosition::XToOutput), "C1");
