@@ -1,7 +1,9 @@
 // The noise engine against the closed forms of the equal-capacitor stage,
 // kT/C, the cascade's sum over later stages, and a fine numeric integral.
 #include "circuit/cascade.h"
+#include "circuit/nodal.h"
 #include "circuit/noise.h"
+#include "circuit/section_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,31 @@ TEST_P(StageNoiseTest, EverySourceFollowsItsClosedForm)
     }
 }
 
+// The nodal equations' paths, which every kind but the band-pass takes its
+// noise from, are the band-pass's closed forms too.
+TEST_P(StageNoiseTest, NodalPathsAreTheClosedForms)
+{
+    const StageCase &c = GetParam();
+    const Section parts = stageOf(c);
+    const OpAmp opamp{c.gbw, std::isfinite(c.gbw) ? kDefaultOpenLoopGain : INFINITY, c.en, c.in};
+    const ClosedForm expected{parts, opamp, NoiseInputs{}};
+    const SectionModel &model = modelOf(parts);
+    for (double f : {3.0, 990.0, 1000.0, 4000.0}) {
+        const detail::NodalSolve solve(parts, opamp, f);
+        const PerSource want = expected.at(f);
+        for (const Element &e : model.elements) {
+            if (model.parts[e.part].type != PartType::Resistor)
+                continue;
+            const double r = parts.values[e.part];
+            const double got =
+                std::sqrt(4 * kBoltzmann * kRoomKelvin / r) * static_cast<double>(std::abs(solve.current(e)));
+            EXPECT_NEAR(got, want[e.part], 1e-9 * want[e.part]) << model.parts[e.part].name << " at " << f << " Hz";
+        }
+        EXPECT_NEAR(c.en * static_cast<double>(std::abs(solve.voltageNoise())), want[3], 1e-9 * want[3] + 1e-30);
+        EXPECT_NEAR(c.in * static_cast<double>(std::abs(solve.currentNoise())), want[4], 1e-9 * want[4] + 1e-30);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, StageNoiseTest, testing::ValuesIn(kStages),
                          [](const testing::TestParamInfo<StageCase> &info) { return info.param.name; });
 
@@ -124,6 +151,19 @@ TEST_P(FloorTest, ResistorsGiveKTOverC)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FloorTest, testing::ValuesIn(kFloors),
                          [](const testing::TestParamInfo<FloorCase> &info) { return info.param.name; });
+
+// The first-order low-pass: both resistors' currents meet R2 || C1, whose
+// |Z|^2 integrates to R2 / 4 C, so all frequencies give k T / C (1 + R2 / R1).
+TEST(NoiseFigures, FirstOrderLowPassFloorIsKTOverCTimesNoiseGain)
+{
+    for (const double k : {0.5, 1.0, 10.0}) {
+        const Section s{{10e3 / k, 10e3, 10e-9}, SectionKind::FirstOrderLowPass};
+        const double expected = std::sqrt(kBoltzmann * kRoomKelvin / 10e-9 * (1 + k));
+        const NoiseFigures f = noiseFigures(std::span(&s, 1), std::nullopt, NoiseInputs{});
+        EXPECT_NEAR(f.resistorFloor, expected, 1e-6 * expected) << k;
+        EXPECT_EQ(f.sourceKeys.front().size(), 4u);
+    }
+}
 
 TEST(NoiseFigures, TenNanofaradQFiveFloorIsSixPointFiveMicrovolts)
 {
