@@ -16,8 +16,6 @@ namespace {
 
 using namespace zentavo::circuit;
 
-constexpr std::array<const char *, kPartCount> kJsonKeys{"r1", "r2", "r3", "c1", "c2"};
-
 Json figuresJson(const TimeFigures &f)
 {
     return {{"settle_s", f.settle},
@@ -87,20 +85,26 @@ std::string sensitivityHeading(const std::string &indent)
 
 StageTime stageTime(const Section &parts)
 {
-    return {timeFigures(std::span(&parts, 1)), stageSensitivities(parts)};
+    return {timeFigures(std::span(&parts, 1)), parts.kind, stageSensitivities(parts)};
 }
 
 CascadeTime cascadeTime(std::span<const Section> stages, const Prototype &prototype)
 {
-    return {timeFigures(stages, prototype), cascadeSensitivities(stages, prototype)};
+    std::vector<SectionKind> kinds;
+    for (const Section &s : stages)
+        kinds.push_back(s.kind);
+    return {timeFigures(stages, prototype), std::move(kinds), cascadeSensitivities(stages, prototype)};
 }
 
 void addTimeJson(Json &json, const StageTime &time)
 {
     json["time"] = figuresJson(time.figures);
     Json table;
-    for (std::size_t i = 0; const StageSensitivity &s : time.sensitivity)
-        table[kJsonKeys[i++]] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
+    const std::span<const PartInfo> parts = modelOf(time.kind).parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const StageSensitivity &s = time.sensitivity[i];
+        table[std::string(parts[i].key)] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
+    }
     json["sensitivity"] = std::move(table);
 }
 
@@ -108,10 +112,13 @@ void addTimeJson(Json &json, const CascadeTime &time)
 {
     json["time"] = figuresJson(time.figures);
     Json list = Json::array();
-    for (const auto &stage : time.sensitivity) {
+    for (std::size_t stage = 0; stage < time.sensitivity.size(); ++stage) {
         Json table;
-        for (std::size_t i = 0; const BandSensitivity &s : stage)
-            table[kJsonKeys[i++]] = {{"fl", s.fl}, {"fh", s.fh}, {"g", s.g}};
+        const std::span<const PartInfo> parts = modelOf(time.kinds[stage]).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const BandSensitivity &s = time.sensitivity[stage][i];
+            table[std::string(parts[i].key)] = {{"fl", s.fl}, {"fh", s.fh}, {"g", s.g}};
+        }
         list.push_back(std::move(table));
     }
     json["sensitivity"] = std::move(list);
@@ -121,8 +128,10 @@ std::string timeText(const StageTime &time)
 {
     std::vector<std::string> labels;
     std::vector<std::array<double, 3>> rows;
-    for (std::size_t i = 0; const StageSensitivity &s : time.sensitivity) {
-        labels.emplace_back(kPartNames[i++]);
+    const std::span<const PartInfo> parts = modelOf(time.kind).parts;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const StageSensitivity &s = time.sensitivity[i];
+        labels.emplace_back(parts[i].name);
         rows.push_back({s.f0, s.q, s.g});
     }
     return figuresText(time.figures, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
@@ -132,11 +141,14 @@ std::string timeText(const CascadeTime &time)
 {
     std::vector<std::string> labels;
     std::vector<std::array<double, 3>> rows;
-    for (std::size_t s = 0; s < time.sensitivity.size(); ++s)
-        for (std::size_t i = 0; const BandSensitivity &b : time.sensitivity[s]) {
-            labels.push_back(std::to_string(s + 1) + ". " + std::string(kPartNames[i++]));
+    for (std::size_t s = 0; s < time.sensitivity.size(); ++s) {
+        const std::span<const PartInfo> parts = modelOf(time.kinds[s]).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const BandSensitivity &b = time.sensitivity[s][i];
+            labels.push_back(std::to_string(s + 1) + ". " + std::string(parts[i].name));
             rows.push_back({b.fl, b.fh, b.g});
         }
+    }
     return figuresText(time.figures, "  ") + sensitivityHeading("  ") + table("    ", {"FL", "FH", "G"}, labels, rows);
 }
 

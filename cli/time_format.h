@@ -19,6 +19,7 @@ namespace zentavo::cli {
 // One stage's, from its parts as built.
 struct StageTime {
     circuit::TimeFigures figures;
+    circuit::SectionKind kind;  // whose parts the sensitivities are
     std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity;
 };
 
@@ -27,6 +28,7 @@ StageTime stageTime(const circuit::Section &parts);
 // A cascade's, its edges as the prototype defines them.
 struct CascadeTime {
     circuit::TimeFigures figures;
+    std::vector<circuit::SectionKind> kinds;  // each stage's, signal order
     std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
 };
 
@@ -34,7 +36,7 @@ CascadeTime cascadeTime(std::span<const circuit::Section> stages, const circuit:
 
 // `time` and `sensitivity` added to a report's JSON: {r1: {f0, q, g}, ...}
 // for one stage, a list in signal order of {r1: {fl, fh, g}, ...} for a
-// cascade.
+// cascade; each stage's parts by its kind's keys.
 void addTimeJson(Json &json, const StageTime &time);
 void addTimeJson(Json &json, const CascadeTime &time);
 

@@ -681,11 +681,12 @@ void Window::showDetails()
         const CascadeAnalysis &a = *m_cascade->analysis();
         m_noiseFigures->showBlocks({noiseBlock(a.noise, a.standard.size())});
         m_timeFigures->showBlocks({timeBlock(a.time.figures)});
-        m_sensitivities->showBlocks({sensitivityBlock(a.sensitivity)});
+        m_sensitivities->showBlocks({sensitivityBlock(a.standard, a.sensitivity)});
     } else if (m_analysis) {
         m_noiseFigures->showBlocks({noiseBlock(m_analysis->noise, 1)});
         m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
-        m_sensitivities->showBlocks({sensitivityBlock(m_analysis->sensitivity)});
+        m_sensitivities->showBlocks(
+            {sensitivityBlock(m_analysis->curves.back().stages.front().kind, m_analysis->sensitivity)});
     }
 }
 
