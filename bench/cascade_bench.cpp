@@ -84,7 +84,7 @@ void BM_TimeResponse(benchmark::State &state)
     if (state.range(1))
         options.opamp = OpAmp{};
     for (auto _ : state)
-        benchmark::DoNotOptimize(timeResponse(design.parts, options, design.request.prototype));
+        benchmark::DoNotOptimize(timeResponse(design.parts, options));
 }
 BENCHMARK(BM_TimeResponse)->ArgsProduct({{1, 2, 3, 4, 5}, {0, 1}})->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // Speed of what the response window redoes on every keystroke: the best
 // standard parts, 32 corners, 10,000 Monte Carlo samples, the figures with the
 // op-amp and the GBW it needs, and a 401-point response; and each step alone.
-#include "circuit/report.h"
+#include "circuit/analysis.h"
 #include "circuit/response.h"
 
 #include <benchmark/benchmark.h>
@@ -21,8 +21,12 @@ constexpr Design kPageDefaults{9.95, 10.05, 10, 1e-6, 100};
 void BM_Keystroke(benchmark::State &state, Design d)
 {
     for (auto _ : state) {
-        const Report report = designWithStandardParts(Series::E24, d.fl, d.fh, d.gain, d.c, d.q, {5, 5}, OpAmp{});
-        benchmark::DoNotOptimize(sweep(report.parts, report.opamp, defaultSweep(report.withOpAmp.f0)));
+        AnalysisRequest request;
+        request.tolerance = {5, 5};
+        request.costly = {false, false, false, false, std::nullopt, false};
+        const Analysis a = *analyseDesign(pageDesign(d.fl, d.fh, d.gain, d.c, d.q), request).analysis;
+        const StageResult &stage = a.stages.front();
+        benchmark::DoNotOptimize(sweep(stage.parts, request.opamp, defaultSweep(stage.withOpAmp.f0)));
     }
 }
 BENCHMARK_CAPTURE(BM_Keystroke, textbook, kTextbook)->Unit(benchmark::kMicrosecond);

@@ -243,6 +243,15 @@ std::string formatFixed(double value, int width, int decimals)
     return text;
 }
 
+std::string formatFigure(double value, int decimals, bool withSign)
+{
+    std::string text = formatFixed(value, 0, decimals);
+    const bool zero = text.find_first_not_of("-0.") == std::string::npos;
+    if (zero && text.front() == '-')
+        text.erase(0, 1);
+    return withSign && !zero && value > 0 ? "+" + text : text;
+}
+
 namespace {
 
 // The ladder continues past "M" up to "Q" (10^30); a value still

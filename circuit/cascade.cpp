@@ -176,6 +176,22 @@ CascadeFigures realisedCascade(std::span<const Section> stages, const Prototype 
     return figuresOf(power, layout, prototype);
 }
 
+BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
+{
+    constexpr Prototype kHalfPower{Family::Butterworth};
+    if (opamp || stages.size() != 1 || modelOf(stages.front()).response != Response::BandPass) {
+        const CascadeFigures f = realisedCascade(stages, opamp, kHalfPower);
+        return {f.fl, f.fh, f.fm};
+    }
+    // One ideal band-pass stage in closed form, which holds for parts of any size:
+    // |H| / peak = 1 / sqrt(1 + Q^2 (u - 1/u)^2) at u = f / f0.
+    const Figures f = idealFigures(stages.front());
+    const double level = std::sqrt(0.5);
+    const double half = std::sqrt(1 / (level * level) - 1) / (2 * f.q);
+    const double high = half + std::sqrt(half * half + 1);
+    return {f.f0 / high, f.f0 * high, f.f0};
+}
+
 CascadeFigures realisedCascade(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                const Prototype &prototype)
 {

@@ -101,6 +101,15 @@ CascadeFigures realisedCascade(std::span<const Section> stages, const Prototype 
 CascadeFigures realisedCascade(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
                                const Prototype &prototype);
 
+// The whole's -3 dB band as built, each stage with the op-amp when one is
+// given: its outermost edges and their geometric centre, the fm that every
+// figure "at fm" (noise, the burst, the group delay) is taken at.
+struct BuiltBand {
+    double fl, fh, fm;
+};
+
+BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp);
+
 // The smallest GBW (within 1 %), the same in every stage with open-loop gain
 // a0, that keeps fm, B and G of the whole within 1 % of the ideal op-amp's;
 // nullopt when none is enough.

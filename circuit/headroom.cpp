@@ -3,6 +3,7 @@
 // chooser finds each set's peak once and scores every order from those.
 #include "circuit/headroom.h"
 
+#include "circuit/cascade.h"
 #include "circuit/cascade_analysis.h"
 #include "circuit/noise_model.h"
 #include "circuit/section_kind.h"
@@ -126,9 +127,9 @@ public:
     BandNoiseModel(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs)
     {
         const detail::NoiseConstants k(inputs, opamp);
-        const auto [fl, fh] = halfPowerBand(stages, opamp);
+        const BuiltBand band = builtBand(stages, opamp);
         const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
-        for (const detail::QuadratureNode &node : detail::quadrature(fl, fh, features)) {
+        for (const detail::QuadratureNode &node : detail::quadrature(band.fl, band.fh, features)) {
             m_weight.push_back(node.weight);
             for (const Section &s : stages) {
                 const detail::StageNoise noise = detail::stageNoise(s, opamp, k, node.frequency);

@@ -119,19 +119,13 @@ NoiseDensity noiseDensity(std::span<const Section> stages, const std::optional<O
     return densityOf(outputPowers(stages, opamp, detail::NoiseConstants(inputs, opamp), frequency));
 }
 
-std::pair<double, double> halfPowerBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
-{
-    const CascadeFigures whole = realisedCascade(stages, opamp, Prototype{Family::Butterworth});
-    return {whole.fl, whole.fh};
-}
-
 NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs)
 {
     const detail::NoiseConstants k(inputs, opamp);
     const std::vector<detail::Feature> features = detail::featuresOf(stages, opamp);
-    const auto [fl, fh] = halfPowerBand(stages, opamp);
+    const auto [fl, fh, fm] = builtBand(stages, opamp);
     NoiseFigures figures{};
-    figures.fm = std::sqrt(fl) * std::sqrt(fh);
+    figures.fm = fm;
     const OutputPowers atFm = outputPowers(stages, opamp, k, figures.fm);
     figures.atFm = densityOf(atFm);
     figures.inputReferredAtFm = static_cast<double>(figures.atFm.total / std::sqrt(atFm.gain2));

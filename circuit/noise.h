@@ -91,7 +91,4 @@ struct NoisePoint {
 void noiseEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
                const SweepRange &range, const std::function<void(const NoisePoint &)> &row);
 
-// The whole's -3 dB band with these op-amps: {fl, fh}.
-std::pair<double, double> halfPowerBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp);
-
 }  // namespace zentavo::circuit

@@ -7,15 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace zentavo::circuit {
 namespace {
 
 using Wide = long double;
 using WideComplex = std::complex<Wide>;
-
-constexpr Wide kTwoPi = 2 * std::numbers::pi_v<Wide>;
 
 // A quadratic at p = j u, given u^2.
 WideComplex valueAt(const detail::Quadratic &q, Wide u, Wide u2)

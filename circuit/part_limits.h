@@ -4,6 +4,7 @@
 
 #include "circuit/filter.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,19 @@ struct PartWarning {
 std::vector<PartWarning> partWarnings(const Section &section, int stage = 0);
 
 std::vector<PartWarning> partWarnings(const std::vector<Section> &stages);
+
+// A warning's words as one sentence takes them: the part's name ("R1"),
+// its value with the digits it takes to read outside the range ("10.00001
+// Mohm", never "10 Mohm"), and the range's ends.
+struct PartWarningTexts {
+    bool capacitor;
+    std::string part, value, low, high;
+};
+
+PartWarningTexts partWarningTexts(const PartWarning &warning);
+
+// Why, in plain ASCII for JSON: "no resistor above 10 Mohm is sold".
+std::string partWarningReason(const PartWarning &warning);
 
 // How many of the parts partWarnings would flag.
 int unbuyableCount(const Section &section);

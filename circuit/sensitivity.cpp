@@ -4,6 +4,7 @@
 
 #include "circuit/cascade.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zentavo::circuit {
@@ -38,6 +39,19 @@ std::vector<std::array<BandSensitivity, kPartCount>> cascadeSensitivities(std::s
             result[s][part] = {slope(up.fl, down.fl), slope(up.fh, down.fh), slope(up.g, down.g)};
         }
     return result;
+}
+
+std::vector<bool> largestShown(std::span<const double> column, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const auto shown = [&](double value) { return std::round(std::abs(value) * scale); };
+    double largest = 0;
+    for (double value : column)
+        largest = std::max(largest, shown(value));
+    std::vector<bool> marks;
+    for (double value : column)
+        marks.push_back(largest > 0 && shown(value) == largest);
+    return marks;
 }
 
 }  // namespace zentavo::circuit

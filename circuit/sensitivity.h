@@ -31,4 +31,9 @@ struct BandSensitivity {
 std::vector<std::array<BandSensitivity, kPartCount>> cascadeSensitivities(std::span<const Section> stages,
                                                                           const Prototype &prototype);
 
+// The part to tighten first: which of a column's sensitivities have the
+// largest magnitude as shown with `decimals` decimals. Cells that read alike
+// are marked alike; none when every cell reads as zero.
+std::vector<bool> largestShown(std::span<const double> column, int decimals);
+
 }  // namespace zentavo::circuit

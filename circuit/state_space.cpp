@@ -112,12 +112,70 @@ Stepper::Stepper(const LinearSystem &system, double step)
     }
 }
 
-PoleSpan poleSpan(std::span<const Section> stages, double reference)
+namespace {
+
+// The two roots of a p^2 + b p + c with a, b, c > 0 (a stage's pair, in
+// units of its ideal f0), as {largest magnitude, slowest decay}.
+PoleSpan pairSpan(Wide a, Wide b, Wide c)
+{
+    const Wide half = b / (2 * a), discriminant = half * half - c / a;
+    if (discriminant < 0)
+        return {static_cast<double>(std::sqrt(c / a)), static_cast<double>(half)};
+    const Wide fastest = half + std::sqrt(discriminant);  // real poles: their product is c / a
+    return {static_cast<double>(fastest), static_cast<double>(c / a / fastest)};
+}
+
+// With an op-amp a section's denominator is D + D' (1/a0 + eps p), a cubic
+// c3 p^3 + c2 p^2 + c1 p + c0 (see opamp.h). Its root of largest magnitude
+// is the op-amp's own, real and far faster than the pair: it decays within
+// the first steps, so the span is the pair's, the cubic divided by it.
+PoleSpan sectionSpan(const Section &section, const OpAmp &opamp)
+{
+    const SectionModel &model = modelOf(section);
+    const SecondOrder s = model.secondOrder(section);
+    const Wide eps = s.f0 / static_cast<Wide>(opamp.gbw), invA0 = 1 / static_cast<Wide>(opamp.a0);
+    const Quadratic &d = s.d, &e = s.dPrime;
+    const Wide c0 = d.c0 + invA0 * e.c0, c1 = d.c1 + invA0 * e.c1 + eps * e.c0;
+    const Wide c2 = d.c2 + invA0 * e.c2 + eps * e.c1, c3 = eps * e.c2;
+    // An op-amp that settles at once leaves the pair alone.
+    if (model.stateCount(section, opamp, static_cast<double>(s.f0)) == 2 || !(c3 > 0))
+        return pairSpan(c2, c1, c0);
+    const auto cubic = [&](Wide p) { return ((c3 * p + c2) * p + c1) * p + c0; };
+    // Newton from beyond every root (the Cauchy bound) walks down to the
+    // leftmost real root, which every coefficient being positive makes negative.
+    Wide p = -(1 + std::max({c2, c1, c0}) / c3);
+    for (int i = 0; i < 200; ++i) {
+        const Wide slope = (3 * c3 * p + 2 * c2) * p + c1;
+        const Wide next = p - cubic(p) / slope;
+        if (!(slope > 0) || !std::isfinite(next) || next == p)
+            break;
+        p = next;
+    }
+    // Divided out from the constant's end, which keeps the pair's small
+    // coefficients free of cancellation: c3 p^2 + b p + c. A slow op-amp's
+    // root may decay slowest.
+    const Wide c = -c0 / p, b = -(c0 / p + c1) / p;
+    const PoleSpan pair = pairSpan(c3, b, c);
+    return {pair.fastest, std::min(pair.slowestDecay, static_cast<double>(-p))};
+}
+
+}  // namespace
+
+PoleSpan poleSpan(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference)
 {
     PoleSpan span{0, INFINITY};
     for (const Section &s : stages) {
+        // The poles' own natural frequency and Q: a low- or high-pass's
+        // figures are its corner's.
         const Figures f = modelOf(s).poles(s);
-        const double r = f.f0 / reference, half = 1 / (2 * f.q);
+        const double r = f.f0 / reference;
+        if (opamp) {
+            const PoleSpan stage = sectionSpan(s, *opamp);
+            span.fastest = std::max(span.fastest, r * stage.fastest);
+            span.slowestDecay = std::min(span.slowestDecay, r * stage.slowestDecay);
+            continue;
+        }
+        const double half = 1 / (2 * f.q);
         // Real poles below Q = 1/2: the product of the two is r^2.
         const double fastest = half > 1 ? r * (half + std::sqrt(half * half - 1)) : r;
         const double slowest = half > 1 ? r * r / fastest : r * half;

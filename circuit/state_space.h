@@ -81,12 +81,12 @@ private:
     std::vector<std::size_t> m_rowEnd;
 };
 
-// The ideal stages' poles in the same unit: the largest magnitude and the
-// slowest decay.
+// The stages' poles in the same unit, each stage with the op-amp when one is
+// given: the largest magnitude and the slowest decay.
 struct PoleSpan {
     double fastest, slowestDecay;
 };
 
-PoleSpan poleSpan(std::span<const Section> stages, double reference);
+PoleSpan poleSpan(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference);
 
 }  // namespace zentavo::circuit::detail

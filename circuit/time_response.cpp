@@ -121,16 +121,18 @@ double stepFor(const detail::PoleSpan &span, double fastest)
 }
 
 // In the system's time unit.
-double settleTime(std::span<const Section> stages, double reference)
+double settleTime(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference)
 {
-    const detail::PoleSpan span = detail::poleSpan(stages, reference);
+    const detail::PoleSpan span = detail::poleSpan(stages, opamp, reference);
     const double quiet = kQuietTimeConstants / span.slowestDecay;
     const double h = stepFor(span, span.fastest);
-    Stepper stepper(cascadeSystem(stages, std::nullopt, reference, Source::Step), h);
+    Stepper stepper(cascadeSystem(stages, opamp, reference, Source::Step), h);
     std::vector<Sample> samples;
     // The slowest mode's settling and quiet stretch: about as many steps as are taken.
     const double expected = ((std::log(1 / kSettleLevel) + kQuietTimeConstants) / span.slowestDecay + quiet) / h;
-    samples.reserve(static_cast<std::size_t>(std::min(expected + 1, static_cast<double>(kMaxSteps))));
+    // Not a number when the op-amp's figures left the double range: nothing reserved.
+    const double reserved = std::min(expected + 1, static_cast<double>(kMaxSteps));
+    samples.reserve(reserved > 0 ? static_cast<std::size_t>(reserved) : 0);
     double peak = 0;
     std::size_t lastAbove = 0, top = 0;
     for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {
@@ -165,15 +167,16 @@ double settleTime(std::span<const Section> stages, double reference)
 
 // The envelope |response to e^(j w t)| from the responses to the cosine and
 // the sine, each step read between its samples.
-double burstRiseTime(std::span<const Section> stages, double reference, double fm, double finalLevel, double delay)
+double burstRiseTime(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference, double fm,
+                     double finalLevel, double delay)
 {
-    const detail::PoleSpan span = detail::poleSpan(stages, reference);
+    const detail::PoleSpan span = detail::poleSpan(stages, opamp, reference);
     // The envelope comes up within a few group delays; a low Q's slow mode,
     // which takes long to settle, hardly shows in it.
     const double fine = kTwoPi / (kStepsPerTurn * std::max(span.fastest, fm / reference));
     const double h = std::max(fine, kRiseDelays * delay / kPlannedSteps);
-    Stepper cosine(cascadeSystem(stages, std::nullopt, reference, Source::Cosine, fm), h);
-    Stepper sine(cascadeSystem(stages, std::nullopt, reference, Source::Sine, fm), h);
+    Stepper cosine(cascadeSystem(stages, opamp, reference, Source::Cosine, fm), h);
+    Stepper sine(cascadeSystem(stages, opamp, reference, Source::Sine, fm), h);
     const double level = kRiseLevel * finalLevel;
     Sample cosineBefore{}, sineBefore{};
     for (std::size_t k = 0; k < kMaxSteps; ++k, cosine.advance(), sine.advance()) {
@@ -192,9 +195,9 @@ double burstRiseTime(std::span<const Section> stages, double reference, double f
 
 // Largest minus smallest over [low, high] Hz: a grid in ln f, each inner
 // extreme refined by golden section.
-double delayVariation(std::span<const Section> stages, double low, double high)
+double delayVariation(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double low, double high)
 {
-    const auto delay = [&](double x) { return groupDelay(stages, std::nullopt, std::exp(x)); };
+    const auto delay = [&](double x) { return groupDelay(stages, opamp, std::exp(x)); };
     const double a = std::log(low), b = std::log(high);
     std::vector<double> x(kDelayGrid + 1), values(kDelayGrid + 1);
     for (int i = 0; i <= kDelayGrid; ++i) {
@@ -211,41 +214,19 @@ double delayVariation(std::span<const Section> stages, double low, double high)
     return largest - smallest;
 }
 
-// The realised band's edges and middle. One stage's in closed form, which
-// holds for parts of any size: |H| / peak = 1 / sqrt(1 + Q^2 (u - 1/u)^2)
-// at u = f / f0.
-struct Band {
-    double fl, fh, fm;
-};
-
-Band bandOf(std::span<const Section> stages, const Prototype &prototype)
-{
-    if (stages.size() != 1 || modelOf(stages.front()).response != Response::BandPass) {
-        const CascadeFigures f = realisedCascade(stages, prototype);
-        return {f.fl, f.fh, f.fm};
-    }
-    const Figures f = idealFigures(stages.front());
-    const double level = edgeLevel(prototype);
-    const double half = std::sqrt(1 / (level * level) - 1) / (2 * f.q);
-    const double high = half + std::sqrt(half * half + 1);
-    return {f.f0 / high, f.f0 * high, f.f0};
-}
-
 }  // namespace
 
-TimeFigures timeFigures(std::span<const Section> stages, const Prototype &prototype)
+TimeFigures timeFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
-    const Band band = bandOf(stages, prototype);
+    const BuiltBand band = builtBand(stages, opamp);
     const double reference = detail::referenceFrequency(stages);
     const double unit = kTwoPi * reference;  // the system's time unit is 1 / unit s
+    const double atFm = std::abs(cascadeTransfer(stages, opamp, band.fm));
     TimeFigures figures{band.fm, 0, 0, 0, 0};
-    figures.settle = settleTime(stages, reference) / unit;
-    figures.groupDelay = groupDelay(stages, std::nullopt, band.fm);
-    figures.burstRise =
-        burstRiseTime(stages, reference, band.fm, std::abs(cascadeTransfer(stages, std::nullopt, band.fm)),
-                      figures.groupDelay * unit)
-        / unit;
-    figures.groupDelayVariation = delayVariation(stages, band.fl, band.fh);
+    figures.settle = settleTime(stages, opamp, reference) / unit;
+    figures.groupDelay = groupDelay(stages, opamp, band.fm);
+    figures.burstRise = burstRiseTime(stages, opamp, reference, band.fm, atFm, figures.groupDelay * unit) / unit;
+    figures.groupDelayVariation = delayVariation(stages, opamp, band.fl, band.fh);
     return figures;
 }
 
@@ -311,10 +292,10 @@ std::vector<double> groupDelays(std::span<const Section> stages, const std::opti
     return delays;
 }
 
-TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options, const Prototype &prototype)
+TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options)
 {
     TimeResponse response;
-    response.figures = timeFigures(stages, prototype);
+    response.figures = timeFigures(stages, options.opamp);
     const double to = options.to.value_or(defaultTimeSpan(response.figures));
     response.curves = timeCurves(stages, options.opamp, response.figures.fm, to, options.points);
     response.delayFrequencies = sweepFrequencies(options.sweep.value_or(defaultSweep(stages)));

@@ -4,7 +4,6 @@
 
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
-#include "circuit/prototype.h"
 #include "circuit/response.h"
 
 #include <functional>
@@ -14,21 +13,18 @@
 
 namespace zentavo::circuit {
 
-// Parts without a design have their band between the -3 dB points.
-inline constexpr Prototype kHalfPowerBand{Family::Butterworth, 1};
-
-// With the ideal op-amp, the parts as built; every time in s.
+// The parts as built, each stage with the op-amp when one is given; every
+// time in s.
 struct TimeFigures {
-    double fm;                   // Hz, the middle of the realised band's edges: the burst's frequency
+    double fm;                   // Hz, builtBand's centre: the burst's frequency
     double settle;               // the last time |step response| is at least 1 % of its largest value
     double burstRise;            // the first time the burst's envelope reaches 90 % of |H(fm)|
     double groupDelay;           // at fm
-    double groupDelayVariation;  // largest minus smallest between the realised edges
+    double groupDelayVariation;  // largest minus smallest between builtBand's edges
 };
 
-// Stages in signal order; the edges are where |H| is edgeLevel(prototype)
-// of the peak.
-TimeFigures timeFigures(std::span<const Section> stages, const Prototype &prototype = kHalfPowerBand);
+// Stages in signal order.
+TimeFigures timeFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp = std::nullopt);
 
 // The step and the burst (unit sine at `fm`) at `points` (2 or more) equal
 // steps from 0 to `to` s, each stage with its own op-amp of this kind when
@@ -67,7 +63,7 @@ void timeEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp
               const std::function<void(const TimePoint &)> &row);
 
 // The curves' default end: 1.5 times the settling time, and at least ten
-// periods of fm.
+// periods of fm (figures with the op-amp the curves are drawn with).
 double defaultTimeSpan(const TimeFigures &figures);
 
 // -d(phase)/d(omega) in s, summed over the stages.
@@ -80,7 +76,7 @@ std::vector<double> groupDelays(std::span<const Section> stages, const std::opti
 // default span, and the group delay over `sweep` (the stages' default sweep
 // when none is given).
 struct TimeOptions {
-    std::optional<OpAmp> opamp;  // for the curves; the figures are the ideal op-amp's
+    std::optional<OpAmp> opamp;  // for the figures and the curves
     int points = 2001;
     std::optional<double> to;  // s
     std::optional<SweepRange> sweep;
@@ -92,7 +88,6 @@ struct TimeResponse {
     std::vector<double> delayFrequencies, delays;  // Hz, s
 };
 
-TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options = {},
-                          const Prototype &prototype = kHalfPowerBand);
+TimeResponse timeResponse(std::span<const Section> stages, const TimeOptions &options = {});
 
 }  // namespace zentavo::circuit

@@ -20,6 +20,27 @@ inline double faradFromNanofarad(double nanofarad)
     return nanofarad / 1e9;
 }
 
+// The command line's noise units: en in nV/sqrt(Hz), in in pA/sqrt(Hz).
+inline double voltsFromNanovolts(double nanovolts)
+{
+    return nanovolts * 1e-9;
+}
+
+inline double nanovoltsFromVolts(double volts)
+{
+    return volts / 1e-9;
+}
+
+inline double ampsFromPicoamps(double picoamps)
+{
+    return picoamps * 1e-12;
+}
+
+inline double picoampsFromAmps(double amps)
+{
+    return amps / 1e-12;
+}
+
 // The Frequency page's fields as a filter with equal capacitors.
 Section partsFromPageUnits(double r1Kohm, double r2Kohm, double r3Kohm, double cNanofarad);
 

@@ -12,6 +12,7 @@
 #include "translations/captions.h"
 
 #include "calc/numtext.h"
+#include "circuit/analysis.h"
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/compensation.h"
@@ -94,69 +95,14 @@ void requireEdge(std::string_view name, std::string_view text, double value)
         throw NoFilter{std::string(name) + " " + quoted(text) + " is negative, and a band needs positive edges"};
 }
 
-// Everything the command reports, in SI units.
-struct CascadeResult {
-    CascadeDesign design;
-    Series series;
-    Tolerance tolerance;
-    OpAmp opamp;
-    CascadeFigures target{};  // the band asked for; rippleDb unused
-    CascadeChoice choice{};
-    CascadeFigures ideal{}, realised{}, withOpAmp{};
-    std::optional<CascadeFigures> idealWithOpAmp{};  // only when compensated: the target again
-    CascadeDeviations spread{};
-    std::optional<double> gbwNeeded{};
-    std::vector<std::optional<double>> stageGbwNeeded{};
-    // Signal order as indices into the design's stages (ascending f0), and
-    // what that order gives: each stage output's peak and the noise.
-    std::vector<std::size_t> order{};
-    std::vector<Section> signalParts{};
-    std::vector<StageHeadroom> headroom{};
-    NoiseInputs noiseInputs{};
-    NoiseFigures noise{};
-};
-
-enum class StageOrdering { Ascending, Best };
-
 StageOrdering readOrdering(const Arguments &args)
 {
     const std::optional<std::string_view> &text = args[Option::Order];
     if (!text || sameLetters(*text, "ascending"))
         return StageOrdering::Ascending;
     if (sameLetters(*text, "best"))
-        return StageOrdering::Best;
+        return StageOrdering::Headroom;
     throw UsageProblem{"unknown order " + quoted(*text) + " (ascending or best)"};
-}
-
-// The stages reordered for headroom, and the nodes and noise of the order.
-void analyseOrder(CascadeResult &result, std::span<const Section> parts, StageOrdering ordering)
-{
-    if (ordering == StageOrdering::Best)
-        result.order = bestOrder(parts, result.opamp, result.noiseInputs).order;
-    else {
-        result.order.resize(parts.size());
-        std::iota(result.order.begin(), result.order.end(), std::size_t{0});
-    }
-    result.signalParts.clear();
-    for (std::size_t i : result.order)
-        result.signalParts.push_back(parts[i]);
-    result.headroom = stageHeadroom(result.signalParts, result.opamp, result.noiseInputs.fullScale);
-    result.noise = noiseFigures(result.signalParts, result.opamp, result.noiseInputs);
-}
-
-// Edges over the designed bandwidth, as the joint choice scores them: on a
-// narrow band a small share of FL is a large share of B.
-CascadeFigures errorPercent(const CascadeFigures &realised, const CascadeFigures &target)
-{
-    const auto ratio = [](double value, double wanted) { return 100 * (value / wanted - 1); };
-    return {100 * (realised.fl - target.fl) / target.b,
-            100 * (realised.fh - target.fh) / target.b,
-            ratio(realised.fm, target.fm),
-            ratio(realised.b, target.b),
-            ratio(realised.g, target.g),
-            0,
-            0,
-            0};
 }
 
 // A cascade's figures are all positive but its ripple, which may be zero.
@@ -193,66 +139,38 @@ CascadeDesign designOf(const Prototype &prototype, double low, double high, doub
     return design;
 }
 
-CascadeDesign compensated(const CascadeDesign &design, const OpAmp &opamp)
+std::string noCompensation(const AnalysisProblem &problem)
 {
-    const CascadeCompensation compensation = compensateCascade(design, opamp);
-    if (!compensation.exists())
-        throw NoFilter{"no parts of stage " + std::to_string(compensation.failingStage + 1)
-                       + " reach its target with this op-amp; "
-                       + (compensation.gbwNeeded
-                              ? "a GBW of " + siText(*compensation.gbwNeeded, "Hz") + " would be enough for every stage"
-                              : std::string("no GBW is enough with this open-loop gain"))};
-    for (const Section &p : compensation.design.parts)
-        requireParts(p);
-    return compensation.design;
+    return "no parts of stage " + std::to_string(problem.stage + 1) + " reach its target with this op-amp; "
+           + (problem.gbwNeeded ? "a GBW of " + siText(*problem.gbwNeeded, "Hz") + " would be enough for every stage"
+                                : std::string("no GBW is enough with this open-loop gain"));
 }
 
-CascadeResult analyse(const CascadeDesign &design, Series series, const Tolerance &tolerance, const OpAmp &opamp,
-                      StageOrdering ordering)
+Analysis analyse(const CascadeDesign &design, const AnalysisRequest &request)
 {
-    const CascadeRequest &request = design.request;
-    const Prototype &prototype = request.prototype;
-    const double fm = std::sqrt(request.fl * request.fh);
-    CascadeResult result{design, series, tolerance, opamp};
-    result.target = {request.fl, request.fh, fm, request.fh - request.fl, std::abs(request.gain), 0, 0, 0};
-    requireFigures(result.target);
-
-    result.ideal = realisedCascade(design.parts, prototype);
-    requireFigures(result.ideal);
-    std::optional<CascadeChoice> choice = chooseCascadeParts(series, design);
-    if (!choice)
-        throw NoFilter{"no standard parts of " + std::string(seriesName(series)) + " fit this design"};
-    result.choice = std::move(*choice);
-    const std::vector<Section> parts = result.choice.parts();
-    for (const Section &p : parts)
-        requireParts(p);
-    result.realised = result.choice.realised;
-    requireFigures(result.realised);
-
-    result.spread = *cascadeSpread(parts, prototype, tolerance);
-    result.withOpAmp = realisedCascade(parts, opamp, prototype);
-    requireFigures(result.withOpAmp);
-    if (design.opamp) {
-        result.idealWithOpAmp = realisedCascade(design.parts, opamp, prototype);
-        requireFigures(*result.idealWithOpAmp);
-    }
-    result.gbwNeeded = cascadeGbwNeeded(parts, opamp.a0, prototype);
-    for (const Section &p : parts)
-        result.stageGbwNeeded.push_back(circuit::gbwNeeded(p, opamp.a0));
-    for (const std::optional<double> &gbw : result.stageGbwNeeded)
-        if (gbw)
-            representable(*gbw);
-    if (result.gbwNeeded)
-        representable(*result.gbwNeeded);
-    analyseOrder(result, parts, ordering);
-    return result;
-}
-
-// What the chosen parts are measured by: with the op-amp when they were
-// designed for it, else with an ideal one.
-const CascadeFigures &builtFigures(const CascadeResult &r)
-{
-    return r.design.opamp ? r.withOpAmp : r.realised;
+    requireFigures(targetBand(design.request));
+    AnalysisOutcome outcome = analyseDesign({design, std::nullopt}, request);
+    if (outcome.problem.kind == AnalysisProblem::Kind::NoCompensation)
+        throw NoFilter{noCompensation(outcome.problem)};
+    if (!outcome.analysis)
+        throw NoFilter{"no standard parts of " + std::string(seriesName(request.series)) + " fit this design"};
+    const Analysis &a = *outcome.analysis;
+    if (a.compensated())
+        for (const Section &p : a.built->parts)
+            requireParts(p);
+    requireFigures(a.ideal);
+    for (const StageResult &s : a.stages)
+        requireParts(s.parts);
+    requireFigures(a.realised);
+    requireFigures(a.withOpAmp);
+    if (a.idealWithOpAmp)
+        requireFigures(*a.idealWithOpAmp);
+    for (const StageResult &s : a.stages)
+        if (s.gbwNeeded)
+            representable(*s.gbwNeeded);
+    if (a.gbwNeeded)
+        representable(*a.gbwNeeded);
+    return std::move(*outcome.analysis);
 }
 
 // ---- JSON ---------------------------------------------------------------------
@@ -272,12 +190,12 @@ Json wholeJson(const CascadeFigures &f)
 }
 
 // The stage at `position` in signal order.
-Json stageJson(const CascadeResult &r, std::size_t position)
+Json stageJson(const Analysis &a, std::size_t position)
 {
-    const std::size_t i = r.order[position];
-    const NodePeak &peak = r.headroom[position].peak;
-    const Stage &s = r.design.stages[i];
-    const StandardChoice &choice = r.choice.stages[i];
+    const StageResult &result = a.stages[position];
+    const NodePeak &peak = result.headroom.peak;
+    const Stage &s = a.built->stages[result.index];
+    const StandardChoice &choice = *result.choice;
     const Section &ideal = choice.ideal, &chosen = choice.chosen;
     const Figures &realised = choice.realised, &error = choice.errorPercent;
     return {{"f0", s.f0},
@@ -287,41 +205,44 @@ Json stageJson(const CascadeResult &r, std::size_t position)
             {"parts", {{"r1", chosen["R1"]}, {"r2", chosen["R2"]}, {"r3", chosen["R3"]}, {"c", chosen["C1"]}}},
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
-            {"gbw_needed", optionalJson(r.stageGbwNeeded[i])},
+            {"gbw_needed", optionalJson(result.gbwNeeded)},
             {"node_peak", {{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}}},
-            {"slew_needed", r.headroom[position].slewNeeded}};
+            {"slew_needed", result.headroom.slewNeeded}};
 }
 
-Json cascadeJson(const CascadeResult &r)
+Json cascadeJson(const Analysis &a)
 {
-    const Prototype &prototype = r.design.request.prototype;
+    const Prototype &prototype = a.built->request.prototype;
     const bool chebyshev = prototype.family == Family::Chebyshev;
+    const CascadeFigures target = targetBand(a.built->request);
+    const Tolerance &tolerance = a.request.tolerance;
     Json json;
     json["shape"] = std::string(shapeOf(prototype.family).key);
     json["ripple_db"] = chebyshev ? Json(prototype.rippleDb) : Json(nullptr);
-    json["stages"] = r.design.stages.size();
-    if (r.design.opamp)
+    json["stages"] = a.stages.size();
+    if (a.compensated())
         json["compensated"] = true;
     json["order"] = Json::array();
-    for (std::size_t i : r.order)
+    for (std::size_t i : a.order)
         json["order"].push_back(i + 1);
-    json["target"] = bandJson(r.target);
+    json["target"] = bandJson(target);
     json["stage"] = Json::array();
-    for (std::size_t i = 0; i < r.design.stages.size(); ++i)
-        json["stage"].push_back(stageJson(r, i));
-    json["ideal"] = wholeJson(r.ideal);
-    json["realised"] = wholeJson(r.realised);
-    json["error_percent"] = bandJson(errorPercent(builtFigures(r), r.target));
-    json["tolerance_percent"] = {{"r", r.tolerance.resistorPercent}, {"c", r.tolerance.capacitorPercent}};
+    for (std::size_t i = 0; i < a.stages.size(); ++i)
+        json["stage"].push_back(stageJson(a, i));
+    json["ideal"] = wholeJson(a.ideal);
+    json["realised"] = wholeJson(a.realised);
+    json["error_percent"] = bandJson(a.errors());
+    json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
     const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
-    json["spread_percent"] = {{"fl", range(r.spread.fl)}, {"fh", range(r.spread.fh)}, {"g", range(r.spread.g)}};
-    Json opamp{{"gbw", r.opamp.gbw}, {"a0", r.opamp.a0}};
-    opamp.update(wholeJson(r.withOpAmp));
-    opamp["gbw_needed"] = optionalJson(r.gbwNeeded);
-    if (r.idealWithOpAmp)
-        opamp["ideal"] = wholeJson(*r.idealWithOpAmp);
+    const CascadeDeviations &spread = *a.cascadeSpread;
+    json["spread_percent"] = {{"fl", range(spread.fl)}, {"fh", range(spread.fh)}, {"g", range(spread.g)}};
+    Json opamp{{"gbw", a.request.opamp.gbw}, {"a0", a.request.opamp.a0}};
+    opamp.update(wholeJson(a.withOpAmp));
+    opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
+    if (a.idealWithOpAmp)
+        opamp["ideal"] = wholeJson(*a.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
-    json["noise"] = noiseJson(r.noise, r.noiseInputs, r.opamp);
+    json["noise"] = noiseJson(*a.noise, a.request.noise, a.request.opamp);
     return json;
 }
 
@@ -348,10 +269,10 @@ void addWhole(Lines &lines, const char *qualifier, const CascadeFigures &f,
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hullámosság"), fixed(f.rippleDb) + " dB", qualifier);
 }
 
-std::string stageText(const CascadeResult &r, std::size_t position)
+std::string stageText(const Analysis &a, std::size_t position)
 {
-    const std::size_t i = r.order[position];
-    const StandardChoice &choice = r.choice.stages[i];
+    const StageResult &result = a.stages[position];
+    const StandardChoice &choice = *result.choice;
     Lines lines("  ");
     lines.addFigure(translations::kFrequencyCaption, siText(choice.target.f0, "Hz"),
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
@@ -373,11 +294,11 @@ std::string stageText(const CascadeResult &r, std::size_t position)
                     withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
     lines.addFigure(translations::kQualityCaption, withError(numberText(choice.realised.q), choice.errorPercent.q));
     lines.addFigure(translations::kGainCaption, withError(numberText(choice.realised.g), choice.errorPercent.g));
-    if (const std::optional<double> &gbw = r.stageGbwNeeded[i])
+    if (const std::optional<double> &gbw = result.gbwNeeded)
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
     else
         lines.addSentence(kNoOpAmpFastEnough);
-    const StageHeadroom &node = r.headroom[position];
+    const StageHeadroom &node = result.headroom;
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcserősítés a kimenetén"),
               numberText(node.peak.gain) + " (" + siText(node.peak.frequency, "Hz") + ")");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kimenet csúcsáig"),
@@ -398,10 +319,10 @@ std::string signText(const CascadeDesign &design)
                         {std::to_string(n)});
 }
 
-std::string cascadeText(const CascadeResult &r)
+std::string cascadeText(const Analysis &r)
 {
-    const Prototype &prototype = r.design.request.prototype;
-    const std::size_t n = r.design.stages.size();
+    const Prototype &prototype = r.built->request.prototype;
+    const std::size_t n = r.stages.size();
     Lines head;
     std::string shape = translated(shapeOf(prototype.family).caption);
     if (prototype.family == Family::Chebyshev)
@@ -410,29 +331,33 @@ std::string cascadeText(const CascadeResult &r)
     head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Fokozatok"),
              translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1 (%2. rendű sáváteresztő)"),
                         {std::to_string(n), std::to_string(2 * n)}));
-    head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállássor"), std::string(seriesName(r.series)));
+    head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállássor"), std::string(seriesName(r.request.series)));
     std::string text = head.text();
     for (std::size_t i = 0; i < n; ++i)
         text += stageText(r, i);
 
     Lines whole("  ");
-    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), r.target, nullptr, false);
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Előjel"), signText(r.design));
+    const CascadeFigures target = targetBand(r.built->request);
+    const Tolerance &tolerance = r.request.tolerance;
+    const CascadeDeviations &spread = *r.cascadeSpread;
+    addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), target, nullptr, false);
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Előjel"), signText(*r.built));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " (ideális)"), r.ideal);
-    const CascadeFigures error = errorPercent(builtFigures(r), r.target);
-    const bool compensated = r.design.opamp.has_value();
+    const CascadeFigures error = r.errors();
+    const bool compensated = r.compensated();
     addWhole(whole, "", r.realised, compensated ? nullptr : &error);
     whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "FL és FH eltérése a tervezett sávszélesség százalékában."));
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(r.tolerance.resistorPercent) + " %");
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"), fixed(r.tolerance.capacitorPercent) + " %");
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Alsó határ"), percentRange(r.spread.fl),
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(tolerance.resistorPercent) + " %");
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"), fixed(tolerance.capacitorPercent) + " %");
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Alsó határ"), percentRange(spread.fl),
               QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"), percentRange(r.spread.fh),
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"), percentRange(spread.fh),
               QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
-    whole.addFigure(translations::kGainCaption, percentRange(r.spread.g),
+    whole.addFigure(translations::kGainCaption, percentRange(spread.g),
                     QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.opamp.gbw, "Hz"));
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(r.opamp.a0));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.request.opamp.gbw, "Hz"));
+    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"),
+              numberText(r.request.opamp.a0));
     addWhole(whole, QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), r.withOpAmp,
              compensated ? &error : nullptr);
     if (r.idealWithOpAmp)
@@ -445,8 +370,8 @@ std::string cascadeText(const CascadeResult &r)
     for (std::size_t i : r.order)
         ranks += (ranks.empty() ? "" : ", ") + std::to_string(i + 1);
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Sorrend (helyük f0 szerint)"), ranks);
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"), siText(r.noise.band.rms, "V") + " rms");
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(r.noise.snrDb) + " dB");
+    for (const FigureOf<NoiseFigures> &figure : {kNoiseFigures[0], kNoiseFigures[2]})
+        whole.addRow(figure.row, rowText(figure.row, figure.value(*r.noise)));
     return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 
@@ -481,19 +406,21 @@ std::string runCascade(const Arguments &args)
     requireEdge("FL", flText, fl);
     requireEdge("FH", fhText, fh);
 
-    CascadeDesign design = designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c);
-    if (args[Option::Compensate])
-        design = compensated(design, opamp);
-    const CascadeResult result = analyse(design, series, tolerance, opamp, ordering);
-    const CascadeTime time = cascadeTime(result.signalParts, prototype);
+    AnalysisRequest request;
+    request.series = series;
+    request.tolerance = tolerance;
+    request.opamp = opamp;
+    request.compensate = args[Option::Compensate].has_value();
+    request.ordering = ordering;
+    const Analysis result = analyse(designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c), request);
     Json json = cascadeJson(result);
-    addTimeJson(json, time);
+    addTimeJson(json, result);
     // The parts no shop sells come last, where a reader's eye ends.
-    json["warnings"] = warningsJson(partWarnings(result.signalParts));
+    json["warnings"] = warningsJson(result.warnings);
     if (!allFinite(json))
         overflow();
-    writeSchematicOption(args, result.signalParts);
-    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(time);
+    writeSchematicOption(args, result.parts());
+    return args[Option::Json] ? json.dump(2) + "\n" : cascadeText(result) + timeText(result);
 }
 
 }  // namespace zentavo::cli

@@ -17,10 +17,10 @@
 
 #include "calc/fault.h"
 #include "calc/numtext.h"
+#include "circuit/analysis.h"
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/netlist.h"
-#include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/time_response.h"
 #include "circuit/units.h"
@@ -79,40 +79,44 @@ std::vector<Section> readStages(std::span<const std::string_view> fields)
 
 // ---- text output --------------------------------------------------------------
 
-std::string reportText(const Report &report)
+std::string reportText(const Analysis &a)
 {
+    const StageResult &stage = a.stages.front();
+    const std::optional<StandardChoice> &choice = stage.choice;
+    const OpAmp &opamp = a.request.opamp;
     Lines lines;
-    if (report.choice) {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(report.choice->ideal["R1"], "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(report.choice->ideal["R2"], "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(report.choice->ideal["R3"], "ohm"));
+    if (choice) {
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice->ideal["R1"], "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice->ideal["R2"], "ohm"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice->ideal["R3"], "ohm"));
     }
-    lines.add("R1", siText(report.parts["R1"], "ohm"));
-    lines.add("R2", siText(report.parts["R2"], "ohm"));
-    lines.add("R3", siText(report.parts["R3"], "ohm"));
-    lines.add("C", siText(report.parts["C1"], "F"));
+    lines.add("R1", siText(stage.parts["R1"], "ohm"));
+    lines.add("R2", siText(stage.parts["R2"], "ohm"));
+    lines.add("R3", siText(stage.parts["R3"], "ohm"));
+    lines.add("C", siText(stage.parts["C1"], "F"));
     // Compensated parts meet the target with the op-amp: their errors are that line's.
-    const bool compensated = report.compensated;
-    if (report.choice)
-        lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), report.choice->target);
-    lines.addFigures("", report.realised, report.choice && !compensated ? &report.choice->errorPercent : nullptr);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(report.tolerance.resistorPercent) + " %");
+    const bool compensated = a.compensated();
+    if (choice)
+        lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), choice->target);
+    lines.addFigures("", stage.realised, choice && !compensated ? &choice->errorPercent : nullptr);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"),
+              fixed(a.request.tolerance.resistorPercent) + " %");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"),
-              fixed(report.tolerance.capacitorPercent) + " %");
-    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), report.worstCase);
-    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), report.spread);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(report.opamp.gbw, "Hz"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(report.opamp.a0));
-    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), report.withOpAmp,
-                     compensated ? &report.choice->errorPercent : nullptr);
+              fixed(a.request.tolerance.capacitorPercent) + " %");
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), a.worstCase);
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), a.spread);
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
+    lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), stage.withOpAmp,
+                     compensated ? &choice->errorPercent : nullptr);
     if (compensated)
         lines.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
-    if (!report.gbwNeeded) {
+    if (!a.gbwNeeded) {
         lines.addSentence(kNoOpAmpFastEnough);
-        if (report.a0Needed)
-            lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*report.a0Needed));
+        if (a.a0Needed)
+            lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*a.a0Needed));
     } else {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*report.gbwNeeded, "Hz"));
+        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*a.gbwNeeded, "Hz"));
     }
     return lines.text();
 }
@@ -129,31 +133,34 @@ Json deviationsJson(const Deviations &d)
     return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
 }
 
-Json reportJson(const Report &report, std::optional<Series> series)
+Json reportJson(const Analysis &a, std::optional<Series> series)
 {
+    const StageResult &stage = a.stages.front();
+    const std::optional<StandardChoice> &choice = stage.choice;
     Json json;
     if (series)
         json["series"] = std::string(seriesName(*series));
-    if (report.compensated)
+    if (a.compensated())
         json["compensated"] = true;
-    if (report.choice) {
-        const Section &ideal = report.choice->ideal;
+    if (choice) {
+        const Section &ideal = choice->ideal;
         json["ideal"] = {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}};
-        json["target"] = figuresJson(report.choice->target);
-        json["error_percent"] = figuresJson(report.choice->errorPercent);
+        json["target"] = figuresJson(choice->target);
+        json["error_percent"] = figuresJson(choice->errorPercent);
     }
-    const Section &p = report.parts;
+    const Section &p = stage.parts;
     json["parts"] = {{"r1", p["R1"]}, {"r2", p["R2"]}, {"r3", p["R3"]}, {"c", p["C1"]}};
-    json["realised"] = figuresJson(report.realised);
-    json["tolerance_percent"] = {{"r", report.tolerance.resistorPercent}, {"c", report.tolerance.capacitorPercent}};
-    json["worst_case_percent"] = deviationsJson(report.worstCase);
-    json["spread_percent"] = deviationsJson(report.spread);
-    Json opamp{{"gbw", report.opamp.gbw}, {"a0", report.opamp.a0}};
-    opamp.update(figuresJson(report.withOpAmp));
-    opamp["gbw_needed"] = optionalJson(report.gbwNeeded);
-    opamp["a0_needed"] = optionalJson(report.a0Needed);
-    if (report.compensated)
-        opamp["ideal"] = figuresJson(realisedFigures(report.choice->ideal, report.opamp));
+    json["realised"] = figuresJson(stage.realised);
+    const Tolerance &tolerance = a.request.tolerance;
+    json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
+    json["worst_case_percent"] = deviationsJson(a.worstCase);
+    json["spread_percent"] = deviationsJson(a.spread);
+    Json opamp{{"gbw", a.request.opamp.gbw}, {"a0", a.request.opamp.a0}};
+    opamp.update(figuresJson(stage.withOpAmp));
+    opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
+    opamp["a0_needed"] = optionalJson(a.a0Needed);
+    if (a.compensated())
+        opamp["ideal"] = figuresJson(realisedFigures(choice->ideal, a.request.opamp));
     json["opamp"] = std::move(opamp);
     return json;
 }
@@ -166,36 +173,45 @@ void requireFigures(const Figures &f)
         representable(value);
 }
 
-void requireReport(const Report &report)
+void requireReport(const Analysis &a)
 {
-    requireFigures(report.realised);
-    requireFigures(report.withOpAmp);
-    if (report.choice) {
-        const Section &ideal = report.choice->ideal;
+    const StageResult &stage = a.stages.front();
+    requireFigures(stage.realised);
+    requireFigures(stage.withOpAmp);
+    if (stage.choice) {
+        const Section &ideal = stage.choice->ideal;
         for (double value : {ideal["R1"], ideal["R2"], ideal["R3"]})
             representable(value);
-        requireFigures(report.choice->target);
+        requireFigures(stage.choice->target);
     }
-    for (double value : {report.parts["R1"], report.parts["R2"], report.parts["R3"], report.parts["C1"]})
+    for (double value : {stage.parts["R1"], stage.parts["R2"], stage.parts["R3"], stage.parts["C1"]})
         representable(value);
-    if (report.gbwNeeded)
-        representable(*report.gbwNeeded);
-    if (report.a0Needed)
-        representable(*report.a0Needed);
+    if (a.gbwNeeded)
+        representable(*a.gbwNeeded);
+    if (a.a0Needed)
+        representable(*a.a0Needed);
 }
 
-std::string reportOutput(const Report &report, const Arguments &args, std::optional<Series> series)
+std::string reportOutput(const Analysis &a, const Arguments &args, std::optional<Series> series)
 {
-    requireReport(report);
-    const StageTime time = stageTime(report.parts);
-    const std::vector<PartWarning> warnings = partWarnings(report.parts);
-    Json json = reportJson(report, series);
-    addTimeJson(json, time);
+    requireReport(a);
+    Json json = reportJson(a, series);
+    addTimeJson(json, a);
     // The parts no shop sells come last, where a reader's eye ends.
-    json["warnings"] = warningsJson(warnings);
+    json["warnings"] = warningsJson(a.warnings);
     if (!allFinite(json))
         overflow();
-    return args[Option::Json] ? json.dump(2) + "\n" : reportText(report) + timeText(time) + warningsText(warnings);
+    return args[Option::Json] ? json.dump(2) + "\n" : reportText(a) + timeText(a) + warningsText(a.warnings);
+}
+
+// The report commands show no noise and no node figures.
+AnalysisRequest reportRequest(const Tolerance &tolerance, const OpAmp &opamp)
+{
+    AnalysisRequest request;
+    request.tolerance = tolerance;
+    request.opamp = opamp;
+    request.costly.noise = false;
+    return request;
 }
 
 // ---- the commands -------------------------------------------------------------
@@ -232,23 +248,23 @@ std::string runParts(const Arguments &args)
     std::array<double, 5> v;
     for (std::size_t i = 0; i < v.size(); ++i)
         v[i] = readNumber(pageFields[i]).value;
-    std::optional<Section> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    const std::optional<Section> ideal = idealDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
     if (!ideal)
         throw NoFilter{"|GAIN| is at least 2*Q*Q, so no MFB design exists"};
     for (double part : {(*ideal)["R1"], (*ideal)["R2"], (*ideal)["R3"], (*ideal)["C1"]})
         representable(part);
-    const Figures target = designTargets(v[0], v[1], v[2], v[4]);
-    if (args[Option::Compensate]) {
-        ideal = compensateStage(target, (*ideal)["C1"], opamp);
-        if (!ideal)
-            throw NoFilter{noCompensation(compensationGbwNeeded(target, faradFromNanofarad(v[3]), opamp.a0))};
-        for (double part : {(*ideal)["R1"], (*ideal)["R2"], (*ideal)["R3"]})
-            representable(part);
-    }
-    const Report report = args[Option::Compensate] ? designForOpAmp(*series, *ideal, target, tolerance, opamp)
-                                                   : designWithStandardParts(*series, *ideal, target, tolerance, opamp);
-    std::string output = reportOutput(report, args, series);
-    writeSchematicOption(args, std::span(&report.parts, 1));
+    AnalysisRequest request = reportRequest(tolerance, opamp);
+    request.series = *series;
+    request.compensate = args[Option::Compensate].has_value();
+    const DesignInput input = pageDesign(v[0], v[1], v[2], faradFromNanofarad(v[3]), v[4]);
+    AnalysisOutcome outcome = analyseDesign(input, request);
+    if (!outcome.analysis)
+        throw NoFilter{noCompensation(outcome.problem.gbwNeeded)};
+    for (double part : {outcome.analysis->built->parts.front()["R1"], outcome.analysis->built->parts.front()["R2"],
+                        outcome.analysis->built->parts.front()["R3"]})
+        representable(part);
+    std::string output = reportOutput(*outcome.analysis, args, series);
+    writeSchematicOption(args, std::span(&outcome.analysis->stages.front().parts, 1));
     return output;
 }
 
@@ -258,7 +274,8 @@ std::string runCheck(const Arguments &args)
     const OpAmp opamp = readOpAmp(args);
     if (args.fields.size() != kBuiltFieldCount)
         throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
-    return reportOutput(checkBuilt(readStages(args.fields).front(), tolerance, opamp), args, std::nullopt);
+    const std::vector<Section> stages = readStages(args.fields);
+    return reportOutput(analyseBuilt(stages, reportRequest(tolerance, opamp)), args, std::nullopt);
 }
 
 std::string sweepText(const SweepRange &range)
@@ -369,7 +386,33 @@ struct CommandForm {
     std::string_view synopsis;  // the fields
     std::span<const Option> options;
     CommandText (*run)(const Arguments &);
+    // What --help says of it, whole lines; empty for a command the row before
+    // describes with its own.
+    std::string_view help;
 };
+
+constexpr std::string_view kBuiltFilterHelp =
+    "The built filter: parts picks standard resistors (SERIES E6 ... E192) for the\n"
+    "Components page's design, check takes the parts as built; both give the\n"
+    "figures, the worst case and the spread over the tolerances (percent), and\n"
+    "what an op-amp of the given gain-bandwidth does (default 3 MHz). response\n"
+    "writes the response as CSV (ideal op-amp unless --gbw or --a0), netlist an\n"
+    "ngspice netlist; both take one group R1 R2 R3 C per stage of a cascade.\n"
+    "step writes the response to a unit step (--burst: a unit sine at fm) over\n"
+    "time as CSV; response --group-delay adds the group delay, netlist --tran a\n"
+    "transient analysis. check, parts and cascade also give the settling time,\n"
+    "the burst's rise time, the group delay and each figure's sensitivity to\n"
+    "each part.\n";
+constexpr std::string_view kCascadeHelp =
+    "cascade designs a band-pass of order 2N from N stages (SHAPE butterworth,\n"
+    "bessel or chebyshev:R with R the ripple in dB, 0.01 to 3; N 1 to 5), picks\n"
+    "the standard resistors of all stages together (E24 unless --series) and gives\n"
+    "each stage's and the whole's figures, the spread and the GBW needed.\n";
+constexpr std::string_view kNoiseHelp = "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
+                                        "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
+                                        "writes the op-amps' noise and a .noise analysis for ngspice.\n";
+constexpr std::string_view kOpampsHelp = "opamps lists the op-amp catalogue: real parts' datasheet figures and the\n"
+                                         "user's own, from opamps.tsv beside zentavo.ini (--json in SI units).\n";
 
 // A command whose text is written whole.
 template <std::string (*run)(const Arguments &)>
@@ -394,14 +437,14 @@ constexpr std::array<Option, 9> kNetlistOptions{Option::Gbw,   Option::OpenLoopG
                                                 Option::Noise, Option::VoltageNoise, Option::CurrentNoise};
 
 constexpr std::array<CommandForm, 8> kCommands{{
-    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>},
-    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>},
-    {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse},
-    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>},
-    {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep},
-    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>},
-    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise},
-    {"opamps", "", kOpampsOptions, whole<runOpamps>},
+    {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>, kBuiltFilterHelp},
+    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>, {}},
+    {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse, {}},
+    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>, {}},
+    {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep, {}},
+    {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>, kCascadeHelp},
+    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise, kNoiseHelp},
+    {"opamps", "", kOpampsOptions, whole<runOpamps>, kOpampsHelp},
 }};
 
 }  // namespace
@@ -436,6 +479,14 @@ std::string circuitSynopses()
         synopses.append("\n");
     }
     return synopses;
+}
+
+std::string circuitHelp()
+{
+    std::string help;
+    for (const CommandForm &command : kCommands)
+        help.append(command.help);
+    return help;
 }
 
 CommandOutput runCircuitCommand(std::string_view name, std::span<const std::string_view> args)

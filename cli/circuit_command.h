@@ -31,6 +31,9 @@ bool isCircuitCommand(std::string_view name);
 // "parts SERIES FL FH ..." style synopses, one per line.
 std::string circuitSynopses();
 
+// What each command does, for --help: each row's paragraph in the table's order.
+std::string circuitHelp();
+
 // Runs command `name` on the arguments after it.
 CommandOutput runCircuitCommand(std::string_view name, std::span<const std::string_view> args);
 

@@ -27,39 +27,8 @@ using zentavo::cli::PageCommand;
 
 std::string usage()
 {
-    return "Usage:\n" + zentavo::cli::pageSynopses() + zentavo::cli::circuitSynopses()
-           + "\n"
-             "Calculates a page of the Zentavo filter calculator from its field texts\n"
-             "(R1, R2, R3 in kohm and C in nF; band edges FL, FH in Hz, GAIN, C in nF, Q)\n"
-             "and prints each result's caption and text, one per line.\n"
-             "With --batch, reads lines of TAB-separated field texts from standard input\n"
-             "and writes one line for each: \"cleared\", \"ok\" TAB text..., \"fault\" TAB\n"
-             "fault-text TAB text written before the fault..., or \"error\" TAB problem.\n"
-             "\n"
-             "The built filter: parts picks standard resistors (SERIES E6 ... E192) for the\n"
-             "Components page's design, check takes the parts as built; both give the\n"
-             "figures, the worst case and the spread over the tolerances (percent), and\n"
-             "what an op-amp of the given gain-bandwidth does (default 3 MHz). response\n"
-             "writes the response as CSV (ideal op-amp unless --gbw or --a0), netlist an\n"
-             "ngspice netlist; both take one group R1 R2 R3 C per stage of a cascade.\n"
-             "step writes the response to a unit step (--burst: a unit sine at fm) over\n"
-             "time as CSV; response --group-delay adds the group delay, netlist --tran a\n"
-             "transient analysis. check, parts and cascade also give the settling time,\n"
-             "the burst's rise time, the group delay and each figure's sensitivity to\n"
-             "each part.\n"
-             "cascade designs a band-pass of order 2N from N stages (SHAPE butterworth,\n"
-             "bessel or chebyshev:R with R the ripple in dB, 0.01 to 3; N 1 to 5), picks\n"
-             "the standard resistors of all stages together (E24 unless --series) and gives\n"
-             "each stage's and the whole's figures, the spread and the GBW needed.\n"
-             "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
-             "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
-             "writes the op-amps' noise and a .noise analysis for ngspice.\n"
-             "opamps lists the op-amp catalogue: real parts' datasheet figures and the\n"
-             "user's own, from opamps.tsv beside zentavo.ini (--json in SI units).\n"
-             "\n"
-             "Exit status: 0 results, 1 the page clears (no such filter), 2 a fault,\n"
-             "64 a usage error, 74 when writing (or, with --batch, reading) fails,\n"
-             "78 when the user's op-amp catalogue is not one.\n";
+    return "Usage:\n" + zentavo::cli::pageSynopses() + zentavo::cli::circuitSynopses() + "\n" + zentavo::cli::pageHelp()
+           + "\n" + zentavo::cli::circuitHelp() + "\n" + zentavo::cli::kExitStatusHelp;
 }
 
 // The reason and where to read more: the whole usage would bury the reason.

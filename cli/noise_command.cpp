@@ -18,7 +18,6 @@ namespace {
 
 using namespace zentavo::circuit;
 
-constexpr double kNano = 1e-9, kPico = 1e-12;
 constexpr double kAbsoluteZeroC = -273.15;
 
 double readTemperature(const Arguments &args)
@@ -50,11 +49,6 @@ Json bandJson(const NoiseBand &band)
 std::string densityText(double value)
 {
     return siText(value, "V/√Hz");
-}
-
-std::string bandText(const NoiseBand &band)
-{
-    return siText(band.rms, "V") + " rms";
 }
 
 // A row per point of the sweep: the total, then each stage's sources.
@@ -121,8 +115,9 @@ CommandText curvesOutput(std::span<const Section> stages, const OpAmp &opamp, co
 
 OpAmp readOpAmpNoise(const Arguments &args, OpAmp opamp)
 {
-    opamp.en = optionNumber(args, Option::VoltageNoise, kDefaultVoltageNoise / kNano, true) * kNano;
-    opamp.in = optionNumber(args, Option::CurrentNoise, kDefaultCurrentNoise / kPico, true) * kPico;
+    opamp.en =
+        voltsFromNanovolts(optionNumber(args, Option::VoltageNoise, nanovoltsFromVolts(kDefaultVoltageNoise), true));
+    opamp.in = ampsFromPicoamps(optionNumber(args, Option::CurrentNoise, picoampsFromAmps(kDefaultCurrentNoise), true));
     return opamp;
 }
 
@@ -171,17 +166,17 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
     }
     Lines band;
     const auto span = [](const NoiseBand &b) { return siText(b.from, "Hz") + " … " + siText(b.to, "Hz"); };
-    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj a sávban"),
-             bandText(figures.band) + " (" + span(figures.band) + ")");
-    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szélessávú zaj"),
-             bandText(figures.wideband) + " (" + span(figures.wideband) + ")");
+    band.addRow(kNoiseFigures[0].row,
+                rowText(kNoiseFigures[0].row, figures.band.rms) + " (" + span(figures.band) + ")");
+    band.addRow(kNoiseFigures[1].row,
+                rowText(kNoiseFigures[1].row, figures.wideband.rms) + " (" + span(figures.wideband) + ")");
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Legnagyobb zajforrás a sávban"),
              translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
                         {std::to_string(figures.largestStage + 1), std::string(figures.largestSource)}));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Bemenetre vonatkoztatott zajsűrűség fm-en"),
              densityText(figures.inputReferredAtFm));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"), siText(inputs.fullScale, "V") + " rms");
-    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jel-zaj viszony"), fixed(figures.snrDb) + " dB");
+    band.addRow(kNoiseFigures[2].row, rowText(kNoiseFigures[2].row, figures.snrDb));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Az ellenállások zaja minden frekvencián, ideális műveleti erősítővel"),
              siText(figures.resistorFloor, "V") + " rms");
     return text + band.text();

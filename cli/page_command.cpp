@@ -53,6 +53,16 @@ std::string pageSynopses()
     return synopses;
 }
 
+std::string pageHelp()
+{
+    return "Calculates a page of the Zentavo filter calculator from its field texts\n"
+           "(R1, R2, R3 in kohm and C in nF; band edges FL, FH in Hz, GAIN, C in nF, Q)\n"
+           "and prints each result's caption and text, one per line.\n"
+           "With --batch, reads lines of TAB-separated field texts from standard input\n"
+           "and writes one line for each: \"cleared\", \"ok\" TAB text..., \"fault\" TAB\n"
+           "fault-text TAB text written before the fault..., or \"error\" TAB problem.\n";
+}
+
 std::string clearReason(const PageCommand &page, std::span<const std::string_view> fields,
                         const PageOutcome::Clearing &clearing)
 {

@@ -26,6 +26,9 @@ const PageCommand *findPageCommand(std::string_view name);
 // "frequency R1 R2 R3 C" style synopses, one per line.
 std::string pageSynopses();
 
+// What the pages' commands do, for --help.
+std::string pageHelp();
+
 // Why the page cleared, as the end of a sentence: "R2 \"2,49\" is not a
 // number (it fails at character 2)".
 std::string clearReason(const PageCommand &page, std::span<const std::string_view> fields,

@@ -3,6 +3,7 @@
 
 #include "cli/translated.h"
 #include "translations/captions.h"
+#include "translations/language.h"
 
 #include "calc/numtext.h"
 #include "circuit/units.h"
@@ -15,12 +16,12 @@ namespace zentavo::cli {
 
 std::string fixed(double value)
 {
-    return formatFixed(value, 0, 3);
+    return formatFigure(value, 3, false);
 }
 
 std::string signedFixed(double value)
 {
-    return (value >= 0 ? "+" : "") + fixed(value);
+    return formatFigure(value, 3, true);
 }
 
 std::string percentRange(const circuit::Range &range)
@@ -46,6 +47,18 @@ void Lines::addFigure(const char *figureCaption, const std::string &text, const 
 void Lines::addLine(const std::string &caption, const std::string &text)
 {
     m_text.append(m_indent).append(caption).append(": ").append(text).append("\n");
+}
+
+void Lines::addRow(const circuit::FigureRow &row, const std::string &text)
+{
+    addLine(translations::translate(circuit::kFigureContext, row.caption).toStdString(), text);
+}
+
+std::string rowText(const circuit::FigureRow &row, double value)
+{
+    if (row.format == circuit::FigureFormat::Fixed)
+        return formatFigure(value, row.precision, false) + " " + row.unit + row.suffix;
+    return circuit::siText(value, row.unit) + row.suffix;
 }
 
 void Lines::addSentence(const char *sentence)

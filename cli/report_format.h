@@ -2,6 +2,7 @@
 // single filter and a cascade read the same way.
 #pragma once
 
+#include "circuit/figure_table.h"
 #include "circuit/filter.h"
 #include "circuit/tolerance.h"
 
@@ -39,6 +40,9 @@ public:
     void add(const char *caption, const std::string &text, const char *qualifier = "");
     // The same for one of the figures' captions in translations/captions.h.
     void addFigure(const char *figureCaption, const std::string &text, const char *qualifier = "");
+    // A row of the table of figures (circuit/figure_table.h), its caption in
+    // the user's language.
+    void addRow(const circuit::FigureRow &row, const std::string &text);
     // A line that is a sentence of its own.
     void addSentence(const char *sentence);
     // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
@@ -54,6 +58,9 @@ private:
     std::string m_indent;
     std::string m_text;
 };
+
+// A figure's text as its row of the table writes it: "191.1 µs", "63.262 dB".
+std::string rowText(const circuit::FigureRow &row, double value);
 
 Json optionalJson(const std::optional<double> &value);
 

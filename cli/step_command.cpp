@@ -18,9 +18,9 @@ constexpr int kDefaultPoints = 2001;
 
 // The figures a span follows from: positive and finite, else the doubles
 // left their range.
-TimeFigures requireFigures(std::span<const Section> stages)
+TimeFigures requireFigures(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
-    const TimeFigures figures = timeFigures(stages);
+    const TimeFigures figures = timeFigures(stages, opamp);
     representable(figures.fm);
     representable(figures.settle);
     return figures;
@@ -35,7 +35,7 @@ CommandText runStep(const Arguments &args)
     const int points = readPoints(args, kDefaultPoints);
     const std::optional<double> to = optionalNumber(args, Option::Until);
     const std::vector<Section> stages = readStagesOf("step", args);
-    const TimeFigures figures = requireFigures(stages);
+    const TimeFigures figures = requireFigures(stages, opamp);
     const double span = to ? *to : representable(defaultTimeSpan(figures));
     if (!TimeGrid(span, points).rises())
         throw UsageProblem{"--to " + shortestDecimal(span) + " s is too short for " + std::to_string(points)
@@ -59,7 +59,7 @@ CommandText runStep(const Arguments &args)
 
 std::string tranNetlistText(std::span<const Section> stages, const OpAmp &opamp, bool burst)
 {
-    const TimeFigures figures = requireFigures(stages);
+    const TimeFigures figures = requireFigures(stages, opamp);
     const TranRange range{representable(defaultTimeSpan(figures)), kDefaultPoints,
                           burst ? std::optional(figures.fm) : std::nullopt};
     return tranNetlist(stages, opamp, range);

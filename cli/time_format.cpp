@@ -18,25 +18,19 @@ using namespace zentavo::circuit;
 
 Json figuresJson(const TimeFigures &f)
 {
-    return {{"settle_s", f.settle},
-            {"burst_rise_s", f.burstRise},
-            {"group_delay_s", f.groupDelay},
-            {"group_delay_variation_s", f.groupDelayVariation}};
+    Json json;
+    for (const FigureOf<TimeFigures> &figure : kTimeFigures)
+        json[std::string(figure.row.jsonKey)] = figure.value(f);
+    return json;
 }
 
 std::string figuresText(const TimeFigures &f, const std::string &indent)
 {
     Lines lines(indent);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Beállási idő (1 %)"), siText(f.settle, "s"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szinuszcsomag felfutási ideje (90 %)"), siText(f.burstRise, "s"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csoportkésleltetés a középfrekvencián"), siText(f.groupDelay, "s"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csoportkésleltetés ingadozása a sávban"),
-              siText(f.groupDelayVariation, "s"));
+    for (const FigureOf<TimeFigures> &figure : kTimeFigures)
+        lines.addRow(figure.row, rowText(figure.row, figure.value(f)));
     return lines.text();
 }
-
-// Equal within rounding: each of them is as much to blame.
-constexpr double kTie = 1e-9;
 
 std::string withoutTrailingSpace(std::string line)
 {
@@ -44,15 +38,21 @@ std::string withoutTrailingSpace(std::string line)
     return line + "\n";
 }
 
+// As signedFixed writes them.
+constexpr int kDecimals = 3;
+
 // Rows of a part label and three sensitivities under `columns`; "*" after
-// the largest magnitude of each column (after each of them when they tie).
+// the largest magnitude of each column as shown (after each of them when they tie).
 std::string table(const std::string &indent, const std::array<std::string, 3> &columns,
                   const std::vector<std::string> &labels, const std::vector<std::array<double, 3>> &rows)
 {
-    std::array<double, 3> largest{};
-    for (const auto &row : rows)
-        for (std::size_t c = 0; c < 3; ++c)
-            largest[c] = std::max(largest[c], std::abs(row[c]));
+    std::array<std::vector<bool>, 3> largest;
+    for (std::size_t c = 0; c < 3; ++c) {
+        std::vector<double> column;
+        for (const auto &row : rows)
+            column.push_back(row[c]);
+        largest[c] = largestShown(column, kDecimals);
+    }
     std::size_t labelWidth = 0;
     for (const std::string &label : labels)
         labelWidth = std::max(labelWidth, label.size());
@@ -67,7 +67,7 @@ std::string table(const std::string &indent, const std::array<std::string, 3> &c
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string line = indent + labels[r] + std::string(labelWidth - labels[r].size(), ' ');
         for (std::size_t c = 0; c < 3; ++c)
-            line += cell(signedFixed(rows[r][c])) + (std::abs(rows[r][c]) >= largest[c] * (1 - kTie) ? "*" : " ");
+            line += cell(signedFixed(rows[r][c])) + (largest[c][r] ? "*" : " ");
         text += withoutTrailingSpace(line);
     }
     return text;
@@ -83,40 +83,25 @@ std::string sensitivityHeading(const std::string &indent)
 
 }  // namespace
 
-StageTime stageTime(const Section &parts)
+void addTimeJson(Json &json, const Analysis &a)
 {
-    return {timeFigures(std::span(&parts, 1)), parts.kind, stageSensitivities(parts)};
-}
-
-CascadeTime cascadeTime(std::span<const Section> stages, const Prototype &prototype)
-{
-    std::vector<SectionKind> kinds;
-    for (const Section &s : stages)
-        kinds.push_back(s.kind);
-    return {timeFigures(stages, prototype), std::move(kinds), cascadeSensitivities(stages, prototype)};
-}
-
-void addTimeJson(Json &json, const StageTime &time)
-{
-    json["time"] = figuresJson(time.figures);
-    Json table;
-    const std::span<const PartInfo> parts = modelOf(time.kind).parts;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const StageSensitivity &s = time.sensitivity[i];
-        table[std::string(parts[i].key)] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
-    }
-    json["sensitivity"] = std::move(table);
-}
-
-void addTimeJson(Json &json, const CascadeTime &time)
-{
-    json["time"] = figuresJson(time.figures);
-    Json list = Json::array();
-    for (std::size_t stage = 0; stage < time.sensitivity.size(); ++stage) {
+    json["time"] = figuresJson(*a.time);
+    if (!a.cascade) {
         Json table;
-        const std::span<const PartInfo> parts = modelOf(time.kinds[stage]).parts;
+        const std::span<const PartInfo> parts = modelOf(a.stages.front().parts).parts;
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            const BandSensitivity &s = time.sensitivity[stage][i];
+            const StageSensitivity &s = a.stageSensitivity[i];
+            table[std::string(parts[i].key)] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
+        }
+        json["sensitivity"] = std::move(table);
+        return;
+    }
+    Json list = Json::array();
+    for (std::size_t stage = 0; stage < a.bandSensitivity.size(); ++stage) {
+        Json table;
+        const std::span<const PartInfo> parts = modelOf(a.stages[stage].parts).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const BandSensitivity &s = a.bandSensitivity[stage][i];
             table[std::string(parts[i].key)] = {{"fl", s.fl}, {"fh", s.fh}, {"g", s.g}};
         }
         list.push_back(std::move(table));
@@ -124,32 +109,28 @@ void addTimeJson(Json &json, const CascadeTime &time)
     json["sensitivity"] = std::move(list);
 }
 
-std::string timeText(const StageTime &time)
+std::string timeText(const Analysis &a)
 {
     std::vector<std::string> labels;
     std::vector<std::array<double, 3>> rows;
-    const std::span<const PartInfo> parts = modelOf(time.kind).parts;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const StageSensitivity &s = time.sensitivity[i];
-        labels.emplace_back(parts[i].name);
-        rows.push_back({s.f0, s.q, s.g});
-    }
-    return figuresText(time.figures, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
-}
-
-std::string timeText(const CascadeTime &time)
-{
-    std::vector<std::string> labels;
-    std::vector<std::array<double, 3>> rows;
-    for (std::size_t s = 0; s < time.sensitivity.size(); ++s) {
-        const std::span<const PartInfo> parts = modelOf(time.kinds[s]).parts;
+    if (!a.cascade) {
+        const std::span<const PartInfo> parts = modelOf(a.stages.front().parts).parts;
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            const BandSensitivity &b = time.sensitivity[s][i];
+            const StageSensitivity &s = a.stageSensitivity[i];
+            labels.emplace_back(parts[i].name);
+            rows.push_back({s.f0, s.q, s.g});
+        }
+        return figuresText(*a.time, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
+    }
+    for (std::size_t s = 0; s < a.bandSensitivity.size(); ++s) {
+        const std::span<const PartInfo> parts = modelOf(a.stages[s].parts).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const BandSensitivity &b = a.bandSensitivity[s][i];
             labels.push_back(std::to_string(s + 1) + ". " + std::string(parts[i].name));
             rows.push_back({b.fl, b.fh, b.g});
         }
     }
-    return figuresText(time.figures, "  ") + sensitivityHeading("  ") + table("    ", {"FL", "FH", "G"}, labels, rows);
+    return figuresText(*a.time, "  ") + sensitivityHeading("  ") + table("    ", {"FL", "FH", "G"}, labels, rows);
 }
 
 }  // namespace zentavo::cli

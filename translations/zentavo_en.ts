@@ -130,28 +130,12 @@
         <translation>The open-loop gain limits, not the GBW: at least %1 is needed.</translation>
     </message>
     <message>
-        <source>Beállás (1 %)</source>
-        <translation>Settling (1 %)</translation>
-    </message>
-    <message>
-        <source>Szinusz felfutása (90 %)</source>
-        <translation>Burst rise (90 %)</translation>
-    </message>
-    <message>
-        <source>Csoportkésleltetés fm-en</source>
-        <translation>Group delay at fm</translation>
-    </message>
-    <message>
         <source>Érzékenység</source>
         <translation>Sensitivity</translation>
     </message>
     <message>
-        <source>Késleltetés ingadozása</source>
-        <translation>Delay variation</translation>
-    </message>
-    <message>
-        <source>Időben, ideális erősítővel</source>
-        <translation>In time, ideal op-amp</translation>
+        <source>Időben, a műveleti erősítővel</source>
+        <translation>In time, with the op-amp</translation>
     </message>
     <message>
         <source>%1. fokozat, %2</source>
@@ -162,20 +146,36 @@
         <translation>Noise at the output</translation>
     </message>
     <message>
-        <source>A sávban (rms)</source>
-        <translation>In the band (rms)</translation>
+        <source>Beállási idő (1 %)</source>
+        <translation>Settling time (1 %)</translation>
     </message>
     <message>
-        <source>Szélessávú (rms)</source>
-        <translation>Wideband (rms)</translation>
+        <source>Szinuszcsomag felfutási ideje (90 %)</source>
+        <translation>Sine burst rise time (90 %)</translation>
     </message>
     <message>
-        <source>Jel/zaj teljes kivezérlésnél</source>
-        <translation>SNR at full scale</translation>
+        <source>Csoportkésleltetés a középfrekvencián</source>
+        <translation>Group delay at the centre frequency</translation>
     </message>
     <message>
-        <source>Legnagyobb forrás</source>
-        <translation>Largest source</translation>
+        <source>Csoportkésleltetés ingadozása a sávban</source>
+        <translation>Group delay variation in the band</translation>
+    </message>
+    <message>
+        <source>Zaj a sávban</source>
+        <translation>Noise in the band</translation>
+    </message>
+    <message>
+        <source>Szélessávú zaj</source>
+        <translation>Wideband noise</translation>
+    </message>
+    <message>
+        <source>Jel-zaj viszony</source>
+        <translation>Signal-to-noise ratio</translation>
+    </message>
+    <message>
+        <source>Legnagyobb zajforrás a sávban</source>
+        <translation>Largest noise source in the band</translation>
     </message>
 </context>
 <context>
@@ -511,22 +511,6 @@ Details:</translation>
         <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
     </message>
     <message>
-        <source>Beállási idő (1 %)</source>
-        <translation>Settling time (1 %)</translation>
-    </message>
-    <message>
-        <source>Szinuszcsomag felfutási ideje (90 %)</source>
-        <translation>Sine burst rise time (90 %)</translation>
-    </message>
-    <message>
-        <source>Csoportkésleltetés a középfrekvencián</source>
-        <translation>Group delay at the centre frequency</translation>
-    </message>
-    <message>
-        <source>Csoportkésleltetés ingadozása a sávban</source>
-        <translation>Group delay variation in the band</translation>
-    </message>
-    <message>
         <source>Érzékenység, S = d ln(jellemző) / d ln(alkatrész); * a legnagyobb:</source>
         <translation>Sensitivity, S = d ln(figure) / d ln(part); * the largest:</translation>
     </message>
@@ -547,14 +531,6 @@ Details:</translation>
         <translation>Order (rank by f0)</translation>
     </message>
     <message>
-        <source>Zaj a sávban</source>
-        <translation>Noise in the band</translation>
-    </message>
-    <message>
-        <source>Jel-zaj viszony</source>
-        <translation>Signal-to-noise ratio</translation>
-    </message>
-    <message>
         <source>Hőmérséklet</source>
         <translation>Temperature</translation>
     </message>
@@ -573,10 +549,6 @@ Details:</translation>
     <message>
         <source>%1. fokozat, %2</source>
         <translation>Stage %1, %2</translation>
-    </message>
-    <message>
-        <source>Szélessávú zaj</source>
-        <translation>Wideband noise</translation>
     </message>
     <message>
         <source>Legnagyobb zajforrás a sávban</source>

@@ -175,6 +175,39 @@ INSTANTIATE_TEST_SUITE_P(ExtendedOnly, FormatFixedWrites,
                              // decimal writer and the same steps in double would give "20.530".
                              Formatted{20.5305, "20.531"}, Formatted{1024.2645, "1024.265"}));
 
+// ------------------------------------------------------------- formatFigure
+
+struct FigureText {
+    const char *name;
+    double value;
+    bool withSign;
+    const char *text;
+};
+
+const FigureText kFigureTexts[] = {
+    {"NegativeThatRoundsToZero", -0.0001, false, "0.000"},
+    {"NegativeThatRoundsToZeroSigned", -0.0004999, true, "0.000"},
+    {"NegativeZeroSigned", -0.0, true, "0.000"},
+    {"ZeroSigned", 0.0, true, "0.000"},
+    {"PositiveThatRoundsToZeroSigned", 0.0004999, true, "0.000"},
+    {"PositiveSigned", 0.125, true, "+0.125"},
+    {"NegativeSigned", -2.766, true, "-2.766"},
+    {"NegativeThatRoundsAwayFromZero", -0.0005, true, "-0.001"},
+    {"RoundsAsThePagesDo", 1.0585, false, "1.059"},
+    {"NotANumberHasNoSign", NAN, true, "NAN"},
+};
+
+class FormatFigureWrites : public testing::TestWithParam<FigureText> {};
+
+TEST_P(FormatFigureWrites, TheText)
+{
+    const FigureText &c = GetParam();
+    EXPECT_EQ(formatFigure(c.value, 3, c.withSign), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatFigureWrites, testing::ValuesIn(kFigureTexts),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(FormatFixed, PadsToTheWidth)
 {
     EXPECT_EQ(formatFixed(1, 8, 3), "   1.000");

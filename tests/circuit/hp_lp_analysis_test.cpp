@@ -263,9 +263,9 @@ TEST_P(HpLpAnalysis, GroupDelayIsTheDifferenceOfThePhase)
             const double expected = differencedDelay(m_stages, opamp, f);
             EXPECT_NEAR(groupDelay(m_stages, opamp, f), expected, 1e-6 * std::abs(expected) + 1e-12) << f << " Hz";
         }
-    // The figures' delay at fm and its variation between the edges, ideal op-amp.
-    const TimeFigures figures = timeFigures(m_stages, c.prototype);
-    const Scanned edges = scanned(m_stages);
+    // The figures' delay at fm and its variation between the -3 dB edges, ideal op-amp.
+    const TimeFigures figures = timeFigures(m_stages);
+    const Scanned edges = scan(m_stages, std::nullopt, std::sqrt(0.5), c.fl / 20, c.fh * 20);
     EXPECT_NEAR(figures.fm / std::sqrt(edges.fl * edges.fh), 1, 1e-6);
     EXPECT_NEAR(figures.groupDelay / differencedDelay(m_stages, std::nullopt, figures.fm), 1, 1e-6);
     double least = INFINITY, most = -INFINITY;

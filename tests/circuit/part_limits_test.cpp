@@ -66,4 +66,54 @@ TEST(PartLimitsTest, StagesAreNumberedFromOne)
     EXPECT_EQ(warnings[1].part, "r1");
 }
 
+// The value reads outside the range however close to its end it lies.
+struct WarningTextCase {
+    const char *name;
+    Section parts;
+    PartWarningTexts texts;
+    const char *reason;
+};
+
+const WarningTextCase kWarningTexts[] = {
+    {"JustAboveTenMegaohm",
+     {10.00001e6, kOk, kOk, kC, kC},
+     {false, "R1", "10.00001 Mohm", "10 ohm", "10 Mohm"},
+     "no resistor above 10 Mohm is sold"},
+    {"JustBelowTenOhm",
+     {kOk, kOk, 9.99999, kC, kC},
+     {false, "R3", "9.99999 ohm", "10 ohm", "10 Mohm"},
+     "no resistor below 10 ohm is sold"},
+    {"FarOutKeepsFourDigits",
+     {kOk, 8.2e12, kOk, kC, kC},
+     {false, "R2", "8.2 Tohm", "10 ohm", "10 Mohm"},
+     "no resistor above 10 Mohm is sold"},
+    {"CapacitorJustBelow",
+     {kOk, kOk, kOk, 99.99999e-12, 99.99999e-12},
+     {true, "C", "99.99999 pF", "100 pF", "10 µF"},
+     "no capacitor below 100 pF is sold"},
+    {"CapacitorAbove",
+     {kOk, kOk, kOk, 22e-6, 22e-6},
+     {true, "C", "22 µF", "100 pF", "10 µF"},
+     "no capacitor above 10 uF is sold"},
+};
+
+class PartWarningTextTest : public testing::TestWithParam<WarningTextCase> {};
+
+TEST_P(PartWarningTextTest, ReadsOutsideTheRange)
+{
+    const WarningTextCase &c = GetParam();
+    const std::vector<PartWarning> warnings = partWarnings(c.parts);
+    ASSERT_EQ(warnings.size(), 1u);
+    const PartWarningTexts texts = partWarningTexts(warnings.front());
+    EXPECT_EQ(texts.capacitor, c.texts.capacitor);
+    EXPECT_EQ(texts.part, c.texts.part);
+    EXPECT_EQ(texts.value, c.texts.value);
+    EXPECT_EQ(texts.low, c.texts.low);
+    EXPECT_EQ(texts.high, c.texts.high);
+    EXPECT_EQ(partWarningReason(warnings.front()), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartWarningTextTest, testing::ValuesIn(kWarningTexts),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace part_limits_test

@@ -72,7 +72,7 @@ TEST_P(StageSensitivityTest, ClosedFormsAreTheSlopesOfTheRealisedFigures)
         for (int side = 0; side < 2; ++side) {
             Section p = parts;
             p.values[i] *= std::exp(side == 0 ? kStep : -kStep);
-            const CascadeFigures f = realisedCascade(std::span(&p, 1), kHalfPowerBand);
+            const CascadeFigures f = realisedCascade(std::span(&p, 1), Prototype{Family::Butterworth});
             moved[side] = {f.fm, f.b, f.g, f.fm / f.b};
         }
         const auto slope = [&](double Figures::*figure) {
@@ -244,7 +244,30 @@ TEST_P(CascadeSensitivityTest, SumOfSquaresPredictsTheMonteCarloSpread)
     EXPECT_NEAR(halfRange(spreadPercent->g), predicted(&BandSensitivity::g), 0.25 * halfRange(spreadPercent->g));
 }
 
+// The part to tighten first, as the cells show it with three decimals.
+struct LargestCase {
+    const char *name;
+    std::vector<double> column;
+    std::vector<bool> marked;
+};
+
+const LargestCase kLargest[] = {
+    {"OneLargest", {-0.25, 0.5, 0.125}, {false, true, false}},
+    {"SignDoesNotMatter", {-0.5, 0.25}, {true, false}},
+    {"ReadingAlikeTies", {0.5001, 0.5004, -0.4996}, {true, true, true}},
+    {"ApartInTheThirdDecimal", {0.5004, 0.5006}, {false, true}},
+    {"AllReadingZeroMarksNone", {0.0, -0.0001, 0.0004}, {false, false, false}},
+};
+
+class LargestShownTest : public testing::TestWithParam<LargestCase> {};
+
+TEST_P(LargestShownTest, MarksTheLargestAsShown)
+{
+    EXPECT_EQ(largestShown(GetParam().column, 3), GetParam().marked);
+}
+
 const auto kCaseName = [](const auto &info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Cases, LargestShownTest, testing::ValuesIn(kLargest), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSlopeTest, testing::ValuesIn(kSmooth), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Rippled, CascadeSlopeTest, testing::ValuesIn(kRippled), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSensitivityTest, testing::ValuesIn(kSmooth), kCaseName);

@@ -2,6 +2,7 @@
 // stage, the sum of the cascade's modes built from each stage's poles, and
 // the circuit's nodal equations stepped finely (with the op-amp's pole).
 #include "circuit/cascade.h"
+#include "circuit/cascade_parts.h"
 #include "circuit/time_response.h"
 
 #include <gtest/gtest.h>
@@ -82,7 +83,7 @@ double modalStep(const std::vector<Biquad> &stages, double t)
 // the voltages across C1 and C2 and the op-amp's output, its pole node; the
 // input is 1 (a step) or sin(2 pi burst t).
 std::vector<double> nodalResponse(std::span<const Section> stages, const OpAmp &opamp, const std::vector<double> &times,
-                                  std::optional<double> burst = std::nullopt)
+                                  std::optional<double> burst = std::nullopt, double phase = 0)
 {
     double fastest = 0;
     for (const Section &p : stages)
@@ -92,7 +93,7 @@ std::vector<double> nodalResponse(std::span<const Section> stages, const OpAmp &
     using State = std::vector<double>;
     const auto rate = [&](const State &x, double t) {
         State dx(x.size());
-        double in = burst ? std::sin(kTwoPi * *burst * t) : 1;
+        double in = burst ? std::sin(kTwoPi * *burst * t + phase) : 1;
         for (std::size_t s = 0; s < stages.size(); ++s) {
             const Section &p = stages[s];
             const double vc1 = x[3 * s], vc2 = x[3 * s + 1], vo = x[3 * s + 2];
@@ -221,7 +222,7 @@ TEST_P(StageStepTest, StepAndBurstCurvesMatchTheReference)
     }
 }
 
-// The figures are the ideal op-amp's.
+// Without an op-amp, the closed forms.
 using StageFiguresTest = StageStepTest;
 
 TEST_P(StageFiguresTest, MatchTheClosedForms)
@@ -288,7 +289,7 @@ TEST_P(CascadeStepTest, StepIsTheProductOfItsStages)
     const CascadeCase &c = GetParam();
     const CascadeDesign design = designCascade({c.prototype, c.fl, c.fh, c.gain, 10e-9});
     ASSERT_TRUE(design.exists());
-    const TimeFigures figures = timeFigures(design.parts, c.prototype);
+    const TimeFigures figures = timeFigures(design.parts, c.opamp);
     const TimeCurves curves = timeCurves(design.parts, c.opamp, figures.fm, defaultTimeSpan(figures), 1501);
     std::vector<double> reference;
     if (c.opamp) {
@@ -312,7 +313,7 @@ TEST_P(CascadeStepTest, SettlingIsTheLastOnePercentOfTheModalSum)
     std::vector<Biquad> stages;
     for (const Section &p : design.parts)
         stages.emplace_back(p);
-    const TimeFigures figures = timeFigures(design.parts, c.prototype);
+    const TimeFigures figures = timeFigures(design.parts);
     const auto step = [&](double t) { return modalStep(stages, t); };
     const double period = 1 / figures.fm, fine = period / 400;
     double peak = 0;
@@ -341,11 +342,98 @@ TEST_P(CascadeStepTest, GroupDelayIsTheSumOverStagesAndTheSlopeOfThePhase)
 
 INSTANTIATE_TEST_SUITE_P(Cascades, CascadeStepTest, testing::ValuesIn(kCascadeCases), kCaseName);
 
+// With an op-amp every figure is the circuit's as built: fm the middle of its
+// own -3 dB band (which a slow op-amp moves far), the burst there, and the
+// settling against the nodal equations stepped finely.
+struct OpAmpFiguresCase {
+    const char *name;
+    std::vector<Section> stages;
+    OpAmp opamp;
+};
+
+const OpAmpFiguresCase kOpAmpFigures[] = {
+    // Its ideal band is at 763 kHz; this op-amp leaves it at 219 kHz.
+    {"mhz_stage_gbw_6_82_mhz", {equalCapacitors(3.34234, 0.0238045, 236.362, 88.21e-9)}, OpAmp{6.82e6, 2e5}},
+    {"q5_slow_opamp", {stageOf(5, 2)}, OpAmp{30e3, 1e5}},
+    {"chebyshev_3_slow_opamp", designCascade({{Family::Chebyshev, 3, 1}, 900, 1100, 1, 10e-9}).parts,
+     OpAmp{100e3, 1e5}},
+};
+
+class OpAmpFiguresTest : public testing::TestWithParam<OpAmpFiguresCase> {};
+
+TEST_P(OpAmpFiguresTest, FollowTheBandAsBuilt)
+{
+    const OpAmpFiguresCase &c = GetParam();
+    const TimeFigures figures = timeFigures(c.stages, c.opamp);
+    const TimeFigures ideal = timeFigures(c.stages);
+    const CascadeFigures band = realisedCascade(c.stages, c.opamp, Prototype{Family::Butterworth});
+    EXPECT_NEAR(figures.fm, std::sqrt(band.fl3db * band.fh3db), 1e-9 * figures.fm);
+    EXPECT_GT(std::abs(figures.fm / ideal.fm - 1), 0.005) << "the op-amp moves the band";
+    EXPECT_NEAR(figures.groupDelay, groupDelay(c.stages, c.opamp, figures.fm), 1e-12 * figures.groupDelay);
+    double largest = 0, smallest = INFINITY;
+    for (int i = 0; i <= 4000; ++i) {
+        const double delay = groupDelay(c.stages, c.opamp, band.fl3db * std::pow(band.fh3db / band.fl3db, i / 4000.0));
+        largest = std::max(largest, delay), smallest = std::min(smallest, delay);
+    }
+    EXPECT_NEAR(figures.groupDelayVariation, largest - smallest, 1e-4 * largest);
+
+    // The nodal equations over 1.2 settling times, sampled 400 times a period.
+    const double period = 1 / figures.fm;
+    std::vector<double> times;
+    for (double t = 0; t < 1.2 * figures.settle; t += period / 400)
+        times.push_back(t);
+    const std::vector<double> step = nodalResponse(c.stages, c.opamp, times);
+    const double level = 0.01 * peakOf(step);
+    std::size_t last = step.size() - 1;
+    while (last > 0 && std::abs(step[last]) < level)
+        --last;
+    ASSERT_LT(last + 1, step.size()) << "still above 1 % at the end";
+    EXPECT_NEAR(figures.settle, times[last], period / 200);
+    // The burst at fm: the envelope from the sine's and the cosine's responses.
+    const std::vector<double> sine = nodalResponse(c.stages, c.opamp, times, figures.fm);
+    const std::vector<double> cosine = nodalResponse(c.stages, c.opamp, times, figures.fm, std::numbers::pi / 2);
+    const double final = std::abs(cascadeTransfer(c.stages, c.opamp, figures.fm));
+    std::size_t first = 0;
+    while (first < times.size() && std::hypot(sine[first], cosine[first]) < 0.9 * final)
+        ++first;
+    ASSERT_LT(first, times.size());
+    EXPECT_NEAR(figures.burstRise, times[first], period / 200);
+    // The default span covers this op-amp's settling.
+    EXPECT_GE(defaultTimeSpan(figures), 1.5 * figures.settle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpAmpFiguresTest, testing::ValuesIn(kOpAmpFigures), kCaseName);
+
+// E24 parts realise 1.84 dB of ripple where 0.1 dB was asked: the edges at
+// the 0.1 dB level collapse to a sliver near the top of the band, and the
+// time figures are taken over the -3 dB band instead, as built.
+TEST(TimeFiguresTest, ABadlyRealisedChebyshevIsTimedOverItsHalfPowerBand)
+{
+    const Prototype prototype{Family::Chebyshev, 4, 0.1};
+    const CascadeDesign design = designCascade({prototype, 13603.3, 17106.3, 2.47, 10.5e-9});
+    ASSERT_TRUE(design.exists());
+    const std::vector<Section> parts = chooseCascadeParts(Series::E24, design)->parts();
+    const CascadeFigures realised = realisedCascade(parts, prototype);
+    ASSERT_GT(realised.rippleDb, 1.5);
+    ASSERT_LT(realised.fh - realised.fl, 300) << "the ripple-level edges are a sliver";
+    const TimeFigures figures = timeFigures(parts);
+    EXPECT_NEAR(figures.fm, std::sqrt(realised.fl3db * realised.fh3db), 1e-9 * figures.fm);
+    EXPECT_NEAR(figures.fm, 15190, 10);
+    EXPECT_NEAR(figures.groupDelay, groupDelay(parts, std::nullopt, figures.fm), 1e-12 * figures.groupDelay);
+    double largest = 0, smallest = INFINITY;
+    for (int i = 0; i <= 4000; ++i) {
+        const double f = realised.fl3db * std::pow(realised.fh3db / realised.fl3db, i / 4000.0);
+        const double delay = groupDelay(parts, std::nullopt, f);
+        largest = std::max(largest, delay), smallest = std::min(smallest, delay);
+    }
+    EXPECT_NEAR(figures.groupDelayVariation, largest - smallest, 1e-4 * largest);
+}
+
 TEST(TimeFiguresTest, BesselDelaysTheBandMoreEvenlyThanChebyshev)
 {
     const Prototype bessel{Family::Bessel, 3, 1}, chebyshev{Family::Chebyshev, 3, 1};
-    const TimeFigures b = timeFigures(designCascade({bessel, 900, 1100, 1, 10e-9}).parts, bessel);
-    const TimeFigures c = timeFigures(designCascade({chebyshev, 900, 1100, 1, 10e-9}).parts, chebyshev);
+    const TimeFigures b = timeFigures(designCascade({bessel, 900, 1100, 1, 10e-9}).parts);
+    const TimeFigures c = timeFigures(designCascade({chebyshev, 900, 1100, 1, 10e-9}).parts);
     EXPECT_LT(b.groupDelayVariation / b.groupDelay, c.groupDelayVariation / c.groupDelay / 2);
     EXPECT_LT(b.settle, c.settle);
 }

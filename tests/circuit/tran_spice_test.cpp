@@ -42,7 +42,7 @@ TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
     const TranCase &c = GetParam();
     const std::vector<Section> stages = designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}).parts;
     ASSERT_FALSE(stages.empty());
-    const TimeFigures figures = timeFigures(stages, c.prototype);
+    const TimeFigures figures = timeFigures(stages, c.opamp);
     const double to = defaultTimeSpan(figures);
     const int points = 2001;
     const TimeCurves curves = timeCurves(stages, c.opamp, figures.fm, to, points);

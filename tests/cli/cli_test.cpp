@@ -339,12 +339,14 @@ const CallCase kCircuitCases[] = {
      AllOf(HasSubstr("\nvin in 0 dc 0 pwl(0 0 "), HasSubstr("\nr3 inm out 10000\n"), HasSubstr("\n.tran "),
            testing::EndsWith("\n.print tran v(out)\n.end\n"), testing::Not(HasSubstr(".ac"))),
      IsEmpty()},
+    // The middle of the band as built with the default op-amp (2250.79 Hz ideal).
     {"NetlistTranBurst", command("netlist", {"10", "10", "10", "10"}, {"--burst", "--tran"}), 0,
-     HasSubstr("\nvin in 0 dc 0 sin(0 1 2250.79"), IsEmpty()},
-    {"CheckTimeAndSensitivity", command("check", kTextbookParts), 0,
+     HasSubstr("\nvin in 0 dc 0 sin(0 1 2249.59"), IsEmpty()},
+    // An op-amp as good as ideal: the delay is the closed form's 2 Q / w0.
+    {"CheckTimeAndSensitivity", command("check", kTextbookParts, {"--gbw", "1e15", "--a0", "1e15"}), 0,
      AllOf(testing::ContainsRegex("\nBeállási idő \\(1 %\\): [0-9.]+ ms\n"),
            HasSubstr("\nCsoportkésleltetés a középfrekvencián: 3.183 ms\n"),
-           HasSubstr("\n  R3    -0.500*    +0.500*    +1.000*\n  C1    -0.500*    +0.000     -0.500\n")),
+           HasSubstr("\n  R3    -0.500*    +0.500*    +1.000*\n  C1    -0.500*     0.000     -0.500\n")),
      IsEmpty()},
 
     // No such filter: the same reasons the pages give, on standard error.
@@ -445,7 +447,12 @@ const CallCase kCircuitCases[] = {
     {"NetlistSubnormalR2", command("netlist", {"1", "1e-320", "33", "100"}), 2, IsEmpty(),
      Eq("Floating point overflow\n")},
 
-    // Parts no shop sells: named, the status unchanged.
+    // Parts no shop sells: named, the status unchanged; the value reads outside the range.
+    {"CheckJustAboveTenMegaohm", command("check", {"10000.01", "0.080381", "31.831", "100"}), 0,
+     HasSubstr("\nR1 = 10.00001 Mohm: nem kapható ellenállás (10 ohm … 10 Mohm)\n"), IsEmpty()},
+    // A bound that rounds to zero is zero, not "-0.000".
+    {"CheckSpreadBoundRoundingToZero", command("check", {"8.2", "0.082", "33", "100"}, {"--rtol", "-0"}), 0,
+     HasSubstr("\nJósági tényező szórása (99 %): -0.108 % … 0.000 %\n"), IsEmpty()},
     {"PartsNearTheGainLimit", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}), 0,
      testing::ContainsRegex("\nR2 = [0-9.]+ Tohm: nem kapható ellenállás \\(10 ohm … 10 Mohm\\)\n$"), IsEmpty()},
     {"PartsNearTheGainLimitJson", parts("E24", {"100", "300", "-1.4999999", "10", "0.8660254"}, {"--json"}), 0,

@@ -85,7 +85,7 @@ TEST_P(StepCommandTest, CsvIsTheEnginesCurveOverTheDefaultSpan)
     for (std::size_t i = 0; i < c.fields.size(); i += 4)
         stages.push_back(partsFromPageUnits(std::stod(c.fields[i]), std::stod(c.fields[i + 1]),
                                             std::stod(c.fields[i + 2]), std::stod(c.fields[i + 3])));
-    const TimeFigures figures = timeFigures(stages);
+    const TimeFigures figures = timeFigures(stages, c.opamp);
     const double span = std::max(1.5 * figures.settle, 10 / figures.fm);
     const TimeCurves curves = timeCurves(stages, c.opamp, figures.fm, span, 2001);
     const std::vector<double> &expected = c.burst ? curves.burst : curves.step;
@@ -100,6 +100,60 @@ TEST_P(StepCommandTest, CsvIsTheEnginesCurveOverTheDefaultSpan)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StepCommandTest, testing::ValuesIn(kStepCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A slow op-amp moves a fast stage's band far: step's burst, netlist's sine
+// and noise's fm are all the middle of the band as built with it, the
+// burst's tail swings at |H(fm)| with it, and the span covers its settling.
+struct OpAmpBandCase {
+    const char *name;
+    std::vector<std::string> fields;
+    std::string gbw;
+    double gbwHz;
+};
+
+const OpAmpBandCase kOpAmpBands[] = {
+    {"mhz_stage_slow_opamp", {"0.00334234", "2.38045e-05", "0.236362", "88.21"}, "6.82e6", 6.82e6},
+    {"two_stages_slow_opamp", {"20", "0.5", "300", "10", "18", "0.45", "300", "10"}, "20e3", 20e3},
+};
+
+class OpAmpBandTest : public testing::TestWithParam<OpAmpBandCase> {};
+
+TEST_P(OpAmpBandTest, BurstNetlistAndNoiseShareTheBuiltFm)
+{
+    const OpAmpBandCase &c = GetParam();
+    const auto run = [&](std::vector<std::string> args, std::vector<std::string> options) {
+        args.insert(args.end(), c.fields.begin(), c.fields.end());
+        args.insert(args.end(), options.begin(), options.end());
+        const Finished finished = runCalc(args);
+        EXPECT_EQ(finished.status, 0) << finished.err;
+        return finished.out;
+    };
+    const double fm = Json::parse(run({"noise"}, {"--gbw", c.gbw, "--json"})).at("fm").get<double>();
+    std::vector<Section> stages;
+    for (std::size_t i = 0; i < c.fields.size(); i += 4)
+        stages.push_back(partsFromPageUnits(std::stod(c.fields[i]), std::stod(c.fields[i + 1]),
+                                            std::stod(c.fields[i + 2]), std::stod(c.fields[i + 3])));
+    const OpAmp opamp{c.gbwHz, kDefaultOpenLoopGain};
+    const TimeFigures figures = timeFigures(stages, opamp);
+    EXPECT_NEAR(figures.fm, fm, 1e-12 * fm);
+
+    const std::string netlist = run({"netlist"}, {"--gbw", c.gbw, "--tran", "--burst"});
+    const std::size_t sine = netlist.find("sin(0 1 ");
+    ASSERT_NE(sine, std::string::npos) << netlist;
+    EXPECT_NEAR(std::stod(netlist.substr(sine + 8)), fm, 1e-12 * fm);
+
+    const auto rows = csvRows(run({"step"}, {"--gbw", c.gbw, "--burst"}), "t_s,v");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GE(rows.back()[0], 1.5 * figures.settle);
+    const double atFm = std::abs(cascadeTransfer(stages, opamp, fm));
+    double tail = 0;
+    for (std::size_t i = rows.size() * 3 / 4; i < rows.size(); ++i)
+        tail = std::max(tail, std::abs(rows[i][1]));
+    EXPECT_NEAR(tail, atFm, 0.01 * atFm);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpAmpBandTest, testing::ValuesIn(kOpAmpBands),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StepCommandTest, ToAndPointsSetTheGrid)
@@ -139,11 +193,13 @@ void expectTime(const Json &time, const TimeFigures &expected)
 // The textbook parts: R2's share of R1 + R2 is 80.381 / 8038.381.
 TEST(TimeJsonTest, CheckGivesTheTimeFiguresAndTheClosedFormSensitivities)
 {
-    const Finished run = runCalc({"check", "7.958", "0.080381", "31.831", "100", "--json"});
+    // An op-amp as good as ideal: the closed forms hold.
+    const Finished run =
+        runCalc({"check", "7.958", "0.080381", "31.831", "100", "--gbw", "1e15", "--a0", "1e15", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Json json = Json::parse(run.out);
     const Section parts = partsFromPageUnits(7.958, 0.080381, 31.831, 100);
-    expectTime(json.at("time"), timeFigures(std::span(&parts, 1)));
+    expectTime(json.at("time"), timeFigures(std::span(&parts, 1), OpAmp{1e15, 1e15}));
     const double r2Share = 80.381 / (7958 + 80.381);
     const Json &s = json.at("sensitivity");
     ASSERT_EQ(s.size(), 5u);
@@ -157,6 +213,28 @@ TEST(TimeJsonTest, CheckGivesTheTimeFiguresAndTheClosedFormSensitivities)
     EXPECT_NEAR(json.at("time").at("group_delay_s").get<double>(), 20 / (2 * M_PI * 1000), 1e-4 * 3.18e-3);
 }
 
+// The E24 parts of this design realise 1.84 dB of ripple for 0.1 dB asked:
+// the time figures are the -3 dB band's as built, not the sliver between
+// the edges at the 0.1 dB level (an op-amp as good as ideal).
+TEST(TimeJsonTest, ABadlyRealisedChebyshevIsTimedOverItsHalfPowerBand)
+{
+    const Finished run = runCalc({"cascade", "chebyshev:0.1", "4", "13603.3", "17106.3", "2.47", "10.5", "--gbw",
+                                  "1e15", "--a0", "1e15", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json json = Json::parse(run.out);
+    const Json &realised = json.at("realised");
+    ASSERT_LT(realised.at("fh").get<double>() - realised.at("fl").get<double>(), 300);
+    std::vector<Section> stages;
+    for (const Json &stage : json.at("stage")) {
+        const Json &p = stage.at("parts");
+        stages.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
+    }
+    const double fm = std::sqrt(realised.at("fl_3db").get<double>() * realised.at("fh_3db").get<double>());
+    const double delay = groupDelay(stages, std::nullopt, fm);
+    EXPECT_NEAR(json.at("time").at("group_delay_s").get<double>(), delay, 1e-6 * delay);
+    EXPECT_NEAR(delay, 214e-6, 1e-6);
+}
+
 TEST(TimeJsonTest, PartsReportsTheChosenPartsTime)
 {
     const Finished run = runCalc({"parts", "E24", "950", "1050", "-2", "100", "10", "--json"});
@@ -164,7 +242,7 @@ TEST(TimeJsonTest, PartsReportsTheChosenPartsTime)
     const Json json = Json::parse(run.out);
     const Json &p = json.at("parts");
     const Section parts = equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c"));
-    expectTime(json.at("time"), timeFigures(std::span(&parts, 1)));
+    expectTime(json.at("time"), timeFigures(std::span(&parts, 1), OpAmp{}));
     EXPECT_EQ(json.at("sensitivity").at("r3").at("q"), 0.5);
 }
 
@@ -179,7 +257,7 @@ TEST(TimeJsonTest, CascadeListsEachStagesPartsInSignalOrder)
         stages.push_back(equalCapacitors(p.at("r1"), p.at("r2"), p.at("r3"), p.at("c")));
     }
     const Prototype prototype{Family::Chebyshev, 3, 0.5};
-    expectTime(json.at("time"), timeFigures(stages, prototype));
+    expectTime(json.at("time"), timeFigures(stages, OpAmp{}));
     const auto expected = cascadeSensitivities(stages, prototype);
     const Json &list = json.at("sensitivity");
     ASSERT_EQ(list.size(), 3u);

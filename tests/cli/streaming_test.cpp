@@ -109,7 +109,7 @@ std::string noiseOf(int stages, const OpAmp &opamp, int points)
 std::string timeOf(int stages, const std::optional<OpAmp> &opamp, int points, bool burst)
 {
     const std::vector<Section> parts = stagesOf(stages);
-    const TimeFigures figures = timeFigures(parts);
+    const TimeFigures figures = timeFigures(parts, opamp);
     const TimeCurves curves = timeCurves(parts, opamp, figures.fm, defaultTimeSpan(figures), points);
     std::string csv = "t_s,v\n";
     for (std::size_t i = 0; i < curves.time.size(); ++i)
@@ -241,9 +241,10 @@ std::string sweepEnd(int stages)
     return shortestDecimal(defaultSweep(stagesOf(stages)).to);
 }
 
-std::string spanEnd(int stages)
+// The span follows the settling with the op-amp, when there is one.
+std::string spanEnd(int stages, const std::optional<OpAmp> &opamp = std::nullopt)
 {
-    return shortestDecimal(defaultTimeSpan(timeFigures(stagesOf(stages))));
+    return shortestDecimal(defaultTimeSpan(timeFigures(stagesOf(stages), opamp)));
 }
 
 const MemoryCase kMemoryCases[] = {
@@ -252,7 +253,8 @@ const MemoryCase kMemoryCases[] = {
      [] { return sweepEnd(10); }},
     {"ResponseGroupDelay", command("response", 4, {"--points", "1000000", "--group-delay"}),
      [] { return sweepEnd(4); }},
-    {"StepFourStages", command("step", 4, {"--points", "1000000", "--gbw", "1e6"}), [] { return spanEnd(4); }},
+    {"StepFourStages", command("step", 4, {"--points", "1000000", "--gbw", "1e6"}),
+     [] { return spanEnd(4, kSlowOpAmp); }},
     {"BurstFourStages", command("step", 4, {"--points", "1000000", "--burst"}), [] { return spanEnd(4); }},
 };
 

@@ -2,7 +2,7 @@
 // band-pass: each stage's rows and JSON keys are its own kind's parts.
 #include "cli/time_format.h"
 
-#include "circuit/cascade.h"
+#include "circuit/analysis.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,6 @@
 namespace time_format_test {
 
 using namespace zentavo::circuit;
-using zentavo::cli::CascadeTime;
 
 struct FormatCase {
     const char *name;
@@ -47,7 +46,12 @@ TEST_P(TimeFormat, HpLpRowsAreEachStagesOwnParts)
     const FormatCase &c = GetParam();
     const CascadeDesign design = designCascade({c.prototype, 300, 3400, 2, 10e-9, Topology::HighPassLowPass});
     ASSERT_TRUE(design.exists());
-    const CascadeTime time = zentavo::cli::cascadeTime(design.parts, c.prototype);
+    AnalysisRequest request;
+    request.costly.jointChoice = false;
+    const AnalysisOutcome outcome = analyseDesign({design, std::nullopt}, request);
+    ASSERT_TRUE(outcome.analysis);
+    const Analysis &time = *outcome.analysis;
+    ASSERT_TRUE(time.cascade);
 
     zentavo::cli::Json json;
     zentavo::cli::addTimeJson(json, time);
@@ -58,7 +62,7 @@ TEST_P(TimeFormat, HpLpRowsAreEachStagesOwnParts)
         std::vector<std::string> keys;
         for (std::size_t i = 0; const auto &[key, value] : list[s].items()) {
             keys.push_back(key);
-            EXPECT_EQ(value.at("fl").get<double>(), time.sensitivity[s][i++].fl) << key;
+            EXPECT_EQ(value.at("fl").get<double>(), time.bandSensitivity[s][i++].fl) << key;
         }
         EXPECT_EQ(keys, c.keys[s]) << "stage " << s + 1;
         for (const std::string &key : c.keys[s])

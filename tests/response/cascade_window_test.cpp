@@ -4,11 +4,11 @@
 // shown; one stage is today's window; exports and "Átvisz" take what is shown.
 #include "calc/pages.h"
 #include "circuit/netlist.h"
-#include "circuit/report.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "tests/support/process.h"
 #include "ui/page_values.h"
 #include "ui/response/cascade_section.h"
 #include "ui/response/figures.h"
@@ -16,6 +16,7 @@
 #include "ui/response/plot.h"
 #include "ui/response/window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDoubleSpinBox>
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 namespace circuit = zentavo::circuit;
 namespace settings = zentavo::settings;
@@ -82,7 +84,7 @@ protected:
     }
     bool waitForJointChoice() const
     {
-        return QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->completion; }, 60000);
+        return QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->joint; }, 60000);
     }
     // Every text of the single stage's figures, by cell name.
     std::map<QString, QString> singleStageFigures() const
@@ -120,7 +122,7 @@ TEST_F(CascadeWindowTest, TextbookFourthOrderButterworthIsTwoStagesOfQ14_15Aroun
     ASSERT_EQ(problem(), QString());
     ASSERT_EQ(child<QTableWidget>("CascadeStages")->rowCount(), 2);
     // The textbook rounds its frequency factor to 1.036: 10 kHz / 1.036 = 9.653 kHz.
-    const circuit::CascadeDesign &design = shown().design;
+    const circuit::CascadeDesign &design = shown().design();
     EXPECT_NEAR(design.stages[0].f0, 9653, 1);
     EXPECT_EQ(stageCell(0, F0), si(design.stages[0].f0, "Hz"));
     EXPECT_EQ(stageCell(1, F0), "10.36 kHz");
@@ -229,6 +231,78 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
 INSTANTIATE_TEST_SUITE_P(Cases, CascadeShapes, testing::ValuesIn(kShapeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The order for headroom permutes the chosen standard parts: the whole's
+// parts, figures, spread and GBW stay as they were, and the order is the
+// command line's for the same design.
+struct HeadroomOrderCase {
+    const char *name;
+    const char *shape;
+    int stages;
+    double ripple, fl, fh;
+    QString calcShape;
+};
+
+const HeadroomOrderCase kHeadroomOrderCases[] = {
+    {"chebyshev_1db_five_stages", "chebyshev", 5, 1, 900, 1100, QStringLiteral("chebyshev:1")},
+    {"butterworth_four_stages", "butterworth", 4, 1, 800, 1250, QStringLiteral("butterworth")},
+};
+
+class HeadroomOrder : public CascadeWindowTest, public testing::WithParamInterface<HeadroomOrderCase> {
+protected:
+    std::map<QString, QString> wholeFigures() const
+    {
+        std::map<QString, QString> cells;
+        for (const QLabel *cell : section()->details()->findChildren<QLabel *>())
+            cells[cell->objectName()] = cell->text();
+        return cells;
+    }
+    std::vector<std::array<double, 4>> sortedParts() const
+    {
+        std::vector<std::array<double, 4>> parts;
+        for (const circuit::Section &p : shown().standard())
+            parts.push_back({p["R1"], p["R2"], p["R3"], p["C1"]});
+        std::ranges::sort(parts);
+        return parts;
+    }
+};
+
+TEST_P(HeadroomOrder, PermutesTheChosenPartsOnly)
+{
+    const HeadroomOrderCase &c = GetParam();
+    open(componentsPage(c.fl, c.fh, 1, 10, 10), stored(c.stages, c.shape, c.ripple));
+    ASSERT_TRUE(waitForJointChoice());
+    const std::map<QString, QString> ascending = wholeFigures();
+    const auto ascendingParts = sortedParts();
+    const QString firstStage = stageCell(0, R1);
+
+    child<QCheckBox>("HeadroomOrder")->setChecked(true);
+    ASSERT_TRUE(waitForJointChoice());
+    EXPECT_TRUE(shown().headroomOrder());
+    EXPECT_EQ(wholeFigures(), ascending);
+    EXPECT_EQ(sortedParts(), ascendingParts);
+
+    const zentavo::test::Finished run = zentavo::test::runProgram(
+        QStringLiteral(ZENTAVO_CALC),
+        {QStringLiteral("cascade"), c.calcShape, QString::number(c.stages), QString::number(c.fl),
+         QString::number(c.fh), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("--order"),
+         QStringLiteral("best"), QStringLiteral("--json")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const nlohmann::json json = nlohmann::json::parse(run.out);
+    std::vector<std::size_t> order;
+    for (const auto &rank : json.at("order"))
+        order.push_back(rank.get<std::size_t>() - 1);
+    EXPECT_EQ(shown().figures.order, order);
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        const auto &parts = json.at("stage")[row].at("parts");
+        EXPECT_EQ(shown().standard()[row]["R1"], parts.at("r1").get<double>()) << row;
+        EXPECT_EQ(shown().standard()[row]["R3"], parts.at("r3").get<double>()) << row;
+    }
+    EXPECT_NE(stageCell(0, R1), firstStage) << "the first row is another stage";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadroomOrder, testing::ValuesIn(kHeadroomOrderCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(CascadeWindowTest, AnEditCancelsTheWorkUnderWayAndOnlyTheLastEditsAnswerIsShown)
 {
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(5, "chebyshev", 0.5));
@@ -274,7 +348,7 @@ TEST_F(CascadeWindowTest, AnAnswerForAPageNoLongerShownIsDropped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 2; }, 60000)) << ends.count();
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Stale);
     EXPECT_EQ(ends[1][0].value<WorkEnd>(), WorkEnd::Shown);
-    EXPECT_EQ(shown().design.request.fl, 900);
+    EXPECT_EQ(shown().design().request.fl, 900);
     EXPECT_EQ(label("cascade.fl/1"), "900 Hz");
 }
 
@@ -297,24 +371,24 @@ TEST_P(OpAmpAlone, ChangesTheWholesFiguresAndKeepsTheJointChoiceWithoutNewWork)
     const OpAmpCase &c = GetParam();
     open(kTextbook, stored(3));
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Section> joint = shown().standard;
+    const std::vector<circuit::Section> joint = shown().standard();
     QSignalSpy ends(section(), &CascadeSection::workFinished);
     child<QDoubleSpinBox>(c.field)->setValue(c.value);
-    ASSERT_TRUE(shown().completion.has_value());
-    EXPECT_EQ(shown().standard[1]["R3"], joint[1]["R3"]);
+    ASSERT_TRUE(shown().joint.has_value());
+    EXPECT_EQ(shown().standard()[1]["R3"], joint[1]["R3"]);
     EXPECT_EQ(shown().inputs.opamp.gbw, c.opamp.gbw);
     EXPECT_EQ(shown().inputs.opamp.a0, c.opamp.a0);
     EXPECT_EQ(label("cascade.header/4"), "GBW = " + si(c.opamp.gbw, "Hz"));
-    const circuit::Prototype prototype = shown().design.request.prototype;
+    const circuit::Prototype prototype = shown().design().request.prototype;
     const circuit::CascadeFigures withOpAmp = circuit::realisedCascade(joint, c.opamp, prototype);
     EXPECT_EQ(label("cascade.fl/4"), si(withOpAmp.fl, "Hz"));
     EXPECT_EQ(label("cascade.g/4"), number(withOpAmp.g));
-    ASSERT_TRUE(shown().need.has_value());
-    EXPECT_EQ(shown().need->gbw, circuit::cascadeGbwNeeded(joint, c.opamp.a0, prototype));
+    ASSERT_TRUE(shown().joint.has_value());
+    EXPECT_EQ(shown().figures.gbwNeeded, circuit::cascadeGbwNeeded(joint, c.opamp.a0, prototype));
     EXPECT_TRUE(child<QLabel>("CascadeStatus")->text().startsWith("Együtt választott alkatrészek"));
     // Another page does need new work.
     child<QDoubleSpinBox>("ResistorTolerance")->setValue(2);
-    EXPECT_FALSE(shown().completion.has_value());
+    EXPECT_FALSE(shown().joint.has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() == 1; }, 60000));
     EXPECT_EQ(ends[0][0].value<WorkEnd>(), WorkEnd::Shown);
 }
@@ -340,8 +414,8 @@ TEST_P(OneStage, IsTodaysDesignWithThePagesQAndComesBackAfterACascade)
     const zentavo::ui::PageValues page = componentsPage(950, 1050, -2, 100, 10);
     Window &window = open(page, GetParam().start);
     const std::map<QString, QString> first = singleStageFigures();
-    const circuit::Report report =
-        circuit::designWithStandardParts(circuit::Series::E24, 950, 1050, -2, 100e-9, 10, {5, 5}, circuit::OpAmp{});
+    const StageReference report =
+        stageReference(circuit::Series::E24, 950, 1050, -2, 100e-9, 10, {5, 5}, circuit::OpAmp{});
     const auto unitText = [](double value, const char *unit) {
         return QString::fromStdString(zentavo::circuit::siText(value, unit));
     };
@@ -403,10 +477,10 @@ TEST_P(CascadeWithoutQ, BuildsFromFlFhGainAndCAndOneStageSaysWhy)
     open(page, stored(3));
     EXPECT_EQ(problem(), QString());
     ASSERT_TRUE(section()->isActive());
-    EXPECT_EQ(shown().design.request.fl, 900);
-    EXPECT_EQ(shown().design.request.fh, 1100);
-    EXPECT_EQ(shown().design.request.gain, 100);
-    EXPECT_EQ(shown().design.request.c, 10e-9);
+    EXPECT_EQ(shown().design().request.fl, 900);
+    EXPECT_EQ(shown().design().request.fh, 1100);
+    EXPECT_EQ(shown().design().request.gain, 100);
+    EXPECT_EQ(shown().design().request.c, 10e-9);
     EXPECT_TRUE(child<QLabel>("CascadeNote")->isVisible());
 
     child<QSpinBox>("Stages")->setValue(1);
@@ -491,7 +565,7 @@ TEST_F(CascadeWindowTest, ExportsWriteTheWholeCascadeAsShown)
     Window &window = open(componentsPage(9000, 11000, 1, 10, 10), stored(3, "chebyshev", 0.5));
     child<QDoubleSpinBox>("Gbw")->setValue(20e6);
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Section> parts = shown().standard;
+    const std::vector<circuit::Section> parts = shown().standard();
     const circuit::OpAmp opamp = window.inputs().opamp;
     ASSERT_EQ(window.saveCsv(filePath("a.csv")), QString());
     ASSERT_EQ(window.saveNetlist(filePath("a.cir")), QString());
@@ -517,14 +591,14 @@ TEST_F(CascadeWindowTest, SaysTheOpenLoopGainIsTheLimitUntilALargerOneLetsAGbwSu
     // What the op-amp must do comes with the joint choice, marked until it arrives.
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), QStringLiteral("Szükséges GBW: …"));
     ASSERT_TRUE(waitForJointChoice());
-    const std::vector<circuit::Section> parts = shown().standard;
-    const circuit::Prototype prototype = shown().design.request.prototype;
+    const std::vector<circuit::Section> parts = shown().standard();
+    const circuit::Prototype prototype = shown().design().request.prototype;
     ASSERT_FALSE(circuit::cascadeGbwNeeded(parts, circuit::kDefaultOpenLoopGain, prototype));
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(),
               QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
 
     child<QDoubleSpinBox>("OpenLoopGain")->setValue(1e9);
-    const std::vector<circuit::Section> now = shown().standard;
+    const std::vector<circuit::Section> now = shown().standard();
     const std::optional<double> gbw = circuit::cascadeGbwNeeded(now, 1e9, prototype);
     ASSERT_TRUE(gbw);
     EXPECT_EQ(child<QLabel>("CascadeGbwNeeded")->text(), "Szükséges GBW: " + si(*gbw, "Hz"));
@@ -563,7 +637,7 @@ TEST_F(CascadeWindowTest, TransferSendsTheSelectedStagesStandardPartsOnly)
     QTest::keyClick(table, Qt::Key_Down);
     QTest::mouseClick(transfer, Qt::LeftButton);
     ASSERT_EQ(sent.size(), 1u);
-    const circuit::Section &third = shown().standard[2];
+    const circuit::Section &third = shown().standard()[2];
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
     EXPECT_EQ(sent[0], (QStringList{kohm(third["R1"]), kohm(third["R2"]), kohm(third["R3"]), "10"}));
 
@@ -601,7 +675,7 @@ TEST_F(CascadeWindowTest, OnlyTheComponentsPageOffersTheCascadeAndOnlyCsebisevIt
     EXPECT_FALSE(child<QWidget>("Ripple")->isVisible());
     child<QComboBox>("Shape")->setCurrentText("Csebisev");
     EXPECT_TRUE(child<QWidget>("Ripple")->isVisible());
-    EXPECT_EQ(shown().design.request.prototype.family, circuit::Family::Chebyshev);
+    EXPECT_EQ(shown().design().request.prototype.family, circuit::Family::Chebyshev);
 }
 
 }  // namespace cascade_window_test

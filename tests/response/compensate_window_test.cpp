@@ -65,17 +65,18 @@ TEST_F(CompensateWindowTest, SingleStageIdealPartsMeetTheTargetWithTheOpAmp)
     Window &window = openWith(kDesign, true, 3e6);
     ASSERT_EQ(problem(), QString());
     ASSERT_TRUE(window.analysis().has_value());
-    const circuit::Report &report = window.analysis()->report;
-    EXPECT_TRUE(report.compensated);
-    const circuit::Figures real = circuit::realisedFigures(report.choice->ideal, {3e6, circuit::kDefaultOpenLoopGain});
+    const zentavo::response::Analysis &report = *window.analysis();
+    EXPECT_TRUE(report.figures.compensated());
+    const circuit::Figures real =
+        circuit::realisedFigures(report.stage().choice->ideal, {3e6, circuit::kDefaultOpenLoopGain});
     EXPECT_NEAR(real.f0 / 10000, 1, 1e-6);
     EXPECT_NEAR(real.q / 10, 1, 1e-6);
     EXPECT_NEAR(real.g, 1, 1e-6);
 
     // Unticked: the ideal op-amp's design again.
     child<QCheckBox>("Compensate")->setChecked(false);
-    EXPECT_FALSE(window.analysis()->report.compensated);
-    EXPECT_DOUBLE_EQ(window.analysis()->report.choice->ideal["R3"],
+    EXPECT_FALSE(window.analysis()->figures.compensated());
+    EXPECT_DOUBLE_EQ(window.analysis()->stage().choice->ideal["R3"],
                      (*circuit::idealDesign(9500, 10500, -1, 10e-9, 10))["R3"]);
 }
 
@@ -91,18 +92,18 @@ TEST_F(CompensateWindowTest, CascadeDesignIsCompensatedAndItsWorkerChoosesWithTh
     ASSERT_EQ(problem(), QString());
     auto *section = window.findChild<CascadeSection *>();
     ASSERT_TRUE(section->analysis().has_value());
-    const circuit::CascadeDesign &design = section->analysis()->design;
+    const circuit::CascadeDesign &design = *section->analysis()->figures.built;
     ASSERT_TRUE(design.opamp.has_value());
     EXPECT_EQ(design.opamp->gbw, 3e6);
     const circuit::CascadeDesign plain =
         circuit::designCascade({{circuit::Family::Butterworth, 2}, 9500, 10500, -1, 10e-9});
     EXPECT_NE(design.parts[0]["R2"], plain.parts[0]["R2"]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return section->workDone() && section->analysis()->completion; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->workDone() && section->analysis()->joint; }, 60000));
     const std::vector<circuit::Section> joint =
         circuit::chooseCascadeParts(circuit::Series::E24, circuit::compensateCascade(plain, {3e6, 2e5}).design)
             ->parts();
-    EXPECT_EQ(section->analysis()->standard[0]["R2"], joint[0]["R2"]);
-    EXPECT_EQ(section->analysis()->standard[1]["R3"], joint[1]["R3"]);
+    EXPECT_EQ(section->analysis()->standard()[0]["R2"], joint[0]["R2"]);
+    EXPECT_EQ(section->analysis()->standard()[1]["R3"], joint[1]["R3"]);
 }
 
 TEST_F(CompensateWindowTest, PartsNoShopSellsAreNamedUnderTheFigures)

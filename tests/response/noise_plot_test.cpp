@@ -54,7 +54,7 @@ protected:
     ResponsePlot *plot(int stages) const { return child<ResponsePlot>(stages > 1 ? "CascadePlot" : "ResponsePlot"); }
     std::vector<circuit::Section> built(int stages) const
     {
-        return stages > 1 ? section()->analysis()->standard : std::vector{m_window->analysis()->report.parts};
+        return stages > 1 ? section()->analysis()->standard() : std::vector{m_window->analysis()->stage().parts};
     }
     void type(const char *field, const QString &text) const
     {
@@ -103,9 +103,11 @@ TEST_P(NoiseDensity, EachLineAndTheTotalFromTheEngine)
 
     const circuit::NoiseFigures figures = circuit::noiseFigures(stages, inputs.opamp, inputs.noise);
     const auto *panel = child<zentavo::response::FiguresPanel>("NoiseFigures");
-    EXPECT_EQ(panel->cellText("noise.band/1"), QString::fromStdString(circuit::siText(figures.band.rms, "V")));
-    EXPECT_EQ(panel->cellText("noise.wideband/1"), QString::fromStdString(circuit::siText(figures.wideband.rms, "V")));
-    EXPECT_EQ(panel->cellText("noise.snr/1"), QString::asprintf("%.1f dB", figures.snrDb));
+    // As the command line writes them.
+    EXPECT_EQ(panel->cellText("noise.band/1"), QString::fromStdString(circuit::siText(figures.band.rms, "V") + " rms"));
+    EXPECT_EQ(panel->cellText("noise.wideband/1"),
+              QString::fromStdString(circuit::siText(figures.wideband.rms, "V") + " rms"));
+    EXPECT_EQ(panel->cellText("noise.snr/1"), QString::asprintf("%.3f dB", figures.snrDb));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoiseDensity, testing::ValuesIn(kDensityCases),
@@ -179,10 +181,10 @@ TEST_F(NoisePlot, HeadroomMarkedAndTheOrderForHeadroom)
     const auto [bestMarks, bestWorst] = marked();
     EXPECT_GT(bestWorst, ascendingWorst + 10);
     const circuit::StageOrder best =
-        circuit::bestOrder(section()->analysis()->design.parts, opamp, m_window->inputs().noise);
+        circuit::bestOrder(section()->analysis()->design().parts, opamp, m_window->inputs().noise);
     // The output's own row is 0 dB.
     EXPECT_NEAR(bestWorst, std::min(0.0, -best.innerPeakDb), 3) << "standard parts near the ideal design's best";
-    EXPECT_TRUE(section()->analysis()->headroomOrder);
+    EXPECT_TRUE(section()->analysis()->headroomOrder());
 }
 
 class SecondTabTexts : public NoisePlot, public testing::WithParamInterface<zentavo::translations::Language> {

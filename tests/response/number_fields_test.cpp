@@ -125,7 +125,7 @@ TEST_F(ResponseFixture, TheOpAmpsFieldsFollowWhatWasTypedIntoTheAnalysis)
     QTest::keyClicks(gbw, QStringLiteral("12 MHz"));
     QTest::keyClick(gbw, Qt::Key_Tab);
     EXPECT_EQ(window.inputs().opamp.gbw, 12e6);
-    EXPECT_EQ(window.analysis()->report.opamp.gbw, 12e6);
+    EXPECT_EQ(window.analysis()->figures.request.opamp.gbw, 12e6);
     gbw->stepBy(1);
     EXPECT_EQ(gbw->value(), 20e6);
     gbw->stepBy(-2);
@@ -190,7 +190,7 @@ TEST_P(Keystrokes, RecomputeAsTyped)
     EXPECT_DOUBLE_EQ(used, c.value);
     ASSERT_TRUE(window.analysis());
     if (std::string_view(c.field) == "Gbw") {
-        EXPECT_DOUBLE_EQ(window.analysis()->report.opamp.gbw, c.value);
+        EXPECT_DOUBLE_EQ(window.analysis()->figures.request.opamp.gbw, c.value);
     }
 }
 

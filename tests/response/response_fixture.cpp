@@ -1,6 +1,8 @@
 // The pages the response tests show the window.
 #include "tests/response/response_fixture.h"
 
+#include "circuit/standard_parts.h"
+
 #include <QTest>
 
 zentavo::response::Window &ResponseFixture::open(const zentavo::ui::PageValues &values)
@@ -10,6 +12,17 @@ zentavo::response::Window &ResponseFixture::open(const zentavo::ui::PageValues &
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->showPage(values);
     return *m_window;
+}
+
+StageReference stageReference(zentavo::circuit::Series series, double fl, double fh, double gain, double c, double q,
+                              const zentavo::circuit::Tolerance &tolerance, const zentavo::circuit::OpAmp &opamp)
+{
+    namespace circuit = zentavo::circuit;
+    const circuit::Section parts = circuit::chooseStandardParts(series, *circuit::idealDesign(fl, fh, gain, c, q),
+                                                                circuit::designTargets(fl, fh, gain, q))
+                                       .chosen;
+    return {parts, circuit::idealFigures(parts), circuit::realisedFigures(parts, opamp),
+            circuit::worstCase(parts, tolerance), circuit::spread(parts, tolerance)};
 }
 
 zentavo::ui::PageValues frequencyPage(double r1, double r2, double r3, double c)

@@ -3,6 +3,9 @@
 // its named children; the pages they show the window.
 #pragma once
 
+#include "circuit/opamp.h"
+#include "circuit/series.h"
+#include "circuit/tolerance.h"
 #include "tests/support/printers.h"
 #include "tests/support/window_fixture.h"
 #include "ui/response/window.h"
@@ -26,6 +29,17 @@ protected:
 
     std::unique_ptr<zentavo::response::Window> m_window;
 };
+
+// What the Components page's one stage should show, from the engine's
+// lower parts (not its one analysis): the standard parts for the page's
+// design, their figures, tolerance and figures with the op-amp. C in farad.
+struct StageReference {
+    zentavo::circuit::Section parts;
+    zentavo::circuit::Figures realised, withOpAmp;
+    zentavo::circuit::Deviations worstCase, spread;
+};
+StageReference stageReference(zentavo::circuit::Series series, double fl, double fh, double gain, double c, double q,
+                              const zentavo::circuit::Tolerance &tolerance, const zentavo::circuit::OpAmp &opamp);
 
 // The Frequency page with results for these fields (kohm, nF).
 zentavo::ui::PageValues frequencyPage(double r1, double r2, double r3, double c);

@@ -73,7 +73,7 @@ protected:
         if (stages > 1) {
             const auto *section = m_window->findChild<CascadeSection *>();
             EXPECT_TRUE(
-                QTest::qWaitFor([section] { return section->analysis() && section->analysis()->completion; }, 60000));
+                QTest::qWaitFor([section] { return section->analysis() && section->analysis()->joint; }, 60000));
         }
         return *m_window;
     }

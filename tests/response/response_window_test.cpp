@@ -2,7 +2,6 @@
 // engine, a cleared page shows why, the exports match the command line, and it
 // comes back where it was.
 #include "circuit/opamp.h"
-#include "circuit/report.h"
 #include "circuit/units.h"
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
@@ -115,8 +114,7 @@ TEST_P(InputsChangeFigures, AsTheEngineGivesThemForTheNewInputs)
     circuit::OpAmp opamp;
     opamp.gbw = c.gbw;
     opamp.a0 = c.a0;
-    const circuit::Report report =
-        circuit::designWithStandardParts(c.series, 950, 1050, -2, 100e-9, 10, c.tolerance, opamp);
+    const StageReference report = stageReference(c.series, 950, 1050, -2, 100e-9, 10, c.tolerance, opamp);
     const auto unitText = [](double value, const char *unit) {
         return QString::fromStdString(circuit::siText(value, unit));
     };
@@ -159,7 +157,7 @@ TEST_F(ResponseWindowTest, TheOpenLoopGainFieldStartsAtTheDefaultWithAnAltLetter
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->value(), circuit::kDefaultOpenLoopGain);
     EXPECT_EQ(window.inputs().opamp.a0, circuit::kDefaultOpenLoopGain);
-    EXPECT_EQ(window.analysis()->report.opamp.a0, circuit::kDefaultOpenLoopGain);
+    EXPECT_EQ(window.analysis()->figures.request.opamp.a0, circuit::kDefaultOpenLoopGain);
 
     QString fieldLabel;
     std::map<QChar, QString> taken;
@@ -205,17 +203,17 @@ TEST_P(OpenLoopGain, SetsTheOpAmpColumnTheCurveAndWhatItNeeds)
     Window &window = open(c.values);
     child<QDoubleSpinBox>("OpenLoopGain")->setValue(c.a0);
     ASSERT_TRUE(window.analysis());
-    const circuit::Report &report = window.analysis()->report;
+    const zentavo::response::Analysis &report = *window.analysis();
     circuit::OpAmp opamp;
     opamp.a0 = c.a0;
-    const circuit::Figures expected = circuit::realisedFigures(report.parts, opamp);
-    EXPECT_EQ(report.opamp.a0, c.a0);
-    EXPECT_EQ(report.withOpAmp.f0, expected.f0);
-    EXPECT_EQ(report.withOpAmp.q, expected.q);
-    EXPECT_EQ(report.withOpAmp.g, expected.g);
-    EXPECT_EQ(report.gbwNeeded, circuit::gbwNeeded(report.parts, c.a0));
+    const circuit::Figures expected = circuit::realisedFigures(report.stage().parts, opamp);
+    EXPECT_EQ(report.figures.request.opamp.a0, c.a0);
+    EXPECT_EQ(report.stage().withOpAmp.f0, expected.f0);
+    EXPECT_EQ(report.stage().withOpAmp.q, expected.q);
+    EXPECT_EQ(report.stage().withOpAmp.g, expected.g);
+    EXPECT_EQ(report.figures.gbwNeeded, circuit::gbwNeeded(report.stage().parts, c.a0));
     // The op-amp's column is the last of the figures block.
-    const QString column = QString::number(report.choice ? 4 : 2);
+    const QString column = QString::number(report.stage().choice ? 4 : 2);
     const auto text = [](double value, const char *unit) {
         return QString::fromStdString(*unit ? circuit::siText(value, unit) : circuit::numberText(value));
     };
@@ -249,10 +247,10 @@ TEST_P(GainLimited, SaysTheOpenLoopGainIsTheLimitUntilItIsEnough)
 {
     Window &window = open(GetParam().values);
     ASSERT_TRUE(window.analysis());
-    const circuit::Section parts = window.analysis()->report.parts;
-    ASSERT_FALSE(window.analysis()->report.gbwNeeded);
+    const circuit::Section parts = window.analysis()->stage().parts;
+    ASSERT_FALSE(window.analysis()->figures.gbwNeeded);
     const double needed = circuit::a0Needed(parts);
-    EXPECT_EQ(window.analysis()->report.a0Needed, needed);
+    EXPECT_EQ(window.analysis()->figures.a0Needed, needed);
     auto *line = child<QLabel>("GbwNeeded");
     EXPECT_TRUE(line->isVisible());
     EXPECT_EQ(line->text(), QStringLiteral("A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.")
@@ -264,8 +262,8 @@ TEST_P(GainLimited, SaysTheOpenLoopGainIsTheLimitUntilItIsEnough)
     child<QDoubleSpinBox>("OpenLoopGain")->setValue(enough);
     const std::optional<double> gbw = circuit::gbwNeeded(parts, enough);
     ASSERT_TRUE(gbw);
-    EXPECT_EQ(window.analysis()->report.gbwNeeded, gbw);
-    EXPECT_FALSE(window.analysis()->report.a0Needed);
+    EXPECT_EQ(window.analysis()->figures.gbwNeeded, gbw);
+    EXPECT_FALSE(window.analysis()->figures.a0Needed);
     EXPECT_EQ(line->text(), QStringLiteral("Szükséges GBW: ") + QString::fromStdString(circuit::siText(*gbw, "Hz")));
 }
 
@@ -471,7 +469,7 @@ TEST_F(ResponseWindowTest, PointerReadsOutFrequencyAndGainOfTheBuiltFilter)
     auto *plot = window.findChild<zentavo::response::ResponsePlot *>(QStringLiteral("ResponsePlot"));
     ASSERT_NE(plot, nullptr);
     QChart *chart = plot->chart();
-    const circuit::Figures &built = window.analysis()->report.withOpAmp;
+    const circuit::Figures &built = window.analysis()->stage().withOpAmp;
     // Over the peak: f0 and the peak gain, as the figures give them.
     const QPointF peak = chart->mapToPosition(QPointF(std::log10(built.f0), 0), chart->series().front());
     QTest::mouseMove(plot->viewport(), plot->mapFromScene(chart->mapToScene(peak)));

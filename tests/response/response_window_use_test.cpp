@@ -397,17 +397,17 @@ TEST_P(DefaultsAsTheCommandLine, SameToleranceOpAmpAndFigures)
     calc.start(QStringLiteral(ZENTAVO_CALC), GetParam().arguments + QStringList{"--json"});
     ASSERT_TRUE(calc.waitForFinished(60000));
     const QJsonObject json = QJsonDocument::fromJson(calc.readAllStandardOutput()).object();
-    const auto &report = window.analysis()->report;
-    EXPECT_EQ(report.tolerance.resistorPercent, json["tolerance_percent"]["r"].toDouble());
-    EXPECT_EQ(report.tolerance.capacitorPercent, json["tolerance_percent"]["c"].toDouble());
-    EXPECT_EQ(report.opamp.gbw, json["opamp"]["gbw"].toDouble());
-    EXPECT_EQ(report.worstCase.f0.high, json["worst_case_percent"]["f0"][1].toDouble());
-    EXPECT_EQ(report.withOpAmp.f0, json["opamp"]["f0"].toDouble());
-    EXPECT_EQ(report.opamp.a0, json["opamp"]["a0"].toDouble());
+    const zentavo::response::Analysis &report = *window.analysis();
+    EXPECT_EQ(report.figures.request.tolerance.resistorPercent, json["tolerance_percent"]["r"].toDouble());
+    EXPECT_EQ(report.figures.request.tolerance.capacitorPercent, json["tolerance_percent"]["c"].toDouble());
+    EXPECT_EQ(report.figures.request.opamp.gbw, json["opamp"]["gbw"].toDouble());
+    EXPECT_EQ(report.figures.worstCase.f0.high, json["worst_case_percent"]["f0"][1].toDouble());
+    EXPECT_EQ(report.stage().withOpAmp.f0, json["opamp"]["f0"].toDouble());
+    EXPECT_EQ(report.figures.request.opamp.a0, json["opamp"]["a0"].toDouble());
     const QJsonValue a0Needed = json["opamp"]["a0_needed"];
-    EXPECT_EQ(report.a0Needed.has_value(), !a0Needed.isNull());
-    EXPECT_EQ(report.a0Needed.value_or(0), a0Needed.toDouble());
-    EXPECT_EQ(report.gbwNeeded.value_or(0), json["opamp"]["gbw_needed"].toDouble());
+    EXPECT_EQ(report.figures.a0Needed.has_value(), !a0Needed.isNull());
+    EXPECT_EQ(report.figures.a0Needed.value_or(0), a0Needed.toDouble());
+    EXPECT_EQ(report.figures.gbwNeeded.value_or(0), json["opamp"]["gbw_needed"].toDouble());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -434,7 +434,7 @@ TEST_F(WindowUse, TheViewHoldsTheOpAmpsPeakAndBandAndTheMarkedCentre)
         EXPECT_GT(band->low, plot()->view().low);
         EXPECT_LT(band->high, plot()->view().high);
     }
-    const double f0 = analysis.report.withOpAmp.f0;
+    const double f0 = analysis.stage().withOpAmp.f0;
     EXPECT_LT(f0, 0.8 * 10e3) << "the op-amp moves the peak well below the design";
     EXPECT_GT(f0, plot()->view().low);
 }

@@ -43,8 +43,7 @@ protected:
         start.cascade = {stages, QStringLiteral("butterworth"), 1};
         settings::saveResponseSettings(settingsPath(), start);
         Window &window = open(componentsPage(kLow, kLow + 1000, 1, 10, 10));
-        EXPECT_TRUE(
-            QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->completion; }, 60000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return section()->analysis() && section()->analysis()->joint; }, 60000));
         return window;
     }
     CascadeSection *section() const { return m_window->findChild<CascadeSection *>(); }
@@ -85,7 +84,7 @@ TEST_F(SchematicViewTest, AThreeStageCascadeIsDrawnWithTheJointChoiceAndSavedAsT
 {
     Window &window = openCascade(3);
     showTab();
-    const std::vector<circuit::Section> &standard = section()->analysis()->standard;
+    const std::vector<circuit::Section> standard = section()->analysis()->standard();
     ASSERT_EQ(standard.size(), 3u);
     expectSameStages(view()->stages(), standard);
     ASSERT_TRUE(view()->isVisible());
@@ -121,16 +120,16 @@ TEST_F(SchematicViewTest, RowsFollowTheViewsShape)
 TEST_F(SchematicViewTest, IsRedrawnWhenTheSeriesChangesTheParts)
 {
     openCascade(2);
-    const std::vector<circuit::Section> before = section()->analysis()->standard;
+    const std::vector<circuit::Section> before = section()->analysis()->standard();
     auto *series = child<QComboBox>("Series");
     series->setCurrentIndex(series->findText(QStringLiteral("E6")));
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
-            return section()->analysis() && section()->analysis()->completion
+            return section()->analysis() && section()->analysis()->joint
                    && section()->analysis()->inputs.series == circuit::Series::E6;
         },
         60000));
-    const std::vector<circuit::Section> &after = section()->analysis()->standard;
+    const std::vector<circuit::Section> after = section()->analysis()->standard();
     expectSameStages(view()->stages(), after);
     EXPECT_NE(view()->stages()[0].parts[0].value, circuit::schematicStages(before)[0].parts[0].value);
 }

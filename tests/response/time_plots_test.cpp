@@ -62,8 +62,8 @@ protected:
     std::vector<circuit::Section> built() const
     {
         if (cascade())
-            return m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->standard;
-        return {m_window->analysis()->report.parts};
+            return m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->standard();
+        return {m_window->analysis()->stage().parts};
     }
     void select(const char *key) const { child<QComboBox>("PlotKind")->setCurrentIndex(int(kindIndex(key))); }
 };
@@ -99,10 +99,7 @@ TEST_P(TimePlots, StepAndBurstAreTheEnginesCurves)
     const std::vector<PlotLine> &lines = plot()->lines();
     ASSERT_EQ(lines.size(), 2u);
     const std::vector<circuit::Section> stages = built();
-    const circuit::TimeFigures figures = circuit::timeFigures(
-        stages, cascade()
-                    ? m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->design.request.prototype
-                    : circuit::kHalfPowerBand);
+    const circuit::TimeFigures figures = circuit::timeFigures(stages, m_window->inputs().opamp);
     const double to = circuit::defaultTimeSpan(figures);
     const circuit::TimeCurves expected = circuit::timeCurves(stages, m_window->inputs().opamp, figures.fm, to, 2001);
     const std::vector<QPointF> &burst = lines[0].points, &step = lines[1].points;
@@ -149,15 +146,12 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
     child<QTabWidget>("SideTabs")->setCurrentIndex(1);
     if (cascade()) {
         const auto *section = m_window->findChild<zentavo::response::CascadeSection *>();
-        ASSERT_TRUE(QTest::qWaitFor([section] { return section->analysis()->completion.has_value(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([section] { return section->analysis()->joint.has_value(); }, 60000));
     }
     const auto *time = child<zentavo::response::FiguresPanel>("TimeFigures");
     const auto *table = child<zentavo::response::FiguresPanel>("Sensitivities");
     const std::vector<circuit::Section> stages = built();
-    const circuit::TimeFigures figures = circuit::timeFigures(
-        stages, cascade()
-                    ? m_window->findChild<zentavo::response::CascadeSection *>()->analysis()->design.request.prototype
-                    : circuit::kHalfPowerBand);
+    const circuit::TimeFigures figures = circuit::timeFigures(stages, m_window->inputs().opamp);
     EXPECT_EQ(time->cellText("time.settle/1"), si(figures.settle, "s"));
     EXPECT_EQ(time->cellText("time.burst/1"), si(figures.burstRise, "s"));
     EXPECT_EQ(time->cellText("time.delay/1"), si(figures.groupDelay, "s"));

@@ -81,7 +81,7 @@ TEST_P(WindowLayout, NoTextCutOrElidedAndEveryStageRowInSight)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto *section = window.findChild<CascadeSection *>();
-            return c.stages == 1 || (section->analysis() && section->analysis()->completion);
+            return c.stages == 1 || (section->analysis() && section->analysis()->joint);
         },
         60000));
     QTest::qWait(100);

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 cp "$source_dir/translations/zentavo_en.ts" "$work/zentavo_en.ts"
 cd "$source_dir"
 "$lupdate" -silent -locations none -source-language hu -target-language en -I . \
-    ui cli translations -ts "$work/zentavo_en.ts"
+    ui cli translations circuit/figure_table.cpp -ts "$work/zentavo_en.ts"
 status=0
 for kind in unfinished vanished obsolete; do
     if grep -q "type=\"$kind\"" "$work/zentavo_en.ts"; then

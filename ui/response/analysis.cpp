@@ -1,7 +1,6 @@
 // The page's filter through the circuit engine, and the curves drawn of it.
 #include "ui/response/analysis.h"
 
-#include "circuit/compensation.h"
 #include "circuit/filter.h"
 #include "circuit/units.h"
 
@@ -54,11 +53,10 @@ QString outOfRange()
 }
 
 // The curves computed, or the reason they cannot be shown.
-Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::NoiseInputs &noise,
-                   const Inputs::Shown &shown)
+Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const Inputs &inputs)
 {
-    const circuit::Figures &figures = analysis.report.realised;
-    if (!finite(figures) || !finite(analysis.report.withOpAmp) || !(figures.q > 0))
+    const circuit::StageResult &stage = analysis.stage();
+    if (!finite(stage.realised) || !finite(stage.withOpAmp) || !(stage.realised.q > 0))
         return {std::nullopt, outOfRange()};
     std::vector<circuit::Figures> drawn;
     for (const Curve &curve : curves) {
@@ -67,19 +65,10 @@ Outcome withCurves(Analysis analysis, std::vector<Curve> curves, const circuit::
         drawn.push_back(curve.figures);
     }
     analysis.view = circuit::viewCovering(drawn, analysis.targetBand);
-    const Curve &built = curves.back();
-    analysis.shown = shown;
-    if (shown.time || shown.details) {
-        circuit::TimeOptions time;
-        time.opamp = built.opamp;
-        analysis.time = circuit::timeResponse(built.stages, time);
-    }
-    if (shown.details) {
-        analysis.sensitivity = circuit::stageSensitivities(built.stages.front());
-        analysis.noise = circuit::noiseFigures(built.stages, *built.opamp, noise);
-    }
-    if (shown.noiseCurves)
-        analysis.noiseCurves = circuit::noiseCurves(built.stages, *built.opamp, noise, noiseSweep(analysis.view));
+    analysis.shown = inputs.shown;
+    if (inputs.shown.noiseCurves)
+        analysis.noiseCurves =
+            circuit::noiseCurves(analysis.figures.parts(), inputs.opamp, inputs.noise, noiseSweep(analysis.view));
     for (Curve &curve : curves) {
         curve.points = sampleCurve(curve, analysis.view);
         if (!circuit::allFinite(curve.points))
@@ -112,49 +101,41 @@ Outcome analyseBuilt(const std::array<double, 5> &fields, const Inputs &inputs)
         return {std::nullopt,
                 QCoreApplication::translate("Analysis", "Az átvitel csak pozitív alkatrészértékekkel számolható.")};
     Analysis analysis{ui::PageValues::Page::Frequency,
-                      circuit::checkBuilt(parts, inputs.tolerance, inputs.opamp),
+                      circuit::analyseBuilt(std::span(&parts, 1), requestOf(inputs)),
                       std::nullopt,
                       {},
                       {},
                       {},
                       {},
                       {},
-                      {},
-                      {},
-                      {},
                       {}};
-    const circuit::Report &report = analysis.report;
+    const circuit::StageResult &stage = analysis.stage();
     return withCurves(
         std::move(analysis),
-        {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), {parts}, std::nullopt, report.realised, {}},
-         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), {parts}, inputs.opamp, report.withOpAmp, {}}},
-        inputs.noise, inputs.shown);
+        {{QCoreApplication::translate("Analysis", "Ideális erősítővel"), {parts}, std::nullopt, stage.realised, {}},
+         {opAmpCurveName(QStringLiteral("GBW = "), inputs.opamp), {parts}, inputs.opamp, stage.withOpAmp, {}}},
+        inputs);
 }
 
 Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
 {
     const auto [fl, fh, gain, capacitanceNf, q] = fields;
     const double capacitance = circuit::faradFromNanofarad(capacitanceNf);
-    const std::optional<Section> ideal = circuit::idealDesign(fl, fh, gain, capacitance, q);
-    if (!ideal || !usable(*ideal))
+    const circuit::DesignInput input = circuit::pageDesign(fl, fh, gain, capacitance, q);
+    if (!input.design.exists() || !usable(input.design.parts.front()))
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
-    const circuit::Figures target = circuit::designTargets(fl, fh, gain, q);
-    std::optional<Section> compensated;
-    if (inputs.compensate) {
-        compensated = circuit::compensateStage(target, capacitance, inputs.opamp);
-        if (!compensated || !usable(*compensated))
-            return {std::nullopt, noCompensation(circuit::compensationGbwNeeded(target, capacitance, inputs.opamp.a0))};
-    }
-    circuit::Report report =
-        compensated ? circuit::designForOpAmp(inputs.series, *compensated, target, inputs.tolerance, inputs.opamp)
-                    : circuit::designWithStandardParts(inputs.series, *ideal, target, inputs.tolerance, inputs.opamp);
-    const Section chosen = report.parts;
+    const Section ideal = input.design.parts.front();
+    const circuit::Figures target = *input.stageTarget;
+    circuit::AnalysisOutcome outcome = circuit::analyseDesign(input, requestOf(inputs));
+    if (!outcome.analysis || (inputs.compensate && !usable(outcome.analysis->built->parts.front())))
+        return {std::nullopt, noCompensation(outcome.problem.gbwNeeded)};
+    const circuit::StageResult stage = outcome.analysis->stages.front();
+    const Section chosen = stage.parts;
     const QString series = QString::fromLatin1(circuit::seriesName(inputs.series));
     const QStringList texts{kohmText(chosen["R1"]), kohmText(chosen["R2"]), kohmText(chosen["R3"]),
                             fieldText(capacitanceNf)};
-    const circuit::Figures realised = report.realised, withOpAmp = report.withOpAmp;
     const Band aim = circuit::bandEdges(target.f0, target.b);
-    Analysis analysis{ui::PageValues::Page::Components, std::move(report), aim, {}, {}, {}, texts, {}, {}, {}, {}, {}};
+    Analysis analysis{ui::PageValues::Page::Components, std::move(*outcome.analysis), aim, {}, {}, {}, texts, {}, {}};
     // FL and FH give only B; Q sets where the band lies.
     const auto off = [](double typed, double aimed) { return std::abs(typed / aimed - 1) > 0.01; };
     if (off(std::min(fl, fh), aim.low) || off(std::max(fl, fh), aim.high))
@@ -165,16 +146,31 @@ Outcome analyseDesign(const std::array<double, 5> &fields, const Inputs &inputs)
     return withCurves(
         std::move(analysis),
         {{QCoreApplication::translate("Analysis", "Ideális terv"),
-          {*ideal},
+          {ideal},
           std::nullopt,
-          circuit::idealFigures(*ideal),
+          circuit::idealFigures(ideal),
           {}},
-         {series, {chosen}, std::nullopt, realised, {}},
-         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), {chosen}, inputs.opamp, withOpAmp, {}}},
-        inputs.noise, inputs.shown);
+         {series, {chosen}, std::nullopt, stage.realised, {}},
+         {opAmpCurveName(series + QStringLiteral(", "), inputs.opamp), {chosen}, inputs.opamp, stage.withOpAmp, {}}},
+        inputs);
 }
 
 }  // namespace
+
+circuit::AnalysisRequest requestOf(const Inputs &inputs)
+{
+    circuit::AnalysisRequest request;
+    request.series = inputs.series;
+    request.tolerance = inputs.tolerance;
+    request.opamp = inputs.opamp;
+    request.compensate = inputs.compensate;
+    request.noise = inputs.noise;
+    const Inputs::Shown &shown = inputs.shown;
+    request.costly.time = request.costly.timeCurves = shown.time || shown.details;
+    request.costly.details = request.costly.noise = shown.details;
+    request.costly.jointChoice = false;  // the worker's
+    return request;
+}
 
 Outcome analyse(const ui::PageValues &values, const Inputs &inputs)
 {

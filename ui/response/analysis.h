@@ -2,13 +2,11 @@
 // the filter the page describes, at the window's inputs, and its curves.
 #pragma once
 
+#include "circuit/analysis.h"
 #include "circuit/curve.h"
 #include "circuit/noise.h"
 #include "circuit/plot_scale.h"
-#include "circuit/report.h"
 #include "circuit/response.h"
-#include "circuit/sensitivity.h"
-#include "circuit/time_response.h"
 #include "ui/response_window_interface.h"
 
 #include <QString>
@@ -35,6 +33,9 @@ struct Inputs {
     } shown;
 };
 
+// The engine's request for these inputs: what is hidden is not computed.
+circuit::AnalysisRequest requestOf(const Inputs &inputs);
+
 // A drawn curve and what it takes to draw it again over another band.
 struct Curve {
     QString name;
@@ -46,8 +47,9 @@ struct Curve {
 
 struct Analysis {
     ui::PageValues::Page page;
-    // The built filter: the parts as typed, or the standard parts picked.
-    circuit::Report report;
+    // The built filter (the parts as typed, or the standard parts picked)
+    // and every figure of it.
+    circuit::Analysis figures;
     // The band the Components page's design aims at: centre f0 = Q B, width B.
     std::optional<Band> targetBand;
     // One line when FL ... FH is not that band; empty otherwise.
@@ -59,14 +61,10 @@ struct Analysis {
     // The standard parts as the Frequency page's fields (R1, R2, R3 in kohm,
     // C in nF); empty on the Frequency page itself.
     QStringList transferTexts;
-    // The built filter in time (curves with the op-amp, figures without) and
-    // which part moves which figure.
-    circuit::TimeResponse time;
-    std::array<circuit::StageSensitivity, circuit::kPartCount> sensitivity{};
-    // What the built filter adds: figures, and densities over the view.
-    circuit::NoiseFigures noise{};
-    circuit::NoiseCurves noiseCurves;
-    Inputs::Shown shown;  // what of the above was computed
+    circuit::NoiseCurves noiseCurves;  // densities over the view
+    Inputs::Shown shown;               // what of the above was computed
+
+    const circuit::StageResult &stage() const { return figures.stages.front(); }
 };
 
 // Why a page with results still has no filter to show, or the analysis.

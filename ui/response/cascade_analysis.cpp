@@ -2,7 +2,6 @@
 // figures, and curves dense enough across the band to show its ripple.
 #include "ui/response/cascade_analysis.h"
 
-#include "circuit/compensation.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
 
@@ -88,71 +87,41 @@ QString opAmpName(const QString &series, const circuit::OpAmp &opamp)
     return series + QStringLiteral(", GBW = ") + QString::fromStdString(circuit::siText(opamp.gbw, "Hz"));
 }
 
-OpAmpNeed opAmpNeed(std::span<const Section> parts, double a0, const circuit::Prototype &prototype)
+// The engine's analysis of the design at the window's inputs, with the
+// joint choice when it has arrived; nullopt when it cannot be drawn.
+std::optional<circuit::Analysis> analysed(const CascadeAnalysis &analysis, const circuit::JointChoice *joint)
 {
-    OpAmpNeed need{a0, circuit::cascadeGbwNeeded(parts, a0, prototype)};
-    need.openLoopGainLimits = !need.gbw && circuit::cascadeGbwNeeded(parts, INFINITY, prototype);
-    return need;
+    circuit::AnalysisRequest request = requestOf(analysis.inputs);
+    request.ordering = analysis.figures.request.ordering;
+    circuit::AnalysisOutcome outcome =
+        circuit::analyseDesign({analysis.design(), std::nullopt}, request, nullptr, joint);
+    return std::move(outcome.analysis);
 }
 
-// Figures and curves of `analysis.standard`; false when something is not finite.
+// Figures and curves of `analysis.figures`; false when something is not finite.
 bool measureStandard(CascadeAnalysis &analysis)
 {
-    const circuit::Prototype &prototype = analysis.design.request.prototype;
-    analysis.realised = circuit::realisedCascade(analysis.standard, prototype);
-    analysis.withOpAmp = circuit::realisedCascade(analysis.standard, analysis.inputs.opamp, prototype);
-    if (!finite(analysis.realised) || !finite(analysis.withOpAmp))
+    const circuit::Analysis &a = analysis.figures;
+    if (!finite(a.realised) || !finite(a.withOpAmp))
         return false;
-    analysis.need.reset();
-    if (const std::optional<CascadeCompletion> &completion = analysis.completion)
-        analysis.need = completion->need.a0 == analysis.inputs.opamp.a0
-                            ? completion->need
-                            : opAmpNeed(analysis.standard, analysis.inputs.opamp.a0, prototype);
+    const std::vector<Section> standard = a.parts();
     const QString series = QString::fromLatin1(circuit::seriesName(analysis.inputs.series));
     analysis.curves.resize(1);
     const std::optional<circuit::OpAmp> opamp = analysis.inputs.opamp;
-    analysis.curves.push_back(drawn(series, analysis.standard, std::nullopt,
-                                    curve(analysis.standard, std::nullopt, analysis.view, analysis.target)));
-    analysis.curves.push_back(drawn(opAmpName(series, *opamp), analysis.standard, opamp,
-                                    curve(analysis.standard, opamp, analysis.view, analysis.target)));
+    analysis.curves.push_back(
+        drawn(series, standard, std::nullopt, curve(standard, std::nullopt, analysis.view, analysis.target)));
+    analysis.curves.push_back(
+        drawn(opAmpName(series, *opamp), standard, opamp, curve(standard, opamp, analysis.view, analysis.target)));
     analysis.stageCurves.clear();
-    for (std::size_t i = 0; i < analysis.standard.size(); ++i) {
-        const std::span<const Section> stage = std::span(analysis.standard).subspan(i, 1);
+    for (std::size_t i = 0; i < standard.size(); ++i) {
+        const std::span<const Section> stage = std::span(standard).subspan(i, 1);
         analysis.stageCurves.push_back(drawn(QCoreApplication::translate("Analysis", "%1. fokozat").arg(i + 1), stage,
                                              opamp, curve(stage, opamp, analysis.view, analysis.target)));
     }
-    const Inputs::Shown &shown = analysis.inputs.shown;
-    if (shown.time || shown.details) {
-        circuit::TimeOptions time;
-        time.opamp = opamp;
-        analysis.time = circuit::timeResponse(analysis.standard, time, prototype);
-    }
-    const circuit::NoiseInputs &noise = analysis.inputs.noise;
-    if (shown.details) {
-        analysis.sensitivity = circuit::cascadeSensitivities(analysis.standard, prototype);
-        analysis.noise = circuit::noiseFigures(analysis.standard, *opamp, noise);
-    }
-    if (shown.noiseCurves)
-        analysis.noiseCurves = circuit::noiseCurves(analysis.standard, *opamp, noise, noiseSweep(analysis.view));
-    analysis.headroom = circuit::stageHeadroom(analysis.standard, *opamp, noise.fullScale);
+    if (analysis.inputs.shown.noiseCurves)
+        analysis.noiseCurves = circuit::noiseCurves(standard, *opamp, analysis.inputs.noise, noiseSweep(analysis.view));
     const auto drawable = [](const Curve &c) { return finite(c.points); };
     return std::ranges::all_of(analysis.curves, drawable) && std::ranges::all_of(analysis.stageCurves, drawable);
-}
-
-// The whole's transfer stays; the inner nodes' peaks and the noise change.
-void reorderForHeadroom(CascadeAnalysis &analysis)
-{
-    circuit::CascadeDesign &design = analysis.design;
-    const circuit::StageOrder order = circuit::bestOrder(design.parts, analysis.inputs.opamp, analysis.inputs.noise);
-    std::vector<circuit::Stage> stages;
-    std::vector<Section> parts;
-    for (const std::size_t i : order.order) {
-        stages.push_back(design.stages[i]);
-        parts.push_back(design.parts[i]);
-    }
-    design.stages = std::move(stages);
-    design.parts = std::move(parts);
-    analysis.headroomOrder = true;
 }
 
 QString gainTooHigh(const circuit::CascadeDesign &design)
@@ -164,10 +133,10 @@ QString gainTooHigh(const circuit::CascadeDesign &design)
         .arg(QString::fromStdString(circuit::numberText(design.maxGain)));
 }
 
-QString noCompensation(const circuit::CascadeCompensation &compensation)
+QString noCompensation(const circuit::AnalysisProblem &problem)
 {
-    const int stage = compensation.failingStage + 1;
-    if (!compensation.gbwNeeded)
+    const int stage = problem.stage + 1;
+    if (!problem.gbwNeeded)
         return QCoreApplication::translate("Analysis",
                                            "Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el "
                                            "a célját, és ekkora nyílthurkú erősítés mellett semmilyen GBW sem elég.")
@@ -176,7 +145,13 @@ QString noCompensation(const circuit::CascadeCompensation &compensation)
                "Analysis",
                "Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el a célját; %2 GBW elég volna.")
         .arg(stage)
-        .arg(QString::fromStdString(circuit::siText(*compensation.gbwNeeded, "Hz")));
+        .arg(QString::fromStdString(circuit::siText(*problem.gbwNeeded, "Hz")));
+}
+
+// The ideal design's own figures, which the window does not show but needs finite.
+circuit::CascadeFigures realisedIdeal(const circuit::CascadeDesign &design)
+{
+    return circuit::realisedCascade(design.parts, design.request.prototype);
 }
 
 }  // namespace
@@ -188,7 +163,7 @@ circuit::Prototype prototypeOf(const CascadeInputs &inputs)
 
 CompletionKey CascadeAnalysis::key() const
 {
-    const circuit::CascadeRequest &r = design.request;
+    const circuit::CascadeRequest &r = design().request;
     return {r.prototype.family,
             r.prototype.order,
             r.prototype.family == circuit::Family::Chebyshev ? r.prototype.rippleDb : 0,
@@ -201,75 +176,53 @@ CompletionKey CascadeAnalysis::key() const
             inputs.tolerance.capacitorPercent,
             inputs.compensate,
             inputs.compensate ? inputs.opamp.gbw : 0,
-            inputs.compensate ? inputs.opamp.a0 : 0,
-            headroomOrder};
+            inputs.compensate ? inputs.opamp.a0 : 0};
 }
 
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
 {
     const auto [fl, fh, gain, capacitanceNf, unusedQ] = values.fields;
     const Band target{std::min(fl, fh), std::max(fl, fh)};
-    CascadeAnalysis analysis;
-    analysis.inputs = inputs;
-    analysis.target = target;
-    analysis.design = circuit::designCascade(
+    const circuit::CascadeDesign design = circuit::designCascade(
         {prototypeOf(cascade), target.low, target.high, gain, circuit::faradFromNanofarad(capacitanceNf)});
-    if (analysis.design.error == circuit::DesignError::GainTooHigh)
-        return {std::nullopt, gainTooHigh(analysis.design)};
-    if (!analysis.design.exists())
+    if (design.error == circuit::DesignError::GainTooHigh)
+        return {std::nullopt, gainTooHigh(design)};
+    if (!design.exists())
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     if (!std::isfinite(target.low * target.high))
         return {std::nullopt, outOfRange()};
-    if (cascade.headroomOrder)
-        reorderForHeadroom(analysis);
-
-    // The ideal design is what the parts designed for the op-amp aim at.
-    const std::vector<Section> idealParts = analysis.design.parts;
-    if (inputs.compensate) {
-        const circuit::CascadeCompensation compensation = circuit::compensateCascade(analysis.design, inputs.opamp);
-        if (!compensation.exists())
-            return {std::nullopt, noCompensation(compensation)};
-        analysis.design = compensation.design;
-    }
+    circuit::AnalysisRequest request = requestOf(inputs);
+    request.ordering = cascade.headroomOrder ? circuit::StageOrdering::Headroom : circuit::StageOrdering::Ascending;
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
-    for (std::size_t i = 0; i < analysis.design.stages.size(); ++i) {
-        const circuit::Stage &s = analysis.design.stages[i];
-        const circuit::Figures stageTarget{s.f0, s.f0 / s.q, s.gain, s.q};
-        const Section &ideal = analysis.design.parts[i];
-        analysis.standard.push_back((inputs.compensate
-                                         ? circuit::chooseStandardParts(inputs.series, ideal, stageTarget, inputs.opamp)
-                                         : circuit::chooseStandardParts(inputs.series, ideal, stageTarget))
-                                        .chosen);
-    }
-    analysis.ideal = circuit::realisedCascade(idealParts, analysis.design.request.prototype);
-    analysis.view = viewOf(target, analysis.design.stages);
-    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), idealParts, std::nullopt,
-                                    curve(idealParts, std::nullopt, analysis.view, target)));
-    if (!finite(analysis.ideal) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
+    circuit::AnalysisOutcome outcome = circuit::analyseDesign({design, std::nullopt}, request);
+    if (!outcome.analysis)
+        return {std::nullopt, noCompensation(outcome.problem)};
+    CascadeAnalysis analysis{std::move(*outcome.analysis), std::nullopt, inputs, target, {}, {}, {}, {}};
+    analysis.view = viewOf(target, design.stages);
+    // The ideal design is what the parts designed for the op-amp aim at.
+    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), design.parts, std::nullopt,
+                                    curve(design.parts, std::nullopt, analysis.view, target)));
+    if (!finite(realisedIdeal(design)) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
         return {std::nullopt, outOfRange()};
     return {std::move(analysis), {}};
 }
 
-std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &design, const Inputs &inputs,
-                                                 const std::atomic<bool> *cancel)
+std::optional<circuit::JointChoice> completeCascade(const circuit::CascadeDesign &design,
+                                                    const circuit::AnalysisRequest &request,
+                                                    const std::atomic<bool> *cancel)
 {
-    const std::optional<circuit::CascadeChoice> choice = circuit::chooseCascadeParts(inputs.series, design, cancel);
-    if (!choice)
-        return std::nullopt;
-    const std::vector<Section> parts = choice->parts();
-    const std::optional<circuit::CascadeDeviations> spread =
-        circuit::cascadeSpread(parts, design.request.prototype, inputs.tolerance, cancel);
-    if (!spread)
-        return std::nullopt;
-    return CascadeCompletion{parts, choice->exhaustive, choice->evaluated, *spread,
-                             opAmpNeed(parts, inputs.opamp.a0, design.request.prototype)};
+    circuit::AnalysisProblem problem;
+    return circuit::chooseJointly({design, std::nullopt}, request, cancel, problem);
 }
 
-bool applyCompletion(CascadeAnalysis &analysis, const CascadeCompletion &completion)
+bool applyCompletion(CascadeAnalysis &analysis, const circuit::JointChoice &joint)
 {
+    std::optional<circuit::Analysis> figures = analysed(analysis, &joint);
+    if (!figures)
+        return false;
     CascadeAnalysis updated = analysis;
-    updated.standard = completion.parts;
-    updated.completion = completion;
+    updated.figures = std::move(*figures);
+    updated.joint = joint;
     if (!measureStandard(updated))
         return false;
     analysis = std::move(updated);

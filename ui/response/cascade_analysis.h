@@ -1,10 +1,9 @@
 // The response window's cascade: the Components page's band, gain and C as n
 // MFB stages of a shape; first with each stage's standard parts chosen on its
-// own, then with the joint choice, its spread and GBW that a worker completes.
+// own, then with the joint choice, its spread and GBW that a worker completes:
+// the engine's one analysis either way.
 #pragma once
 
-#include "circuit/cascade_parts.h"
-#include "circuit/headroom.h"
 #include "ui/response/analysis.h"
 
 #include <atomic>
@@ -24,24 +23,6 @@ struct CascadeInputs {
 
 circuit::Prototype prototypeOf(const CascadeInputs &inputs);
 
-// The GBW the parts need with open-loop gain `a0`; none when no GBW is
-// enough, and then whether a larger a0 would make one so.
-struct OpAmpNeed {
-    double a0;
-    std::optional<double> gbw;
-    bool openLoopGainLimits = false;
-};
-
-// What the worker adds. It depends only on what `CompletionKey` holds, so a
-// change of GBW alone keeps it; `need` is for the a0 it was computed with.
-struct CascadeCompletion {
-    std::vector<circuit::Section> parts;  // the joint choice, signal order
-    bool exhaustive;
-    long long evaluated;
-    circuit::CascadeDeviations spread;
-    OpAmpNeed need;
-};
-
 struct CompletionKey {
     circuit::Family family;
     int order;
@@ -50,37 +31,27 @@ struct CompletionKey {
     double resistorPercent, capacitorPercent;
     bool compensate;
     double gbw, a0;  // only when compensating: the parts are designed for them
-    bool headroomOrder;
 
     bool operator==(const CompletionKey &) const = default;
 };
 
 struct CascadeAnalysis {
-    circuit::CascadeDesign design;  // exists; its stages in signal order
-    bool headroomOrder = false;     // that order is the one best for headroom
+    // Every figure of the standard parts shown: each stage's own best until
+    // the worker's joint choice arrives in `joint`. The design ascends in f0;
+    // figures.order is the signal order.
+    circuit::Analysis figures;
+    std::optional<circuit::JointChoice> joint;
     Inputs inputs;
-    // The standard parts shown: each stage's own best until the joint choice
-    // arrives in `completion`.
-    std::vector<circuit::Section> standard;
-    std::optional<CascadeCompletion> completion;
-    circuit::CascadeFigures ideal, realised, withOpAmp;  // ideal design; standard parts, then with the op-amp
-    // What the joint choice needs of the op-amp: its searches take milliseconds,
-    // so it comes with the completion.
-    std::optional<OpAmpNeed> need;
     Band target, view;
     // Ideal design, standard parts, standard parts with the op-amp: the last
     // is the one read out.
     std::vector<Curve> curves;
-    std::vector<Curve> stageCurves;  // each stage's standard parts with the op-amp
-    // The standard parts in time (curves with the op-amp, figures without)
-    // and which part of which stage moves the edges and the gain.
-    circuit::TimeResponse time;
-    std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> sensitivity;
-    // What the standard parts add, and where each stage's output peaks.
-    circuit::NoiseFigures noise{};
+    std::vector<Curve> stageCurves;  // each stage's standard parts with the op-amp, signal order
     circuit::NoiseCurves noiseCurves;
-    std::vector<circuit::StageHeadroom> headroom;
 
+    const circuit::CascadeDesign &design() const { return *figures.design; }
+    std::vector<circuit::Section> standard() const { return figures.parts(); }
+    bool headroomOrder() const { return figures.request.ordering == circuit::StageOrdering::Headroom; }
     CompletionKey key() const;
 };
 
@@ -93,12 +64,14 @@ struct CascadeOutcome {
 // Components page whose FL, FH, gain and C read, whether or not its Q did.
 CascadeOutcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade);
 
-// The worker's part; nullopt when `cancel` turns true.
-std::optional<CascadeCompletion> completeCascade(const circuit::CascadeDesign &design, const Inputs &inputs,
-                                                 const std::atomic<bool> *cancel);
+// The worker's part: the joint choice for the design shown; nullopt when
+// `cancel` turns true.
+std::optional<circuit::JointChoice> completeCascade(const circuit::CascadeDesign &design,
+                                                    const circuit::AnalysisRequest &request,
+                                                    const std::atomic<bool> *cancel);
 
 // The joint choice's parts with their figures and curves; false, leaving
 // `analysis` as it was, when they cannot be drawn.
-bool applyCompletion(CascadeAnalysis &analysis, const CascadeCompletion &completion);
+bool applyCompletion(CascadeAnalysis &analysis, const circuit::JointChoice &joint);
 
 }  // namespace zentavo::response

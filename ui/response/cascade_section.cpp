@@ -3,6 +3,8 @@
 // single worker thread, and every new page cancels the answer under way.
 #include "ui/response/cascade_section.h"
 
+#include "calc/numtext.h"
+
 #include "circuit/netlist.h"
 #include "circuit/response.h"
 #include "circuit/units.h"
@@ -60,7 +62,7 @@ QString number(double value)
 
 QString percent(double value)
 {
-    return QString::asprintf("%+.2f %%", value);
+    return QString::fromStdString(formatFigure(value, 2, true)) + QStringLiteral(" %");
 }
 
 QString decibels(double value)
@@ -70,7 +72,7 @@ QString decibels(double value)
 
 QString range(const circuit::Range &r)
 {
-    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+    return QString::fromStdString(formatFigure(r.low, 2, true) + " … " + formatFigure(r.high, 2, true) + " %");
 }
 
 const QString kPending = QStringLiteral("…");
@@ -95,11 +97,11 @@ const std::array<WholeFigure, 5> kWholeFigures{{
     {"b", translations::kBandwidthCaption, [](const circuit::CascadeFigures &f) { return f.b; },
      [](const CascadeAnalysis &a) { return a.target.high - a.target.low; }, translations::kCaptionContext},
     {"g", translations::kGainCaption, [](const circuit::CascadeFigures &f) { return f.g; },
-     [](const CascadeAnalysis &a) { return std::abs(a.design.request.gain); }, translations::kCaptionContext},
+     [](const CascadeAnalysis &a) { return std::abs(a.design().request.gain); }, translations::kCaptionContext},
     {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
      [](const circuit::CascadeFigures &f) { return f.rippleDb; },
      [](const CascadeAnalysis &a) {
-         const circuit::Prototype &p = a.design.request.prototype;
+         const circuit::Prototype &p = a.design().request.prototype;
          return p.family == Family::Chebyshev ? p.rippleDb : 0.0;
      }},
 }};
@@ -114,17 +116,17 @@ QString figureText(const WholeFigure &figure, double value)
     return si(value, "Hz");
 }
 
-// An edge's error is over the designed bandwidth, as the joint choice scores
-// it: on a narrow band a small share of FL is a large share of B.
+// The engine's errors, the command line's: an edge's over the designed
+// bandwidth, of the figures with the op-amp when the parts are designed for it.
 QString errorText(const WholeFigure &figure, const CascadeAnalysis &analysis, double value, double target)
 {
     const QLatin1String key(figure.key);
     if (key == QLatin1String("ripple"))
-        return QString::asprintf("%+.3f dB", value - target);
+        return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
+    const QString error = percent(figure.of(analysis.figures.errors()));
     if (key == QLatin1String("fl") || key == QLatin1String("fh"))
-        return QCoreApplication::translate("zentavo::response::CascadeSection", "a B %1-a")
-            .arg(percent(100 * (value - target) / (analysis.target.high - analysis.target.low)));
-    return percent(100 * (value / target - 1));
+        return QCoreApplication::translate("zentavo::response::CascadeSection", "a B %1-a").arg(error);
+    return error;
 }
 
 struct SpreadFigure {
@@ -412,9 +414,9 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     }
     m_analysis = std::move(outcome.analysis);
     m_capacitanceNf = values.fields[3];
-    if (m_cached && m_cached->key == m_analysis->key() && !applyCompletion(*m_analysis, m_cached->completion))
+    if (m_cached && m_cached->key == m_analysis->key() && !applyCompletion(*m_analysis, m_cached->joint))
         m_cached.reset();
-    if (!m_analysis->completion)
+    if (!m_analysis->joint)
         startWork();
     showAnalysis();
     m_details->setVisible(true);
@@ -427,15 +429,15 @@ void CascadeSection::startWork()
     m_cancel = cancel;
     const quint64 generation = m_generation;
     const CompletionKey key = m_analysis->key();
-    using Result = std::optional<CascadeCompletion>;
+    using Result = std::optional<circuit::JointChoice>;
     auto *watcher = new QFutureWatcher<Result>(this);
     connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, generation, key] {
         watcher->deleteLater();
         finishWork(generation, key, watcher->result());
     });
     // Copies only: the worker never touches the window.
-    m_work = QtConcurrent::run(&m_pool, [design = m_analysis->design, inputs = m_analysis->inputs, cancel] {
-        return cancel->load() ? Result() : completeCascade(design, inputs, cancel.get());
+    m_work = QtConcurrent::run(&m_pool, [design = m_analysis->design(), request = m_analysis->figures.request, cancel] {
+        return cancel->load() ? Result() : completeCascade(design, request, cancel.get());
     });
     watcher->setFuture(m_work);
 }
@@ -448,7 +450,7 @@ void CascadeSection::cancelWork()
 }
 
 void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
-                                const std::optional<CascadeCompletion> &result)
+                                const std::optional<circuit::JointChoice> &result)
 {
     WorkEnd end = WorkEnd::Cancelled;
     if (result) {
@@ -470,16 +472,18 @@ void CascadeSection::showAnalysis()
                                         QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
                                         QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"), tr("R2 ideális"),
                                         tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
-    const int rows = int(a.design.stages.size());
+    const int rows = int(a.figures.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
         m_table->selectionModel()->clear();
         m_table->setRowCount(rows);
     }
     for (int row = 0; row < rows; ++row) {
-        const circuit::Stage &s = a.design.stages[std::size_t(row)];
-        const circuit::Section &ideal = a.design.parts[std::size_t(row)], &standard = a.standard[std::size_t(row)];
-        const circuit::NodePeak &peak = a.headroom[std::size_t(row)].peak;
+        const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
+        const circuit::Stage &s = a.design().stages[result.index];
+        // The ideal parts the standard ones were chosen for: designed for the op-amp when compensating.
+        const circuit::Section &ideal = result.choice->ideal, &standard = result.parts;
+        const circuit::NodePeak &peak = result.headroom.peak;
         const QString texts[ColumnCount]{si(s.f0, "Hz"),
                                          number(s.q),
                                          number(s.gain),
@@ -547,26 +551,26 @@ void CascadeSection::showFigures()
     cell(QStringLiteral("cascade.header/4"))->setText(QStringLiteral("GBW = ") + si(a.inputs.opamp.gbw, "Hz"));
     for (const WholeFigure &figure : kWholeFigures) {
         const QString key = QStringLiteral("cascade.") + QLatin1String(figure.key) + u'/';
-        const double target = figure.target(a), value = figure.of(a.realised);
+        const double target = figure.target(a), value = figure.of(a.figures.realised);
         cell(key + u'1')->setText(figureText(figure, target));
         cell(key + u'2')->setText(figureText(figure, value));
         cell(key + u'3')->setText(errorText(figure, a, value, target));
-        cell(key + u'4')->setText(figureText(figure, figure.of(a.withOpAmp)));
+        cell(key + u'4')->setText(figureText(figure, figure.of(a.figures.withOpAmp)));
     }
     for (const SpreadFigure &figure : kSpreadFigures)
         cell(QStringLiteral("cascade.%1/1").arg(QLatin1String(figure.key)))
-            ->setText(a.completion ? range(a.completion->spread.*figure.member) : kPending);
-    m_gbwNeeded->setText(!a.need       ? tr("Szükséges GBW: %1").arg(kPending)
-                         : a.need->gbw ? tr("Szükséges GBW: %1").arg(si(*a.need->gbw, "Hz"))
-                         : a.need->openLoopGainLimits
+            ->setText(a.figures.cascadeSpread ? range((*a.figures.cascadeSpread).*figure.member) : kPending);
+    m_gbwNeeded->setText(!a.joint              ? tr("Szükséges GBW: %1").arg(kPending)
+                         : a.figures.gbwNeeded ? tr("Szükséges GBW: %1").arg(si(*a.figures.gbwNeeded, "Hz"))
+                         : a.figures.openLoopGainLimits
                              ? tr("A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell.")
                              : tr("Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
-    if (!a.completion) {
+    if (!a.joint) {
         m_status->setText(tr("Fokozatonként választott alkatrészek; a közös választás és a szórás "
                              "számítása folyik…"));
         return;
     }
-    const CascadeCompletion &c = *a.completion;
+    const circuit::CascadeChoice &c = a.joint->choice;
     m_status->setText(c.exhaustive ? tr("Együtt választott alkatrészek, mind a %1 változat közül.").arg(c.evaluated)
                                    : tr("Együtt választott alkatrészek, %1 változat vizsgálatával.").arg(c.evaluated));
 }
@@ -579,31 +583,13 @@ bool CascadeSection::hasSelection() const
 QStringList CascadeSection::selectedStageTexts() const
 {
     const QModelIndexList rows = m_table->selectionModel()->selectedRows();
-    if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->standard.size()))
+    if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->figures.stages.size()))
         return {};
-    const circuit::Section &p = m_analysis->standard[std::size_t(rows.front().row())];
+    const circuit::Section &p = m_analysis->figures.stages[std::size_t(rows.front().row())].parts;
     // Standard values in kohm without the division's rounding noise; C as the page read it.
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
     return {kohm(p["R1"]), kohm(p["R2"]), kohm(p["R3"]),
             QString::number(m_capacitanceNf, 'g', QLocale::FloatingPointShortest)};
-}
-
-QByteArray CascadeSection::exportBytes(ExportFormat format) const
-{
-    if (!isActive())
-        return {};
-    const std::vector<circuit::Section> &parts = m_analysis->standard;
-    const circuit::OpAmp &opamp = m_analysis->inputs.opamp;
-    std::string text;
-    switch (format) {
-    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
-    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
-    case ExportFormat::Csv:
-        text = circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts)));
-        break;
-    case ExportFormat::Netlist: text = circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)); break;
-    }
-    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace zentavo::response

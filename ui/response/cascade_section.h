@@ -44,6 +44,9 @@ public:
     QWidgetList contentFocusOrder() const;
     QWidgetList inputsFocusOrder() const;
     ResponsePlot *plot() const { return m_plot; }
+    // The plot and its legend, as the pictures show them.
+    QWidget *plotPanel() const { return m_plotPanel; }
+    QLabel *legend() const { return m_legend; }
 
     struct State {
         bool active;      // the cascade shows this page, or `problem` says why it cannot
@@ -62,9 +65,6 @@ public:
     // Frequency page's field texts; empty without a selection.
     QStringList selectedStageTexts() const;
     bool hasSelection() const;
-
-    // What an export writes for the cascade shown; empty when none is.
-    QByteArray exportBytes(ExportFormat format) const;
 
     // How a worker's answer ended: shown; cancelled by a newer page; or
     // finished, but for a page no longer shown.
@@ -91,7 +91,7 @@ private:
     void showFigures();
     void startWork();
     void cancelWork();
-    void finishWork(quint64 generation, const CompletionKey &key, const std::optional<CascadeCompletion> &result);
+    void finishWork(quint64 generation, const CompletionKey &key, const std::optional<circuit::JointChoice> &result);
 
     struct InputWidgets {
         QGroupBox *box = nullptr;
@@ -120,10 +120,10 @@ private:
     // Every page shown counts; a worker's answer for an older count is stale.
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;
-    QFuture<std::optional<CascadeCompletion>> m_work;
+    QFuture<std::optional<circuit::JointChoice>> m_work;
     struct Cached {
         CompletionKey key;
-        CascadeCompletion completion;
+        circuit::JointChoice joint;
     };
     std::optional<Cached> m_cached;  // the last answer, for a change the work does not depend on
     QThreadPool m_pool;              // one thread: a cancelled search leaves the core to the next

@@ -1,5 +1,6 @@
 #include "ui/response/figures.h"
 
+#include "calc/numtext.h"
 #include "circuit/units.h"
 #include "translations/captions.h"
 
@@ -22,14 +23,15 @@ QString si(double value, const char *unit)
     return QString::fromStdString(circuit::siText(value, unit));
 }
 
+// Two decimals, never "-0.00".
 QString percent(double value)
 {
-    return QString::asprintf("%+.2f %%", value);
+    return QString::fromStdString(formatFigure(value, 2, true)) + QStringLiteral(" %");
 }
 
 QString range(const circuit::Range &range)
 {
-    return QString::asprintf("%+.2f … %+.2f %%", range.low, range.high);
+    return QString::fromStdString(formatFigure(range.low, 2, true) + " … " + formatFigure(range.high, 2, true) + " %");
 }
 
 // One figure of a filter, in the words and units of the Frequency page.
@@ -83,12 +85,12 @@ QString partText(const circuit::Section &parts, const PartKind &kind)
 
 QString opAmpHeader(const Analysis &analysis)
 {
-    return QStringLiteral("GBW = ") + si(analysis.report.opamp.gbw, "Hz");
+    return QStringLiteral("GBW = ") + si(analysis.figures.request.opamp.gbw, "Hz");
 }
 
 FigureBlock partsBlock(const Analysis &analysis)
 {
-    const auto &choice = analysis.report.choice;
+    const auto &choice = analysis.stage().choice;
     FigureBlock block;
     block.header = choice ? QStringList{QCoreApplication::translate("Figures", "Alkatrészek"),
                                         QCoreApplication::translate("Figures", "Ideális"),
@@ -99,7 +101,7 @@ FigureBlock partsBlock(const Analysis &analysis)
         QStringList cells;
         if (choice)
             cells << partText(choice->ideal, kind);
-        cells << partText(analysis.report.parts, kind);
+        cells << partText(analysis.stage().parts, kind);
         block.rows.push_back({QLatin1String(kind.key), QString::fromUtf8(kind.caption), cells});
     }
     return block;
@@ -107,23 +109,24 @@ FigureBlock partsBlock(const Analysis &analysis)
 
 FigureBlock figuresBlock(const Analysis &analysis)
 {
-    const circuit::Report &report = analysis.report;
+    const circuit::StageResult &stage = analysis.stage();
+    const std::optional<circuit::StandardChoice> &choice = stage.choice;
     FigureBlock block;
     block.header << QCoreApplication::translate("Figures", "Jellemzők");
-    if (report.choice)
+    if (choice)
         block.header << QCoreApplication::translate("Figures", "Cél");
     block.header << QCoreApplication::translate("Figures", "Ideális erősítővel");
-    if (report.choice)
+    if (choice)
         block.header << QCoreApplication::translate("Figures", "Eltérés");
     block.header << opAmpHeader(analysis);
     for (const FigureKind &kind : kFigures) {
         QStringList cells;
-        if (report.choice)
-            cells << kind.text(report.choice->target.*kind.member);
-        cells << kind.text(report.realised.*kind.member);
-        if (report.choice)
-            cells << percent(report.choice->errorPercent.*kind.member);
-        cells << kind.text(report.withOpAmp.*kind.member);
+        if (choice)
+            cells << kind.text(choice->target.*kind.member);
+        cells << kind.text(stage.realised.*kind.member);
+        if (choice)
+            cells << percent(choice->errorPercent.*kind.member);
+        cells << kind.text(stage.withOpAmp.*kind.member);
         block.rows.push_back(
             {QLatin1String(kind.key), QCoreApplication::translate(translations::kCaptionContext, kind.caption), cells});
     }
@@ -132,7 +135,7 @@ FigureBlock figuresBlock(const Analysis &analysis)
 
 FigureBlock toleranceBlock(const Analysis &analysis)
 {
-    const circuit::Report &report = analysis.report;
+    const circuit::Analysis &report = analysis.figures;
     struct Deviation {
         const char *key;
         const char *caption;
@@ -161,7 +164,7 @@ std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
     return {partsBlock(analysis), figuresBlock(analysis), toleranceBlock(analysis)};
 }
 
-QString opAmpNeededText(const circuit::Report &report)
+QString opAmpNeededText(const circuit::Analysis &report)
 {
     if (report.gbwNeeded)
         return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
@@ -171,6 +174,16 @@ QString opAmpNeededText(const circuit::Report &report)
             .arg(plain(*report.a0Needed));
     return QCoreApplication::translate(
         "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
+}
+
+FigureRow tableRow(const circuit::FigureRow &row, double value)
+{
+    QString text = siOrDash(value, row.unit);
+    if (std::isfinite(value) && row.format == circuit::FigureFormat::Fixed)
+        text = QString::fromStdString(formatFigure(value, row.precision, false)) + u' ' + QLatin1String(row.unit);
+    if (std::isfinite(value))
+        text += QLatin1String(row.suffix);
+    return {QLatin1String(row.key.data(), qsizetype(row.key.size())), figureCaption(row.caption), {text}};
 }
 
 QString figureCaption(const char *text)

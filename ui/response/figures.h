@@ -2,6 +2,7 @@
 // their errors, the tolerance ranges and what the filter needs of the op-amp.
 #pragma once
 
+#include "circuit/figure_table.h"
 #include "ui/response/analysis.h"
 
 #include <QString>
@@ -28,8 +29,12 @@ QString figureCaption(const char *text);
 // A value with its SI prefix and unit, or a dash where it has none.
 QString siOrDash(double value, const char *unit);
 
+// A row of the table of figures shared with the command line: its key,
+// caption and its value written as the row says, a dash where there is none.
+FigureRow tableRow(const circuit::FigureRow &row, double value);
+
 // The GBW the filter needs; or, when no GBW is enough, the open-loop gain that
 // would be, or the sentence saying no op-amp is fast enough.
-QString opAmpNeededText(const circuit::Report &report);
+QString opAmpNeededText(const circuit::Analysis &report);
 
 }  // namespace zentavo::response

@@ -19,19 +19,13 @@ FigureBlock noiseBlock(const circuit::NoiseFigures &figures, std::size_t stages)
     if (stages > 1)
         largest =
             figureCaption(QT_TRANSLATE_NOOP("Figures", "%1. fokozat, %2")).arg(figures.largestStage + 1).arg(largest);
-    return {{figureCaption(QT_TRANSLATE_NOOP("Figures", "Zaj a kimeneten"))},
-            {{QStringLiteral("noise.band"),
-              figureCaption(QT_TRANSLATE_NOOP("Figures", "A sávban (rms)")),
-              {siOrDash(figures.band.rms, "V")}},
-             {QStringLiteral("noise.wideband"),
-              figureCaption(QT_TRANSLATE_NOOP("Figures", "Szélessávú (rms)")),
-              {siOrDash(figures.wideband.rms, "V")}},
-             {QStringLiteral("noise.snr"),
-              figureCaption(QT_TRANSLATE_NOOP("Figures", "Jel/zaj teljes kivezérlésnél")),
-              {QString::asprintf("%.1f dB", figures.snrDb)}},
-             {QStringLiteral("noise.largest"),
-              figureCaption(QT_TRANSLATE_NOOP("Figures", "Legnagyobb forrás")),
-              {largest}}}};
+    FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Zaj a kimeneten"))}, {}};
+    for (const circuit::FigureOf<circuit::NoiseFigures> &figure : circuit::kNoiseFigures)
+        block.rows.push_back(tableRow(figure.row, figure.value(figures)));
+    block.rows.push_back({QStringLiteral("noise.largest"),
+                          figureCaption(QT_TRANSLATE_NOOP("Figures", "Legnagyobb zajforrás a sávban")),
+                          {largest}});
+    return block;
 }
 
 }  // namespace zentavo::response

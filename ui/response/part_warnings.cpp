@@ -2,7 +2,6 @@
 #include "ui/response/part_warnings.h"
 
 #include "circuit/part_limits.h"
-#include "circuit/units.h"
 #include "translations/part_warning.h"
 
 #include <QCoreApplication>
@@ -11,20 +10,15 @@
 namespace zentavo::response {
 namespace {
 
-QString si(double value, const char *unit)
-{
-    return QString::fromStdString(circuit::siText(value, unit));
-}
-
 QString sentence(const circuit::PartWarning &w)
 {
-    const bool capacitor = w.kind == circuit::PartKind::Capacitor;
-    const char *unit = capacitor ? "F" : "ohm";
-    const char *source = capacitor ? translations::kUnbuyableCapacitor : translations::kUnbuyableResistor;
+    const circuit::PartWarningTexts t = circuit::partWarningTexts(w);
+    // The program's translator, through the module's own Qt: the sentence's
+    // source text is the command line's.
+    const char *source = t.capacitor ? translations::kUnbuyableCapacitor : translations::kUnbuyableResistor;
     const QString text = QCoreApplication::translate("PartWarning", source)
-                             .arg(QString::fromLatin1(w.part).toUpper(), si(w.value, unit),
-                                  si(capacitor ? circuit::kMinCapacitor : circuit::kMinResistor, unit),
-                                  si(capacitor ? circuit::kMaxCapacitor : circuit::kMaxResistor, unit));
+                             .arg(QString::fromStdString(t.part), QString::fromStdString(t.value),
+                                  QString::fromStdString(t.low), QString::fromStdString(t.high));
     if (w.stage == 0)
         return text;
     return QCoreApplication::translate("PartWarning", "%1. fokozat: %2").arg(w.stage).arg(text);
@@ -32,10 +26,8 @@ QString sentence(const circuit::PartWarning &w)
 
 }  // namespace
 
-QString partWarningsText(const std::vector<circuit::Section> &stages)
+QString partWarningsText(const std::vector<circuit::PartWarning> &warnings)
 {
-    const std::vector<circuit::PartWarning> warnings =
-        stages.size() == 1 ? circuit::partWarnings(stages.front()) : circuit::partWarnings(stages);
     QStringList lines;
     for (const circuit::PartWarning &w : warnings)
         lines.append(sentence(w));

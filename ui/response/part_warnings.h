@@ -2,14 +2,14 @@
 // them under its figures: one line per part, a cascade's with its stage.
 #pragma once
 
-#include "circuit/filter.h"
+#include "circuit/part_limits.h"
 
 #include <QString>
 #include <vector>
 
 namespace zentavo::response {
 
-// Empty when every part can be bought.
-QString partWarningsText(const std::vector<circuit::Section> &stages);
+// Empty when there are none.
+QString partWarningsText(const std::vector<circuit::PartWarning> &warnings);
 
 }  // namespace zentavo::response

@@ -17,12 +17,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("zentavo::response::ResponsePlot", text);
 }
 
-void setTime(PlotSource &source, const circuit::TimeResponse &time)
+void setTime(PlotSource &source, const std::optional<circuit::TimeResponse> &time)
 {
-    source.time = time.curves;
-    source.burstFrequency = time.figures.fm;
-    if (!time.curves.time.empty())
-        source.timeView = {time.curves.time.front(), time.curves.time.back()};
+    if (!time)
+        return;
+    source.time = time->curves;
+    source.burstFrequency = time->figures.fm;
+    if (!time->curves.time.empty())
+        source.timeView = {time->curves.time.front(), time->curves.time.back()};
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ PlotSource plotSource(const Analysis &analysis)
 {
     PlotSource source;
     source.curves = analysis.curves;
-    const circuit::Figures &built = analysis.report.withOpAmp;
+    const circuit::Figures &built = analysis.stage().withOpAmp;
     source.centre = built.f0;
     source.peakDb = 20 * std::log10(built.g);
     source.band = circuit::halfPowerBand(analysis.curves.back().points);
@@ -40,7 +42,7 @@ PlotSource plotSource(const Analysis &analysis)
     source.target = analysis.targetBand;
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "tervezett sáv"));
     source.view = analysis.view;
-    setTime(source, analysis.time);
+    setTime(source, analysis.figures.timeCurves);
     source.noise = analysis.noiseCurves;
     source.resample = [curves = analysis.curves](const Band &view) {
         std::vector<Curve> sampled = curves;
@@ -57,15 +59,15 @@ PlotSource plotSource(const CascadeAnalysis &analysis)
     source.curves = analysis.curves;
     source.faintCurves = analysis.stageCurves;
     source.faintName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Fokozatok (halvány)"));
-    const circuit::CascadeFigures &built = analysis.withOpAmp;
+    const circuit::CascadeFigures &built = analysis.figures.withOpAmp;
     source.centre = std::sqrt(built.fl * built.fh);
     source.band = Band{built.fl, built.fh};
-    source.bandLevelDb = 20 * std::log10(built.g * circuit::edgeLevel(analysis.design.request.prototype));
+    source.bandLevelDb = 20 * std::log10(built.g * circuit::edgeLevel(analysis.design().request.prototype));
     source.bandName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Megvalósult sáv"));
     source.target = analysis.target;
     source.targetName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Cél: FL … FH"));
     source.view = analysis.view;
-    setTime(source, analysis.time);
+    setTime(source, analysis.figures.timeCurves);
     source.noise = analysis.noiseCurves;
     return source;
 }

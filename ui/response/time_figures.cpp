@@ -1,25 +1,13 @@
 // The time figures and the sensitivities as the figures panel shows them.
 #include "ui/response/time_figures.h"
 
+#include "calc/numtext.h"
+
 #include <cmath>
 
 namespace zentavo::response {
 
 namespace {
-
-struct TimeKind {
-    const char *key;
-    const char *caption;
-    double circuit::TimeFigures::*member;
-};
-
-const TimeKind kTimes[] = {
-    {"time.settle", QT_TRANSLATE_NOOP("Figures", "Beállás (1 %)"), &circuit::TimeFigures::settle},
-    {"time.burst", QT_TRANSLATE_NOOP("Figures", "Szinusz felfutása (90 %)"), &circuit::TimeFigures::burstRise},
-    {"time.delay", QT_TRANSLATE_NOOP("Figures", "Csoportkésleltetés fm-en"), &circuit::TimeFigures::groupDelay},
-    {"time.variation", QT_TRANSLATE_NOOP("Figures", "Késleltetés ingadozása"),
-     &circuit::TimeFigures::groupDelayVariation},
-};
 
 // A table of parts (rows) against figures (columns), the largest magnitude
 // of each column marked.
@@ -28,31 +16,26 @@ struct SensitivityRow {
     std::vector<double> values;
 };
 
-// To the cell's three decimals, without a "−0.000" for what rounds to nothing.
-double rounded(double value)
-{
-    const double r = std::round(value * 1000) / 1000;
-    return r == 0 ? 0.0 : r;
-}
+// Three decimals, as the command line writes them.
+constexpr int kDecimals = 3;
 
-// Marked as shown: equal cells are marked alike.
 FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &rows)
 {
     const std::size_t columns = rows.empty() ? 0 : rows.front().values.size();
-    std::vector<double> largest(columns, 0);
-    for (std::size_t c = 0; c < columns; ++c)
+    std::vector<std::vector<bool>> largest;
+    for (std::size_t c = 0; c < columns; ++c) {
+        std::vector<double> column;
         for (const SensitivityRow &row : rows)
-            largest[c] = std::max(largest[c], std::abs(rounded(row.values[c])));
-    const auto isLargest = [&](double value, std::size_t c) {
-        return largest[c] > 0 && std::abs(rounded(value)) == largest[c];
-    };
+            column.push_back(row.values[c]);
+        largest.push_back(circuit::largestShown(column, kDecimals));
+    }
     FigureBlock block{std::move(header), {}};
-    for (const SensitivityRow &row : rows) {
+    for (std::size_t r = 0; r < rows.size(); ++r) {
         QStringList cells;
         for (std::size_t c = 0; c < columns; ++c)
-            cells << QString::asprintf("%+.3f", rounded(row.values[c])).replace(u'-', u'−')
-                         + (isLargest(row.values[c], c) ? QString::fromUtf16(kLargestMark) : QString());
-        block.rows.push_back({row.key, row.caption, cells});
+            cells << QString::fromStdString(formatFigure(rows[r].values[c], kDecimals, true)).replace(u'-', u'−')
+                         + (largest[c][r] ? QString::fromUtf16(kLargestMark) : QString());
+        block.rows.push_back({rows[r].key, rows[r].caption, cells});
     }
     return block;
 }
@@ -66,10 +49,9 @@ QString latin1(std::string_view text)
 
 FigureBlock timeBlock(const circuit::TimeFigures &figures)
 {
-    FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Időben, ideális erősítővel"))}, {}};
-    for (const TimeKind &kind : kTimes)
-        block.rows.push_back(
-            {QLatin1String(kind.key), figureCaption(kind.caption), {siOrDash(figures.*kind.member, "s")}});
+    FigureBlock block{{figureCaption(QT_TRANSLATE_NOOP("Figures", "Időben, a műveleti erősítővel"))}, {}};
+    for (const circuit::FigureOf<circuit::TimeFigures> &figure : circuit::kTimeFigures)
+        block.rows.push_back(tableRow(figure.row, figure.value(figures)));
     return block;
 }
 

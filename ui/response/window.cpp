@@ -336,7 +336,7 @@ void Window::createLayout()
         if (end == CascadeSection::WorkEnd::Shown)
             showDetails();
         if (m_cascade->isActive())
-            showPartWarnings(m_cascade->analysis()->standard);
+            showPartWarnings(m_cascade->analysis()->figures);
     });
     // The inputs whole, never slivers: the side scrolls down, the window across.
     const int inputs = std::max(m_inputs.series->parentWidget()->minimumSizeHint().width(),
@@ -629,8 +629,8 @@ void Window::refresh()
     m_targetNote->setVisible(!m_analysis->targetNote.isEmpty());
     m_figures->showBlocks(figureBlocks(*m_analysis));
     showDetails();
-    m_gbwNeeded->setText(opAmpNeededText(m_analysis->report));
-    showPartWarnings({m_analysis->report.parts});
+    m_gbwNeeded->setText(opAmpNeededText(m_analysis->figures));
+    showPartWarnings(m_analysis->figures);
     m_content->setCurrentWidget(m_plotPanel);
     showFigures(true);
     m_buttons.transfer->setEnabled(!m_analysis->transferTexts.isEmpty());
@@ -639,10 +639,10 @@ void Window::refresh()
 }
 
 // What the chosen parts show besides the figures: those no shop sells, and the drawing.
-void Window::showPartWarnings(const std::vector<circuit::Section> &parts)
+void Window::showPartWarnings(const circuit::Analysis &analysis)
 {
-    m_schematic->showStages(circuit::schematicStages(parts));
-    m_partWarnings->setText(partWarningsText(parts));
+    m_schematic->showStages(circuit::schematicStages(analysis.parts()));
+    m_partWarnings->setText(partWarningsText(analysis.warnings));
     m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
 
@@ -653,7 +653,7 @@ void Window::showCascade()
     m_content->setCurrentWidget(m_cascade->content());
     showFigures(false);
     showDetails();
-    showPartWarnings(m_cascade->analysis()->standard);
+    showPartWarnings(m_cascade->analysis()->figures);
     m_buttons.transfer->setEnabled(m_cascade->hasSelection());
     m_buttons.save->setEnabled(true);
     fitSplit();
@@ -677,17 +677,14 @@ void Window::showDetails()
     // filled when their tab shows.
     if (m_sideTabs->currentIndex() != 1)
         return;
-    if (m_cascade->isActive()) {
-        const CascadeAnalysis &a = *m_cascade->analysis();
-        m_noiseFigures->showBlocks({noiseBlock(a.noise, a.standard.size())});
-        m_timeFigures->showBlocks({timeBlock(a.time.figures)});
-        m_sensitivities->showBlocks({sensitivityBlock(a.standard, a.sensitivity)});
-    } else if (m_analysis) {
-        m_noiseFigures->showBlocks({noiseBlock(m_analysis->noise, 1)});
-        m_timeFigures->showBlocks({timeBlock(m_analysis->time.figures)});
-        m_sensitivities->showBlocks(
-            {sensitivityBlock(m_analysis->curves.back().stages.front().kind, m_analysis->sensitivity)});
-    }
+    const circuit::Analysis *a = shownFigures();
+    if (!a || !a->noise || !a->time)
+        return;
+    m_noiseFigures->showBlocks({noiseBlock(*a->noise, a->stages.size())});
+    m_timeFigures->showBlocks({timeBlock(*a->time)});
+    const std::vector<circuit::Section> parts = a->parts();
+    m_sensitivities->showBlocks({a->cascade ? sensitivityBlock(parts, a->bandSensitivity)
+                                            : sensitivityBlock(parts.front().kind, a->stageSensitivity)});
 }
 
 void Window::showFigures(bool shown)
@@ -731,30 +728,40 @@ void Window::exportWithDialog(const ExportKind &kind)
                 .arg(QDir::toNativeSeparators(path), problem));
 }
 
-// What a save would write now: the cascade's, when it shows the page.
-QByteArray Window::exportBytes(ExportFormat format) const
+// The analysis the window shows: the cascade's while it shows the page.
+const circuit::Analysis *Window::shownFigures() const
 {
     if (m_cascade->isActive())
-        return m_cascade->exportBytes(format);
-    if (!m_analysis)
+        return &m_cascade->analysis()->figures;
+    return m_analysis ? &m_analysis->figures : nullptr;
+}
+
+// What a save would write now, of the analysis shown: the built stages as
+// zentavo-calc's response and netlist write them, or the plot shown.
+QByteArray Window::exportBytes(ExportFormat format) const
+{
+    const circuit::Analysis *a = shownFigures();
+    if (!a)
         return {};
-    const circuit::Section &parts = m_analysis->report.parts;
-    const circuit::SweepRange range = circuit::defaultSweep(circuit::idealFigures(parts).f0);
+    const bool cascade = m_cascade->isActive();
+    QWidget *panel = cascade ? m_cascade->plotPanel() : m_plotPanel;
+    ResponsePlot *plot = cascade ? m_cascade->plot() : m_plot;
+    QLabel *legend = cascade ? m_cascade->legend() : m_legend;
+    const std::vector<circuit::Section> parts = a->parts();
+    const circuit::OpAmp &opamp = a->request.opamp;
     switch (format) {
-    case ExportFormat::Png: return plotPicture(m_plotPanel, m_plot, m_legend, "png");
-    case ExportFormat::Svg: return plotPicture(m_plotPanel, m_plot, m_legend, "svg");
+    case ExportFormat::Png: return plotPicture(panel, plot, legend, "png");
+    case ExportFormat::Svg: return plotPicture(panel, plot, legend, "svg");
     case ExportFormat::Csv:
-        return bytesOf(circuit::responseCsv(circuit::sweep(parts, m_analysis->report.opamp, range)));
-    case ExportFormat::Netlist:
-        return bytesOf(circuit::netlist(parts, m_analysis->report.opamp,
-                                        circuit::netlistSweep(std::span(&parts, 1), m_analysis->report.opamp)));
+        return bytesOf(circuit::responseCsv(circuit::sweep(parts, opamp, circuit::defaultSweep(parts))));
+    case ExportFormat::Netlist: return bytesOf(circuit::netlist(parts, opamp, circuit::netlistSweep(parts, opamp)));
     }
     return {};
 }
 
 QString Window::save(const QString &path, ExportFormat format) const
 {
-    if (!m_analysis && !m_cascade->isActive())
+    if (!shownFigures())
         return tr("nincs ábrázolható szűrő");
     const QByteArray bytes = exportBytes(format);
     return bytes.isEmpty() ? tr("a kép nem készült el") : writeFileAtomically(path, bytes);

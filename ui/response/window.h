@@ -105,13 +105,14 @@ private:
     void refreshForShown();
     void exportWithDialog(const ExportKind &kind);
     QByteArray exportBytes(ExportFormat format) const;
+    const circuit::Analysis *shownFigures() const;
     QString save(const QString &path, ExportFormat format) const;
     void saveSoon();
     void saveNow();
     void showCascade();
     void fitSplit();
     void fitSideTexts();
-    void showPartWarnings(const std::vector<circuit::Section> &parts);
+    void showPartWarnings(const circuit::Analysis &analysis);
     QString saveSchematic(const QString &path, const QByteArray &bytes) const;
 
     QString m_settingsPath;

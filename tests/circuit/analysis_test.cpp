@@ -1,0 +1,203 @@
+// The one analysis against the engine's parts it gathers: a typed stage, the
+// page's design, a cascade in either order (which moves only the order),
+// what is computed only when asked, and a joint choice made elsewhere.
+#include "circuit/analysis.h"
+
+#include "circuit/opamp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+namespace analysis_test {
+
+using namespace zentavo::circuit;
+
+TEST(AnalysisTest, TypedPartsGatherEveryFigureOfTheStage)
+{
+    const Section parts{8.2e3, 82, 33e3, 100e-9, 110e-9};
+    AnalysisRequest request;
+    request.tolerance = {2, 10};
+    request.opamp = {1e6, 1e5};
+    const Analysis a = analyseBuilt(std::span(&parts, 1), request);
+    ASSERT_EQ(a.stages.size(), 1u);
+    const StageResult &stage = a.stages.front();
+    EXPECT_FALSE(stage.choice);
+    EXPECT_FALSE(a.cascade);
+    EXPECT_EQ(stage.realised.f0, idealFigures(parts).f0);
+    EXPECT_EQ(stage.withOpAmp.q, realisedFigures(parts, request.opamp).q);
+    EXPECT_EQ(a.worstCase.g.high, worstCase(parts, request.tolerance).g.high);
+    EXPECT_EQ(a.spread.f0.low, spread(parts, request.tolerance).f0.low);
+    EXPECT_EQ(a.gbwNeeded, gbwNeeded(parts, request.opamp.a0));
+    EXPECT_EQ(a.time->fm, timeFigures(std::span(&parts, 1), request.opamp).fm);
+    EXPECT_EQ(a.stageSensitivity[2].q, stageSensitivities(parts)[2].q);
+    EXPECT_EQ(a.noise->band.rms, noiseFigures(std::span(&parts, 1), request.opamp, request.noise).band.rms);
+}
+
+// fm 1 kHz, Q 10, gain -2, C 100 nF: band edges 950 and 1050 Hz.
+TEST(AnalysisTest, ThePagesDesignIsItsStandardPartsForThePagesQ)
+{
+    AnalysisRequest request;
+    request.tolerance = {5, 5};
+    const AnalysisOutcome outcome = analyseDesign(pageDesign(950, 1050, -2, 100e-9, 10), request);
+    ASSERT_TRUE(outcome.analysis);
+    const StageResult &stage = outcome.analysis->stages.front();
+    const StandardChoice expected =
+        chooseStandardParts(Series::E24, *idealDesign(950, 1050, -2, 100e-9, 10), designTargets(950, 1050, -2, 10));
+    ASSERT_TRUE(stage.choice);
+    EXPECT_EQ(stage.parts["R1"], expected.chosen["R1"]);
+    EXPECT_EQ(stage.parts["R2"], expected.chosen["R2"]);
+    EXPECT_EQ(stage.parts["R3"], expected.chosen["R3"]);
+    EXPECT_EQ(stage.realised.f0, expected.realised.f0);
+    EXPECT_NEAR(stage.choice->ideal["R3"], 31830.989, 1e-3);
+    EXPECT_TRUE(outcome.analysis->gbwNeeded);
+    EXPECT_FALSE(pageDesign(950, 1050, 200, 100e-9, 10).design.exists()) << "|G| beyond 2 Q^2";
+}
+
+struct AnalysisOrderCase {
+    const char *name;
+    Prototype prototype;
+    double fl, fh;
+    Series series;
+};
+
+const AnalysisOrderCase kOrderCases[] = {
+    {"chebyshev_1db_five_stages", {Family::Chebyshev, 5, 1}, 900, 1100, Series::E24},
+    {"chebyshev_3db_five_stages", {Family::Chebyshev, 5, 3}, 900, 1100, Series::E24},
+    {"butterworth_four_stages", {Family::Butterworth, 4, 1}, 800, 1250, Series::E96},
+};
+
+class AnalysisOrderTest : public testing::TestWithParam<AnalysisOrderCase> {};
+
+// The order permutes the chosen parts: the whole's parts, figures, spread and
+// GBW are the ascending order's; the order is the best for the parts chosen.
+TEST_P(AnalysisOrderTest, TheOrderForHeadroomMovesOnlyTheOrder)
+{
+    const AnalysisOrderCase &c = GetParam();
+    const DesignInput input{designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}), std::nullopt};
+    AnalysisRequest request;
+    request.series = c.series;
+    request.tolerance = {5, 5};
+    const Analysis ascending = *analyseDesign(input, request).analysis;
+    request.ordering = StageOrdering::Headroom;
+    const Analysis best = *analyseDesign(input, request).analysis;
+
+    const std::vector<Section> chosen = ascending.ascendingParts();
+    EXPECT_EQ(best.order, bestOrder(chosen, request.opamp, request.noise).order);
+    EXPECT_NE(best.order, ascending.order) << "a case where the order matters";
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        EXPECT_EQ(best.ascendingParts()[i]["R1"], chosen[i]["R1"]) << i;
+        EXPECT_EQ(best.ascendingParts()[i]["R3"], chosen[i]["R3"]) << i;
+        EXPECT_EQ(best.stages[i].index, best.order[i]);
+    }
+    for (const auto figures : {&Analysis::realised, &Analysis::withOpAmp}) {
+        EXPECT_EQ((best.*figures).fl, (ascending.*figures).fl);
+        EXPECT_EQ((best.*figures).b, (ascending.*figures).b);
+        EXPECT_EQ((best.*figures).rippleDb, (ascending.*figures).rippleDb);
+    }
+    EXPECT_EQ(best.cascadeSpread->g.low, ascending.cascadeSpread->g.low);
+    EXPECT_EQ(best.gbwNeeded, ascending.gbwNeeded);
+    // Only the nodes see the order: the worst inner peak comes down.
+    const auto worst = [](const Analysis &a) {
+        double least = 0;
+        for (const StageResult &s : a.stages)
+            least = std::min(least, s.headroom.peak.headroomDb);
+        return least;
+    };
+    EXPECT_GE(worst(best), worst(ascending));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisOrderTest, testing::ValuesIn(kOrderCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AnalysisTest, CostlyFiguresOnlyWhenAsked)
+{
+    const DesignInput input{designCascade({{Family::Butterworth, 3, 1}, 900, 1100, 1, 10e-9}), std::nullopt};
+    AnalysisRequest request;
+    request.costly = {false, false, false, false, std::nullopt, false};
+    const Analysis a = *analyseDesign(input, request).analysis;
+    EXPECT_FALSE(a.time);
+    EXPECT_FALSE(a.noise);
+    EXPECT_FALSE(a.noiseCurves);
+    EXPECT_TRUE(a.bandSensitivity.empty());
+    EXPECT_FALSE(a.exhaustive) << "each stage's own best, not the joint choice";
+    EXPECT_FALSE(a.cascadeSpread);
+    EXPECT_FALSE(a.gbwNeeded);
+    for (const StageResult &s : a.stages) {
+        const Stage &stage = input.design.stages[s.index];
+        const StandardChoice own = chooseStandardParts(request.series, input.design.parts[s.index],
+                                                       {stage.f0, stage.f0 / stage.q, stage.gain, stage.q});
+        EXPECT_EQ(s.parts["R2"], own.chosen["R2"]);
+    }
+    request.costly.noiseCurves = SweepRange{500, 2000, 11};
+    request.costly.timeCurves = true;
+    const Analysis curves = *analyseDesign(input, request).analysis;
+    ASSERT_TRUE(curves.noiseCurves);
+    EXPECT_EQ(curves.noiseCurves->frequency.size(), 11u);
+    ASSERT_TRUE(curves.timeCurves);
+    EXPECT_EQ(curves.time->settle, curves.timeCurves->figures.settle);
+}
+
+// The worker's choice, handed back, is the same analysis as one made in place;
+// with another a0 only what needs the op-amp moves.
+TEST(AnalysisTest, AJointChoiceMadeElsewhereIsTheSameAnalysis)
+{
+    const DesignInput input{designCascade({{Family::Chebyshev, 4, 0.5}, 9000, 11000, 1, 10e-9}), std::nullopt};
+    AnalysisRequest request;
+    AnalysisProblem problem;
+    const std::optional<JointChoice> joint = chooseJointly(input, request, nullptr, problem);
+    ASSERT_TRUE(joint);
+    const Analysis inPlace = *analyseDesign(input, request).analysis;
+    const Analysis handed = *analyseDesign(input, request, nullptr, &*joint).analysis;
+    EXPECT_EQ(handed.realised.fh, inPlace.realised.fh);
+    EXPECT_EQ(handed.cascadeSpread->fl.high, inPlace.cascadeSpread->fl.high);
+    EXPECT_EQ(handed.gbwNeeded, inPlace.gbwNeeded);
+    EXPECT_EQ(handed.evaluated, inPlace.evaluated);
+    request.opamp.a0 = 1e3;
+    const Analysis lowGain = *analyseDesign(input, request, nullptr, &*joint).analysis;
+    const std::vector<Section> parts = lowGain.ascendingParts();
+    EXPECT_EQ(lowGain.gbwNeeded, cascadeGbwNeeded(parts, 1e3, input.design.request.prototype));
+    EXPECT_EQ(lowGain.realised.fh, inPlace.realised.fh);
+}
+
+struct CompensationCase {
+    const char *name;
+    DesignInput (*input)();
+    int stage;
+};
+
+const CompensationCase kCompensationCases[] = {
+    {"page_stage", [] { return pageDesign(9500, 10500, -1, 10e-9, 10); }, 0},
+    {"cascade",
+     [] {
+         return DesignInput{designCascade({{Family::Chebyshev, 3, 1}, 9000, 11000, 1, 10e-9}), std::nullopt};
+     },
+     0},
+};
+
+class AnalysisCompensationTest : public testing::TestWithParam<CompensationCase> {};
+
+// An op-amp far too slow: no parts reach the target, and the analysis says
+// which stage and what GBW would.
+TEST_P(AnalysisCompensationTest, NoPartsForASlowOpAmpSaysWhatWouldDo)
+{
+    AnalysisRequest request;
+    request.compensate = true;
+    request.opamp = {20e3, 2e5};
+    const DesignInput input = GetParam().input();
+    const AnalysisOutcome outcome = analyseDesign(input, request);
+    EXPECT_FALSE(outcome.analysis);
+    EXPECT_EQ(outcome.problem.kind, AnalysisProblem::Kind::NoCompensation);
+    EXPECT_EQ(outcome.problem.stage, GetParam().stage);
+    ASSERT_TRUE(outcome.problem.gbwNeeded);
+    request.opamp.gbw = *outcome.problem.gbwNeeded * 1.05;
+    const AnalysisOutcome enough = analyseDesign(input, request);
+    ASSERT_TRUE(enough.analysis);
+    EXPECT_TRUE(enough.analysis->compensated());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisCompensationTest, testing::ValuesIn(kCompensationCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace analysis_test
