@@ -17,6 +17,7 @@
 #include <complex>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -170,6 +171,40 @@ TEST_P(KindSpice, StepResponseIsTheEngines)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KindSpice, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<KindCase> &info) { return info.param.name; });
+
+// The hp-lp designs' step settles where ngspice's does: the last time |v(out)|
+// is 1 % of its largest, found between ngspice's printed steps, and v(out)
+// ends at the engine's final value, zero for a band that blocks DC.
+class HpLpSettle : public testing::TestWithParam<KindCase> {};
+
+TEST_P(HpLpSettle, SettlingAndFinalValueAreNgspices)
+{
+    const KindCase &c = GetParam();
+    const TimeFigures figures = timeFigures(c.stages, c.opamp);
+    const double to = defaultTimeSpan(figures);
+    const int points = 20001;
+    zentavo::test::TempFolder folder;
+    const QString data = folder.path(QStringLiteral("tran.txt"));
+    run(tranNetlist(c.stages, c.opamp, {to, points, std::nullopt}),
+        ".control\nrun\n" + wrdata(data, "v(out)") + ".endc\n", folder);
+    const auto table = rows(zentavo::test::readFile(data).toStdString(), 1);
+    ASSERT_EQ(table.size(), static_cast<std::size_t>(points));
+    double peak = 0;
+    for (const std::vector<double> &row : table)
+        peak = std::max(peak, std::abs(row[1]));
+    std::size_t last = table.size() - 1;
+    while (last > 0 && std::abs(table[last][1]) < 0.01 * peak)
+        --last;
+    ASSERT_LT(last + 1, table.size()) << "the step has not settled by the span's end";
+    const double step = to / (points - 1);
+    EXPECT_NEAR(figures.settle, table[last][0], 1.5 * step) << "settling";
+    const TimeCurves curves = timeCurves(c.stages, c.opamp, figures.fm, to, 2);
+    EXPECT_NEAR(table.back()[1], curves.step.back(), 1e-3 * peak) << "final value";
+    EXPECT_LT(std::abs(curves.step.back()), 0.01 * peak);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, HpLpSettle, testing::ValuesIn(std::span(kCases).last(3)),
                          [](const testing::TestParamInfo<KindCase> &info) { return info.param.name; });
 
 }  // namespace kinds_spice_test
