@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 
 #include "circuit/cascade_analysis.h"
+#include "circuit/hp_lp.h"
 #include "circuit/section_kind.h"
 
 #include <algorithm>
@@ -96,8 +97,15 @@ std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double 
     return stages;
 }
 
+std::string_view topologyKey(Topology topology)
+{
+    return topology == Topology::Staggered ? "staggered" : "hp-lp";
+}
+
 CascadeDesign designCascade(const CascadeRequest &request)
 {
+    if (request.topology == Topology::HighPassLowPass)
+        return designHighPassLowPass(request);
     CascadeDesign design;
     design.request = request;
     design.stages = bandPassStages(request.prototype, request.fl, request.fh, request.gain);
@@ -112,7 +120,7 @@ CascadeDesign designCascade(const CascadeRequest &request)
     // |gain|^(1/n) times a constant; so does the limit 2 Q^2.
     const double eachAtCentre = std::pow(std::abs(request.gain) * centreLevel(request.prototype), 1.0 / n);
     double worstUse = 0, limitAtCentre = INFINITY;
-    const SectionModel &kind = modelOf(SectionKind::MfbBandPass);
+    const SectionModel &kind = modelOf(kStaggeredKind);
     for (int i = 0; i < n; ++i) {
         const Stage &s = design.stages[static_cast<std::size_t>(i)];
         const double limit = kind.gainLimit(s.q);
@@ -133,7 +141,17 @@ CascadeDesign designCascade(const CascadeRequest &request)
 
 Section stageParts(const Stage &s, double c)
 {
-    return modelOf(SectionKind::MfbBandPass).design(s.f0, s.q, s.gain, c);
+    return modelOf(kStaggeredKind).design(s.f0, s.q, s.gain, c);
+}
+
+std::vector<Section> idealParts(const CascadeDesign &design)
+{
+    if (!design.opamp)
+        return design.parts;
+    std::vector<Section> ideal;
+    for (const Stage &s : design.stages)
+        ideal.push_back(stageParts(s, design.request.c));
+    return ideal;
 }
 
 std::complex<double> cascadeTransfer(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
@@ -161,11 +179,11 @@ CascadeFigures realisedCascade(std::span<const Section> stages, const Prototype 
 BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
     constexpr Prototype kHalfPower{Family::Butterworth};
-    if (opamp || stages.size() != 1) {
+    if (opamp || stages.size() != 1 || modelOf(stages.front()).response != Response::BandPass) {
         const CascadeFigures f = realisedCascade(stages, opamp, kHalfPower);
         return {f.fl, f.fh, f.fm};
     }
-    // One ideal stage in closed form, which holds for parts of any size:
+    // One ideal band-pass stage in closed form, which holds for parts of any size:
     // |H| / peak = 1 / sqrt(1 + Q^2 (u - 1/u)^2) at u = f / f0.
     const Figures f = idealFigures(stages.front());
     const double level = std::sqrt(0.5);

@@ -5,18 +5,33 @@
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 #include "circuit/prototype.h"
+#include "circuit/series.h"
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace zentavo::circuit {
 
+// How the stages make the band: band-pass stages staggered about fm, or a
+// high-pass side at FL followed by a low-pass side at FH (hp_lp.h).
+enum class Topology { Staggered, HighPassLowPass };
+
+// "staggered", "hp-lp".
+std::string_view topologyKey(Topology topology);
+
+// The staggered design's stages.
+inline constexpr SectionKind kStaggeredKind = SectionKind::MfbBandPass;
+
 // Band edges in Hz (0 < fl < fh) and the gain whose magnitude is the peak of
-// the whole response; C is every capacitor, in farad.
+// the whole response; C is every capacitor, in farad (hp-lp: every
+// high-pass capacitor but C2, the others chosen from `capacitors`).
 struct CascadeRequest {
     Prototype prototype;
     double fl, fh, gain, c;
+    Topology topology = Topology::Staggered;
+    Series capacitors = Series::E6;
 };
 
 // One stage of the ideal cascade: centre frequency in Hz, quality factor and
@@ -27,23 +42,29 @@ struct Stage {
 
 enum class DesignError {
     None,
-    InvalidInput,  // prototype out of range, fl or fh not 0 < fl < fh, zero gain, C <= 0
-    GainTooHigh,   // some stage needs a peak gain of 2 Q^2 or more
+    InvalidInput,   // prototype out of range, fl or fh not 0 < fl < fh, zero gain, C <= 0
+    GainTooHigh,    // some stage needs a peak gain of 2 Q^2 or more
+    BandTooNarrow,  // hp-lp: fh / fl below minRatio
 };
 
+// Stages: staggered, each band-pass's f0, Q and peak gain; hp-lp, each
+// section's Figures (corner, Q, pass-band gain).
 struct CascadeDesign {
     CascadeRequest request;
     DesignError error = DesignError::None;
-    std::vector<Stage> stages;   // ascending f0, also the signal order
+    std::vector<Stage> stages;   // signal order: staggered by ascending f0, hp-lp as designHighPassLowPass
     std::vector<Section> parts;  // one per stage; empty unless the design exists
     // The op-amp the parts are compensated for (compensateCascade); none
     // when they are the ideal op-amp's.
     std::optional<OpAmp> opamp;
-    int sign = 1;  // of the whole at fm: (-1)^n, each stage inverts
+    int sign = 1;  // of the whole at fm: (-1)^stages, each stage inverts
     // Gains below this magnitude can be built (unless InvalidInput); with
     // GainTooHigh, `failingStage` is the stage (index into stages) that sets it.
     double maxGain = 0;
     int failingStage = -1;
+    // hp-lp: the narrowest fh / fl the form reaches, and the corners (Hz)
+    // the prototype is scaled to on each side, about sqrt(fl fh).
+    double minRatio = 0, lowCorner = 0, highCorner = 0;
 
     bool exists() const { return error == DesignError::None; }
 };
@@ -52,11 +73,15 @@ struct CascadeDesign {
 // equal |gain| at fm = sqrt(fl fh); empty when the inputs are out of range.
 std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double fh, double gain);
 
-// Each stage an MFB band-pass with equal capacitors (its kind's design).
+// By the request's topology: staggered, each stage an MFB band-pass with
+// equal capacitors (its kind's design); hp-lp, designHighPassLowPass.
 CascadeDesign designCascade(const CascadeRequest &request);
 
-// One stage's parts by its kind's design, for an ideal op-amp.
+// One staggered stage's parts by its kind's design, for an ideal op-amp.
 Section stageParts(const Stage &stage, double c);
+
+// The design's parts for the ideal op-amp: its own unless compensated.
+std::vector<Section> idealParts(const CascadeDesign &design);
 
 // Figures of a built cascade. The edges are the lowest and highest
 // frequencies where |H| is edgeLevel(prototype) times the peak g.

@@ -12,17 +12,20 @@
 
 namespace zentavo::circuit::detail {
 
-// A stage's |H|^2 with an ideal op-amp at u = f / fm, given u^2:
-// b2 u^2 / ((1 - c u^2)^2 + d2 u^2). Scaled by fm so that every coefficient
-// is of order one whatever the frequency; its kind gives it
-// (SectionModel::power).
+// A stage's |H|^2 with an ideal op-amp at u = f / fm, given u^2: of
+// N = n0 + n1 (j u) + n2 (j u)^2 over the same D, each given with its
+// linear term squared. Scaled by fm so that every coefficient is of order
+// one whatever the frequency; its kind gives it (SectionModel::power).
 struct StagePower {
-    double b2, c, d2;
+    double n0, n1Squared, n2, d0, d1Squared, d2;
+
+    // A band-pass, b2 u^2 / ((1 - c u^2)^2 + d2 u^2).
+    static StagePower bandPass(double b2, double c, double d2) { return {0, b2, 0, 1, d2, c}; }
 
     double operator()(double u2) const
     {
-        const double e = 1 - c * u2;
-        return b2 * u2 / (e * e + d2 * u2);
+        const double a = n0 - n2 * u2, e = d0 - d2 * u2;
+        return (a * a + n1Squared * u2) / (e * e + d1Squared * u2);
     }
 };
 

@@ -98,11 +98,9 @@ public:
         , m_fm(std::sqrt(design.request.fl * design.request.fh))
         , m_points{0, std::log(design.request.fl / m_fm), std::log(design.request.fh / m_fm)}
     {
-        std::vector<Section> ideal;
-        for (const Stage &s : design.stages) {
-            ideal.push_back(stageParts(s, design.request.c));
+        const std::vector<Section> ideal = idealParts(design);
+        for (const Stage &s : design.stages)
             resonances.push_back({std::log(s.f0 / m_fm), std::asinh(1 / (2 * s.q))});
-        }
         const CascadeFigures figures = realisedCascade(ideal, m_request.prototype);
         m_idealFl3 = figures.fl3db, m_idealFh3 = figures.fh3db, m_idealG = figures.g;
         for (std::size_t k = 0; k < kPoints; ++k)

@@ -5,6 +5,7 @@
 
 #include "circuit/section_kind.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -19,25 +20,23 @@ constexpr double kTolerance = 1e-10;  // on each log figure
 constexpr double kStep = 1e-6;        // of log R, for the derivatives
 constexpr double kMaxWander = 40;     // log R from the start: e^40 means no such part
 
-const SectionModel &kind()
+// The kind's resistors are e^y in their order, its capacitors those of
+// its design from c.
+Section partsOf(const Vector &y, const Section &design)
 {
-    return modelOf(SectionKind::MfbBandPass);
-}
-
-// The kind's resistors are e^y in their order, its capacitors c.
-Section partsOf(const Vector &y, double c)
-{
-    Section section{{}, kind().kind};
+    const SectionModel &kind = modelOf(design);
+    Section section = design;
     std::size_t next = 0;
-    for (std::size_t i = 0; i < kind().parts.size(); ++i)
-        section.values[i] = kind().parts[i].type == PartType::Resistor ? std::exp(y[next++]) : c;
+    for (std::size_t i = 0; i < kind.parts.size(); ++i)
+        if (kind.parts[i].type == PartType::Resistor)
+            section.values[i] = std::exp(y[next++]);
     return section;
 }
 
 // Log errors of f0, Q and g; NaN where the op-amp model has no figures.
-Vector residual(const Vector &y, double c, const Figures &target, const OpAmp &opamp)
+Vector residual(const Vector &y, const Section &design, const Figures &target, const OpAmp &opamp)
 {
-    const Figures f = realisedFigures(partsOf(y, c), opamp);
+    const Figures f = realisedFigures(partsOf(y, design), opamp);
     return {std::log(f.f0 / target.f0), std::log(f.q / target.q), std::log(f.g / target.g)};
 }
 
@@ -65,36 +64,49 @@ Vector newtonStep(const std::array<Vector, 3> &columns, const Vector &r)
 // The ideal design for figures the op-amp will move onto the target: it
 // lowers f0 and raises Q by about sqrt(1 + 2 Q f0 / GBW). Where that asks
 // too much gain of the ideal design, the target itself.
-Vector start(const Figures &target, double c, const OpAmp &opamp)
+Section start(const SectionModel &kind, const Figures &target, double c, const OpAmp &opamp)
 {
     const double k = std::sqrt(1 + 2 * target.q * target.f0 / opamp.gbw);
     Stage stage{target.f0 * k, target.q / k, target.g};
-    if (!(kind().gainLimit(stage.q) > stage.gain))
+    if (!(kind.gainLimit(stage.q) > stage.gain))
         stage = {target.f0, target.q, target.g};
-    const Section p = stageParts(stage, c);
+    return kind.design(stage.f0, stage.q, stage.gain, c);
+}
+
+Vector logResistors(const Section &s)
+{
+    const SectionModel &kind = modelOf(s);
     Vector y{};
     std::size_t next = 0;
-    for (std::size_t i = 0; i < kind().parts.size(); ++i)
-        if (kind().parts[i].type == PartType::Resistor)
-            y[next++] = std::log(p.values[i]);
+    for (std::size_t i = 0; i < kind.parts.size(); ++i)
+        if (kind.parts[i].type == PartType::Resistor)
+            y[next++] = std::log(s.values[i]);
     return y;
+}
+
+bool threeResistors(const SectionModel &kind)
+{
+    return std::ranges::count(kind.parts, PartType::Resistor, &PartInfo::type) == 3;
 }
 
 }  // namespace
 
-std::optional<Section> compensateStage(const Figures &target, double c, const OpAmp &opamp)
+std::optional<Section> compensateStage(const Figures &target, double c, const OpAmp &opamp, SectionKind kind)
 {
-    Vector y = start(target, c, opamp);
+    if (!threeResistors(modelOf(kind)))
+        return std::nullopt;
+    const Section design = start(modelOf(kind), target, c, opamp);
+    Vector y = logResistors(design);
     const Vector origin = y;
-    Vector r = residual(y, c, target, opamp);
+    Vector r = residual(y, design, target, opamp);
     for (int iteration = 0; iteration < kMaxIterations && std::isfinite(largest(r)); ++iteration) {
         if (largest(r) <= kTolerance)
-            return partsOf(y, c);
+            return partsOf(y, design);
         std::array<Vector, 3> columns;
         for (std::size_t j = 0; j < 3; ++j) {
             Vector moved = y;
             moved[j] += kStep;
-            const Vector rj = residual(moved, c, target, opamp);
+            const Vector rj = residual(moved, design, target, opamp);
             for (std::size_t i = 0; i < 3; ++i)
                 columns[j][i] = (rj[i] - r[i]) / kStep;
         }
@@ -104,7 +116,7 @@ std::optional<Section> compensateStage(const Figures &target, double c, const Op
         bool improved = false;
         for (int h = 0; h < kMaxHalvings && !improved; ++h, scale /= 2) {
             const Vector next{y[0] + scale * d[0], y[1] + scale * d[1], y[2] + scale * d[2]};
-            const Vector rNext = residual(next, c, target, opamp);
+            const Vector rNext = residual(next, design, target, opamp);
             if (largest(rNext) < largest(r)) {
                 y = next, r = rNext, improved = true;
             }
@@ -118,11 +130,11 @@ std::optional<Section> compensateStage(const Figures &target, double c, const Op
     return std::nullopt;
 }
 
-std::optional<double> compensationGbwNeeded(const Figures &target, double c, double a0)
+std::optional<double> compensationGbwNeeded(const Figures &target, double c, double a0, SectionKind kind)
 {
     constexpr double kAllowed = 0.01, kGrowth = 4;
     constexpr int kMaxSteps = 60;
-    auto works = [&](double gbw) { return compensateStage(target, c, {gbw, a0}).has_value(); };
+    auto works = [&](double gbw) { return compensateStage(target, c, {gbw, a0}, kind).has_value(); };
     if (!works(INFINITY))
         return std::nullopt;
     double enough = 2 * target.q * target.f0;
@@ -145,12 +157,17 @@ std::optional<double> compensationGbwNeeded(const Figures &target, double c, dou
 
 CascadeCompensation compensateCascade(const CascadeDesign &design, const OpAmp &opamp)
 {
-    CascadeCompensation result{design, -1, std::nullopt};
+    CascadeCompensation result{design, -1, std::nullopt, std::nullopt};
+    if (design.request.topology == Topology::HighPassLowPass) {
+        result.failingStage = 0;
+        result.notOffered = kHpLpNotCompensated;
+        return result;
+    }
     const double c = design.request.c;
     for (std::size_t i = 0; i < design.parts.size(); ++i) {
         const Stage &s = design.stages[i];
         const Figures target{s.f0, s.f0 / s.q, s.gain, s.q};
-        const std::optional<Section> parts = compensateStage(target, c, opamp);
+        const std::optional<Section> parts = compensateStage(target, c, opamp, design.parts[i].kind);
         if (parts) {
             result.design.parts[i] = *parts;
             continue;
@@ -164,7 +181,8 @@ CascadeCompensation compensateCascade(const CascadeDesign &design, const OpAmp &
     }
     // Every stage must have parts: the largest of the stages' needs.
     for (const Stage &s : design.stages) {
-        const std::optional<double> gbw = compensationGbwNeeded({s.f0, s.f0 / s.q, s.gain, s.q}, c, opamp.a0);
+        const std::optional<double> gbw =
+            compensationGbwNeeded({s.f0, s.f0 / s.q, s.gain, s.q}, c, opamp.a0, kStaggeredKind);
         if (!gbw) {
             result.gbwNeeded.reset();
             break;

@@ -6,8 +6,10 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_analysis.h"
 #include "circuit/noise_model.h"
+#include "circuit/section_kind.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <numeric>
@@ -174,6 +176,21 @@ double innerPeakDb(NodeModel &nodes, std::span<const std::size_t> order)
     return worst;
 }
 
+// Whether the sections of each response form one run in this order: an
+// hp-lp's sides are designed as blocks, each edge by its own side alone.
+bool sidesTogether(std::span<const Section> stages, std::span<const std::size_t> order)
+{
+    const auto response = [&](std::size_t i) { return static_cast<std::size_t>(modelOf(stages[order[i]]).response); };
+    std::array<bool, 3> ended{};
+    for (std::size_t i = 1; i < order.size(); ++i)
+        if (response(i) != response(i - 1)) {
+            if (ended[response(i)])
+                return false;
+            ended[response(i - 1)] = true;
+        }
+    return true;
+}
+
 }  // namespace
 
 std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const OpAmp &opamp, double fullScale)
@@ -217,6 +234,8 @@ StageOrder bestOrder(std::span<const Section> stages, const OpAmp &opamp, const 
     std::iota(order.begin(), order.end(), std::size_t{0});
     double least = INFINITY;
     do {
+        if (!sidesTogether(stages, order))
+            continue;
         orders.push_back({order, innerPeakDb(nodes, order), 0});
         least = std::min(least, orders.back().innerPeakDb);
     } while (std::ranges::next_permutation(order).found);

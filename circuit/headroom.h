@@ -42,9 +42,12 @@ struct StageOrder {
 // The stages in the order given.
 StageOrder givenOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs);
 
-// Of every order of up to kMaxOrderedStages stages, the one with the smallest
-// innerPeakDb; orders within kOrderTieDb of it go to the lower band noise,
-// then to the earlier order (the given one first). More stages stay as given.
+// Of every order of up to kMaxOrderedStages stages that keeps each
+// response's sections together (an hp-lp's high-pass side and low-pass side
+// as blocks, either first, each in any order within; a band-pass cascade in
+// any order), the one with the smallest innerPeakDb; orders within
+// kOrderTieDb of it go to the lower band noise, then to the earlier order
+// (the given one first). More stages stay as given.
 StageOrder bestOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs);
 
 }  // namespace zentavo::circuit

@@ -7,6 +7,8 @@
 #include <Eigen/LU>
 
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 namespace zentavo::circuit {
 namespace {
@@ -25,10 +27,12 @@ WideComplex admittance(const PartInfo &part, double value, Wide omega)
 std::complex<long double> mfbTransfer(const Section &section, const std::optional<OpAmp> &opamp, double frequency)
 {
     const SectionModel &model = modelOf(section);
+    if (!model.topology)
+        throw std::invalid_argument("a " + std::string(model.key) + " is not a five-element MFB");
     const Wide omega = 2 * std::numbers::pi_v<Wide> * frequency;
     std::array<WideComplex, kMfbPositions> y;
     for (std::size_t i = 0; i < kMfbPositions; ++i) {
-        const std::size_t part = model.topology[i];
+        const std::size_t part = (*model.topology)[i];
         y[i] = admittance(model.parts[part], section.values[part], omega);
     }
     const auto &[y1, y2, y3, y4, y5] = y;

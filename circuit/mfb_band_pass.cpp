@@ -26,6 +26,7 @@ constexpr std::array<PartInfo, 5> kParts{{
 // In MfbPosition's order: R1 in-X, R2 X-ground, C1 X-out, C2 X-inverting,
 // R3 inverting-out.
 constexpr MfbTopology kTopology{kR1, kR2, kC1, kC2, kR3};
+constexpr std::array<Element, kMfbPositions> kElements = mfbElements(kTopology);
 
 // Below this the op-amp's own pole is so much faster than the stage that it
 // is taken as settled at once: the error is of this order, and the stiffness
@@ -57,7 +58,8 @@ struct StageModel {
 class MfbBandPass final : public SectionModel {
 public:
     MfbBandPass()
-        : SectionModel(SectionKind::MfbBandPass, "mfb-band-pass", 2, kParts, kTopology)
+        : SectionModel(SectionKind::MfbBandPass, "mfb-band-pass", 2, Response::BandPass, kParts, kElements, kTopology,
+                       true)
     {}
 
     Figures idealFigures(const Section &s) const override
@@ -68,6 +70,8 @@ public:
         const Wide g = p.r3 * p.c2 / (p.r1 * (p.c1 + p.c2));
         return {static_cast<double>(f0), static_cast<double>(b), static_cast<double>(g), static_cast<double>(f0 / b)};
     }
+
+    Figures poles(const Section &s) const override { return idealFigures(s); }
 
     // R3 = Q / (pi f0 C), R1 = R3 / (2 A), R2 = A R1 / (2 Q^2 - A).
     Section design(double f0, double q, double gain, double c) const override
@@ -164,7 +168,7 @@ public:
         const double wm = 2 * std::numbers::pi * fm;
         const double share = r2 / (r1 + r2), rp = r1 * share;  // R2 / (R1 + R2), R1 || R2
         const double b = c2 * wm * r3 * share, d = (c1 + c2) * wm * rp;
-        return {b * b, (c1 * wm * r3) * (c2 * wm * rp), d * d};
+        return detail::StagePower::bandPass(b * b, (c1 * wm * r3) * (c2 * wm * rp), d * d);
     }
 
     // With Y = G1 + G2 + s (C1 + C2), the output is
@@ -212,19 +216,20 @@ public:
         const Wide r = m.r;
         const auto at = [](std::size_t i) { return static_cast<Eigen::Index>(i); };
         const Eigen::Index x1 = at(base), x2 = at(base + 1), w = at(base + 2);
-        a(x1, at(input.state)) += -r * m.k * input.weight;
+        for (const detail::Tap::Term &term : input.terms)
+            a(x1, at(term.state)) += -r * m.k * term.weight;
         a(x1, x2) = -r;
         a(x2, x1) = r;
         if (quasiStatic(m)) {
             const Wide beta = 1 / (1 + m.invA0);
             a(x1, x1) = -r * (m.invQ + m.tau * (1 - beta));
-            return {base, beta};
+            return {{{base, beta}}};
         }
         a(x1, x1) = -r * (m.invQ + m.tau);
         a(x1, w) = r * m.tau;
         a(w, x1) = r / m.eps;
         a(w, w) = -r * (1 + m.invA0) / m.eps;
-        return {base + 2, 1};
+        return {{{base + 2, 1}}};
     }
 
 private:

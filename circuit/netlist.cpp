@@ -95,40 +95,46 @@ std::string supplyText(const OpAmp &opamp, const std::optional<Supply> &supply)
     return text;
 }
 
-// The nodes of the general MFB's five places (MfbPosition's order); x and
-// inm are the stage's own.
-struct Place {
-    const char *from, *to;
-};
-constexpr std::array<Place, kMfbPositions> kPlaces{{
-    {"in", "x"},
-    {"x", "0"},
-    {"x", "out"},
-    {"x", "inm"},
-    {"inm", "out"},
-}};
-
-// Stage `index` (1-based) from node `in` to node `out`: a line per place, in
-// the places' order, then the op-amp.
+// Stage `index` (1-based) from node `in` to node `out`: a line per element
+// of its kind, in the kind's order, then the op-amp. x, m and inm are the
+// stage's own; the ground-side parts return to `ground`.
 std::string stage(const Section &section, int index, const std::string &in, const std::string &out,
                   std::string_view ground)
 {
     const SectionModel &model = modelOf(section);
     const std::string n = index == 1 ? "" : "_" + std::to_string(index);
-    const auto node = [&](std::string_view name) {
-        if (name == "in")
-            return in;
-        if (name == "out")
-            return out;
-        return name == "0" ? std::string(ground) : std::string(name) + n;
+    const auto node = [&](Node at) {
+        switch (at) {
+        case Node::Input: return in;
+        case Node::Output: return out;
+        case Node::Ground: return std::string(ground);
+        case Node::X: return "x" + n;
+        case Node::Middle: return "m" + n;
+        case Node::Inverting: break;
+        }
+        return "inm" + n;
     };
     std::string text;
-    for (std::size_t i = 0; i < kMfbPositions; ++i) {
-        const std::size_t part = model.topology[i];
-        text += std::string(model.parts[part].key) + n + " " + node(kPlaces[i].from) + " " + node(kPlaces[i].to) + " "
-                + shortestDecimal(section.values[part]) + "\n";
-    }
-    return text + "xu" + std::to_string(index) + " " + node("0") + " " + node("inm") + " " + out + " opamp\n";
+    for (const Element &e : model.elements)
+        text += std::string(model.parts[e.part].key) + n + " " + node(e.from) + " " + node(e.to) + " "
+                + shortestDecimal(section.values[e.part]) + "\n";
+    return text + "xu" + std::to_string(index) + " " + std::string(ground) + " " + node(Node::Inverting) + " " + out + " opamp\n";
+}
+
+// "inverting MFB band-pass" for a band-pass alone; any other list by its
+// kinds' keys.
+std::string title(std::span<const Section> stages)
+{
+    const bool bandPass =
+        std::ranges::all_of(stages, [](const Section &s) { return s.kind == SectionKind::MfbBandPass; });
+    if (bandPass)
+        return stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
+                                  : "* Zentavo: cascade of " + std::to_string(stages.size())
+                                        + " inverting MFB band-pass stages as built\n";
+    std::string text = "* Zentavo: " + std::to_string(stages.size()) + " inverting op-amp sections as built:";
+    for (const Section &s : stages)
+        text += " " + std::string(modelOf(s).key);
+    return text + "\n";
 }
 
 // The title, the op-amp, the input source line `source` (from node in) and
@@ -136,9 +142,7 @@ std::string stage(const Section &section, int index, const std::string &in, cons
 std::string circuitText(std::span<const Section> stages, const OpAmp &opamp, bool noisy, std::string_view source,
                         const std::optional<Supply> &supply)
 {
-    std::string text = stages.size() == 1 ? "* Zentavo: inverting MFB band-pass as built\n"
-                                          : "* Zentavo: cascade of " + std::to_string(stages.size())
-                                                + " inverting MFB band-pass stages as built\n";
+    std::string text = title(stages);
     text += opampModel(opamp, noisy, supply);
     text += supplyText(opamp, supply);
     text += source;

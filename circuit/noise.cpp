@@ -4,6 +4,7 @@
 
 #include "circuit/cascade.h"
 #include "circuit/noise_model.h"
+#include "circuit/section_kind.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,6 @@ namespace {
 
 using detail::Wide;
 using detail::WidePerSource;
-
-constexpr std::array<std::string_view, kNoiseSourceCount> kKeys{"r1", "r2", "r3", "en", "in"};
 
 // The wideband total starts where audio and scope inputs do.
 constexpr double kWidebandFrom = 1;
@@ -35,7 +34,7 @@ OutputPowers outputPowers(std::span<const Section> stages, const std::optional<O
     OutputPowers out{std::vector<WidePerSource>(stages.size()), 1};
     for (std::size_t i = stages.size(); i-- > 0;) {
         const detail::StageNoise stage = detail::stageNoise(stages[i], opamp, k, frequency);
-        for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+        for (std::size_t s = 0; s < kMaxNoiseSources; ++s)
             out.stages[i][s] = stage.power[s] * out.gain2;
         out.gain2 *= stage.gain2;
     }
@@ -57,14 +56,14 @@ NoiseBand integrate(std::span<const Section> stages, const std::optional<OpAmp> 
     for (const detail::QuadratureNode &node : detail::quadrature(from, to, features)) {
         const OutputPowers powers = outputPowers(stages, opamp, k, node.frequency);
         for (std::size_t i = 0; i < stages.size(); ++i)
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+            for (std::size_t s = 0; s < kMaxNoiseSources; ++s)
                 sums[i][s] += node.weight * powers.stages[i][s];
     }
     NoiseBand band{from, to, 0, std::vector<PerSource>(stages.size())};
     Wide total = 0;
     for (std::size_t i = 0; i < stages.size(); ++i) {
         total += sumOf(sums[i]);
-        for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+        for (std::size_t s = 0; s < kMaxNoiseSources; ++s)
             band.sources[i][s] = static_cast<double>(std::sqrt(sums[i][s]));
     }
     band.rms = static_cast<double>(std::sqrt(total));
@@ -92,7 +91,7 @@ void readDensities(const OutputPowers &powers, NoiseDensity &density, std::span<
         const Wide stage = sumOf(powers.stages[i]);
         total += stage;
         stageTotal[i] = static_cast<double>(std::sqrt(stage));
-        for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+        for (std::size_t s = 0; s < kMaxNoiseSources; ++s)
             density.stages[i][s] = static_cast<double>(std::sqrt(powers.stages[i][s]));
     }
     density.total = static_cast<double>(std::sqrt(total));
@@ -108,9 +107,10 @@ NoiseDensity densityOf(const OutputPowers &powers)
 
 }  // namespace
 
-std::string_view noiseSourceKey(NoiseSource source)
+std::span<const std::string_view> noiseSources(SectionKind kind)
 {
-    return kKeys[static_cast<std::size_t>(source)];
+    const SectionModel &model = modelOf(kind);
+    return std::span(model.noiseSources).first(model.noiseSourceCount);
 }
 
 NoiseDensity noiseDensity(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,
@@ -137,11 +137,14 @@ NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<O
     // As a difference: the ratio of a large full scale to a small rms leaves the double range.
     figures.snrDb = 20 * (std::log10(inputs.fullScale) - std::log10(figures.band.rms));
     figures.resistorFloor = resistorFloor(stages, inputs);
+    for (const Section &s : stages)
+        figures.sourceKeys.push_back(noiseSources(s.kind));
     double largest = -1;
     for (std::size_t i = 0; i < stages.size(); ++i)
-        for (NoiseSource s : kNoiseSources)
-            if (const double rms = figures.band.sources[i][static_cast<std::size_t>(s)]; rms > largest)
-                largest = rms, figures.largestSource = s, figures.largestStage = static_cast<int>(i);
+        for (std::size_t s = 0; s < noiseSources(stages[i].kind).size(); ++s)
+            if (const double rms = figures.band.sources[i][s]; rms > largest)
+                largest = rms, figures.largestSource = noiseSources(stages[i].kind)[s],
+                figures.largestStage = static_cast<int>(i);
     return figures;
 }
 
@@ -167,6 +170,8 @@ NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpA
     curves.total.reserve(points);
     curves.stageTotal.resize(stages.size());
     curves.sources.resize(stages.size());
+    for (const Section &s : stages)
+        curves.keys.push_back(noiseSources(s.kind));
     for (std::size_t i = 0; i < stages.size(); ++i) {
         curves.stageTotal[i].reserve(points);
         for (std::vector<double> &source : curves.sources[i])
@@ -177,7 +182,7 @@ NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpA
         curves.total.push_back(point.density.total);
         for (std::size_t i = 0; i < stages.size(); ++i) {
             curves.stageTotal[i].push_back(point.stageTotal[i]);
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s)
+            for (std::size_t s = 0; s < kMaxNoiseSources; ++s)
                 curves.sources[i][s].push_back(point.density.stages[i][s]);
         }
     });

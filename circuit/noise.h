@@ -16,16 +16,12 @@
 
 namespace zentavo::circuit {
 
-enum class NoiseSource { R1, R2, R3, En, In };
-inline constexpr std::size_t kNoiseSourceCount = 5;
-inline constexpr std::array<NoiseSource, kNoiseSourceCount> kNoiseSources{
-    NoiseSource::R1, NoiseSource::R2, NoiseSource::R3, NoiseSource::En, NoiseSource::In};
+// A stage's noise sources are its kind's resistors in their order, then the
+// op-amp's en and in: the band-pass's "r1", "r2", "r3", "en", "in".
+std::span<const std::string_view> noiseSources(SectionKind kind);
 
-// "r1", "r2", "r3", "en", "in".
-std::string_view noiseSourceKey(NoiseSource source);
-
-// One value per source of one stage, indexed by NoiseSource.
-using PerSource = std::array<double, kNoiseSourceCount>;
+// One value per source of one stage, in noiseSources' order; the rest zero.
+using PerSource = std::array<double, kMaxNoiseSources>;
 
 // What the noise depends on beyond the sections and the op-amp (whose en and
 // in are its own).
@@ -62,8 +58,9 @@ struct NoiseFigures {
     double inputReferredAtFm;  // V/sqrt(Hz): the output's density over |H(fm)|
     double snrDb;              // full scale over the band's rms
     double resistorFloor;      // V rms of the resistors alone, ideal op-amp, all frequencies
-    NoiseSource largestSource;  // the largest share of the band's rms ...
-    int largestStage;           // ... and its stage (0-based, signal order)
+    std::vector<std::span<const std::string_view>> sourceKeys;  // [stage]: noiseSources of its kind
+    std::string_view largestSource;                             // the largest share of the band's rms (its key) ...
+    int largestStage;                                           // ... and its stage (0-based, signal order)
 };
 
 // Everything a window shows for one edit; finite for any positive parts.
@@ -74,8 +71,9 @@ NoiseFigures noiseFigures(std::span<const Section> stages, const std::optional<O
 struct NoiseCurves {
     std::vector<double> frequency;
     std::vector<double> total;
-    std::vector<std::vector<double>> stageTotal;                              // [stage][point]
-    std::vector<std::array<std::vector<double>, kNoiseSourceCount>> sources;  // [stage][source][point]
+    std::vector<std::vector<double>> stageTotal;                             // [stage][point]
+    std::vector<std::array<std::vector<double>, kMaxNoiseSources>> sources;  // [stage][source][point]
+    std::vector<std::span<const std::string_view>> keys;                     // [stage]: noiseSources of its kind
 };
 
 NoiseCurves noiseCurves(std::span<const Section> stages, const std::optional<OpAmp> &opamp, const NoiseInputs &inputs,

@@ -13,7 +13,7 @@
 namespace zentavo::circuit::detail {
 
 using Wide = long double;
-using WidePerSource = std::array<Wide, kNoiseSourceCount>;
+using WidePerSource = std::array<Wide, kMaxNoiseSources>;
 
 // At the stage's own output: V^2/Hz per source, and |H|^2.
 struct StageNoise {

@@ -2,6 +2,7 @@
 // figures and for the op-amp it needs, all on the normalised form.
 #include "circuit/opamp.h"
 
+#include "circuit/pass_section.h"
 #include "circuit/section_kind.h"
 
 #include <algorithm>
@@ -154,6 +155,56 @@ Shape shapeOf(const Normalised &filter)
     return {std::exp(peak), std::sqrt(peakPower), std::exp(high) - std::exp(low)};
 }
 
+// A low- or high-pass's figures in units of its natural f0: the corner where
+// |H| is 1/sqrt 2 of the pass band (GBW aside, a0 kept), and Q as |H| over
+// the pass band where H is in quadrature with it. There Re(Den(j u)) = 0,
+// whatever the op-amp: Den's odd powers are imaginary on the axis, so
+// u^2 = den0 / den2; a first-order kind's Q is 1/2.
+struct PassShape {
+    Wide corner, g, q;
+};
+
+PassShape passShapeOf(const Normalised &filter, const SectionModel &model)
+{
+    const detail::SecondOrder &m = filter.model;
+    const bool low = model.response == Response::LowPass;
+    const auto inBand = [&](const detail::Quadratic &q) { return low ? q.c0 : model.order == 1 ? q.c1 : q.c2; };
+    const Wide g = std::abs(inBand(m.n) / (inBand(m.d) + inBand(m.dPrime) * filter.invA0));
+    const Wide level = g * g / 2;
+    const PowerGain power(filter);
+    // From the ideal corner, outward until below the level, inward until at it.
+    const Wide ratio = model.order == 1 ? 1 : static_cast<Wide>(lowPassCornerRatio(1 / m.d.c1));
+    const Wide outward = low ? 1 : -1;
+    Wide inside = std::log(low ? ratio : 1 / ratio), outside = inside;
+    Wide step = 0.1L;
+    if (power(inside) >= level) {
+        for (int i = 0; i < kMaxSteps && power(outside) >= level; ++i, step *= 2)
+            outside = clampX(inside + outward * step);
+    } else {
+        for (int i = 0; i < kMaxSteps && power(inside) < level; ++i, step *= 2)
+            inside = clampX(outside - outward * step);
+        if (power(inside) < level)
+            return {NAN, g, NAN};
+    }
+    for (int i = 0; i < kMaxSteps && std::abs(outside - inside) > kEdgeTolerance; ++i) {
+        const Wide middle = (inside + outside) / 2;
+        (power(middle) >= level ? inside : outside) = middle;
+    }
+    const Wide corner = std::exp((inside + outside) / 2);
+    if (model.order == 1)
+        return {corner, g, 0.5L};
+    const Wide den0 = m.d.c0 + m.dPrime.c0 * filter.invA0;
+    const Wide den2 = m.d.c2 + m.dPrime.c2 * filter.invA0 + m.dPrime.c1 * filter.invGbw;
+    return {corner, g, std::abs(filter.at(std::sqrt(den0 / den2))) / g};
+}
+
+bool withinOnePercent(const PassShape &real, const PassShape &ideal)
+{
+    constexpr Wide kAllowed = 0.01;
+    return std::abs(real.corner / ideal.corner - 1) <= kAllowed && std::abs(real.q / ideal.q - 1) <= kAllowed
+           && std::abs(real.g / ideal.g - 1) <= kAllowed;
+}
+
 bool withinOnePercent(const Shape &real, const Normalised &ideal)
 {
     constexpr Wide kAllowed = 0.01;
@@ -178,6 +229,12 @@ std::complex<long double> wideTransfer(const Section &section, const std::option
 Figures realisedFigures(const Section &section, const OpAmp &opamp)
 {
     const Normalised filter(section, opamp);
+    if (const SectionModel &model = modelOf(section); model.response != Response::BandPass) {
+        const PassShape pass = passShapeOf(filter, model);
+        const Wide f0 = filter.f0() * pass.corner;
+        return {static_cast<double>(f0), static_cast<double>(f0 / pass.q), static_cast<double>(pass.g),
+                static_cast<double>(pass.q)};
+    }
     const Shape shape = shapeOf(filter);
     return {static_cast<double>(filter.f0() * shape.u), static_cast<double>(filter.f0() * shape.b),
             static_cast<double>(shape.g), static_cast<double>(shape.u / shape.b)};
@@ -188,12 +245,16 @@ std::optional<double> gbwNeeded(const Section &section, double a0)
     constexpr Wide kAllowed = 0.01;
     constexpr Wide kStep = 4;
     const Normalised ideal(section, std::nullopt);
+    const SectionModel &model = modelOf(section);
+    const bool bandPass = model.response == Response::BandPass;
+    const PassShape idealPass = bandPass ? PassShape{} : passShapeOf(ideal, model);
     // GBW in units of f0; infinite for an unlimited one.
     auto closeEnough = [&](Wide gbw) {
         Normalised real = ideal;
         real.invA0 = 1 / static_cast<Wide>(a0);
         real.invGbw = 1 / gbw;
-        return withinOnePercent(shapeOf(real), ideal);
+        return bandPass ? withinOnePercent(shapeOf(real), ideal)
+                        : withinOnePercent(passShapeOf(real, model), idealPass);
     };
     if (!closeEnough(INFINITY))
         return std::nullopt;

@@ -33,8 +33,9 @@ std::vector<PartWarning> partWarnings(const Section &section, int stage)
             check(parts[i].key, section.values[i], PartKind::Resistor);
     for (std::size_t i = 0; i < parts.size(); ++i)
         if (parts[i].type == PartType::Capacitor) {
-            check("c", section.values[i], PartKind::Capacitor);
-            break;
+            check(modelOf(section).sharedCapacitor ? "c" : parts[i].key, section.values[i], PartKind::Capacitor);
+            if (modelOf(section).sharedCapacitor)
+                break;
         }
     return warnings;
 }

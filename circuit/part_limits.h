@@ -23,9 +23,10 @@ struct PartWarning {
     bool tooLarge;  // else too small
 };
 
-// The resistors in the kind's order, then the capacitors as one part C
-// (every design makes them equal: the first stands for all); none when
-// every part can be bought. NaN is flagged too, as too small.
+// The resistors in the kind's order, then the capacitors: as one part C
+// where the kind's design makes them equal (the first stands for all),
+// else each by its key; none when every part can be bought. NaN is flagged
+// too, as too small.
 std::vector<PartWarning> partWarnings(const Section &section, int stage = 0);
 
 std::vector<PartWarning> partWarnings(const std::vector<Section> &stages);

@@ -16,7 +16,8 @@
 namespace zentavo::circuit {
 
 // The drawing of each section kind, in SectionKind's order.
-constexpr std::array<std::string_view, kSectionKinds.size()> kDrawingOfKind{"band-pass"};
+constexpr std::array<std::string_view, kSectionKinds.size()> kDrawingOfKind{"band-pass", "low-pass", "high-pass",
+                                                                            "low-pass-1", "high-pass-1"};
 
 SchematicStage schematicStage(const Section &section)
 {

@@ -9,16 +9,24 @@
 namespace zentavo::circuit {
 
 enum class SectionKind {
-    MfbBandPass,  // the inverting multiple-feedback band-pass
+    MfbBandPass,         // the inverting multiple-feedback band-pass
+    MfbLowPass,          // the inverting multiple-feedback low-pass
+    MfbHighPass,         // the inverting multiple-feedback high-pass
+    FirstOrderLowPass,   // R1 in, R2 parallel C1 in the feedback
+    FirstOrderHighPass,  // C1 and R1 in series in, R2 in the feedback
 };
 
 // Every kind, in SectionKind's order.
-inline constexpr std::array<SectionKind, 1> kSectionKinds{SectionKind::MfbBandPass};
+inline constexpr std::array<SectionKind, 5> kSectionKinds{SectionKind::MfbBandPass, SectionKind::MfbLowPass,
+                                                          SectionKind::MfbHighPass, SectionKind::FirstOrderLowPass,
+                                                          SectionKind::FirstOrderHighPass};
 
 enum class PartType { Resistor, Capacitor };
 
 // The most parts any kind has: the size of every per-part array.
 inline constexpr std::size_t kMaxSectionParts = 5;
+// The most noise sources: three resistors and the op-amp's two.
+inline constexpr std::size_t kMaxNoiseSources = 5;
 
 // The values first, so that {r1, r2, r3, c1, c2} is a band-pass.
 struct Section {
@@ -39,11 +47,16 @@ struct Section {
 // Each kind's model (section_kind.h), defined in the kind's own file.
 class SectionModel;
 const SectionModel &mfbBandPassModel();
+const SectionModel &mfbLowPassModel();
+const SectionModel &mfbHighPassModel();
+const SectionModel &firstOrderLowPassModel();
+const SectionModel &firstOrderHighPassModel();
 
 inline const SectionModel &modelOf(SectionKind kind)
 {
     using Model = const SectionModel &(*)();
-    constexpr std::array<Model, kSectionKinds.size()> kModels{&mfbBandPassModel};
+    constexpr std::array<Model, kSectionKinds.size()> kModels{&mfbBandPassModel, &mfbLowPassModel, &mfbHighPassModel,
+                                                              &firstOrderLowPassModel, &firstOrderHighPassModel};
     return kModels[static_cast<std::size_t>(kind)]();
 }
 

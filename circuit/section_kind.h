@@ -31,7 +31,36 @@ inline constexpr std::size_t kMfbPositions = 5;
 // Which of the kind's parts sits at each place, by index into its parts.
 using MfbTopology = std::array<std::size_t, kMfbPositions>;
 
-// Of one section's f0, Q and peak gain: d ln(figure) / d ln(part).
+// The nodes of any kind's circuit: the input, X and a middle node of its
+// own, the op-amp's inverting input and output, ground.
+enum class Node { Input, X, Middle, Inverting, Output, Ground };
+
+// One part between two nodes; a kind's circuit is its list of these, in the
+// order its netlist lines are written.
+struct Element {
+    std::size_t part;
+    Node from, to;
+};
+
+// The five-element MFB's places as elements, in MfbPosition's order.
+constexpr std::array<Element, kMfbPositions> mfbElements(const MfbTopology &t)
+{
+    return {{{t[0], Node::Input, Node::X},
+             {t[1], Node::X, Node::Ground},
+             {t[2], Node::X, Node::Output},
+             {t[3], Node::X, Node::Inverting},
+             {t[4], Node::Inverting, Node::Output}}};
+}
+
+// What a section passes: a band around f0, or everything below or above
+// its corner.
+enum class Response { BandPass, LowPass, HighPass };
+
+// A section's noise sources: its kind's resistors in their order, then the
+// op-amp's en and in.
+using NoiseSourceKeys = std::array<std::string_view, kMaxNoiseSources>;
+
+// Of one section's f0, Q and gain (Figures): d ln(figure) / d ln(part).
 struct StageSensitivity {
     double f0, q, g;
 };
@@ -51,13 +80,25 @@ public:
     SectionKind kind;
     std::string_view key;  // stable, for files and tests: "mfb-band-pass"
     int order;
+    Response response;
     std::span<const PartInfo> parts;
-    MfbTopology topology;
+    std::span<const Element> elements;
+    // The five places, for a kind that is a five-element MFB.
+    std::optional<MfbTopology> topology;
+    // Whether the kind's design makes every capacitor one value, told as
+    // one part "c"; otherwise each is its own part.
+    bool sharedCapacitor;
+    NoiseSourceKeys noiseSources{};
+    std::size_t noiseSourceCount = 0;
 
-    // The ideal op-amp's closed forms.
+    // The ideal op-amp's closed forms (Figures: a band-pass's centre, a
+    // low- or high-pass's corner).
     virtual Figures idealFigures(const Section &section) const = 0;
-    // The kind from a stage's f0 (Hz), Q and peak |gain|, every capacitor
-    // `c`; meaningful while gain < gainLimit(q).
+    // The natural frequency and Q of its poles (Q 1/2 for one real pole).
+    virtual Figures poles(const Section &section) const = 0;
+    // The kind from a stage's figures (f0 in Hz, Q, |gain|), C1 = `c` and
+    // any other capacitor as the kind's design sets it; meaningful while
+    // gain < gainLimit(q).
     virtual Section design(double f0, double q, double gain, double c) const = 0;
     virtual double gainLimit(double q) const = 0;
     virtual FigureRatios ratios(const Section &section, const PartFactors &factors) const = 0;
@@ -84,14 +125,23 @@ public:
                                   const std::optional<OpAmp> &opamp, double reference, detail::Tap input) const = 0;
 
 protected:
-    SectionModel(SectionKind kind, std::string_view key, int order, std::span<const PartInfo> parts,
-                 MfbTopology topology)
+    SectionModel(SectionKind kind, std::string_view key, int order, Response response, std::span<const PartInfo> parts,
+                 std::span<const Element> elements, std::optional<MfbTopology> topology, bool sharedCapacitor)
         : kind(kind)
         , key(key)
         , order(order)
+        , response(response)
         , parts(parts)
+        , elements(elements)
         , topology(topology)
-    {}
+        , sharedCapacitor(sharedCapacitor)
+    {
+        for (const PartInfo &part : parts)
+            if (part.type == PartType::Resistor)
+                noiseSources[noiseSourceCount++] = part.key;
+        noiseSources[noiseSourceCount++] = "en";
+        noiseSources[noiseSourceCount++] = "in";
+    }
 };
 
 inline const SectionModel &modelOf(const Section &section)

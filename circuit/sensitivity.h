@@ -13,16 +13,9 @@
 
 namespace zentavo::circuit {
 
-// One entry per part of a section, in its kind's order (the band-pass's: R1,
-// R2, R3, C1 from the middle node to the output, C2 from the middle node to
-// the inverting input); kPartNames are the band-pass's, every section's today.
+// One entry per part of a section, in its kind's order (modelOf(kind).parts
+// names them: the band-pass's R1, R2, R3, C1, C2); zero past its last part.
 inline constexpr std::size_t kPartCount = kMaxSectionParts;
-inline const std::array<std::string_view, kPartCount> kPartNames = [] {
-    std::array<std::string_view, kPartCount> names{};
-    for (std::size_t i = 0; i < modelOf(SectionKind::MfbBandPass).parts.size(); ++i)
-        names[i] = modelOf(SectionKind::MfbBandPass).parts[i].name;
-    return names;
-}();
 
 // The kind's closed forms where it has them, for any positive parts.
 std::array<StageSensitivity, kPartCount> stageSensitivities(const Section &section);

@@ -79,14 +79,15 @@ LinearSystem cascadeSystem(std::span<const Section> stages, const std::optional<
         system.a(1, 0) = w;
         system.initial[source == Source::Cosine ? 0 : 1] = source == Source::Cosine ? 1 : -1;
     }
-    Tap tap{0, 1};
+    Tap tap{{{0, 1}}};
     std::size_t base = sourceStates;
     for (const Section &s : stages) {
         const SectionModel &model = modelOf(s);
         tap = model.addStates(system.a, base, s, opamp, reference, tap);
         base += model.stateCount(s, opamp, reference);
     }
-    system.c[tap.state] = static_cast<double>(tap.weight);
+    for (const Tap::Term &term : tap.terms)
+        system.c[term.state] += static_cast<double>(term.weight);
     return system;
 }
 
@@ -164,7 +165,9 @@ PoleSpan poleSpan(std::span<const Section> stages, const std::optional<OpAmp> &o
 {
     PoleSpan span{0, INFINITY};
     for (const Section &s : stages) {
-        const Figures f = idealFigures(s);
+        // The poles' own natural frequency and Q: a low- or high-pass's
+        // figures are its corner's.
+        const Figures f = modelOf(s).poles(s);
         const double r = f.f0 / reference;
         if (opamp) {
             const PoleSpan stage = sectionSpan(s, *opamp);

@@ -23,8 +23,11 @@ StateMatrix exponential(const StateMatrix &m);
 
 // A linear combination of states: what feeds a stage, what it puts out.
 struct Tap {
-    std::size_t state;
-    long double weight;
+    struct Term {
+        std::size_t state;
+        long double weight;
+    };
+    std::vector<Term> terms;
 };
 
 // What drives the cascade's input. It lives in the state, so every step of

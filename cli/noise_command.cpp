@@ -72,15 +72,15 @@ struct NoiseCsv {
     {
         std::string row = "f_hz,total";
         for (std::size_t i = 0; i < stages.size(); ++i)
-            for (NoiseSource s : kNoiseSources)
-                row.append(",").append(std::to_string(i + 1)).append(".").append(noiseSourceKey(s));
+            for (std::string_view key : noiseSources(stages[i].kind))
+                row.append(",").append(std::to_string(i + 1)).append(".").append(key);
         row += "\n";
         out.add(row);
         noiseEach(stages, opamp, inputs, range, [&](const NoisePoint &p) {
             row.assign(shortestDecimal(p.frequency)).append(",").append(decimal(p.density.total));
-            for (const PerSource &stage : p.density.stages)
-                for (double source : stage)
-                    row.append(",").append(decimal(source));
+            for (std::size_t i = 0; i < stages.size(); ++i)
+                for (std::size_t s = 0; s < noiseSources(stages[i].kind).size(); ++s)
+                    row.append(",").append(decimal(p.density.stages[i][s]));
             row += "\n";
             out.add(row);
         });
@@ -124,11 +124,12 @@ OpAmp readOpAmpNoise(const Arguments &args, OpAmp opamp)
 Json noiseJson(const NoiseFigures &figures, const NoiseInputs &inputs, const OpAmp &opamp)
 {
     Json sources = Json::array();
-    for (std::size_t i = 0; i < figures.atFm.stages.size(); ++i)
-        for (NoiseSource s : kNoiseSources)
-            sources.push_back({{"stage", i + 1},
-                               {"source", std::string(noiseSourceKey(s))},
-                               {"density", figures.atFm.stages[i][static_cast<std::size_t>(s)]}});
+    for (std::size_t i = 0; i < figures.atFm.stages.size(); ++i) {
+        const std::span<const std::string_view> keys = figures.sourceKeys[i];
+        for (std::size_t s = 0; s < keys.size(); ++s)
+            sources.push_back(
+                {{"stage", i + 1}, {"source", std::string(keys[s])}, {"density", figures.atFm.stages[i][s]}});
+    }
     return {{"temperature_c", inputs.temperatureC},
             {"en", opamp.en},
             {"in", opamp.in},
@@ -155,22 +156,23 @@ std::string noiseText(const NoiseFigures &figures, const NoiseInputs &inputs, co
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"), siText(figures.fm, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kimeneti zajsűrűség fm-en"), densityText(figures.atFm.total));
     std::string text = lines.text();
-    for (std::size_t i = 0; i < figures.atFm.stages.size(); ++i)
-        for (NoiseSource s : kNoiseSources)
+    for (std::size_t i = 0; i < figures.atFm.stages.size(); ++i) {
+        const std::span<const std::string_view> keys = figures.sourceKeys[i];
+        for (std::size_t s = 0; s < keys.size(); ++s)
             text += "  "
                     + translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
-                                 {std::to_string(i + 1), std::string(noiseSourceKey(s))})
-                    + ": " + densityText(figures.atFm.stages[i][static_cast<std::size_t>(s)]) + "\n";
+                                 {std::to_string(i + 1), std::string(keys[s])})
+                    + ": " + densityText(figures.atFm.stages[i][s]) + "\n";
+    }
     Lines band;
     const auto span = [](const NoiseBand &b) { return siText(b.from, "Hz") + " … " + siText(b.to, "Hz"); };
     band.addRow(kNoiseFigures[0].row,
                 rowText(kNoiseFigures[0].row, figures.band.rms) + " (" + span(figures.band) + ")");
     band.addRow(kNoiseFigures[1].row,
                 rowText(kNoiseFigures[1].row, figures.wideband.rms) + " (" + span(figures.wideband) + ")");
-    band.add(
-        QT_TRANSLATE_NOOP("zentavo-calc", "Legnagyobb zajforrás a sávban"),
-        translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
-                   {std::to_string(figures.largestStage + 1), std::string(noiseSourceKey(figures.largestSource))}));
+    band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Legnagyobb zajforrás a sávban"),
+             translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat, %2"),
+                        {std::to_string(figures.largestStage + 1), std::string(figures.largestSource)}));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Bemenetre vonatkoztatott zajsűrűség fm-en"),
              densityText(figures.inputReferredAtFm));
     band.add(QT_TRANSLATE_NOOP("zentavo-calc", "Teljes kivezérlés"), siText(inputs.fullScale, "V") + " rms");

@@ -16,8 +16,6 @@ namespace {
 
 using namespace zentavo::circuit;
 
-constexpr std::array<const char *, kPartCount> kJsonKeys{"r1", "r2", "r3", "c1", "c2"};
-
 Json figuresJson(const TimeFigures &f)
 {
     Json json;
@@ -90,16 +88,22 @@ void addTimeJson(Json &json, const Analysis &a)
     json["time"] = figuresJson(*a.time);
     if (!a.cascade) {
         Json table;
-        for (std::size_t i = 0; const StageSensitivity &s : a.stageSensitivity)
-            table[kJsonKeys[i++]] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
+        const std::span<const PartInfo> parts = modelOf(a.stages.front().parts).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const StageSensitivity &s = a.stageSensitivity[i];
+            table[std::string(parts[i].key)] = {{"f0", s.f0}, {"q", s.q}, {"g", s.g}};
+        }
         json["sensitivity"] = std::move(table);
         return;
     }
     Json list = Json::array();
-    for (const auto &stage : a.bandSensitivity) {
+    for (std::size_t stage = 0; stage < a.bandSensitivity.size(); ++stage) {
         Json table;
-        for (std::size_t i = 0; const BandSensitivity &s : stage)
-            table[kJsonKeys[i++]] = {{"fl", s.fl}, {"fh", s.fh}, {"g", s.g}};
+        const std::span<const PartInfo> parts = modelOf(a.stages[stage].parts).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const BandSensitivity &s = a.bandSensitivity[stage][i];
+            table[std::string(parts[i].key)] = {{"fl", s.fl}, {"fh", s.fh}, {"g", s.g}};
+        }
         list.push_back(std::move(table));
     }
     json["sensitivity"] = std::move(list);
@@ -110,17 +114,22 @@ std::string timeText(const Analysis &a)
     std::vector<std::string> labels;
     std::vector<std::array<double, 3>> rows;
     if (!a.cascade) {
-        for (std::size_t i = 0; const StageSensitivity &s : a.stageSensitivity) {
-            labels.emplace_back(kPartNames[i++]);
+        const std::span<const PartInfo> parts = modelOf(a.stages.front().parts).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const StageSensitivity &s = a.stageSensitivity[i];
+            labels.emplace_back(parts[i].name);
             rows.push_back({s.f0, s.q, s.g});
         }
         return figuresText(*a.time, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
     }
-    for (std::size_t s = 0; s < a.bandSensitivity.size(); ++s)
-        for (std::size_t i = 0; const BandSensitivity &b : a.bandSensitivity[s]) {
-            labels.push_back(std::to_string(s + 1) + ". " + std::string(kPartNames[i++]));
+    for (std::size_t s = 0; s < a.bandSensitivity.size(); ++s) {
+        const std::span<const PartInfo> parts = modelOf(a.stages[s].parts).parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const BandSensitivity &b = a.bandSensitivity[s][i];
+            labels.push_back(std::to_string(s + 1) + ". " + std::string(parts[i].name));
             rows.push_back({b.fl, b.fh, b.g});
         }
+    }
     return figuresText(*a.time, "  ") + sensitivityHeading("  ") + table("    ", {"FL", "FH", "G"}, labels, rows);
 }
 

@@ -12,7 +12,7 @@ namespace zentavo::cli {
 
 // `time` and `sensitivity` added to a report's JSON: {r1: {f0, q, g}, ...}
 // for one stage, a list in signal order of {r1: {fl, fh, g}, ...} for a
-// cascade.
+// cascade; each stage's parts by its kind's keys.
 void addTimeJson(Json &json, const circuit::Analysis &analysis);
 
 // The same as lines of text; a cascade's indented under the whole.

@@ -2,6 +2,7 @@
 // finely sampled response of every order.
 #include "circuit/cascade.h"
 #include "circuit/headroom.h"
+#include "circuit/section_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,86 @@ TEST_P(OrderTest, BestOrderIsTheLeastInnerPeakOfEveryOrder)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OrderTest, testing::ValuesIn(kOrders),
                          [](const testing::TestParamInfo<OrderCase> &info) { return info.param.name; });
+
+// Whether each response's sections form one run in the order.
+bool sidesTogether(std::span<const Section> stages, std::span<const std::size_t> order)
+{
+    int runs = 1;
+    for (std::size_t i = 1; i < order.size(); ++i)
+        runs += modelOf(stages[order[i]]).response != modelOf(stages[order[i - 1]]).response ? 1 : 0;
+    return runs <= 2;
+}
+
+// hp-lp designs: the chooser keeps the high-pass side and the low-pass side
+// as blocks, and of those orders takes the least sampled inner peak.
+const OrderCase kSideOrders[] = {
+    {"HpLpButterworth4", {{Family::Butterworth, 4}, 300, 3400, 4, 10e-9, Topology::HighPassLowPass}, OpAmp{}},
+    {"HpLpChebyshev3FastOpAmp",
+     {{Family::Chebyshev, 3, 1}, 1e3, 5e3, 2, 10e-9, Topology::HighPassLowPass},
+     OpAmp{100e6, 1e6}},
+    {"HpLpChebyshev4Narrow",
+     {{Family::Chebyshev, 4, 0.5}, 1e3, 2.5e3, 1, 10e-9, Topology::HighPassLowPass},
+     OpAmp{10e6, 1e6}},
+};
+
+class SideOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(SideOrderTest, BestOrderIsTheLeastInnerPeakOfTheOrdersKeepingEachSideTogether)
+{
+    const OrderCase &c = GetParam();
+    const CascadeDesign design = designCascade(c.request);
+    ASSERT_TRUE(design.exists());
+    const std::vector<Section> &parts = design.parts;
+    ASSERT_GE(parts.size(), 3u);
+    // Wide enough for a high-pass side's rise up to the op-amps' roll-off.
+    const Sampled stages(parts, c.opamp, c.request.fl / 100, 10 * c.opamp.gbw, 60000);
+    const auto sampledOf = [&](std::span<const std::size_t> order) { return sampledInnerPeakDb(stages.nodes(order)); };
+
+    std::vector<std::size_t> order(parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    double least = INFINITY;
+    int together = 0;
+    do
+        if (sidesTogether(parts, order)) {
+            least = std::min(least, sampledOf(order));
+            ++together;
+        }
+    while (std::ranges::next_permutation(order).found);
+    ASSERT_LT(together, static_cast<int>(std::tgamma(parts.size() + 1)));
+
+    const StageOrder best = bestOrder(parts, c.opamp, NoiseInputs{});
+    ASSERT_EQ(best.order.size(), parts.size());
+    EXPECT_TRUE(std::ranges::is_permutation(best.order, givenOrder(parts, c.opamp, NoiseInputs{}).order));
+    EXPECT_TRUE(sidesTogether(parts, best.order)) << testing::PrintToString(best.order);
+    EXPECT_NEAR(best.innerPeakDb, sampledOf(best.order), 0.01);
+    EXPECT_LE(best.innerPeakDb, least + kOrderTieDb + 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SideOrderTest, testing::ValuesIn(kSideOrders),
+                         [](const testing::TestParamInfo<OrderCase> &info) { return info.param.name; });
+
+// Here an order that splits a side would peak 0.13 dB lower inside, beyond
+// the tie: the chooser still keeps the sides together.
+TEST(Order, HpLpSidesStayTogetherWhereSplittingOnePeaksLower)
+{
+    const CascadeDesign design =
+        designCascade({{Family::Chebyshev, 4, 0.5}, 1e3, 2e3, 1, 10e-9, Topology::HighPassLowPass});
+    ASSERT_TRUE(design.exists());
+    const OpAmp opamp{10e6, 1e6};
+    const Sampled stages(design.parts, opamp, 10, 100e6, 60000);
+    std::vector<std::size_t> order(design.parts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    double together = INFINITY, split = INFINITY;
+    do {
+        double &least = sidesTogether(design.parts, order) ? together : split;
+        least = std::min(least, sampledInnerPeakDb(stages.nodes(order)));
+    } while (std::ranges::next_permutation(order).found);
+    ASSERT_LT(split, together - kOrderTieDb);
+
+    const StageOrder best = bestOrder(design.parts, opamp, NoiseInputs{});
+    EXPECT_TRUE(sidesTogether(design.parts, best.order)) << testing::PrintToString(best.order);
+    EXPECT_NEAR(best.innerPeakDb, together, kOrderTieDb + 0.01);
+}
 
 // The figures the order chooser was built for: 29 dB in ascending order, 6 dB at best.
 TEST(Order, ChebyshevFiveStagesComesDownFromTwentyNineToSixDecibels)

@@ -1,7 +1,9 @@
 // The noise engine against the closed forms of the equal-capacitor stage,
 // kT/C, the cascade's sum over later stages, and a fine numeric integral.
 #include "circuit/cascade.h"
+#include "circuit/nodal.h"
 #include "circuit/noise.h"
+#include "circuit/section_kind.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +83,9 @@ TEST_P(StageNoiseTest, EverySourceFollowsItsClosedForm)
         const NoiseDensity density = noiseDensity(std::span(&parts, 1), opamp, inputs, f);
         const PerSource want = expected.at(f);
         double total = 0;
-        for (std::size_t s = 0; s < kNoiseSourceCount; ++s) {
+        for (std::size_t s = 0; s < kMaxNoiseSources; ++s) {
             EXPECT_NEAR(density.stages[0][s], want[s], 1e-9 * want[s] + 1e-30)
-                << noiseSourceKey(kNoiseSources[s]) << " at " << f << " Hz";
+                << noiseSources(parts.kind)[s] << " at " << f << " Hz";
             total += want[s] * want[s];
         }
         EXPECT_NEAR(density.total, std::sqrt(total), 1e-9 * std::sqrt(total)) << f << " Hz";
@@ -91,6 +93,31 @@ TEST_P(StageNoiseTest, EverySourceFollowsItsClosedForm)
         EXPECT_NEAR(density.stages[0][0],
                     std::sqrt(4 * kBoltzmann * kRoomKelvin * parts["R1"]) * std::abs(transfer(parts, opamp, f)),
                     1e-9 * density.stages[0][0]);
+    }
+}
+
+// The nodal equations' paths, which every kind but the band-pass takes its
+// noise from, are the band-pass's closed forms too.
+TEST_P(StageNoiseTest, NodalPathsAreTheClosedForms)
+{
+    const StageCase &c = GetParam();
+    const Section parts = stageOf(c);
+    const OpAmp opamp{c.gbw, std::isfinite(c.gbw) ? kDefaultOpenLoopGain : INFINITY, c.en, c.in};
+    const ClosedForm expected{parts, opamp, NoiseInputs{}};
+    const SectionModel &model = modelOf(parts);
+    for (double f : {3.0, 990.0, 1000.0, 4000.0}) {
+        const detail::NodalSolve solve(parts, opamp, f);
+        const PerSource want = expected.at(f);
+        for (const Element &e : model.elements) {
+            if (model.parts[e.part].type != PartType::Resistor)
+                continue;
+            const double r = parts.values[e.part];
+            const double got =
+                std::sqrt(4 * kBoltzmann * kRoomKelvin / r) * static_cast<double>(std::abs(solve.current(e)));
+            EXPECT_NEAR(got, want[e.part], 1e-9 * want[e.part]) << model.parts[e.part].name << " at " << f << " Hz";
+        }
+        EXPECT_NEAR(c.en * static_cast<double>(std::abs(solve.voltageNoise())), want[3], 1e-9 * want[3] + 1e-30);
+        EXPECT_NEAR(c.in * static_cast<double>(std::abs(solve.currentNoise())), want[4], 1e-9 * want[4] + 1e-30);
     }
 }
 
@@ -125,6 +152,19 @@ TEST_P(FloorTest, ResistorsGiveKTOverC)
 INSTANTIATE_TEST_SUITE_P(Cases, FloorTest, testing::ValuesIn(kFloors),
                          [](const testing::TestParamInfo<FloorCase> &info) { return info.param.name; });
 
+// The first-order low-pass: both resistors' currents meet R2 || C1, whose
+// |Z|^2 integrates to R2 / 4 C, so all frequencies give k T / C (1 + R2 / R1).
+TEST(NoiseFigures, FirstOrderLowPassFloorIsKTOverCTimesNoiseGain)
+{
+    for (const double k : {0.5, 1.0, 10.0}) {
+        const Section s{{10e3 / k, 10e3, 10e-9}, SectionKind::FirstOrderLowPass};
+        const double expected = std::sqrt(kBoltzmann * kRoomKelvin / 10e-9 * (1 + k));
+        const NoiseFigures f = noiseFigures(std::span(&s, 1), std::nullopt, NoiseInputs{});
+        EXPECT_NEAR(f.resistorFloor, expected, 1e-6 * expected) << k;
+        EXPECT_EQ(f.sourceKeys.front().size(), 4u);
+    }
+}
+
 TEST(NoiseFigures, TenNanofaradQFiveFloorIsSixPointFiveMicrovolts)
 {
     const Section parts = *idealDesign(900, 1100, 2, 10e-9, 5);
@@ -145,7 +185,7 @@ TEST(CascadeNoise, EachStagePassesThroughTheLaterOnes)
             for (std::size_t j = k + 1; j < design.parts.size(); ++j)
                 later *= std::abs(transfer(design.parts[j], opamp, f));
             const NoiseDensity alone = noiseDensity(std::span(&design.parts[k], 1), opamp, inputs, f);
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s) {
+            for (std::size_t s = 0; s < kMaxNoiseSources; ++s) {
                 const double expected = alone.stages[0][s] * later;
                 EXPECT_NEAR(whole.stages[k][s], expected, 1e-9 * expected) << "stage " << k << " at " << f << " Hz";
             }
@@ -230,7 +270,7 @@ TEST(NoiseCurves, PointsAreTheDensities)
         EXPECT_DOUBLE_EQ(curves.total[p], d.total);
         for (std::size_t k = 0; k < 2; ++k) {
             double stage = 0;
-            for (std::size_t s = 0; s < kNoiseSourceCount; ++s) {
+            for (std::size_t s = 0; s < kMaxNoiseSources; ++s) {
                 EXPECT_DOUBLE_EQ(curves.sources[k][s][p], d.stages[k][s]);
                 stage += d.stages[k][s] * d.stages[k][s];
             }

@@ -78,9 +78,10 @@ TEST_P(StageSensitivityTest, ClosedFormsAreTheSlopesOfTheRealisedFigures)
         const auto slope = [&](double Figures::*figure) {
             return std::log(moved[0].*figure / moved[1].*figure) / (2 * kStep);
         };
-        EXPECT_NEAR(sensitivities[i].f0, slope(&Figures::f0), 1e-5) << kPartNames[i];
-        EXPECT_NEAR(sensitivities[i].q, slope(&Figures::q), 1e-5) << kPartNames[i];
-        EXPECT_NEAR(sensitivities[i].g, slope(&Figures::g), 1e-5) << kPartNames[i];
+        const std::string_view name = modelOf(parts).parts[i].name;
+        EXPECT_NEAR(sensitivities[i].f0, slope(&Figures::f0), 1e-5) << name;
+        EXPECT_NEAR(sensitivities[i].q, slope(&Figures::q), 1e-5) << name;
+        EXPECT_NEAR(sensitivities[i].g, slope(&Figures::g), 1e-5) << name;
     }
 }
 
@@ -178,7 +179,8 @@ TEST_P(CascadeSlopeTest, MatchDifferencesOfTheScannedFigures)
                 return std::log(moved[0].*figure / moved[1].*figure) / (2 * kStep);
             };
             const BandSensitivity &b = m_sensitivities[s][i];
-            const std::string where = "stage " + std::to_string(s + 1) + " " + std::string(kPartNames[i]);
+            const std::string where =
+                "stage " + std::to_string(s + 1) + " " + std::string(modelOf(m_stages[s]).parts[i].name);
             EXPECT_NEAR(b.fl, slope(&Scanned::fl), 1e-3 + 1e-3 * std::abs(b.fl)) << where;
             EXPECT_NEAR(b.fh, slope(&Scanned::fh), 1e-3 + 1e-3 * std::abs(b.fh)) << where;
             EXPECT_NEAR(b.g, slope(&Scanned::g), 1e-3 + 1e-3 * std::abs(b.g)) << where;

@@ -208,14 +208,15 @@ TEST_P(NoiseEngineTest, JsonIsTheEnginesAnswer)
     EXPECT_THAT(keysOf(atFm), testing::ElementsAre("total", "sources"));
     expectClose(atFm.at("total"), f.atFm.total, "density_at_fm.total");
     const Json &sources = atFm.at("sources");
-    ASSERT_EQ(sources.size(), stages.size() * kNoiseSourceCount);
+    const std::size_t perStage = noiseSources(SectionKind::MfbBandPass).size();
+    ASSERT_EQ(sources.size(), stages.size() * perStage);
     double sumOfSquares = 0;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         const Json &source = sources[i];
-        const std::size_t stage = i / kNoiseSourceCount, kind = i % kNoiseSourceCount;
+        const std::size_t stage = i / perStage, kind = i % perStage;
         EXPECT_THAT(keysOf(source), testing::ElementsAre("stage", "source", "density")) << i;
         EXPECT_EQ(source.at("stage"), stage + 1) << i;
-        EXPECT_EQ(source.at("source"), std::string(noiseSourceKey(kNoiseSources[kind]))) << i;
+        EXPECT_EQ(source.at("source"), std::string(noiseSources(SectionKind::MfbBandPass)[kind])) << i;
         expectClose(source.at("density"), f.atFm.stages[stage][kind], "density " + std::to_string(i));
         sumOfSquares += std::pow(source.at("density").get<double>(), 2);
     }
@@ -251,16 +252,15 @@ TEST_P(NoiseEngineTest, TextGivesTheFigures)
     EXPECT_THAT(text, HasSubstr("\nKözépfrekvencia: " + siText(f.fm, "Hz") + "\n"));
     EXPECT_THAT(text, HasSubstr("\nKimeneti zajsűrűség fm-en: " + siText(f.atFm.total, "V/√Hz") + "\n"));
     for (std::size_t i = 0; i < f.atFm.stages.size(); ++i)
-        for (NoiseSource s : kNoiseSources)
-            EXPECT_THAT(text,
-                        HasSubstr("\n  " + std::to_string(i + 1) + ". fokozat, " + std::string(noiseSourceKey(s)) + ": "
-                                  + siText(f.atFm.stages[i][static_cast<std::size_t>(s)], "V/√Hz") + "\n"));
+        for (std::size_t s = 0; s < f.sourceKeys[i].size(); ++s)
+            EXPECT_THAT(text, HasSubstr("\n  " + std::to_string(i + 1) + ". fokozat, " + std::string(f.sourceKeys[i][s])
+                                        + ": " + siText(f.atFm.stages[i][s], "V/√Hz") + "\n"));
     EXPECT_THAT(text, HasSubstr("\nZaj a sávban: " + siText(f.band.rms, "V") + " rms (" + siText(f.band.from, "Hz")
                                 + " … " + siText(f.band.to, "Hz") + ")\n"));
     EXPECT_THAT(text, HasSubstr("\nSzélessávú zaj: " + siText(f.wideband.rms, "V") + " rms (1 Hz … "
                                 + siText(10 * c.opamp.gbw, "Hz") + ")\n"));
     EXPECT_THAT(text, HasSubstr("\nLegnagyobb zajforrás a sávban: " + std::to_string(f.largestStage + 1) + ". fokozat, "
-                                + std::string(noiseSourceKey(f.largestSource)) + "\n"));
+                                + std::string(f.largestSource) + "\n"));
     char snr[64];
     std::snprintf(snr, sizeof snr, "\nJel-zaj viszony: %.3f dB\n", f.snrDb);
     EXPECT_THAT(text, HasSubstr(snr));
@@ -300,13 +300,14 @@ TEST_P(NoiseEngineTest, CsvIsTheEnginesCurves)
         std::istringstream cells(line);
         for (std::string cell; std::getline(cells, cell, ',');)
             values.push_back(std::stod(cell));
-        ASSERT_EQ(values.size(), 2 + stages.size() * kNoiseSourceCount) << line;
+        ASSERT_EQ(values.size(), 2 + stages.size() * noiseSources(SectionKind::MfbBandPass).size()) << line;
         EXPECT_NEAR(values[0], frequencies[row], 1e-15 * frequencies[row]) << row;
         const NoiseDensity expected = noiseDensity(stages, c.opamp, c.inputs, frequencies[row]);
         EXPECT_NEAR(values[1], expected.total, 1e-11 * expected.total) << row;
         double sumOfSquares = 0;
         for (std::size_t k = 2; k < values.size(); ++k) {
-            const double density = expected.stages[(k - 2) / kNoiseSourceCount][(k - 2) % kNoiseSourceCount];
+            const double density = expected.stages[(k - 2) / noiseSources(SectionKind::MfbBandPass).size()]
+                                                  [(k - 2) % noiseSources(SectionKind::MfbBandPass).size()];
             EXPECT_NEAR(values[k], density, 1e-11 * density) << row << " column " << k;
             sumOfSquares += values[k] * values[k];
         }

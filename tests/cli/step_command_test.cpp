@@ -263,7 +263,7 @@ TEST(TimeJsonTest, CascadeListsEachStagesPartsInSignalOrder)
     ASSERT_EQ(list.size(), 3u);
     for (std::size_t s = 0; s < 3; ++s)
         for (std::size_t i = 0; i < kPartCount; ++i) {
-            const Json &row = list[s].at(std::string{char(std::tolower(kPartNames[i][0])), kPartNames[i][1]});
+            const Json &row = list[s].at(std::string(modelOf(stages[s]).parts[i].key));
             EXPECT_DOUBLE_EQ(row.at("fl").get<double>(), expected[s][i].fl);
             EXPECT_DOUBLE_EQ(row.at("fh").get<double>(), expected[s][i].fh);
             EXPECT_DOUBLE_EQ(row.at("g").get<double>(), expected[s][i].g);

@@ -1,6 +1,7 @@
 // The plots of the time engine: group delay and the step with the burst, drawn
 // from the engine's values for one stage and a cascade; the time figures and
 // the sensitivities with the largest of each figure marked.
+#include "circuit/cascade.h"
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 #include "circuit/units.h"
@@ -161,9 +162,9 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
         int marked = 0;
         double largestMarked = 0, largestUnmarked = 0;
         for (std::size_t s = 0; s < stages.size(); ++s)
-            for (std::string_view part : circuit::kPartNames) {
+            for (const circuit::PartInfo &part : circuit::modelOf(stages[s]).parts) {
                 const QString key = (cascade() ? QStringLiteral("sens.%1.").arg(s + 1) : QStringLiteral("sens."))
-                                    + QString::fromLatin1(part.data(), qsizetype(part.size())).toLower();
+                                    + QString::fromLatin1(part.key.data(), qsizetype(part.key.size()));
                 QString text = table->cellText(QStringLiteral("%1/%2").arg(key).arg(column));
                 ASSERT_FALSE(text.isEmpty()) << key.toStdString();
                 const bool isMarked = text.endsWith(mark);
@@ -184,5 +185,36 @@ TEST_P(TimePlots, TimeFiguresAndTheLargestSensitivitiesMarked)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimePlots, testing::ValuesIn(kTimePlotCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// An hp-lp design's table: each stage's rows are its kind's parts, named and
+// keyed as the kind names them, with the engine's values.
+TEST(SensitivityTable, RowsAreEachStagesOwnParts)
+{
+    const circuit::CascadeDesign design = circuit::designCascade(
+        {{circuit::Family::Butterworth, 3}, 300, 3400, 2, 10e-9, circuit::Topology::HighPassLowPass});
+    ASSERT_TRUE(design.exists());
+    const auto sensitivity = circuit::cascadeSensitivities(design.parts, {circuit::Family::Butterworth, 3});
+    const zentavo::response::FigureBlock block = zentavo::response::sensitivityBlock(design.parts, sensitivity);
+    QStringList keys, captions;
+    std::size_t row = 0;
+    for (std::size_t s = 0; s < design.parts.size(); ++s)
+        for (std::size_t p = 0; p < design.parts[s].size(); ++p, ++row) {
+            ASSERT_LT(row, block.rows.size());
+            keys << block.rows[row].key;
+            captions << block.rows[row].caption;
+            ASSERT_EQ(block.rows[row].cells.size(), 3);
+            QString fl = block.rows[row].cells[0];
+            fl.remove(QString::fromUtf16(zentavo::response::kLargestMark)).replace(u'−', u'-');
+            EXPECT_NEAR(fl.toDouble(), sensitivity[s][p].fl, 5e-4) << block.rows[row].key.toStdString();
+        }
+    EXPECT_EQ(block.rows.size(), row);
+    // First-order and MFB high-pass, then first-order and MFB low-pass.
+    EXPECT_EQ(keys.join(u' '), QStringLiteral("sens.1.r1 sens.1.r2 sens.1.c1 "
+                                              "sens.2.r1 sens.2.r2 sens.2.c1 sens.2.c2 sens.2.c3 "
+                                              "sens.3.r1 sens.3.r2 sens.3.c1 "
+                                              "sens.4.r1 sens.4.r2 sens.4.r3 sens.4.c1 sens.4.c2"));
+    EXPECT_EQ(captions.join(u' '), QStringLiteral("1. R1 1. R2 1. C1 2. R1 2. R2 2. C1 2. C2 2. C3 3. R1 3. R2 3. C1 "
+                                                  "4. R1 4. R2 4. R3 4. C1 4. C2"));
+}
 
 }  // namespace time_plots_test

@@ -5,9 +5,8 @@ namespace zentavo::response {
 
 namespace {
 
-QString sourceName(circuit::NoiseSource source)
+QString sourceName(std::string_view key)
 {
-    const std::string_view key = circuit::noiseSourceKey(source);
     const QString name = QString::fromLatin1(key.data(), qsizetype(key.size()));
     return key.front() == 'r' ? name.toUpper() : name;
 }

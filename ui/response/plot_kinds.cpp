@@ -137,10 +137,10 @@ std::vector<PlotLine> noiseLines(const PlotSource &source, const std::vector<Cur
             lines.push_back({PlotLine::Role::Curve, name, densityPoints(noise.frequency, density)});
     };
     if (noise.stageTotal.size() == 1) {
-        for (const circuit::NoiseSource kind : circuit::kNoiseSources) {
-            const std::string_view key = circuit::noiseSourceKey(kind);
-            const QString name = QString::fromLatin1(key.data(), qsizetype(key.size()));
-            add(key.front() == 'r' ? name.toUpper() : name, noise.sources.front()[std::size_t(kind)]);
+        const std::span<const std::string_view> keys = noise.keys.front();
+        for (std::size_t s = 0; s < keys.size(); ++s) {
+            const QString name = QString::fromLatin1(keys[s].data(), qsizetype(keys[s].size()));
+            add(keys[s].front() == 'r' ? name.toUpper() : name, noise.sources.front()[s]);
         }
     } else {
         for (std::size_t s = 0; s < noise.stageTotal.size(); ++s)

@@ -40,14 +40,9 @@ FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &r
     return block;
 }
 
-QString partKey(std::size_t part)
+QString latin1(std::string_view text)
 {
-    return QString::fromLatin1(circuit::kPartNames[part].data(), qsizetype(circuit::kPartNames[part].size())).toLower();
-}
-
-QString partName(std::size_t part)
-{
-    return partKey(part).toUpper();
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 }  // namespace
@@ -60,26 +55,33 @@ FigureBlock timeBlock(const circuit::TimeFigures &figures)
     return block;
 }
 
-FigureBlock sensitivityBlock(const std::array<circuit::StageSensitivity, circuit::kPartCount> &parts)
+FigureBlock sensitivityBlock(circuit::SectionKind kind,
+                             const std::array<circuit::StageSensitivity, circuit::kPartCount> &parts)
 {
     std::vector<SensitivityRow> rows;
-    for (std::size_t p = 0; p < parts.size(); ++p)
-        rows.push_back({QStringLiteral("sens.") + partKey(p), partName(p), {parts[p].f0, parts[p].q, parts[p].g}});
+    const std::span<const circuit::PartInfo> info = circuit::modelOf(kind).parts;
+    for (std::size_t p = 0; p < info.size(); ++p)
+        rows.push_back({QStringLiteral("sens.") + latin1(info[p].key),
+                        latin1(info[p].name),
+                        {parts[p].f0, parts[p].q, parts[p].g}});
     return markedTable({figureCaption(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("f0"),
                         QStringLiteral("Q"), QStringLiteral("G")},
                        rows);
 }
 
-FigureBlock sensitivityBlock(const std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> &stages)
+FigureBlock sensitivityBlock(std::span<const circuit::Section> stages,
+                             const std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> &sensitivity)
 {
     std::vector<SensitivityRow> rows;
-    for (std::size_t s = 0; s < stages.size(); ++s)
-        for (std::size_t p = 0; p < circuit::kPartCount; ++p) {
-            const circuit::BandSensitivity &v = stages[s][p];
-            rows.push_back({QStringLiteral("sens.%1.").arg(s + 1) + partKey(p),
-                            QStringLiteral("%1. %2").arg(s + 1).arg(partName(p)),
+    for (std::size_t s = 0; s < sensitivity.size(); ++s) {
+        const std::span<const circuit::PartInfo> info = circuit::modelOf(stages[s]).parts;
+        for (std::size_t p = 0; p < info.size(); ++p) {
+            const circuit::BandSensitivity &v = sensitivity[s][p];
+            rows.push_back({QStringLiteral("sens.%1.").arg(s + 1) + latin1(info[p].key),
+                            QStringLiteral("%1. %2").arg(s + 1).arg(latin1(info[p].name)),
                             {v.fl, v.fh, v.g}});
         }
+    }
     return markedTable({figureCaption(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("FL"),
                         QStringLiteral("FH"), QStringLiteral("G")},
                        rows);

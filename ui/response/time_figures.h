@@ -8,6 +8,7 @@
 #include "ui/response/figures.h"
 
 #include <array>
+#include <span>
 #include <vector>
 
 namespace zentavo::response {
@@ -16,9 +17,12 @@ namespace zentavo::response {
 inline constexpr char16_t kLargestMark[] = u" ◀";
 
 FigureBlock timeBlock(const circuit::TimeFigures &figures);
-// One stage's parts against f0, Q and G.
-FigureBlock sensitivityBlock(const std::array<circuit::StageSensitivity, circuit::kPartCount> &parts);
-// Each stage's parts, in signal order, against FL, FH and G.
-FigureBlock sensitivityBlock(const std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> &stages);
+// One stage's parts, named by its kind, against f0, Q and G.
+FigureBlock sensitivityBlock(circuit::SectionKind kind,
+                             const std::array<circuit::StageSensitivity, circuit::kPartCount> &parts);
+// Each stage's parts, in signal order, against FL, FH and G; `stages` are
+// the sections they are of.
+FigureBlock sensitivityBlock(std::span<const circuit::Section> stages,
+                             const std::vector<std::array<circuit::BandSensitivity, circuit::kPartCount>> &sensitivity);
 
 }  // namespace zentavo::response

@@ -703,8 +703,9 @@ void Window::showDetails()
         return;
     m_noiseFigures->showBlocks({noiseBlock(*a->noise, a->stages.size())});
     m_timeFigures->showBlocks({timeBlock(*a->time)});
-    m_sensitivities->showBlocks(
-        {a->cascade ? sensitivityBlock(a->bandSensitivity) : sensitivityBlock(a->stageSensitivity)});
+    const std::vector<circuit::Section> parts = a->parts();
+    m_sensitivities->showBlocks({a->cascade ? sensitivityBlock(parts, a->bandSensitivity)
+                                            : sensitivityBlock(parts.front().kind, a->stageSensitivity)});
 }
 
 void Window::showFigures(bool shown)
