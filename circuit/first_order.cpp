@@ -13,11 +13,7 @@ using Wide = long double;
 
 enum Part : std::size_t { kR1, kR2, kC1 };
 
-constexpr std::array<PartInfo, 3> kParts{{
-    {"R1", "r1", PartType::Resistor},
-    {"R2", "r2", PartType::Resistor},
-    {"C1", "c1", PartType::Capacitor},
-}};
+constexpr auto kParts = namedParts<2, 1>();
 
 constexpr std::array<Element, 3> kLowPassElements{{
     {kR1, Node::Input, Node::Inverting},
@@ -33,60 +29,59 @@ constexpr std::array<Element, 3> kHighPassElements{{
 
 constexpr Wide kTwoPi = 2 * std::numbers::pi_v<Wide>;
 
-class FirstOrderLowPass final : public detail::PassSectionModel {
-public:
-    FirstOrderLowPass()
-        : PassSectionModel(SectionKind::FirstOrderLowPass, "first-order-low-pass", 1, Response::LowPass, kParts,
-                           kLowPassElements, std::nullopt, false)
-    {}
-
-    Section design(double f0, double, double gain, double c) const override
-    {
-        return firstOrderLowPass({1, 0}, 2 * std::numbers::pi * f0, gain, c);
-    }
-
-    // H = -k / (1 + s R2 C1), k = R2 / R1; the op-amp's error adds D' = D + k.
-    detail::SecondOrder secondOrder(const Section &s) const override
-    {
-        const Wide k = static_cast<Wide>(s.values[kR2]) / s.values[kR1];
-        const Wide tau = static_cast<Wide>(s.values[kR2]) * s.values[kC1];
-        return {1 / (kTwoPi * tau), {k, 0, 0}, {1, 1, 0}, {1 + k, 1, 0}};
-    }
+// What sets the two kinds apart: where C1 sits, which resistor sets its time
+// constant, and whether s stands over the pole or not.
+struct FirstOrderForm {
+    SectionKind kind;
+    std::string_view key;
+    Response response;
+    std::span<const Element> elements;
+    Section (*design)(Factor factor, double wc, double k, double c1);
+    Part timedBy;
 };
 
-class FirstOrderHighPass final : public detail::PassSectionModel {
+// Low-pass: H = -k / (1 + s R2 C1), k = R2 / R1; the op-amp's error adds
+// D' = D + k.
+// High-pass: H = -k s R1 C1 / (1 + s R1 C1), k = R2 / R1; the op-amp's error
+// adds D' = D + k s R1 C1.
+class FirstOrder final : public detail::PassSectionModel {
 public:
-    FirstOrderHighPass()
-        : PassSectionModel(SectionKind::FirstOrderHighPass, "first-order-high-pass", 1, Response::HighPass, kParts,
-                           kHighPassElements, std::nullopt, false)
+    explicit FirstOrder(const FirstOrderForm &form)
+        : PassSectionModel(form.kind, form.key, 1, form.response, kParts, form.elements, std::nullopt, false)
+        , m_form(form)
     {}
 
     Section design(double f0, double, double gain, double c) const override
     {
-        return firstOrderHighPass({1, 0}, 2 * std::numbers::pi * f0, gain, c);
+        return m_form.design({1, 0}, 2 * std::numbers::pi * f0, gain, c);
     }
 
-    // H = -k s R1 C1 / (1 + s R1 C1), k = R2 / R1; the op-amp's error adds
-    // D' = D + k s R1 C1.
     detail::SecondOrder secondOrder(const Section &s) const override
     {
         const Wide k = static_cast<Wide>(s.values[kR2]) / s.values[kR1];
-        const Wide tau = static_cast<Wide>(s.values[kR1]) * s.values[kC1];
-        return {1 / (kTwoPi * tau), {0, k, 0}, {1, 1, 0}, {1, 1 + k, 0}};
+        const Wide tau = static_cast<Wide>(s.values[m_form.timedBy]) * s.values[kC1];
+        if (m_form.response == Response::HighPass)
+            return {1 / (kTwoPi * tau), {0, k, 0}, {1, 1, 0}, {1, 1 + k, 0}};
+        return {1 / (kTwoPi * tau), {k, 0, 0}, {1, 1, 0}, {1 + k, 1, 0}};
     }
+
+private:
+    FirstOrderForm m_form;
 };
 
 }  // namespace
 
 const SectionModel &firstOrderLowPassModel()
 {
-    static const FirstOrderLowPass model;
+    static const FirstOrder model({SectionKind::FirstOrderLowPass, "first-order-low-pass", Response::LowPass,
+                                   kLowPassElements, firstOrderLowPass, kR2});
     return model;
 }
 
 const SectionModel &firstOrderHighPassModel()
 {
-    static const FirstOrderHighPass model;
+    static const FirstOrder model({SectionKind::FirstOrderHighPass, "first-order-high-pass", Response::HighPass,
+                                   kHighPassElements, firstOrderHighPass, kR1});
     return model;
 }
 

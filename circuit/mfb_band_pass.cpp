@@ -15,13 +15,7 @@ constexpr Wide kTwoPi = 2 * std::numbers::pi_v<Wide>;
 
 enum Part : std::size_t { kR1, kR2, kR3, kC1, kC2 };
 
-constexpr std::array<PartInfo, 5> kParts{{
-    {"R1", "r1", PartType::Resistor},
-    {"R2", "r2", PartType::Resistor},
-    {"R3", "r3", PartType::Resistor},
-    {"C1", "c1", PartType::Capacitor},
-    {"C2", "c2", PartType::Capacitor},
-}};
+constexpr auto kParts = namedParts<3, 2>();
 
 // In MfbPosition's order: R1 in-X, R2 X-ground, C1 X-out, C2 X-inverting,
 // R3 inverting-out.

@@ -12,13 +12,7 @@ using Wide = long double;
 
 enum Part : std::size_t { kR1, kR2, kC1, kC2, kC3 };
 
-constexpr std::array<PartInfo, 5> kParts{{
-    {"R1", "r1", PartType::Resistor},
-    {"R2", "r2", PartType::Resistor},
-    {"C1", "c1", PartType::Capacitor},
-    {"C2", "c2", PartType::Capacitor},
-    {"C3", "c3", PartType::Capacitor},
-}};
+constexpr auto kParts = namedParts<2, 3>();
 
 // C1 in-X, R1 X-ground, C2 X-out, C3 X-inverting, R2 inverting-out.
 constexpr MfbTopology kTopology{kC1, kR1, kC2, kC3, kR2};
@@ -27,8 +21,7 @@ constexpr std::array<Element, kMfbPositions> kElements = mfbElements(kTopology);
 class MfbHighPass final : public detail::PassSectionModel {
 public:
     MfbHighPass()
-        : PassSectionModel(SectionKind::MfbHighPass, "mfb-high-pass", 2, Response::HighPass, kParts, kElements,
-                           kTopology, false)
+        : PassSectionModel(SectionKind::MfbHighPass, "mfb-high-pass", Response::HighPass, kParts, kElements, kTopology)
     {}
 
     // C1 = C3 = c, C2 = c / gain.

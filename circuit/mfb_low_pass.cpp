@@ -12,13 +12,7 @@ using Wide = long double;
 
 enum Part : std::size_t { kR1, kR2, kR3, kC1, kC2 };
 
-constexpr std::array<PartInfo, 5> kParts{{
-    {"R1", "r1", PartType::Resistor},
-    {"R2", "r2", PartType::Resistor},
-    {"R3", "r3", PartType::Resistor},
-    {"C1", "c1", PartType::Capacitor},
-    {"C2", "c2", PartType::Capacitor},
-}};
+constexpr auto kParts = namedParts<3, 2>();
 
 // R1 in-X, C2 X-ground, R2 X-out, R3 X-inverting, C1 inverting-out.
 constexpr MfbTopology kTopology{kR1, kC2, kR2, kR3, kC1};
@@ -27,8 +21,7 @@ constexpr std::array<Element, kMfbPositions> kElements = mfbElements(kTopology);
 class MfbLowPass final : public detail::PassSectionModel {
 public:
     MfbLowPass()
-        : PassSectionModel(SectionKind::MfbLowPass, "mfb-low-pass", 2, Response::LowPass, kParts, kElements, kTopology,
-                           false)
+        : PassSectionModel(SectionKind::MfbLowPass, "mfb-low-pass", Response::LowPass, kParts, kElements, kTopology)
     {}
 
     // C1 = c and C2 the least the gain allows.

@@ -55,6 +55,11 @@ public:
 
 protected:
     using SectionModel::SectionModel;
+    // A five-element MFB of second order, each capacitor its own part.
+    PassSectionModel(SectionKind kind, std::string_view key, Response response, std::span<const PartInfo> parts,
+                     std::span<const Element> elements, const MfbTopology &topology)
+        : SectionModel(kind, key, 2, response, parts, elements, topology, false)
+    {}
 
 private:
     // The closed loop's numerator and denominator in p, lowest power first.

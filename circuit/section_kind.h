@@ -22,6 +22,30 @@ struct PartInfo {
     PartType type;
 };
 
+// A kind's parts as every kind names them: its resistors R1, R2, ... first,
+// then its capacitors C1, C2, ...
+template <std::size_t Resistors, std::size_t Capacitors>
+constexpr std::array<PartInfo, Resistors + Capacitors> namedParts()
+{
+    static_assert(Resistors <= 3 && Capacitors <= 3);
+    constexpr std::array<PartInfo, 3> kResistors{{
+        {"R1", "r1", PartType::Resistor},
+        {"R2", "r2", PartType::Resistor},
+        {"R3", "r3", PartType::Resistor},
+    }};
+    constexpr std::array<PartInfo, 3> kCapacitors{{
+        {"C1", "c1", PartType::Capacitor},
+        {"C2", "c2", PartType::Capacitor},
+        {"C3", "c3", PartType::Capacitor},
+    }};
+    std::array<PartInfo, Resistors + Capacitors> parts{};
+    for (std::size_t i = 0; i < Resistors; ++i)
+        parts[i] = kResistors[i];
+    for (std::size_t i = 0; i < Capacitors; ++i)
+        parts[Resistors + i] = kCapacitors[i];
+    return parts;
+}
+
 // The five places of a multiple-feedback section, X being the node between
 // the input element and the op-amp's inverting input; the op-amp's
 // non-inverting input is grounded.
