@@ -7,6 +7,7 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/opamp.h"
+#include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,6 @@ double peakBetween(const Level &level, double low, double high)
     return std::sqrt(low * high);
 }
 
-double crossing(const Level &level, double above, double below, double target)
-{
-    for (int i = 0; i < 200; ++i) {
-        const double middle = std::sqrt(above * below);
-        (level(middle) >= target ? above : below) = middle;
-    }
-    return std::sqrt(above * below);
-}
-
 struct Swept {
     double fPeak, peak, fl3, fh3;
 };
@@ -58,14 +50,11 @@ Swept sweep(const Level &level, double low, double high)
     }
     const double fPeak = peakBetween(level, f[best - 1], f[best + 1]);
     const double peak = level(fPeak), edge = peak * std::sqrt(0.5);
-    int first = 0, last = kPoints;
-    while (h[first] < edge)
-        ++first;
-    while (h[last] < edge)
-        --last;
+    const auto [first, last] = zentavo::test::outermostAtOrAbove(h, edge);
     if (first == 0 || last == kPoints)
         return {fPeak, peak, NAN, NAN};  // the sweep did not reach beyond the edges
-    return {fPeak, peak, crossing(level, f[first], f[first - 1], edge), crossing(level, f[last], f[last + 1], edge)};
+    return {fPeak, peak, zentavo::test::crossing(level, f[first], f[first - 1], edge),
+            zentavo::test::crossing(level, f[last], f[last + 1], edge)};
 }
 
 struct StageCase {

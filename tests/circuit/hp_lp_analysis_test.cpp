@@ -12,6 +12,7 @@
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 #include "circuit/tolerance.h"
+#include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -69,19 +70,9 @@ Scanned scan(std::span<const Section> stages, const std::optional<OpAmp> &opamp,
         (magnitude(c) < magnitude(d) ? a : b) = magnitude(c) < magnitude(d) ? c : d;
     }
     const double peak = std::max(v[top], magnitude((a + b) / 2));
-    const auto bisect = [&](double below, double above) {
-        for (int step = 0; step < 100; ++step) {
-            const double middle = (below + above) / 2;
-            (magnitude(middle) >= level * peak ? above : below) = middle;
-        }
-        return std::exp((below + above) / 2);
-    };
-    std::size_t first = 0, last = v.size() - 1;
-    while (v[first] < level * peak)
-        ++first;
-    while (v[last] < level * peak)
-        --last;
-    return {bisect(x[first - 1], x[first]), bisect(x[last + 1], x[last]), peak};
+    const auto [first, last] = zentavo::test::outermostAtOrAbove(v, level * peak);
+    return {zentavo::test::lnCrossing(magnitude, x[first - 1], x[first], level * peak),
+            zentavo::test::lnCrossing(magnitude, x[last + 1], x[last], level * peak), peak};
 }
 
 class HpLpAnalysis : public testing::TestWithParam<DesignCase> {

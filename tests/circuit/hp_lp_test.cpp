@@ -3,6 +3,7 @@
 #include "circuit/hp_lp.h"
 #include "circuit/part_limits.h"
 #include "circuit/section_kind.h"
+#include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +55,9 @@ Measured measure(const std::vector<Section> &sections, double level, double fl, 
         }
         peak = std::max(peak, magnitude((a + b) / 2));
     }
-    auto bisect = [&](double below, double above) {
-        for (int step = 0; step < 100; ++step) {
-            const double middle = (below + above) / 2;
-            (magnitude(middle) >= level * peak ? above : below) = middle;
-        }
-        return std::exp((below + above) / 2);
-    };
-    std::size_t first = 0, last = v.size() - 1;
-    while (v[first] < level * peak)
-        ++first;
-    while (v[last] < level * peak)
-        --last;
-    return {bisect(x[first - 1], x[first]), bisect(x[last + 1], x[last]), peak};
+    const auto [first, last] = zentavo::test::outermostAtOrAbove(v, level * peak);
+    return {zentavo::test::lnCrossing(magnitude, x[first - 1], x[first], level * peak),
+            zentavo::test::lnCrossing(magnitude, x[last + 1], x[last], level * peak), peak};
 }
 
 int unbuyable(const Section &s)

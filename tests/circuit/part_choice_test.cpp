@@ -4,6 +4,7 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/part_limits.h"
+#include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,6 @@ using namespace zentavo::circuit;
 double level(std::span<const Section> parts, double f)
 {
     return std::abs(cascadeTransfer(parts, std::nullopt, f));
-}
-
-// Where |H| falls to `target` between a point above it and one below.
-double crossing(std::span<const Section> parts, double above, double below, double target)
-{
-    for (int i = 0; i < 200; ++i) {
-        const double middle = std::sqrt(above * below);
-        (level(parts, middle) >= target ? above : below) = middle;
-    }
-    return std::sqrt(above * below);
 }
 
 struct Sampled {
@@ -53,14 +44,12 @@ Sampled sampled(std::span<const Section> parts)
         peak = std::max(peak, h[i]);
     }
     const double edge = peak * std::sqrt(0.5);
-    int first = 0, last = kPoints;
-    while (h[first] < edge)
-        ++first;
-    while (h[last] < edge)
-        --last;
+    const auto [first, last] = zentavo::test::outermostAtOrAbove(h, edge);
     if (first == 0 || last == kPoints)
         return {NAN, NAN, peak};  // the sweep did not reach beyond the edges
-    return {crossing(parts, f[first], f[first - 1], edge), crossing(parts, f[last], f[last + 1], edge), peak};
+    const auto at = [parts](double x) { return level(parts, x); };
+    return {zentavo::test::crossing(at, f[first], f[first - 1], edge),
+            zentavo::test::crossing(at, f[last], f[last + 1], edge), peak};
 }
 
 // The six errors the choice is scored on, from the sweep.
