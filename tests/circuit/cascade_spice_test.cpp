@@ -2,6 +2,7 @@
 // stages, op-amps included, is the library's cascade response.
 #include "circuit/cascade.h"
 #include "circuit/netlist.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 namespace cascade_spice_test {
 
 using namespace zentavo::circuit;
-
-std::string readAll(const std::string &path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct SpiceCase {
     const char *name;
@@ -54,9 +49,9 @@ TEST_P(CascadeSpice, SimulatedGainMatchesTheLibraryAtEveryFrequency)
     text.resize(text.size() - end.size());
     std::ofstream(circuit) << text << ".control\nrun\nwrdata " << data << " vm(out)\n.endc\n" << end;
     const int status = std::system((std::string(NGSPICE_PATH) + " -b " + circuit + " > " + log + " 2>&1").c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(log);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << zentavo::test::readText(log);
 
-    std::istringstream lines(readAll(data));
+    std::istringstream lines(zentavo::test::readText(data));
     int compared = 0;
     for (std::string line; std::getline(lines, line);) {
         double f, magnitude;

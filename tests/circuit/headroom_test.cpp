@@ -81,20 +81,37 @@ const OrderCase kOrders[] = {
     {"BesselFourStages", {{Family::Bessel, 4}, 800, 1250, 1, 10e-9}, OpAmp{}},
 };
 
-class OrderTest : public testing::TestWithParam<OrderCase> {};
+// The case designed, and its sections' indices in the given order, where
+// the permutations start.
+class OrderFixture : public testing::TestWithParam<OrderCase> {
+protected:
+    void SetUp() override
+    {
+        m_design = designCascade(GetParam().request);
+        ASSERT_TRUE(m_design.exists());
+    }
+
+    std::vector<std::size_t> givenIndices() const
+    {
+        std::vector<std::size_t> order(m_design.parts.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        return order;
+    }
+
+    CascadeDesign m_design;
+};
+
+class OrderTest : public OrderFixture {};
 
 TEST_P(OrderTest, BestOrderIsTheLeastInnerPeakOfEveryOrder)
 {
     const OrderCase &c = GetParam();
-    const CascadeDesign design = designCascade(c.request);
-    ASSERT_TRUE(design.exists());
-    const std::vector<Section> &parts = design.parts;
+    const std::vector<Section> &parts = m_design.parts;
     const double fm = std::sqrt(c.request.fl * c.request.fh);
     const Sampled stages(parts, c.opamp, fm / 4, fm * 4, 40000);
     const auto sampledOf = [&](std::span<const std::size_t> order) { return sampledInnerPeakDb(stages.nodes(order)); };
 
-    std::vector<std::size_t> order(parts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> order = givenIndices();
     const double ascending = sampledOf(order);
     ASSERT_GT(ascending, 0) << "the ascending order clips inside";
     double least = INFINITY;
@@ -142,21 +159,18 @@ const OrderCase kSideOrders[] = {
      OpAmp{10e6, 1e6}},
 };
 
-class SideOrderTest : public testing::TestWithParam<OrderCase> {};
+class SideOrderTest : public OrderFixture {};
 
 TEST_P(SideOrderTest, BestOrderIsTheLeastInnerPeakOfTheOrdersKeepingEachSideTogether)
 {
     const OrderCase &c = GetParam();
-    const CascadeDesign design = designCascade(c.request);
-    ASSERT_TRUE(design.exists());
-    const std::vector<Section> &parts = design.parts;
+    const std::vector<Section> &parts = m_design.parts;
     ASSERT_GE(parts.size(), 3u);
     // Wide enough for a high-pass side's rise up to the op-amps' roll-off.
     const Sampled stages(parts, c.opamp, c.request.fl / 100, 10 * c.opamp.gbw, 60000);
     const auto sampledOf = [&](std::span<const std::size_t> order) { return sampledInnerPeakDb(stages.nodes(order)); };
 
-    std::vector<std::size_t> order(parts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<std::size_t> order = givenIndices();
     double least = INFINITY;
     int together = 0;
     do

@@ -99,6 +99,17 @@ std::string wrdata(const QString &file, const std::string &vectors)
     return "set wr_singlescale\nset wr_vecnames\noption numdgt=12\nwrdata " + file.toStdString() + " " + vectors + "\n";
 }
 
+// ngspice's .tran of the case's netlist over `to` s in `points` steps: rows
+// of time and v(out).
+std::vector<std::vector<double>> ngspiceStep(const KindCase &c, double to, int points)
+{
+    zentavo::test::TempFolder folder;
+    const QString data = folder.path(QStringLiteral("tran.txt"));
+    run(tranNetlist(c.stages, c.opamp, {to, points, std::nullopt}),
+        ".control\nrun\n" + wrdata(data, "v(out)") + ".endc\n", folder);
+    return rows(zentavo::test::readFile(data).toStdString(), 1);
+}
+
 class KindSpice : public testing::TestWithParam<KindCase> {};
 
 // The complex V(out) at every point of the sweep, op-amp included.
@@ -158,11 +169,7 @@ TEST_P(KindSpice, StepResponseIsTheEngines)
     double peak = 0;
     for (double v : curves.step)
         peak = std::max(peak, std::abs(v));
-    zentavo::test::TempFolder folder;
-    const QString data = folder.path(QStringLiteral("tran.txt"));
-    run(tranNetlist(c.stages, c.opamp, {to, points, std::nullopt}),
-        ".control\nrun\n" + wrdata(data, "v(out)") + ".endc\n", folder);
-    const auto table = rows(zentavo::test::readFile(data).toStdString(), 1);
+    const auto table = ngspiceStep(c, to, points);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(points));
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_NEAR(table[i][0], curves.time[i], 1e-6 * to);
@@ -184,11 +191,7 @@ TEST_P(HpLpSettle, SettlingAndFinalValueAreNgspices)
     const TimeFigures figures = timeFigures(c.stages, c.opamp);
     const double to = defaultTimeSpan(figures);
     const int points = 20001;
-    zentavo::test::TempFolder folder;
-    const QString data = folder.path(QStringLiteral("tran.txt"));
-    run(tranNetlist(c.stages, c.opamp, {to, points, std::nullopt}),
-        ".control\nrun\n" + wrdata(data, "v(out)") + ".endc\n", folder);
-    const auto table = rows(zentavo::test::readFile(data).toStdString(), 1);
+    const auto table = ngspiceStep(c, to, points);
     ASSERT_EQ(table.size(), static_cast<std::size_t>(points));
     double peak = 0;
     for (const std::vector<double> &row : table)

@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 #include "circuit/netlist.h"
 #include "circuit/noise.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,6 @@
 namespace noise_spice_test {
 
 using namespace zentavo::circuit;
-
-std::string readAll(const std::string &path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Simulated {
     double firstDensity;  // onoise_spectrum at the sweep's first point
@@ -44,11 +39,11 @@ Simulated simulate(const std::string &netlist)
                        << spectrum << " onoise_spectrum\nsetplot noise2\nprint onoise_total\n.endc\n"
                        << end;
     const int status = std::system((std::string(NGSPICE_PATH) + " -b " + cir + " > " + log + " 2>&1").c_str());
-    const std::string output = readAll(log);
+    const std::string output = zentavo::test::readText(log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     Simulated result{NAN, NAN};
     double f = 0;
-    std::sscanf(readAll(spectrum).c_str(), "%lf %lf", &f, &result.firstDensity);
+    std::sscanf(zentavo::test::readText(spectrum).c_str(), "%lf %lf", &f, &result.firstDensity);
     const std::size_t at = output.find("onoise_total = ");
     if (at != std::string::npos)
         result.total = std::strtod(output.c_str() + at + 15, nullptr);
@@ -111,7 +106,7 @@ TEST(NoiseNetlist, RunsAsItStands)
     const std::string cir = std::string(dir) + "/filter.cir", log = std::string(dir) + "/log.txt";
     std::ofstream(cir) << text;
     const int status = std::system((std::string(NGSPICE_PATH) + " -b " + cir + " > " + log + " 2>&1").c_str());
-    const std::string output = readAll(log);
+    const std::string output = zentavo::test::readText(log);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find("onoise_spectrum"), std::string::npos) << output;
     EXPECT_NE(output.find("onoise_total"), std::string::npos) << output;

@@ -2,6 +2,7 @@
 // filter and its peak and half-power points must match realisedFigures.
 #include "circuit/netlist.h"
 #include "circuit/opamp.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 
@@ -47,12 +48,6 @@ private:
     std::string m_path;
 };
 
-std::string readAll(const std::string &path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Runs `ngspice -b` on the netlist; returns its exit status and its log.
 std::pair<int, std::string> runNgspice(const Scratch &scratch, const std::string &netlist)
 {
@@ -60,7 +55,7 @@ std::pair<int, std::string> runNgspice(const Scratch &scratch, const std::string
     const std::string command =
         std::string(NGSPICE_PATH) + " -b " + scratch.file("filter.cir") + " > " + scratch.file("log.txt") + " 2>&1";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(scratch.file("log.txt"))};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, zentavo::test::readText(scratch.file("log.txt"))};
 }
 
 struct Sample {
@@ -76,7 +71,7 @@ std::vector<Sample> simulate(const Scratch &scratch, const std::string &netlist)
     const auto [status, log] = runNgspice(scratch, netlist.substr(0, netlist.size() - end.size()) + control + end);
     EXPECT_EQ(status, 0) << log;
     std::vector<Sample> samples;
-    std::istringstream lines(readAll(scratch.file("response.txt")));
+    std::istringstream lines(zentavo::test::readText(scratch.file("response.txt")));
     for (std::string line; std::getline(lines, line);) {
         double f, magnitude;
         if (std::sscanf(line.c_str(), "%lf %lf", &f, &magnitude) == 2)

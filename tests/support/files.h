@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace zentavo::test {
 
 // A temporary folder of the test's own; gone with everything in it at the end.
@@ -21,6 +23,11 @@ private:
 
 // The file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString &path);
+// The same as text, for the tests that name files as std::string.
+inline std::string readText(const std::string &path)
+{
+    return readFile(QString::fromStdString(path)).toStdString();
+}
 
 // Replaces the file's content; false when that did not fully happen.
 [[nodiscard]] bool writeFile(const QString &path, const QByteArray &bytes);
