@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/prototype.h"
+#include "tests/support/random_design.h"
 
 #include <gtest/gtest.h>
 
@@ -458,11 +459,9 @@ std::vector<RandomDesign> randomDesigns(int count)
         const double fm = 10 * std::pow(1e4, unit(generator));
         const double relativeWidth = 0.02 * std::pow(50.0, unit(generator));
         const double b = fm * relativeWidth;
-        const double fl = std::sqrt(b * b / 4 + fm * fm) - b / 2;
         const double c = 1e-9 * std::pow(1e3, unit(generator));
-        const CascadeDesign probe = designCascade({prototype, fl, fl + b, 1, c});
-        const double gain = std::min(probe.maxGain, 20.0) * (0.05 + 0.9 * unit(generator));
-        CascadeDesign design = designCascade({prototype, fl, fl + b, gain, c});
+        CascadeDesign design =
+            zentavo::test::randomGainDesign(prototype, fm, b, c, 20.0, [&] { return unit(generator); });
         if (design.exists())
             designs.push_back({design, kAllSeries[generator() % kAllSeries.size()]});
     }

@@ -4,6 +4,7 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/part_limits.h"
+#include "tests/support/random_design.h"
 #include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
@@ -104,11 +105,9 @@ std::vector<NarrowDesign> narrowDesigns(int count)
         const Prototype prototype{families[generator() % 3], static_cast<int>(generator() % 5) + 1, ripple};
         const double fm = 30 * std::pow(1e3, unit(generator));
         const double b = fm / (5 + 45 * unit(generator));
-        const double fl = std::sqrt(b * b / 4 + fm * fm) - b / 2;
         const double c = 1e-9 * std::pow(100.0, unit(generator));
-        const CascadeDesign probe = designCascade({prototype, fl, fl + b, 1, c});
-        const double gain = std::min(probe.maxGain, 30.0) * (0.05 + 0.9 * unit(generator));
-        CascadeDesign design = designCascade({prototype, fl, fl + b, gain, c});
+        CascadeDesign design =
+            zentavo::test::randomGainDesign(prototype, fm, b, c, 30.0, [&] { return unit(generator); });
         if (design.exists())
             designs.push_back({design, series[generator() % 3]});
     }
