@@ -32,18 +32,18 @@ struct Page {
     const char *kind = "gain";  // the plot shown: a key of the window's table of kinds
 };
 
-const char *const kSinglePlot = "ResponsePlot";
-const char *const kCascadePlot = "CascadePlot";
+// One plot shows every page and cascade.
+const char *const kPlot = "ResponsePlot";
 
-const Page kFrequencyPage{"[Edit]\r\nTab=0\r\n", "Edit1", kSinglePlot};
-const Page kComponentsPage{"[Edit]\r\nTab=1\r\n", "Edit6", kSinglePlot};
+const Page kFrequencyPage{"[Edit]\r\nTab=0\r\n", "Edit1", kPlot};
+const Page kComponentsPage{"[Edit]\r\nTab=1\r\n", "Edit6", kPlot};
 
 Page cascade(int stages, const char *kind = "gain")
 {
     return {"[Edit]\r\nEdit5=9000\r\nEdit6=11000\r\nEdit7=1\r\nEdit8=10\r\nTab=1\r\n"
             "[Grafikon]\r\nShape=chebyshev\r\nRipple=0.5\r\nStages="
                 + QByteArray::number(stages) + "\r\n",
-            "Edit8", stages > 1 ? kCascadePlot : kSinglePlot, kind};
+            "Edit8", kPlot, kind};
 }
 
 // Counts the paints of a plot's drawing area.
