@@ -102,6 +102,18 @@ std::string_view topologyKey(Topology topology)
     return topology == Topology::Staggered ? "staggered" : "hp-lp";
 }
 
+CascadeDesign designEitherForm(CascadeRequest request)
+{
+    const bool wide = request.fh > 2 * request.fl;
+    request.topology = wide ? Topology::HighPassLowPass : Topology::Staggered;
+    CascadeDesign first = designCascade(request);
+    if (first.error != (wide ? DesignError::BandTooNarrow : DesignError::GainTooHigh))
+        return first;
+    request.topology = wide ? Topology::Staggered : Topology::HighPassLowPass;
+    CascadeDesign second = designCascade(request);
+    return second.exists() ? second : first;
+}
+
 CascadeDesign designCascade(const CascadeRequest &request)
 {
     if (request.topology == Topology::HighPassLowPass)

@@ -77,6 +77,12 @@ std::vector<Stage> bandPassStages(const Prototype &prototype, double fl, double 
 // equal capacitors (its kind's design); hp-lp, designHighPassLowPass.
 CascadeDesign designCascade(const CascadeRequest &request);
 
+// Whichever form suits the band, the request's topology aside: hp-lp for a
+// band wider than an octave (fh > 2 fl), staggered otherwise; each gives way
+// to the other where it is refused (staggered for the gain, hp-lp as too
+// narrow). When both are refused, the first form's refusal.
+CascadeDesign designEitherForm(CascadeRequest request);
+
 // One staggered stage's parts by its kind's design, for an ideal op-amp.
 Section stageParts(const Stage &stage, double c);
 

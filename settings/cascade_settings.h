@@ -1,6 +1,6 @@
 // The response window's cascade inputs, kept beside its other entries in
-// section "Grafikon": how many stages, the shape, a Chebyshev's ripple and
-// whether the stages are ordered for headroom.
+// section "Grafikon": how many stages, the shape, a Chebyshev's ripple,
+// whether the stages are ordered for headroom, the form and its capacitors.
 #pragma once
 
 #include "settings/ini_file.h"
@@ -17,12 +17,14 @@ struct CascadeSettings {
     int stages = 1;
     QString shape = QStringLiteral("butterworth");  // or "bessel", "chebyshev"
     double rippleDb = 1;
-    bool headroomOrder = false;  // else by f0
+    bool headroomOrder = false;                 // else by f0
+    QString form = QStringLiteral("auto");      // or "staggered", "hp-lp"
+    QString capacitors = QStringLiteral("E6");  // or "E12", "E24": an hp-lp design's chosen capacitors
 
     bool operator==(const CascadeSettings &) const = default;
 };
 
-// Keys Stages, Shape, Ripple and HeadroomOrder of `section`; a number beyond
+// Keys Stages, Shape, Ripple, HeadroomOrder, Form and Capacitors of `section`; a number beyond
 // its range gives the nearest limit, a damaged entry its default.
 CascadeSettings cascadeSettingsFrom(const IniFile &file, QStringView section);
 

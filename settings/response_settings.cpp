@@ -17,6 +17,7 @@ constexpr QStringView kSection = u"Grafikon";
 constexpr QStringView kSeries = u"Series";
 constexpr QStringView kResistorTolerance = u"ResistorTolerance";
 constexpr QStringView kCapacitorTolerance = u"CapacitorTolerance";
+constexpr QStringView kOpAmp = u"OpAmp";
 constexpr QStringView kGbw = u"GBW";
 constexpr QStringView kOpenLoopGain = u"A0";
 constexpr QStringView kVoltageNoise = u"VoltageNoise";
@@ -80,6 +81,7 @@ ResponseSettings loadResponseSettings(const QString &path)
     settings.resistorTolerancePercent = number(file, kResistorTolerance, 0, kMaxTolerancePercent);
     settings.capacitorTolerancePercent =
         number(file, kCapacitorTolerance, 0, kMaxTolerancePercent).value_or(settings.capacitorTolerancePercent);
+    settings.opamp = file.value(kSection, kOpAmp).value_or(QString()).trimmed();
     settings.gbwHz = number(file, kGbw, kMinGbwHz, kMaxGbwHz).value_or(settings.gbwHz);
     settings.openLoopGain =
         number(file, kOpenLoopGain, kMinOpenLoopGain, kMaxOpenLoopGain).value_or(settings.openLoopGain);
@@ -111,6 +113,7 @@ void saveResponseSettings(const QString &path, const ResponseSettings &value)
     // Empty: none typed, the series' usual one; a damaged entry becomes that too.
     set(kResistorTolerance, value.resistorTolerancePercent ? numberText(*value.resistorTolerancePercent) : QString());
     set(kCapacitorTolerance, numberText(value.capacitorTolerancePercent));
+    set(kOpAmp, value.opamp);
     set(kGbw, numberText(value.gbwHz));
     set(kOpenLoopGain, numberText(value.openLoopGain));
     set(kVoltageNoise, numberText(value.voltageNoise));

@@ -32,6 +32,7 @@ struct ResponseSettings {
     QString series = QStringLiteral("E24");
     std::optional<double> resistorTolerancePercent;  // none (stored empty): the series' usual one
     double capacitorTolerancePercent = 5;
+    QString opamp;  // a catalogue part's name, as the window finds it; empty: the fields' own figures
     double gbwHz = 3e6;
     double openLoopGain = 200000;
     double voltageNoise = 10e-9;    // V/sqrt(Hz)

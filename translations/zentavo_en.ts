@@ -51,6 +51,10 @@
         <source>Ezzel a műveleti erősítővel a(z) %1. fokozat egy alkatrésszel sem éri el a célját; %2 GBW elég volna.</source>
         <translation>No parts of stage %1 reach its target with this op-amp; a GBW of %2 would be enough.</translation>
     </message>
+    <message>
+        <source>Ilyen keskeny sáv nem tervezhető felül- + aluláteresztőként: ezzel a jelleggel FH / FL legalább %1 kell, ez a sáv %2.</source>
+        <translation>A band this narrow cannot be built as high-pass + low-pass: with this shape FH / FL must be at least %1, this band is %2.</translation>
+    </message>
 </context>
 <context>
     <name>Captions</name>
@@ -841,6 +845,62 @@ Details:</translation>
         <source>a B %1-a</source>
         <translation>%1 of B</translation>
     </message>
+    <message>
+        <source>automatikus</source>
+        <translation>auto</translation>
+    </message>
+    <message>
+        <source>elhangolt sáváteresztők</source>
+        <translation>staggered band-passes</translation>
+    </message>
+    <message>
+        <source>felül- + aluláteresztő</source>
+        <translation>high-pass + low-pass</translation>
+    </message>
+    <message>
+        <source>MFB sáváteresztő</source>
+        <translation>MFB band-pass</translation>
+    </message>
+    <message>
+        <source>MFB aluláteresztő</source>
+        <translation>MFB low-pass</translation>
+    </message>
+    <message>
+        <source>MFB felüláteresztő</source>
+        <translation>MFB high-pass</translation>
+    </message>
+    <message>
+        <source>elsőrendű aluláteresztő</source>
+        <translation>first-order low-pass</translation>
+    </message>
+    <message>
+        <source>elsőrendű felüláteresztő</source>
+        <translation>first-order high-pass</translation>
+    </message>
+    <message>
+        <source>Automatikus: egy oktávnál szélesebb sáv (FH &gt; 2·FL) felül- és aluláteresztővel, keskenyebb elhangolt sáváteresztőkkel; ha az egyik forma nem tervezhető, a másik.</source>
+        <translation>Auto: a band wider than an octave (FH &gt; 2·FL) as a high-pass and a low-pass, a narrower one as staggered band-passes; where one form cannot be built, the other.</translation>
+    </message>
+    <message>
+        <source>A felül- + aluláteresztő forma választott kondenzátorai ebből a sorból; a C mező értéke marad.</source>
+        <translation>The capacitors the high-pass + low-pass form chooses come from this series; the C field&apos;s value stays.</translation>
+    </message>
+    <message>
+        <source>Felé&amp;pítés:</source>
+        <translation>For&amp;m:</translation>
+    </message>
+    <message>
+        <source>Fajta</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>Alkatrészek (R: %1, C: %2)</source>
+        <translation>Parts (R: %1, C: %2)</translation>
+    </message>
+    <message>
+        <source>Ideális alkatrészek</source>
+        <translation>Ideal parts</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>
@@ -1112,6 +1172,37 @@ Reason: %2. Any earlier file of that name is left as it was.</translation>
 Oka: %2.</source>
         <translation>Could not save the settings to %1
 Reason: %2.</translation>
+    </message>
+    <message>
+        <source>Műveleti erősítő típ&amp;usa:</source>
+        <translation>Op-amp t&amp;ype:</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::OpAmpChooser</name>
+    <message>
+        <source>egyéni</source>
+        <translation>custom</translation>
+    </message>
+    <message>
+        <source>%1 (saját)</source>
+        <translation>%1 (yours)</translation>
+    </message>
+    <message>
+        <source>nagyobb 1 MiB-nál</source>
+        <translation>larger than 1 MiB</translation>
+    </message>
+    <message>
+        <source>Egy katalógusbeli típus kitölti a GBW, A0, en és in mezőt; egy mező átírása után újra „egyéni”. A saját típusok a beállítások mellett, az opamps.tsv fájlban.</source>
+        <translation>A part from the catalogue fills in the GBW, A0, en and in fields; editing one makes it “custom” again. Your own parts go in opamps.tsv beside the settings.</translation>
+    </message>
+    <message>
+        <source>A katalógusból hiányzik, a mező értéke maradt: %1</source>
+        <translation>Not in the catalogue, the field keeps its value: %1</translation>
+    </message>
+    <message>
+        <source>A saját katalógus nem olvasható: %1</source>
+        <translation>Your catalogue cannot be read: %1</translation>
     </message>
 </context>
 </TS>

@@ -442,4 +442,60 @@ TEST_P(InvalidTest, IsRefusedWithNoSections)
 INSTANTIATE_TEST_SUITE_P(Requests, InvalidTest, testing::ValuesIn(kInvalidCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Either form as the band suits: the one designCascade gives for the form
+// expected, bit for bit; a refusal of both is the first form's.
+struct EitherCase {
+    const char *name;
+    CascadeRequest request;  // its topology is not read
+    Topology expected;
+    DesignError error;
+};
+
+const EitherCase kEitherCases[] = {
+    {"VoiceBand",
+     {{Family::Butterworth, 2}, 300, 3400, 1, 10e-9, Topology::Staggered},
+     Topology::HighPassLowPass,
+     DesignError::None},
+    {"Narrow",
+     {{Family::Butterworth, 3}, 9000, 11000, 1, 10e-9, Topology::HighPassLowPass},
+     Topology::Staggered,
+     DesignError::None},
+    // An octave exactly is not wider than one.
+    {"Octave", {{Family::Bessel, 2}, 1000, 2000, 1, 10e-9}, Topology::Staggered, DesignError::None},
+    // Wider than an octave, narrower than two Butterworth pairs reach (1 + sqrt 2).
+    {"JustOverAnOctave", {{Family::Butterworth, 2}, 1000, 2200, 1, 10e-9}, Topology::Staggered, DesignError::None},
+    // Staggered stages reach a gain of 103 at most here.
+    {"GainBeyondStaggered",
+     {{Family::Butterworth, 3}, 1000, 1900, 1000, 10e-9},
+     Topology::HighPassLowPass,
+     DesignError::None},
+    {"BothRefuseNarrow",
+     {{Family::Butterworth, 3}, 9000, 11000, 1e6, 10e-9},
+     Topology::Staggered,
+     DesignError::GainTooHigh},
+    {"BothRefuseWide",
+     {{Family::Butterworth, 2}, 1000, 2200, 1e6, 10e-9},
+     Topology::HighPassLowPass,
+     DesignError::BandTooNarrow},
+    {"Invalid", {{Family::Butterworth, 2}, 300, 3400, 0, 10e-9}, Topology::HighPassLowPass, DesignError::InvalidInput},
+};
+
+class EitherForm : public testing::TestWithParam<EitherCase> {};
+
+TEST_P(EitherForm, IsTheFormTheBandSuits)
+{
+    const EitherCase &c = GetParam();
+    const CascadeDesign either = designEitherForm(c.request);
+    EXPECT_EQ(either.error, c.error);
+    EXPECT_EQ(either.request.topology, c.expected);
+    CascadeRequest asked = c.request;
+    asked.topology = c.expected;
+    const CascadeDesign direct = designCascade(asked);
+    EXPECT_EQ(direct.error, c.error);
+    EXPECT_EQ(either.parts, direct.parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EitherForm, testing::ValuesIn(kEitherCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace hp_lp_test

@@ -26,6 +26,12 @@ const RoundTripCase kRoundTripCases[] = {
      "Stages=5\r\nShape=chebyshev\r\nRipple=0.01\r\n"},
     {"bessel_most_ripple", {3, QStringLiteral("bessel"), 3}, "Stages=3\r\nShape=bessel\r\nRipple=3\r\n"},
     {"odd_ripple", {2, QStringLiteral("chebyshev"), 0.1 + 0.2}, "Ripple=0.30000000000000004\r\n"},
+    {"hp_lp_e24",
+     {2, QStringLiteral("butterworth"), 1, false, QStringLiteral("hp-lp"), QStringLiteral("E24")},
+     "Form=hp-lp\r\nCapacitors=E24\r\n"},
+    {"staggered_e12",
+     {3, QStringLiteral("bessel"), 1, true, QStringLiteral("staggered"), QStringLiteral("E12")},
+     "Form=staggered\r\nCapacitors=E12\r\n"},
 };
 
 class CascadeRoundTrip : public CascadeSettingsTest, public testing::WithParamInterface<RoundTripCase> {};
@@ -72,6 +78,13 @@ const DamagedCase kDamagedCases[] = {
     {"ripple_not_finite", "Ripple=nan\r\nStages=inf\r\n", with(5, "butterworth", 1)},
     {"ripple_with_unit", "Ripple=0.5 dB\r\n", {}},
     {"binary", QByteArray(kBinary, sizeof kBinary - 1), {}},
+    {"form_and_series_defaults", "Form=\r\nCapacitors=\r\n", {}},
+    {"unknown_form_and_series", "Form=wide\r\nCapacitors=E96\r\nStages=2\r\n", with(2, "butterworth", 1)},
+    {"form_in_hungarian", "Form=automatikus\r\n", {}},
+    {"form_and_series_in_other_case",
+     "Form= HP-LP \r\nCapacitors=e12\r\n",
+     {1, QStringLiteral("butterworth"), 1, false, QStringLiteral("hp-lp"), QStringLiteral("E12")}},
+    {"series_with_tolerance", "Capacitors=E12 10%\r\n", {}},
 };
 
 class CascadeDamaged : public CascadeSettingsTest, public testing::WithParamInterface<DamagedCase> {};
@@ -115,6 +128,9 @@ const RewriteCase kRewriteCases[] = {
     {"plot_unknown", "Plot", "bode", "gain"},
     {"tab_beyond", "Tab", "7", "0"},
     {"headroom_order_not_a_flag", "HeadroomOrder", "yes", "0"},
+    {"form_unknown", "Form", "wide", "auto"},
+    {"capacitors_unknown", "Capacitors", "E192", "E6"},
+    {"opamp_unknown", "OpAmp", "NO-SUCH-AMP", ""},
 };
 
 class DamagedEntryRewritten : public ResponseFixture, public testing::WithParamInterface<RewriteCase> {};

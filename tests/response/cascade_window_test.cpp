@@ -510,6 +510,7 @@ struct ProblemCase {
     const char *name;
     zentavo::ui::PageValues page;
     std::function<QString()> line;
+    const char *form = "auto";
 };
 
 const ProblemCase kProblemCases[] = {
@@ -527,7 +528,8 @@ const ProblemCase kProblemCases[] = {
          return QStringLiteral("Ekkora erősítés nem tervezhető: a(z) 2. fokozatnak legalább 2·Q² erősítés kellene. "
                                "Elérhető: |erősítés| < %1.")
              .arg(number(circuit::designCascade({{circuit::Family::Butterworth, 3, 1}, 1, 1e9, 1, 10e-9}).maxGain));
-     }},
+     },
+     "staggered"},
     {"negative_capacitor", componentsPage(9000, 11000, 1, -10, 10),
      [] { return QStringLiteral("Ezekből az adatokból nem tervezhető szűrő."); }},
     {"zero_gain", componentsPage(9000, 11000, 0, 10, 10),
@@ -545,7 +547,9 @@ class CascadeProblem : public CascadeWindowTest, public testing::WithParamInterf
 
 TEST_P(CascadeProblem, OneLineReplacesTheCascadeUntilThePageHasOneAgain)
 {
-    Window &window = open(kTextbook, stored(3));
+    settings::ResponseSettings start = stored(3);
+    start.cascade.form = QLatin1String(GetParam().form);
+    Window &window = open(kTextbook, start);
     ASSERT_EQ(problem(), QString());
     window.showPage(GetParam().page);
     EXPECT_EQ(problem(), GetParam().line());

@@ -161,7 +161,8 @@ protected:
         stored.gbwHz = d.gbw;
         stored.openLoopGain = d.a0;
         stored.compensate = d.compensate;
-        stored.cascade = {d.stages, QLatin1String(d.shape), d.ripple};
+        // The command line's cascade is the staggered one.
+        stored.cascade = {d.stages, QLatin1String(d.shape), d.ripple, false, QStringLiteral("staggered")};
         settings::saveResponseSettings(settingsPath(), stored);
         const std::vector<double> &f = d.fields;
         open(d.page == Page::Frequency ? frequencyPage(f[0], f[1], f[2], f[3])

@@ -25,12 +25,13 @@ struct TabCase {
 const TabCase kTabCases[] = {
     {"single_stage",
      1,
-     {"ResponsePlot", "InputsFold", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw", "OpenLoopGain",
+     {"ResponsePlot", "InputsFold", "Series", "ResistorTolerance", "CapacitorTolerance", "OpAmp", "Gbw", "OpenLoopGain",
       "Compensate", "Stages", "PlotKind", "Transfer", "Save"}},
     {"cascade",
      3,
-     {"ResponsePlot", "CascadeStages", "InputsFold", "Series", "ResistorTolerance", "CapacitorTolerance", "Gbw",
-      "OpenLoopGain", "Compensate", "Stages", "Shape", "Ripple", "HeadroomOrder", "PlotKind", "Save"}},
+     {"ResponsePlot", "CascadeStages", "InputsFold", "Series", "ResistorTolerance", "CapacitorTolerance", "OpAmp",
+      "Gbw", "OpenLoopGain", "Compensate", "Stages", "Shape", "Ripple", "HeadroomOrder", "Form", "Capacitors",
+      "PlotKind", "Save"}},
 };
 
 class TabOrder : public ResponseFixture, public testing::WithParamInterface<TabCase> {

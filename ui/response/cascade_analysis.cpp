@@ -148,6 +148,16 @@ QString noCompensation(const circuit::AnalysisProblem &problem)
         .arg(QString::fromStdString(circuit::siText(*problem.gbwNeeded, "Hz")));
 }
 
+QString bandTooNarrow(const circuit::CascadeDesign &design)
+{
+    const circuit::CascadeRequest &r = design.request;
+    return QCoreApplication::translate("Analysis",
+                                       "Ilyen keskeny sáv nem tervezhető felül- + aluláteresztőként: ezzel a "
+                                       "jelleggel FH / FL legalább %1 kell, ez a sáv %2.")
+        .arg(QString::fromStdString(circuit::numberText(design.minRatio)))
+        .arg(QString::fromStdString(circuit::numberText(r.fh / r.fl)));
+}
+
 // The ideal design's own figures, which the window does not show but needs finite.
 circuit::CascadeFigures realisedIdeal(const circuit::CascadeDesign &design)
 {
@@ -172,6 +182,8 @@ CompletionKey completionKey(const Analysis &analysis)
             r.fh,
             r.gain,
             r.c,
+            r.topology,
+            r.capacitors,
             inputs.series,
             inputs.tolerance.resistorPercent,
             inputs.tolerance.capacitorPercent,
@@ -184,18 +196,28 @@ Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const
 {
     const auto [fl, fh, gain, capacitanceNf, unusedQ] = values.fields;
     const Band target{std::min(fl, fh), std::max(fl, fh)};
-    const circuit::CascadeDesign design = circuit::designCascade(
-        {prototypeOf(cascade), target.low, target.high, gain, circuit::faradFromNanofarad(capacitanceNf)});
+    const circuit::CascadeRequest request{prototypeOf(cascade),
+                                          target.low,
+                                          target.high,
+                                          gain,
+                                          circuit::faradFromNanofarad(capacitanceNf),
+                                          cascade.topology.value_or(circuit::Topology::Staggered),
+                                          cascade.capacitors};
+    const circuit::CascadeDesign design =
+        cascade.topology ? circuit::designCascade(request) : circuit::designEitherForm(request);
     if (design.error == circuit::DesignError::GainTooHigh)
         return {std::nullopt, gainTooHigh(design)};
+    if (design.error == circuit::DesignError::BandTooNarrow)
+        return {std::nullopt, bandTooNarrow(design)};
     if (!design.exists())
         return {std::nullopt, QCoreApplication::translate("Analysis", "Ezekből az adatokból nem tervezhető szűrő.")};
     if (!std::isfinite(target.low * target.high))
         return {std::nullopt, outOfRange()};
-    circuit::AnalysisRequest request = requestOf(inputs);
-    request.ordering = cascade.headroomOrder ? circuit::StageOrdering::Headroom : circuit::StageOrdering::Ascending;
+    circuit::AnalysisRequest analysisRequest = requestOf(inputs);
+    analysisRequest.ordering =
+        cascade.headroomOrder ? circuit::StageOrdering::Headroom : circuit::StageOrdering::Ascending;
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
-    circuit::AnalysisOutcome outcome = circuit::analyseDesign({design, std::nullopt}, request);
+    circuit::AnalysisOutcome outcome = circuit::analyseDesign({design, std::nullopt}, analysisRequest);
     if (!outcome.analysis)
         return {std::nullopt, noCompensation(outcome.problem)};
     Analysis analysis{

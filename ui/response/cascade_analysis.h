@@ -19,6 +19,9 @@ struct CascadeInputs {
     // The stages in the order whose inner nodes peak least over the output;
     // otherwise ascending in f0.
     bool headroomOrder = false;
+    // None: whichever form suits the band (designEitherForm).
+    std::optional<circuit::Topology> topology;
+    circuit::Series capacitors = circuit::Series::E6;  // an hp-lp design's chosen ones
 };
 
 circuit::Prototype prototypeOf(const CascadeInputs &inputs);
@@ -27,7 +30,8 @@ struct CompletionKey {
     circuit::Family family;
     int order;
     double rippleDb, fl, fh, gain, c;
-    circuit::Series series;
+    circuit::Topology topology;
+    circuit::Series capacitors, series;
     double resistorPercent, capacitorPercent;
     bool compensate;
     double gbw, a0;  // only when compensating: the parts are designed for them

@@ -6,6 +6,7 @@
 #include "calc/numtext.h"
 
 #include "circuit/response.h"
+#include "circuit/section_kind.h"
 #include "circuit/units.h"
 #include "ui/response/number_box.h"
 
@@ -16,6 +17,7 @@
 #include <QFormLayout>
 #include <QFutureWatcher>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -43,6 +45,33 @@ const std::array<ShapeName, 3> kShapes{{
     {Family::Chebyshev, QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Csebisev"), "chebyshev"},
 }};
 
+// The forms the cascade offers; "auto" lets the band choose (designEitherForm).
+struct FormName {
+    std::optional<circuit::Topology> topology;
+    const char *caption, *key;
+};
+
+const std::array<FormName, 3> kForms{{
+    {std::nullopt, QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "automatikus"), "auto"},
+    {circuit::Topology::Staggered, QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "elhangolt sáváteresztők"),
+     "staggered"},
+    {circuit::Topology::HighPassLowPass,
+     QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "felül- + aluláteresztő"), "hp-lp"},
+}};
+
+// The series an hp-lp design's capacitors come from: the coarse ones shops stock.
+constexpr std::array<circuit::Series, 3> kCapacitorSeries{circuit::Series::E6, circuit::Series::E12,
+                                                          circuit::Series::E24};
+
+// By SectionKind, as the stage rows name a section.
+const std::array<const char *, circuit::kSectionKinds.size()> kKindCaptions{
+    QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "MFB sáváteresztő"),
+    QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "MFB aluláteresztő"),
+    QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "MFB felüláteresztő"),
+    QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "elsőrendű aluláteresztő"),
+    QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "elsőrendű felüláteresztő"),
+};
+
 QString si(double value, const char *unit)
 {
     return QString::fromStdString(circuit::siText(value, unit));
@@ -59,6 +88,40 @@ constexpr std::size_t kCascadeFields = 4;
 // Stage rows: the design's f0, Q and gain, the standard parts (what the user
 // came for, first in sight), the ideal parts.
 enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3, NodePeak, Headroom, ColumnCount };
+
+// Sections of other kinds than the band-pass: each row's kind, its figures
+// (f0 a corner) and its parts by the kind's names, standard and ideal.
+enum SectionColumn {
+    SectionKindColumn,
+    SectionF0,
+    SectionQ,
+    SectionGain,
+    Parts,
+    IdealParts,
+    SectionNodePeak,
+    SectionHeadroom,
+    SectionColumnCount
+};
+
+// "R1 10 kΩ · C1 4.7 nF": each part of the section's kind, in its order.
+QString partsText(const circuit::Section &section)
+{
+    QStringList parts;
+    const circuit::SectionModel &model = circuit::modelOf(section);
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const circuit::PartInfo &part = model.parts[i];
+        parts << QString::fromLatin1(part.name.data(), qsizetype(part.name.size())) + u' '
+                     + si(section.values[i], part.type == circuit::PartType::Resistor ? "ohm" : "F");
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
+bool allBandPass(const circuit::Analysis &figures)
+{
+    return std::ranges::all_of(figures.stages, [](const circuit::StageResult &s) {
+        return s.parts.kind == circuit::SectionKind::MfbBandPass;
+    });
+}
 
 // After a headroom of a node that clips before the output does.
 constexpr char16_t kClipsFirstMark[] = u" ▲";
@@ -124,6 +187,30 @@ void CascadeSection::createInputs()
     m_inputs.headroomOrder->setToolTip(tr("A fokozatok abban a sorrendben, amelyben a belső csomópontok a legkevésbé "
                                           "csúcsosodnak a kimenet fölé; különben f0 szerint növekvőben."));
     m_inputs.form->addRow(m_inputs.headroomOrder);
+    m_inputs.topology = new QComboBox;
+    m_inputs.topology->setObjectName(QStringLiteral("Form"));
+    // Its longest caption does not widen the side: the list shows it whole.
+    m_inputs.topology->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_inputs.topology->setMinimumContentsLength(12);
+    for (const FormName &form : kForms)
+        m_inputs.topology->addItem(tr(form.caption));
+    m_inputs.topology->setToolTip(
+        tr("Automatikus: egy oktávnál szélesebb sáv (FH > 2·FL) felül- és aluláteresztővel, "
+           "keskenyebb elhangolt sáváteresztőkkel; ha az egyik forma nem tervezhető, a másik."));
+    m_inputs.capacitors = new QComboBox;
+    m_inputs.capacitors->setObjectName(QStringLiteral("Capacitors"));
+    for (const circuit::Series series : kCapacitorSeries)
+        m_inputs.capacitors->addItem(QStringLiteral("C: ") + QString::fromLatin1(circuit::seriesName(series)));
+    m_inputs.capacitors->setToolTip(tr("A felül- + aluláteresztő forma választott kondenzátorai ebből a sorból; "
+                                       "a C mező értéke marad."));
+    // One row for both: the side has room for no more rows at its default size.
+    m_inputs.formRow = new QWidget;
+    auto *row = new QHBoxLayout(m_inputs.formRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_inputs.topology, 1);
+    row->addWidget(m_inputs.capacitors);
+    m_inputs.form->addRow(tr("Felé&pítés:"), m_inputs.formRow);
+    qobject_cast<QLabel *>(m_inputs.form->labelForField(m_inputs.formRow))->setBuddy(m_inputs.topology);
     m_inputs.form->addRow(m_inputs.note);
     m_inputs.box->setVisible(false);
 
@@ -135,6 +222,11 @@ void CascadeSection::createInputs()
         updateInputs();
         emit inputsChanged();
     });
+    connect(m_inputs.topology, &QComboBox::currentIndexChanged, this, [this] {
+        updateInputs();
+        emit inputsChanged();
+    });
+    connect(m_inputs.capacitors, &QComboBox::currentIndexChanged, this, &CascadeSection::inputsChanged);
     connect(m_inputs.ripple, &QDoubleSpinBox::valueChanged, this, &CascadeSection::inputsChanged);
     connect(m_inputs.headroomOrder, &QCheckBox::toggled, this, &CascadeSection::inputsChanged);
 }
@@ -201,7 +293,8 @@ QWidgetList CascadeSection::contentFocusOrder() const
 
 QWidgetList CascadeSection::inputsFocusOrder() const
 {
-    return {m_inputs.stages, m_inputs.shape, m_inputs.ripple, m_inputs.headroomOrder};
+    return {m_inputs.stages,        m_inputs.shape,    m_inputs.ripple,
+            m_inputs.headroomOrder, m_inputs.topology, m_inputs.capacitors};
 }
 
 // One stage is today's design with the page's Q: the shape means nothing then.
@@ -213,31 +306,54 @@ void CascadeSection::updateInputs()
                                  kShapes[std::size_t(m_inputs.shape->currentIndex())].family == Family::Chebyshev);
     m_inputs.ripple->setEnabled(cascade);
     m_inputs.headroomOrder->setEnabled(cascade);
+    m_inputs.topology->setEnabled(cascade);
+    m_inputs.capacitors->setEnabled(
+        cascade && kForms[std::size_t(m_inputs.topology->currentIndex())].topology != circuit::Topology::Staggered);
     m_inputs.note->setVisible(cascade);
+    // One stage is the page's own band-pass: no form to choose.
+    m_inputs.form->setRowVisible(m_inputs.formRow, cascade);
 }
 
 void CascadeSection::applySettings(const settings::CascadeSettings &stored)
 {
-    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple), d(m_inputs.headroomOrder);
+    const QSignalBlocker a(m_inputs.stages), b(m_inputs.shape), c(m_inputs.ripple), d(m_inputs.headroomOrder),
+        e(m_inputs.topology), f(m_inputs.capacitors);
     m_inputs.stages->setValue(stored.stages);
     m_inputs.headroomOrder->setChecked(stored.headroomOrder);
     const auto shape =
         std::ranges::find_if(kShapes, [&](const ShapeName &s) { return stored.shape == QLatin1String(s.key); });
     m_inputs.shape->setCurrentIndex(shape == kShapes.end() ? 0 : int(shape - kShapes.begin()));
     m_inputs.ripple->setValue(stored.rippleDb);
+    const auto form =
+        std::ranges::find_if(kForms, [&](const FormName &f) { return stored.form == QLatin1String(f.key); });
+    m_inputs.topology->setCurrentIndex(form == kForms.end() ? 0 : int(form - kForms.begin()));
+    const auto capacitors = std::ranges::find_if(kCapacitorSeries, [&](circuit::Series series) {
+        return stored.capacitors == QString::fromLatin1(circuit::seriesName(series));
+    });
+    m_inputs.capacitors->setCurrentIndex(
+        capacitors == kCapacitorSeries.end() ? 0 : int(capacitors - kCapacitorSeries.begin()));
     updateInputs();
 }
 
 settings::CascadeSettings CascadeSection::settings() const
 {
-    return {m_inputs.stages->value(), QLatin1String(kShapes[std::size_t(m_inputs.shape->currentIndex())].key),
-            m_inputs.ripple->value(), m_inputs.headroomOrder->isChecked()};
+    return {
+        m_inputs.stages->value(),
+        QLatin1String(kShapes[std::size_t(m_inputs.shape->currentIndex())].key),
+        m_inputs.ripple->value(),
+        m_inputs.headroomOrder->isChecked(),
+        QLatin1String(kForms[std::size_t(m_inputs.topology->currentIndex())].key),
+        QString::fromLatin1(circuit::seriesName(kCapacitorSeries[std::size_t(m_inputs.capacitors->currentIndex())]))};
 }
 
 CascadeInputs CascadeSection::cascadeInputs() const
 {
-    return {m_inputs.stages->value(), kShapes[std::size_t(m_inputs.shape->currentIndex())].family,
-            m_inputs.ripple->value(), m_inputs.headroomOrder->isChecked()};
+    return {m_inputs.stages->value(),
+            kShapes[std::size_t(m_inputs.shape->currentIndex())].family,
+            m_inputs.ripple->value(),
+            m_inputs.headroomOrder->isChecked(),
+            kForms[std::size_t(m_inputs.topology->currentIndex())].topology,
+            kCapacitorSeries[std::size_t(m_inputs.capacitors->currentIndex())]};
 }
 
 CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, const Inputs &inputs)
@@ -316,10 +432,23 @@ void CascadeSection::showAnalysis()
 {
     const Analysis &a = *m_analysis;
     const QString series = QString::fromLatin1(circuit::seriesName(a.inputs.series));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
-                                        QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
-                                        QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"), tr("R2 ideális"),
-                                        tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
+    const bool bandPass = allBandPass(a.figures);
+    // Another form's cells are laid out otherwise: none is kept.
+    const int columns = bandPass ? int(ColumnCount) : int(SectionColumnCount);
+    if (m_table->columnCount() != columns)
+        m_table->clearContents();
+    m_table->setColumnCount(columns);
+    if (bandPass) {
+        m_table->setHorizontalHeaderLabels(
+            {QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), QStringLiteral("R1 (%1)").arg(series),
+             QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"),
+             tr("R2 ideális"), tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
+    } else {
+        const QString capacitors = QString::fromLatin1(circuit::seriesName(a.design().request.capacitors));
+        m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
+                                            tr("Alkatrészek (R: %1, C: %2)").arg(series, capacitors),
+                                            tr("Ideális alkatrészek"), tr("Kimenetének csúcsa"), tr("Tartalék")});
+    }
     const int rows = int(a.figures.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
@@ -327,39 +456,74 @@ void CascadeSection::showAnalysis()
         m_table->setRowCount(rows);
     }
     for (int row = 0; row < rows; ++row) {
-        const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
-        const circuit::Stage &s = a.design().stages[result.index];
-        // The ideal parts the standard ones were chosen for: designed for the op-amp when compensating.
-        const circuit::Section &ideal = result.choice->ideal, &standard = result.parts;
-        const circuit::NodePeak &peak = result.headroom.peak;
-        const QString texts[ColumnCount]{si(s.f0, "Hz"),
-                                         number(s.q),
-                                         number(s.gain),
-                                         si(standard["R1"], "ohm"),
-                                         si(standard["R2"], "ohm"),
-                                         si(standard["R3"], "ohm"),
-                                         si(ideal["R1"], "ohm"),
-                                         si(ideal["R2"], "ohm"),
-                                         si(ideal["R3"], "ohm"),
-                                         nodePeakText(peak),
-                                         headroomText(peak)};
-        for (int column = 0; column < ColumnCount; ++column) {
-            QTableWidgetItem *item = m_table->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                m_table->setItem(row, column, item);
-            }
-            item->setText(texts[column]);
-        }
-        m_table->item(row, Headroom)->setForeground(clipsFirst(peak) ? QBrush(Qt::red) : QBrush());
-        m_table->item(row, Headroom)
-            ->setToolTip(clipsFirst(peak) ? tr("Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban "
-                                               "csúcsosodik.")
-                                          : QString());
+        if (bandPass)
+            showStaggeredRow(row);
+        else
+            showSectionRow(row);
+        const circuit::NodePeak &peak = a.figures.stages[std::size_t(row)].headroom.peak;
+        QTableWidgetItem *headroom = m_table->item(row, bandPass ? int(Headroom) : int(SectionHeadroom));
+        headroom->setForeground(clipsFirst(peak) ? QBrush(Qt::red) : QBrush());
+        headroom->setToolTip(clipsFirst(peak) ? tr("Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél "
+                                                   "magasabban csúcsosodik.")
+                                              : QString());
     }
     fitTable();
     showStatus();
+}
+
+void CascadeSection::setCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = m_table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_table->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+void CascadeSection::showStaggeredRow(int row)
+{
+    const Analysis &a = *m_analysis;
+    const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
+    const circuit::Stage &s = a.design().stages[result.index];
+    // The ideal parts the standard ones were chosen for: designed for the op-amp when compensating.
+    const circuit::Section &ideal = result.choice->ideal, &standard = result.parts;
+    const circuit::NodePeak &peak = result.headroom.peak;
+    const QString texts[ColumnCount]{si(s.f0, "Hz"),
+                                     number(s.q),
+                                     number(s.gain),
+                                     si(standard["R1"], "ohm"),
+                                     si(standard["R2"], "ohm"),
+                                     si(standard["R3"], "ohm"),
+                                     si(ideal["R1"], "ohm"),
+                                     si(ideal["R2"], "ohm"),
+                                     si(ideal["R3"], "ohm"),
+                                     nodePeakText(peak),
+                                     headroomText(peak)};
+    for (int column = 0; column < ColumnCount; ++column)
+        setCell(row, column, texts[column]);
+}
+
+void CascadeSection::showSectionRow(int row)
+{
+    const Analysis &a = *m_analysis;
+    const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
+    const circuit::Stage &s = a.design().stages[result.index];
+    const circuit::NodePeak &peak = result.headroom.peak;
+    const QString texts[SectionColumnCount]{tr(kKindCaptions[std::size_t(result.parts.kind)]),
+                                            si(s.f0, "Hz"),
+                                            number(s.q),
+                                            number(s.gain),
+                                            partsText(result.parts),
+                                            partsText(result.choice->ideal),
+                                            nodePeakText(peak),
+                                            headroomText(peak)};
+    for (int column = 0; column < SectionColumnCount; ++column)
+        setCell(row, column, texts[column]);
+    m_table->item(row, SectionKindColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->item(row, Parts)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_table->item(row, IdealParts)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 // Every row and column in sight: the table is as large as its cells, and the
@@ -406,7 +570,7 @@ void CascadeSection::showStatus()
 
 bool CascadeSection::hasSelection() const
 {
-    return !m_table->selectionModel()->selectedRows().isEmpty();
+    return !selectedStageTexts().isEmpty();
 }
 
 QStringList CascadeSection::selectedStageTexts() const
@@ -415,6 +579,9 @@ QStringList CascadeSection::selectedStageTexts() const
     if (!m_analysis || rows.isEmpty() || rows.front().row() >= int(m_analysis->figures.stages.size()))
         return {};
     const circuit::Section &p = m_analysis->figures.stages[std::size_t(rows.front().row())].parts;
+    // The Frequency page is a band-pass's.
+    if (p.kind != circuit::SectionKind::MfbBandPass)
+        return {};
     // Standard values in kohm without the division's rounding noise; C as the page read it.
     const auto kohm = [](double ohm) { return QString::number(ohm / 1e3, 'g', 12); };
     return {kohm(p["R1"]), kohm(p["R2"]), kohm(p["R3"]),

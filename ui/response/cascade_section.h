@@ -55,7 +55,8 @@ public:
 
     const std::optional<Analysis> &analysis() const { return m_analysis; }
     // The selected stage's standard R1, R2, R3 (kohm) and C (nF) as the
-    // Frequency page's field texts; empty without a selection.
+    // Frequency page's field texts; empty without a selection, or for a
+    // section that is not a band-pass.
     QStringList selectedStageTexts() const;
     bool hasSelection() const;
 
@@ -80,6 +81,9 @@ private:
     void createDetails();
     void updateInputs();
     void showAnalysis();
+    void showStaggeredRow(int row);
+    void showSectionRow(int row);
+    void setCell(int row, int column, const QString &text);
     void fitTable();
     void showStatus();
     void startWork();
@@ -93,6 +97,9 @@ private:
         QComboBox *shape = nullptr;
         QDoubleSpinBox *ripple = nullptr;
         QCheckBox *headroomOrder = nullptr;
+        QComboBox *topology = nullptr;  // a row of kForms
+        QComboBox *capacitors = nullptr;
+        QWidget *formRow = nullptr;  // the form and the capacitors' series
         QLabel *note = nullptr;
     };
     InputWidgets m_inputs;

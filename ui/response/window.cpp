@@ -12,6 +12,7 @@
 #include "ui/response/figures_panel.h"
 #include "ui/response/noise_figures.h"
 #include "ui/response/number_box.h"
+#include "ui/response/opamp_chooser.h"
 #include "ui/response/part_warnings.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
@@ -107,6 +108,8 @@ QWidget *Window::createInputs()
     form->addRow(tr("&Sor:"), m_inputs.series);
     form->addRow(tr("&Ellenállások tűrése:"), m_inputs.resistorTolerance);
     form->addRow(tr("&Kondenzátorok tűrése:"), m_inputs.capacitorTolerance);
+    m_inputs.opamp = new OpAmpChooser(settings::besideSettings(m_settingsPath, QStringLiteral("opamps.tsv")));
+    form->addRow(tr("Műveleti erősítő típ&usa:"), m_inputs.opamp);
     form->addRow(tr("Műveleti erősítő &GBW:"), m_inputs.gbw);
     form->addRow(tr("&A0 (nyílthurkú erősítés):"), m_inputs.openLoopGain);
     m_inputs.compensate = new QCheckBox(tr("Tervezés a műve&leti erősítőhöz"));
@@ -121,8 +124,15 @@ QWidget *Window::createInputs()
         m_typedResistorTolerance = value;
         inputsChanged();
     });
+    // Before the recomputation: it reads the chooser.
+    for (QDoubleSpinBox *input : {m_inputs.gbw, m_inputs.openLoopGain})
+        connect(input, &QDoubleSpinBox::valueChanged, this, &Window::opAmpFigureEdited);
     for (QDoubleSpinBox *input : {m_inputs.capacitorTolerance, m_inputs.gbw, m_inputs.openLoopGain})
         connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
+    connect(m_inputs.opamp, &OpAmpChooser::partChosen, this, [this](const circuit::CatalogueModel &model) {
+        showPartFigures(model);
+        inputsChanged();
+    });
     return box;
 }
 
@@ -143,6 +153,8 @@ QWidget *Window::createNoiseInputs()
     form->addRow(tr("Zaj&feszültség (en):"), m_inputs.voltageNoise);
     form->addRow(tr("&Zajáram (in):"), m_inputs.currentNoise);
     form->addRow(tr("&Teljes kivezérlés (rms):"), m_inputs.fullScale);
+    for (QDoubleSpinBox *input : {m_inputs.voltageNoise, m_inputs.currentNoise})
+        connect(input, &QDoubleSpinBox::valueChanged, this, &Window::opAmpFigureEdited);
     for (QDoubleSpinBox *input : {m_inputs.voltageNoise, m_inputs.currentNoise, m_inputs.fullScale})
         connect(input, &QDoubleSpinBox::valueChanged, this, &Window::inputsChanged);
     return box;
@@ -370,9 +382,9 @@ void Window::setFocusOrder()
 {
     QWidgetList order{m_plot};
     order << m_cascade->contentFocusOrder() << findChild<QToolButton *>(QStringLiteral("InputsFold")) << m_inputs.series
-          << m_inputs.resistorTolerance << m_inputs.capacitorTolerance << m_inputs.gbw << m_inputs.openLoopGain
-          << m_inputs.compensate << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise << m_inputs.currentNoise
-          << m_inputs.fullScale << m_plotKind << m_buttons.transfer << m_buttons.save;
+          << m_inputs.resistorTolerance << m_inputs.capacitorTolerance << m_inputs.opamp << m_inputs.gbw
+          << m_inputs.openLoopGain << m_inputs.compensate << m_cascade->inputsFocusOrder() << m_inputs.voltageNoise
+          << m_inputs.currentNoise << m_inputs.fullScale << m_plotKind << m_buttons.transfer << m_buttons.save;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -394,6 +406,10 @@ void Window::applySettings(const settings::ResponseSettings &stored)
     m_inputs.voltageNoise->setValue(stored.voltageNoise);
     m_inputs.currentNoise->setValue(stored.currentNoise);
     m_inputs.fullScale->setValue(stored.fullScale);
+    // The part as the catalogue has it now; an unknown name is custom.
+    m_inputs.opamp->choose(stored.opamp);
+    if (const circuit::ListedOpAmp *part = m_inputs.opamp->chosen())
+        showPartFigures(circuit::opAmpOf(part->part));
     m_cascade->applySettings(stored.cascade);  // Cascade hook
     const auto kind = std::ranges::find_if(kPlotKinds, [&](const PlotKind &k) { return stored.plot == k.key; });
     m_plotKind->setCurrentIndex(kind == kPlotKinds.end() ? 0 : int(kind - kPlotKinds.begin()));
@@ -441,6 +457,7 @@ void Window::saveSettings()
     current.series = m_inputs.series->currentText();
     current.resistorTolerancePercent = m_typedResistorTolerance;
     current.capacitorTolerancePercent = m_inputs.capacitorTolerance->value();
+    current.opamp = m_inputs.opamp->chosenName();
     current.gbwHz = m_inputs.gbw->value();
     current.openLoopGain = m_inputs.openLoopGain->value();
     current.voltageNoise = m_inputs.voltageNoise->value();
@@ -483,6 +500,9 @@ Inputs Window::inputs() const
     Inputs inputs;
     inputs.series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
     inputs.tolerance = {m_inputs.resistorTolerance->value(), m_inputs.capacitorTolerance->value()};
+    // A part's limits (slew, swing, supply) come with it; the figures are the fields'.
+    if (const circuit::ListedOpAmp *part = m_inputs.opamp->chosen())
+        inputs.opamp = circuit::opAmpOf(part->part).opamp;
     inputs.opamp.gbw = m_inputs.gbw->value();
     inputs.opamp.a0 = m_inputs.openLoopGain->value();
     inputs.compensate = m_inputs.compensate->isChecked();
@@ -508,6 +528,29 @@ void Window::showDefaultResistorTolerance()
     const circuit::Series series = circuit::kAllSeries[std::size_t(m_inputs.series->currentIndex())];
     m_inputs.resistorTolerance->setValue(design ? circuit::defaultResistorTolerancePercent(series)
                                                 : circuit::kDefaultBuiltResistorTolerancePercent);
+}
+
+// The figures the part states into their fields, the others as they were;
+// quietly: the caller recomputes once.
+void Window::showPartFigures(const circuit::CatalogueModel &model)
+{
+    const std::pair<NumberBox *, double> figures[]{{m_inputs.gbw, model.opamp.gbw},
+                                                   {m_inputs.openLoopGain, model.opamp.a0},
+                                                   {m_inputs.voltageNoise, model.opamp.en},
+                                                   {m_inputs.currentNoise, model.opamp.in}};
+    constexpr std::string_view kKeys[]{"gbw", "a0", "en", "in"};
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        if (std::ranges::find(model.defaulted, kKeys[i]) != model.defaulted.end())
+            continue;
+        const QSignalBlocker quiet(figures[i].first);
+        figures[i].first->setValue(figures[i].second);
+    }
+}
+
+// A figure typed over the part's is no longer that part.
+void Window::opAmpFigureEdited()
+{
+    m_inputs.opamp->showCustom();
 }
 
 void Window::selectSeries()

@@ -26,11 +26,16 @@ namespace zentavo::settings {
 struct ResponseSettings;
 }
 
+namespace zentavo::circuit {
+struct CatalogueModel;
+}
+
 namespace zentavo::response {
 
 class CascadeSection;
 class FiguresPanel;
 class NumberBox;
+class OpAmpChooser;
 class ResponsePlot;
 class SchematicView;
 
@@ -72,7 +77,8 @@ private:
         QComboBox *series = nullptr;
         NumberBox *resistorTolerance = nullptr;
         NumberBox *capacitorTolerance = nullptr;
-        NumberBox *gbw = nullptr;  // Hz
+        OpAmpChooser *opamp = nullptr;  // sets the four figures below from a catalogue part
+        NumberBox *gbw = nullptr;       // Hz
         NumberBox *openLoopGain = nullptr;
         QCheckBox *compensate = nullptr;
         NumberBox *voltageNoise = nullptr;  // V/sqrt(Hz)
@@ -97,6 +103,8 @@ private:
     void restoreGeometry(const settings::ResponseSettings &stored);
 
     void selectSeries();
+    void showPartFigures(const circuit::CatalogueModel &model);
+    void opAmpFigureEdited();
     void showDefaultResistorTolerance();
     void inputsChanged();
     void refresh();
