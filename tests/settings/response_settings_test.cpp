@@ -63,7 +63,7 @@ TEST_F(ResponseSettingsTest, SavedSectionLoadsBackAndTheRestOfTheFileStays)
     EXPECT_TRUE(after.contains("\r\nPlot=noise\r\nTab=1\r\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("\r\nHeadroomOrder=1\r\n")) << after.toStdString();
     EXPECT_TRUE(after.contains("[Grafikon]\r\nSeries=E96\r\nResistorTolerance=0.25\r\nCapacitorTolerance=2.5\r\n"
-                               "GBW=10000000\r\nA0=1000000\r\nVoltageNoise=0.0000000045\r\n"
+                               "OpAmp=\r\nGBW=10000000\r\nA0=1000000\r\nVoltageNoise=0.0000000045\r\n"
                                "CurrentNoise=0.000000000000002\r\nFullScale=7.07\r\n"))
         << after.toStdString();
 
