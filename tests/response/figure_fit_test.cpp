@@ -2,7 +2,7 @@
 // both side tabs, the stage rows' cells and the op-amp sentence, at the
 // default size, beside the main window, and at the smallest, in both
 // languages; a text wider than the part of it in sight ends in "…" with the
-// whole text in its tooltip. Built twice: at scale 1 and at scale 2.
+// whole text in its tooltip.
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "tests/support/translations.h"
