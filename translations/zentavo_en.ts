@@ -782,6 +782,18 @@ Details:</translation>
         <translation>Gain</translation>
     </message>
     <message>
+        <source>f0 eltérése</source>
+        <translation>f0 error</translation>
+    </message>
+    <message>
+        <source>Q eltérése</source>
+        <translation>Q error</translation>
+    </message>
+    <message>
+        <source>Erősítés eltérése</source>
+        <translation>Gain error</translation>
+    </message>
+    <message>
         <source>R1 ideális</source>
         <translation>R1 ideal</translation>
     </message>

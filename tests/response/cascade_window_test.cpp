@@ -47,7 +47,7 @@ using zentavo::test::readFile;
 namespace cascade_window_test {
 
 // Columns of the stage rows.
-enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3 };
+enum Column { F0, Q, Gain, R1, R2, R3, ErrorF0, ErrorQ, ErrorGain, IdealR1, IdealR2, IdealR3 };
 
 settings::ResponseSettings stored(int stages, const char *shape = "butterworth", double ripple = 1,
                                   const char *series = "E24")

@@ -328,12 +328,16 @@ void CrossCheck::expectCascade(const Json &json) const
         EXPECT_EQ(text(3), si(s.at("parts").at("r1"), "ohm")) << row;
         EXPECT_EQ(text(4), si(s.at("parts").at("r2"), "ohm")) << row;
         EXPECT_EQ(text(5), si(s.at("parts").at("r3"), "ohm")) << row;
-        EXPECT_EQ(text(6), si(s.at("ideal").at("r1"), "ohm")) << row;
-        EXPECT_EQ(text(8), si(s.at("ideal").at("r3"), "ohm")) << row;
-        EXPECT_EQ(text(9),
+        const Json &error = s.at("error_percent");
+        expectRounded(text(6), error.at("f0"), 3, "f0 error");
+        expectRounded(text(7), error.at("q"), 3, "Q error");
+        expectRounded(text(8), error.at("g"), 3, "gain error");
+        EXPECT_EQ(text(9), si(s.at("ideal").at("r1"), "ohm")) << row;
+        EXPECT_EQ(text(11), si(s.at("ideal").at("r3"), "ohm")) << row;
+        EXPECT_EQ(text(12),
                   plain(s.at("node_peak").at("gain")) + QStringLiteral(" @ ") + si(s.at("node_peak").at("f"), "Hz"))
             << row;
-        expectRounded(text(10), s.at("node_peak").at("headroom_db"), 1, "headroom");
+        expectRounded(text(13), s.at("node_peak").at("headroom_db"), 1, "headroom");
     }
     struct Whole {
         const char *key, *json;

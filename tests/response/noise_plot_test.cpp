@@ -35,7 +35,7 @@ namespace circuit = zentavo::circuit;
 namespace settings = zentavo::settings;
 
 // Columns of the stage rows this file reads.
-constexpr int kHeadroomColumn = 10;
+constexpr int kHeadroomColumn = 13;
 
 class NoisePlot : public ResponseFixture {
 protected:

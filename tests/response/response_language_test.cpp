@@ -9,6 +9,7 @@
 #include "translations/language.h"
 #include "ui/page_values.h"
 #include "ui/response/cascade_section.h"
+#include "ui/response/figure_label.h"
 #include "ui/response/figures_panel.h"
 #include "ui/response/window.h"
 
@@ -93,7 +94,14 @@ protected:
     {
         QStringList texts{m_window->windowTitle()};
         for (const QWidget *widget : m_window->findChildren<QWidget *>()) {
-            texts << widget->toolTip();
+            // A caption repeated in a later band of figures, and the tooltip
+            // of a figure cut short, which repeats its text: how many there
+            // are depends on the texts' widths.
+            const auto *figure = dynamic_cast<const zentavo::response::FigureLabel *>(widget);
+            if (figure && figure->objectName().isEmpty())
+                continue;
+            if (!figure || !figure->isElided())
+                texts << widget->toolTip();
             if (const auto *label = qobject_cast<const QLabel *>(widget))
                 texts << label->text();
             else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))

@@ -172,7 +172,7 @@ TEST_P(FormDrivesTheAnalysis, ShowsTheEnginesDesignForThatForm)
     ASSERT_EQ(table->rowCount(), int(c.kinds.size()));
     if (c.kindCaptions.empty()) {
         EXPECT_EQ(table->horizontalHeaderItem(3)->text(), QStringLiteral("R1 (E24)"));
-        EXPECT_EQ(table->columnCount(), 11);
+        EXPECT_EQ(table->columnCount(), 14);
         return;
     }
     EXPECT_EQ(table->horizontalHeaderItem(4)->text(), QStringLiteral("Alkatrészek (R: E24, C: %1)").arg(k.capacitors));
@@ -202,14 +202,14 @@ TEST_F(WideBandTest, ChangingTheFormRedrawsTheRows)
     ASSERT_TRUE(waitForJointChoice());
     auto *form = child<QComboBox>("Form");
     const auto *table = child<QTableWidget>("CascadeStages");
-    EXPECT_EQ(table->columnCount(), 11);
+    EXPECT_EQ(table->columnCount(), 14);
     form->setCurrentIndex(2);
     ASSERT_TRUE(waitForJointChoice());
     EXPECT_EQ(section()->analysis()->design().request.topology, Topology::HighPassLowPass);
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("MFB felüláteresztő"));
     form->setCurrentIndex(1);
     ASSERT_TRUE(waitForJointChoice());
-    EXPECT_EQ(table->columnCount(), 11);
+    EXPECT_EQ(table->columnCount(), 14);
     EXPECT_EQ(table->item(0, 3)->text(),
               QString::fromStdString(circuit::siText(section()->analysis()->figures.stages[0].parts["R1"], "ohm")));
 }

@@ -85,9 +85,26 @@ QString number(double value)
 // The Components page's FL, FH, gain and C.
 constexpr std::size_t kCascadeFields = 4;
 
-// Stage rows: the design's f0, Q and gain, the standard parts (what the user
-// came for, first in sight), the ideal parts.
-enum Column { F0, Q, Gain, R1, R2, R3, IdealR1, IdealR2, IdealR3, NodePeak, Headroom, ColumnCount };
+// Stage rows: the design's f0, Q and gain, the standard parts and how far
+// they land from the stage's own target (what the user came for, first in
+// sight), the ideal parts.
+enum Column {
+    F0,
+    Q,
+    Gain,
+    R1,
+    R2,
+    R3,
+    ErrorF0,
+    ErrorQ,
+    ErrorGain,
+    IdealR1,
+    IdealR2,
+    IdealR3,
+    NodePeak,
+    Headroom,
+    ColumnCount
+};
 
 // Sections of other kinds than the band-pass: each row's kind, its figures
 // (f0 a corner) and its parts by the kind's names, standard and ideal.
@@ -136,6 +153,12 @@ QString nodePeakText(const circuit::NodePeak &peak)
 bool clipsFirst(const circuit::NodePeak &peak)
 {
     return peak.headroomDb < -0.05;  // below what the cell shows as 0.0
+}
+
+// Three decimals, as the command line's stage figures give them.
+QString errorText(double percent)
+{
+    return QString::fromStdString(formatFigure(percent, 3, true)) + QStringLiteral(" %");
 }
 
 QString headroomText(const circuit::NodePeak &peak)
@@ -284,6 +307,16 @@ QWidget *CascadeSection::stageRows() const
 QWidget *CascadeSection::details() const
 {
     return m_details;
+}
+
+int CascadeSection::answerWidth() const
+{
+    if (m_table->isHidden())
+        return 0;
+    int width = m_table->verticalHeader()->sizeHint().width() + 2 * m_table->frameWidth();
+    for (int column = 0; column <= ErrorGain; ++column)
+        width += m_table->horizontalHeader()->sectionSize(column);
+    return width;
 }
 
 QWidgetList CascadeSection::contentFocusOrder() const
@@ -441,8 +474,9 @@ void CascadeSection::showAnalysis()
     if (bandPass) {
         m_table->setHorizontalHeaderLabels(
             {QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), QStringLiteral("R1 (%1)").arg(series),
-             QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series), tr("R1 ideális"),
-             tr("R2 ideális"), tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
+             QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series), tr("f0 eltérése"),
+             tr("Q eltérése"), tr("Erősítés eltérése"), tr("R1 ideális"), tr("R2 ideális"), tr("R3 ideális"),
+             tr("Kimenetének csúcsa"), tr("Tartalék")});
     } else {
         const QString capacitors = QString::fromLatin1(circuit::seriesName(a.design().request.capacitors));
         m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
@@ -496,6 +530,9 @@ void CascadeSection::showStaggeredRow(int row)
                                      si(standard["R1"], "ohm"),
                                      si(standard["R2"], "ohm"),
                                      si(standard["R3"], "ohm"),
+                                     errorText(result.choice->errorPercent.f0),
+                                     errorText(result.choice->errorPercent.q),
+                                     errorText(result.choice->errorPercent.g),
                                      si(ideal["R1"], "ohm"),
                                      si(ideal["R2"], "ohm"),
                                      si(ideal["R3"], "ohm"),

@@ -36,6 +36,9 @@ public:
     QWidget *inputsBox() const;
     QWidget *stageRows() const;
     QWidget *details() const;
+    // What the stage rows need to show each stage's parts and errors; 0
+    // while they are hidden.
+    int answerWidth() const;
     // What Tab visits, in the order they are seen: the stage rows (one
     // stop), then the inputs.
     QWidgetList contentFocusOrder() const;

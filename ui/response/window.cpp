@@ -43,6 +43,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -606,9 +607,10 @@ void Window::resizeEvent(QResizeEvent *event)
         saveSoon();
 }
 
-// The figures whole where the window allows, never more than half of it:
-// as they widen (a cascade's have more columns) and as the window does, until
-// the user moves the divider.
+// The figures whole where the window allows, never more than half of it, or
+// for a cascade never more than leaves its stage rows' parts and errors in
+// sight (the figures then go on in bands): as they widen and as the window
+// does, until the user moves the divider.
 void Window::fitSplit()
 {
     if (m_splitMoved || !isVisible())
@@ -619,7 +621,12 @@ void Window::fitSplit()
         part->updateGeometry();
     const int frame = m_sideTabs->width() - m_side->width();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
-    const int side = std::min(wanted, total / 2);
+    // A cascade's stage rows under the plot keep their parts and errors in sight.
+    const int answer = m_cascade->answerWidth();
+    // Never so narrow that a figure ends in "…" or the tabs need arrows, where there is room.
+    const int whole = std::max(m_figures->narrowestWhole() + wanted - m_figures->sizeHint().width(),
+                               m_sideTabs->tabBar()->sizeHint().width());
+    const int side = std::max(std::min(wanted, answer > 0 ? total - answer : total / 2), std::min(whole, wanted));
     // A side narrower than its minimum is given that minimum: asked the same
     // again, the splitter would lay the window out again to the same sizes.
     const FittedSplit fitted{total, side, m_splitter->sizes().value(1)};
