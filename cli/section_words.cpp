@@ -73,11 +73,15 @@ std::vector<std::span<const std::string_view>> sectionGroups(std::string_view co
         for (std::size_t i = 1; size == kBandPassFields && i < size; ++i)
             if (at + i >= fields.size() || isWord(fields[at + i]))
                 size = 0;
-        if (size == 0)
+        if (size == 0) {
+            std::size_t numbers = 0;
+            while (at + numbers < fields.size() && !isWord(fields[at + numbers]))
+                ++numbers;
             throw UsageProblem{std::string(command)
-                               + " takes each section as R1 R2 R3 C or as one word lp:, hp:, lp1: or hp1:; "
-                               + std::to_string(fields.size() - at) + " field texts from " + quoted(fields[at])
-                               + " on make no section"};
+                               + " takes each section as R1 R2 R3 C or as one word lp:, hp:, lp1: or hp1:; the "
+                               + std::to_string(numbers) + " field texts from " + quoted(fields[at])
+                               + " on are not a band-pass's four"};
+        }
         groups.push_back(fields.subspan(at, size));
         at += size;
     }
