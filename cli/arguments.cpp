@@ -43,6 +43,8 @@ constexpr std::array<OptionForm, static_cast<std::size_t>(Option::Count)> kOptio
     {Option::Vref, "--vref", "V"},
     {Option::Fit, "--fit", ""},
     {Option::Snr, "--snr", "DB"},
+    {Option::Topology, "--topology", "T"},
+    {Option::CapacitorSeries, "--cseries", "S"},
 }};
 
 constexpr int kMaxPoints = 1000000;

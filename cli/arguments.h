@@ -42,6 +42,8 @@ enum class Option {
     Vref,
     Fit,
     Snr,
+    Topology,
+    CapacitorSeries,
     Count
 };
 

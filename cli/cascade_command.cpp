@@ -8,6 +8,7 @@
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/schematic_output.h"
+#include "cli/section_words.h"
 #include "cli/supply_output.h"
 #include "cli/time_format.h"
 #include "cli/translated.h"
@@ -20,6 +21,7 @@
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
 #include "circuit/headroom.h"
+#include "circuit/section_kind.h"
 #include "circuit/units.h"
 
 #include <algorithm>
@@ -118,21 +120,117 @@ void requireFigures(const CascadeFigures &f)
 
 void requireParts(const Section &p)
 {
-    for (double value : {p["R1"], p["R2"], p["R3"], p["C1"]})
-        representable(value);
+    for (std::size_t i = 0; i < p.size(); ++i)
+        representable(p.values[i]);
 }
 
-CascadeDesign designOf(const Prototype &prototype, double low, double high, double gain, double c)
+// What --topology may name: auto chooses by the band and what each refuses.
+enum class TopologyChoice { Auto, Staggered, HighPassLowPass };
+
+struct TopologyName {
+    TopologyChoice choice;
+    std::string_view key;
+};
+
+constexpr std::array<TopologyName, 3> kTopologies{{
+    {TopologyChoice::Auto, "auto"},
+    {TopologyChoice::Staggered, "staggered"},
+    {TopologyChoice::HighPassLowPass, "hp-lp"},
+}};
+
+TopologyChoice readTopology(const Arguments &args)
+{
+    const std::optional<std::string_view> &text = args[Option::Topology];
+    if (!text)
+        return TopologyChoice::Auto;
+    const auto named =
+        std::ranges::find_if(kTopologies, [&](const TopologyName &t) { return sameLetters(*text, t.key); });
+    if (named == kTopologies.end())
+        throw UsageProblem{"unknown topology " + quoted(*text) + " (auto, staggered or hp-lp)"};
+    return named->choice;
+}
+
+// The hp-lp's low-pass capacitors come from a series no finer than E24:
+// finer ones are rarely stocked in capacitors.
+Series readCapacitorSeries(const Arguments &args)
+{
+    const std::optional<std::string_view> &text = args[Option::CapacitorSeries];
+    if (!text)
+        return Series::E6;
+    const std::optional<Series> named = seriesFromName(*text);
+    if (!named || !(*named == Series::E6 || *named == Series::E12 || *named == Series::E24))
+        throw UsageProblem{"unknown capacitor series " + quoted(*text) + " (E6, E12 or E24)"};
+    return *named;
+}
+
+std::string shapeKey(const Prototype &prototype)
+{
+    const std::string key(shapeOf(prototype.family).key);
+    return prototype.family == Family::Chebyshev ? key + ":" + numberText(prototype.rippleDb) : key;
+}
+
+constexpr std::string_view kHpLpPointer = "a wide band can be built as a high-pass and a low-pass: --topology hp-lp";
+constexpr std::string_view kStaggeredPointer = "a narrow band is built from band-pass stages: --topology staggered";
+
+std::string staggeredRefusal(const CascadeDesign &design)
+{
+    if (design.error == DesignError::GainTooHigh)
+        return "stage " + std::to_string(design.failingStage + 1) + " would need a peak gain of 2*Q*Q or more; "
+               + (design.maxGain > 0 ? "|GAIN| must stay below " + numberText(design.maxGain)
+                                     : "this band is too wide for any gain");
+    return "no band-pass of this shape has these edges, gain and C";
+}
+
+std::string hpLpRefusal(const CascadeDesign &design)
+{
+    const CascadeRequest &r = design.request;
+    if (design.error == DesignError::BandTooNarrow)
+        return "FH/FL is " + numberText(r.fh / r.fl) + ", and a high-pass and a low-pass of " + shapeKey(r.prototype)
+               + " order " + std::to_string(2 * r.prototype.order) + " need at least " + numberText(design.minRatio);
+    return "no high-pass and low-pass of this shape has these edges, gain and C";
+}
+
+// auto: hp-lp above an octave, staggered within it; each the other's
+// fallback when it refuses for what the other can build.
+CascadeDesign chooseDesign(TopologyChoice choice, CascadeRequest request)
+{
+    const auto designed = [&](Topology topology) {
+        request.topology = topology;
+        return designCascade(request);
+    };
+    if (choice == TopologyChoice::Staggered) {
+        const CascadeDesign staggered = designed(Topology::Staggered);
+        if (!staggered.exists())
+            throw NoFilter{staggeredRefusal(staggered)
+                           + (staggered.error == DesignError::GainTooHigh ? "; " + std::string(kHpLpPointer) : "")};
+        return staggered;
+    }
+    if (choice == TopologyChoice::HighPassLowPass) {
+        const CascadeDesign hpLp = designed(Topology::HighPassLowPass);
+        if (!hpLp.exists())
+            throw NoFilter{hpLpRefusal(hpLp)
+                           + (hpLp.error == DesignError::BandTooNarrow ? "; " + std::string(kStaggeredPointer) : "")};
+        return hpLp;
+    }
+    // Each refusal the other may overcome: a band too narrow for hp-lp, a
+    // gain too high for staggered stages.
+    const bool wide = request.fh > 2 * request.fl;
+    const CascadeDesign first = designed(wide ? Topology::HighPassLowPass : Topology::Staggered);
+    const DesignError overcome = wide ? DesignError::BandTooNarrow : DesignError::GainTooHigh;
+    if (first.exists() || first.error != overcome)
+        return first.exists() ? first : throw NoFilter{staggeredRefusal(first)};
+    const CascadeDesign second = designed(wide ? Topology::Staggered : Topology::HighPassLowPass);
+    if (second.exists())
+        return second;
+    const CascadeDesign &hpLp = wide ? first : second, &staggered = wide ? second : first;
+    throw NoFilter{staggeredRefusal(staggered) + "; as a high-pass and a low-pass, " + hpLpRefusal(hpLp)};
+}
+
+CascadeDesign designOf(const CascadeRequest &request, TopologyChoice choice)
 {
     // The band's geometric middle and C in farad are the design's first steps.
-    representable(low * high);
-    const CascadeDesign design = designCascade({prototype, low, high, gain, representable(faradFromNanofarad(c))});
-    if (design.error == DesignError::GainTooHigh)
-        throw NoFilter{"stage " + std::to_string(design.failingStage + 1) + " would need a peak gain of 2*Q*Q or more; "
-                       + (design.maxGain > 0 ? "|GAIN| must stay below " + numberText(design.maxGain)
-                                             : "this band is too wide for any gain")};
-    if (!design.exists())
-        throw NoFilter{"no band-pass of this shape has these edges, gain and C"};
+    representable(request.fl * request.fh);
+    const CascadeDesign design = chooseDesign(choice, request);
     for (const Stage &s : design.stages)
         for (double value : {s.f0, s.q, s.gain})
             representable(value);
@@ -208,13 +306,15 @@ Json stageJson(const Analysis &a, std::size_t position)
     const StageResult &result = a.stages[position];
     const Stage &s = a.built->stages[result.index];
     const StandardChoice &choice = *result.choice;
-    const Section &ideal = choice.ideal, &chosen = choice.chosen;
     const Figures &realised = choice.realised, &error = choice.errorPercent;
-    return {{"f0", s.f0},
+    const SectionModel &model = modelOf(choice.chosen);
+    return {{"kind", std::string(responseKey(model.kind))},
+            {"order", model.order},
+            {"f0", s.f0},
             {"q", s.q},
             {"g", s.gain},
-            {"ideal", {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}}},
-            {"parts", {{"r1", chosen["R1"]}, {"r2", chosen["R2"]}, {"r3", chosen["R3"]}, {"c", chosen["C1"]}}},
+            {"ideal", partsJson(choice.ideal, true)},
+            {"parts", partsJson(choice.chosen, false)},
             {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
             {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
             {"gbw_needed", optionalJson(result.gbwNeeded)},
@@ -231,6 +331,9 @@ Json cascadeJson(const Analysis &a, const ChosenOpAmp &chosen)
     Json json;
     json["shape"] = std::string(shapeOf(prototype.family).key);
     json["ripple_db"] = chebyshev ? Json(prototype.rippleDb) : Json(nullptr);
+    json["topology"] = std::string(topologyKey(a.built->request.topology));
+    if (a.built->request.topology == Topology::HighPassLowPass)
+        json["capacitor_series"] = std::string(seriesName(a.built->request.capacitors));
     json["stages"] = a.stages.size();
     if (a.compensated())
         json["compensated"] = true;
@@ -291,25 +394,22 @@ std::string stageText(const Analysis &a, std::size_t position)
 {
     const StageResult &result = a.stages[position];
     const StandardChoice &choice = *result.choice;
+    const SectionKind kind = choice.chosen.kind;
     Lines lines("  ");
-    lines.addFigure(translations::kFrequencyCaption, siText(choice.target.f0, "Hz"),
-                    QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    // A staggered design's stages are all band-passes: the kind goes unsaid.
+    if (a.built->request.topology != Topology::Staggered)
+        lines.addKind(kind);
+    lines.addFrequency(kind, siText(choice.target.f0, "Hz"), QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
     lines.addFigure(translations::kQualityCaption, numberText(choice.target.q),
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
     lines.addFigure(translations::kGainCaption, numberText(choice.target.g),
                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice.ideal["R1"], "ohm"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice.ideal["R2"], "ohm"));
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice.ideal["R3"], "ohm"));
-    lines.add("R1", siText(choice.chosen["R1"], "ohm"));
-    lines.add("R2", siText(choice.chosen["R2"], "ohm"));
-    lines.add("R3", siText(choice.chosen["R3"], "ohm"));
-    lines.add("C", siText(choice.chosen["C1"], "F"));
+    lines.addIdealResistors(choice.ideal);
+    lines.addParts(choice.chosen);
     const auto withError = [](const std::string &text, double error) {
         return text + " (" + signedFixed(error) + " %)";
     };
-    lines.addFigure(translations::kFrequencyCaption,
-                    withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
+    lines.addFrequency(kind, withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
     lines.addFigure(translations::kQualityCaption, withError(numberText(choice.realised.q), choice.errorPercent.q));
     lines.addFigure(translations::kGainCaption, withError(numberText(choice.realised.g), choice.errorPercent.g));
     if (const std::optional<double> &gbw = result.gbwNeeded)
@@ -353,8 +453,14 @@ std::string cascadeText(const Analysis &r, const ChosenOpAmp &chosen)
     head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Jelleg"), shape);
     head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Fokozatok"),
              translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1 (%2. rendű sáváteresztő)"),
-                        {std::to_string(n), std::to_string(2 * n)}));
+                        {std::to_string(n), std::to_string(2 * prototype.order)}));
+    if (r.built->request.topology == Topology::HighPassLowPass)
+        head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felépítés"),
+                 translated(QT_TRANSLATE_NOOP("zentavo-calc", "felüláteresztő, majd aluláteresztő (hp-lp)")));
     head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállássor"), std::string(seriesName(r.request.series)));
+    if (r.built->request.topology == Topology::HighPassLowPass)
+        head.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorsor"),
+                 std::string(seriesName(r.built->request.capacitors)));
     std::string text = head.text();
     for (std::size_t i = 0; i < n; ++i)
         text += stageText(r, i);
@@ -404,6 +510,18 @@ std::string cascadeText(const Analysis &r, const ChosenOpAmp &chosen)
     return text + translated(QT_TRANSLATE_NOOP("zentavo-calc", "Az egész")) + "\n" + whole.text();
 }
 
+// The chosen parts in signal order as the netlist command takes them, to
+// hand on to a simulator.
+std::string netlistLine(const Analysis &a)
+{
+    std::string command = "zentavo-calc netlist";
+    for (const Section &section : a.parts())
+        command += " " + sectionArgument(section);
+    Lines lines;
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Netlista"), command);
+    return lines.text();
+}
+
 }  // namespace
 
 std::string runCascade(const Arguments &args)
@@ -423,6 +541,8 @@ std::string runCascade(const Arguments &args)
     const Tolerance tolerance = readTolerance(args, defaultResistorTolerancePercent(series));
     const DesignOptions options = readDesignOptions(args);
     const StageOrdering ordering = readOrdering(args);
+    const TopologyChoice topology = readTopology(args);
+    const Series capacitors = readCapacitorSeries(args);
 
     // In the Components page's order, with its reasons; swapped edges are the
     // same band, as on the page.
@@ -441,7 +561,13 @@ std::string runCascade(const Arguments &args)
     applyDesignOptions(request, options);
     request.compensate = args[Option::Compensate].has_value();
     request.ordering = ordering;
-    const Analysis result = analyse(designOf(prototype, std::min(fl, fh), std::max(fl, fh), gain, c), request);
+    const CascadeRequest wanted{
+        prototype,           std::min(fl, fh), std::max(fl, fh), gain, representable(faradFromNanofarad(c)),
+        Topology::Staggered, capacitors};
+    const CascadeDesign design = designOf(wanted, topology);
+    if (request.compensate && design.request.topology == Topology::HighPassLowPass)
+        throw NoFilter{std::string(kHpLpNotCompensated) + "; band-pass stages are: --topology staggered"};
+    const Analysis result = analyse(design, request);
     Json json = cascadeJson(result, options.chosen);
     addTimeJson(json, result);
     if (result.request.fit)
@@ -454,7 +580,7 @@ std::string runCascade(const Arguments &args)
     if (args[Option::Json])
         return json.dump(2) + "\n";
     return cascadeText(result, options.chosen) + timeText(result)
-           + (result.request.fit ? fitText(result) : std::string());
+           + (result.request.fit ? fitText(result) : std::string()) + netlistLine(result);
 }
 
 }  // namespace zentavo::cli

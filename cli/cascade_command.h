@@ -9,7 +9,9 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 15> kCascadeOptions{Option::Series,
+inline constexpr std::array<Option, 17> kCascadeOptions{Option::Series,
+                                                        Option::Topology,
+                                                        Option::CapacitorSeries,
                                                         Option::ResistorTolerance,
                                                         Option::CapacitorTolerance,
                                                         Option::OpAmpName,

@@ -13,6 +13,7 @@
 #include "cli/quote.h"
 #include "cli/report_format.h"
 #include "cli/schematic_output.h"
+#include "cli/section_words.h"
 #include "cli/step_command.h"
 #include "cli/supply_output.h"
 #include "cli/time_format.h"
@@ -24,6 +25,7 @@
 #include "circuit/defaults.h"
 #include "circuit/netlist.h"
 #include "circuit/response.h"
+#include "circuit/section_kind.h"
 #include "circuit/time_response.h"
 #include "circuit/units.h"
 
@@ -56,14 +58,20 @@ void runPage(std::string_view pageName, std::span<const std::string_view> fields
         throw Faulted{std::string(outcome.fault)};
 }
 
-// Groups of R1 R2 R3 C, one per stage in signal order; every part positive
-// before any arithmetic, then the Frequency page's faults, then SI units.
-std::vector<Section> readStages(std::span<const std::string_view> fields)
+// Groups of R1 R2 R3 C or words, one per stage in signal order; every part
+// positive before any arithmetic, then the Frequency page's faults for a
+// band-pass, then SI units.
+std::vector<Section> readStages(std::string_view command, std::span<const std::string_view> fields)
 {
-    const std::size_t count = fields.size() / kBuiltFieldCount;
+    const std::vector<std::span<const std::string_view>> groups = sectionGroups(command, fields);
+    const std::size_t count = groups.size();
     std::vector<Section> stages;
     for (std::size_t s = 0; s < count; ++s) {
-        const auto group = fields.subspan(s * kBuiltFieldCount, kBuiltFieldCount);
+        const std::span<const std::string_view> group = groups[s];
+        if (isSectionWord(group)) {
+            stages.push_back(readSectionWord(group.front()));
+            continue;
+        }
         std::array<double, kBuiltFieldCount> values;
         for (std::size_t i = 0; i < kBuiltFieldCount; ++i) {
             const std::string name =
@@ -79,6 +87,11 @@ std::vector<Section> readStages(std::span<const std::string_view> fields)
     return stages;
 }
 
+bool anyWord(std::span<const std::string_view> fields)
+{
+    return std::ranges::any_of(fields, [](std::string_view f) { return isSectionWord(std::span(&f, 1)); });
+}
+
 // ---- text output --------------------------------------------------------------
 
 std::string reportText(const Analysis &a, const ChosenOpAmp &chosen)
@@ -87,31 +100,28 @@ std::string reportText(const Analysis &a, const ChosenOpAmp &chosen)
     const std::optional<StandardChoice> &choice = stage.choice;
     const OpAmp &opamp = a.request.opamp;
     Lines lines;
-    if (choice) {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R1"), siText(choice->ideal["R1"], "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R2"), siText(choice->ideal["R2"], "ohm"));
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális R3"), siText(choice->ideal["R3"], "ohm"));
-    }
-    lines.add("R1", siText(stage.parts["R1"], "ohm"));
-    lines.add("R2", siText(stage.parts["R2"], "ohm"));
-    lines.add("R3", siText(stage.parts["R3"], "ohm"));
-    lines.add("C", siText(stage.parts["C1"], "F"));
+    const SectionKind kind = stage.parts.kind;
+    if (kind != SectionKind::MfbBandPass)
+        lines.addKind(kind);
+    if (choice)
+        lines.addIdealResistors(choice->ideal);
+    lines.addParts(stage.parts);
     // Compensated parts meet the target with the op-amp: their errors are that line's.
     const bool compensated = a.compensated();
     if (choice)
         lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"), choice->target);
-    lines.addFigures("", stage.realised, choice && !compensated ? &choice->errorPercent : nullptr);
+    lines.addFigures("", stage.realised, choice && !compensated ? &choice->errorPercent : nullptr, kind);
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"),
               fixed(a.request.tolerance.resistorPercent) + " %");
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"),
               fixed(a.request.tolerance.capacitorPercent) + " %");
-    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), a.worstCase);
-    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), a.spread);
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " a legrosszabb esetben"), a.worstCase, kind);
+    lines.addDeviations(QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"), a.spread, kind);
     lines.addLines(opAmpNameText(chosen));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(opamp.gbw, "Hz"));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"), numberText(opamp.a0));
     lines.addFigures(QT_TRANSLATE_NOOP("zentavo-calc", " a műveleti erősítővel"), stage.withOpAmp,
-                     compensated ? &choice->errorPercent : nullptr);
+                     compensated ? &choice->errorPercent : nullptr, kind);
     if (compensated)
         lines.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
     if (!a.gbwNeeded) {
@@ -126,8 +136,11 @@ std::string reportText(const Analysis &a, const ChosenOpAmp &chosen)
 
 // ---- JSON output ------------------------------------------------------------
 
-Json figuresJson(const Figures &f)
+// A low- or high-pass has a corner f0 and no bandwidth.
+Json figuresJson(const Figures &f, SectionKind kind = SectionKind::MfbBandPass)
 {
+    if (modelOf(kind).response != Response::BandPass)
+        return {{"f0", f.f0}, {"g", f.g}, {"q", f.q}};
     return {{"f0", f.f0}, {"b", f.b}, {"g", f.g}, {"q", f.q}};
 }
 
@@ -151,9 +164,13 @@ Json reportJson(const Analysis &a, std::optional<Series> series, const ChosenOpA
         json["target"] = figuresJson(choice->target);
         json["error_percent"] = figuresJson(choice->errorPercent);
     }
-    const Section &p = stage.parts;
-    json["parts"] = {{"r1", p["R1"]}, {"r2", p["R2"]}, {"r3", p["R3"]}, {"c", p["C1"]}};
-    json["realised"] = figuresJson(stage.realised);
+    const SectionKind kind = stage.parts.kind;
+    if (kind != SectionKind::MfbBandPass) {
+        json["kind"] = std::string(responseKey(kind));
+        json["order"] = modelOf(kind).order;
+    }
+    json["parts"] = partsJson(stage.parts, false);
+    json["realised"] = figuresJson(stage.realised, kind);
     const Tolerance &tolerance = a.request.tolerance;
     json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
     json["worst_case_percent"] = deviationsJson(a.worstCase);
@@ -161,7 +178,7 @@ Json reportJson(const Analysis &a, std::optional<Series> series, const ChosenOpA
     Json opamp = opAmpNameJson(chosen);
     opamp["gbw"] = a.request.opamp.gbw;
     opamp["a0"] = a.request.opamp.a0;
-    opamp.update(figuresJson(stage.withOpAmp));
+    opamp.update(figuresJson(stage.withOpAmp, kind));
     opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
     opamp["a0_needed"] = optionalJson(a.a0Needed);
     if (a.compensated())
@@ -189,8 +206,8 @@ void requireReport(const Analysis &a)
             representable(value);
         requireFigures(stage.choice->target);
     }
-    for (double value : {stage.parts["R1"], stage.parts["R2"], stage.parts["R3"], stage.parts["C1"]})
-        representable(value);
+    for (std::size_t i = 0; i < stage.parts.size(); ++i)
+        representable(stage.parts.values[i]);
     if (a.gbwNeeded)
         representable(*a.gbwNeeded);
     if (a.a0Needed)
@@ -307,9 +324,10 @@ std::string runCheck(const Arguments &args)
 {
     const Tolerance tolerance = readTolerance(args, kDefaultBuiltResistorTolerancePercent);
     const DesignOptions options = readDesignOptions(args);
-    if (args.fields.size() != kBuiltFieldCount)
+    const bool word = args.fields.size() == 1 && anyWord(args.fields);
+    if (args.fields.size() != kBuiltFieldCount && !word)
         throw UsageProblem{"check takes 4 field texts, got " + std::to_string(args.fields.size())};
-    const std::vector<Section> stages = readStages(args.fields);
+    const std::vector<Section> stages = readStages("check", args.fields);
     return reportOutput(analyseBuilt(stages, reportRequest(tolerance, options)), args, std::nullopt, options.chosen);
 }
 
@@ -432,7 +450,10 @@ constexpr std::string_view kBuiltFilterHelp =
     "figures, the worst case and the spread over the tolerances (percent), and\n"
     "what an op-amp of the given gain-bandwidth does (default 3 MHz). response\n"
     "writes the response as CSV (ideal op-amp unless --gbw or --a0), netlist an\n"
-    "ngspice netlist; both take one group R1 R2 R3 C per stage of a cascade.\n"
+    "ngspice netlist; both take one SECTION per stage of a cascade. A SECTION is\n"
+    "a band-pass's R1 R2 R3 C, or one word for the other kinds: lp:R1,R2,R3,C1,C2\n"
+    "and hp:R1,R2,C1,C2,C3 (second-order MFB low- and high-pass), lp1:R1,R2,C1 and\n"
+    "hp1:R1,R2,C1 (first order); kohm and nF throughout, kinds mixed freely.\n"
     "step writes the response to a unit step (--burst: a unit sine at fm) over\n"
     "time as CSV; response --group-delay adds the group delay, netlist --tran a\n"
     "transient analysis. check, parts and cascade also give the settling time,\n"
@@ -442,7 +463,12 @@ constexpr std::string_view kCascadeHelp =
     "cascade designs a band-pass of order 2N from N stages (SHAPE butterworth,\n"
     "bessel or chebyshev:R with R the ripple in dB, 0.01 to 3; N 1 to 5), picks\n"
     "the standard resistors of all stages together (E24 unless --series) and gives\n"
-    "each stage's and the whole's figures, the spread and the GBW needed.\n";
+    "each stage's and the whole's figures, the spread and the GBW needed.\n"
+    "--topology T: staggered band-pass stages, hp-lp (a high-pass side at FL, then\n"
+    "a low-pass side at FH, its capacitors from --cseries E6, E12 or E24, default\n"
+    "E6; C is the high-pass side's), or auto (the default: hp-lp when FH > 2 FL,\n"
+    "each the other's fallback when it refuses). The text ends with the netlist\n"
+    "command line of the chosen parts.\n";
 constexpr std::string_view kNoiseHelp = "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
                                         "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
                                         "writes the op-amps' noise and a .noise analysis for ngspice.\n";
@@ -488,12 +514,12 @@ constexpr std::array<Option, 12> kNetlistOptions{
 
 constexpr std::array<CommandForm, 8> kCommands{{
     {"parts", "SERIES FL FH GAIN C Q", kPartsOptions, whole<runParts>, kBuiltFilterHelp},
-    {"check", "R1 R2 R3 C", kReportOptions, whole<runCheck>, {}},
-    {"response", "R1 R2 R3 C [R1 R2 R3 C ...]", kResponseOptions, runResponse, {}},
-    {"netlist", "R1 R2 R3 C [R1 R2 R3 C ...]", kNetlistOptions, whole<runNetlist>, {}},
-    {"step", "R1 R2 R3 C [R1 R2 R3 C ...]", kStepOptions, runStep, {}},
+    {"check", "SECTION", kReportOptions, whole<runCheck>, {}},
+    {"response", "SECTION [SECTION ...]", kResponseOptions, runResponse, {}},
+    {"netlist", "SECTION [SECTION ...]", kNetlistOptions, whole<runNetlist>, {}},
+    {"step", "SECTION [SECTION ...]", kStepOptions, runStep, {}},
     {"cascade", "SHAPE N FL FH GAIN C", kCascadeOptions, whole<runCascade>, kCascadeHelp},
-    {"noise", "R1 R2 R3 C [R1 R2 R3 C ...]", kNoiseOptions, runNoise, kNoiseHelp},
+    {"noise", "SECTION [SECTION ...]", kNoiseOptions, runNoise, kNoiseHelp},
     {"opamps", "", kOpampsOptions, whole<runOpamps>, kOpampsHelp},
 }};
 
@@ -501,10 +527,10 @@ constexpr std::array<CommandForm, 8> kCommands{{
 
 std::vector<Section> readStagesOf(std::string_view command, const Arguments &args)
 {
-    if (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0)
+    if (!anyWord(args.fields) && (args.fields.empty() || args.fields.size() % kBuiltFieldCount != 0))
         throw UsageProblem{std::string(command) + " takes field texts R1 R2 R3 C, one group per stage, got "
                            + std::to_string(args.fields.size())};
-    return readStages(args.fields);
+    return readStages(command, args.fields);
 }
 
 bool isCircuitCommand(std::string_view name)

@@ -6,11 +6,13 @@
 #include "translations/language.h"
 
 #include "calc/numtext.h"
+#include "circuit/section_kind.h"
 #include "circuit/units.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace zentavo::cli {
 
@@ -88,11 +90,112 @@ void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, c
         addFigure(kCaptions[i], errorPercent ? texts[i] + " (" + signedFixed(errors[i]) + " %)" : texts[i], qualifier);
 }
 
+namespace {
+
+bool isBandPass(circuit::SectionKind kind)
+{
+    return circuit::modelOf(kind).response == circuit::Response::BandPass;
+}
+
+// Each response's name, in Response's order.
+constexpr std::array<const char *, 3> kResponseNames{QT_TRANSLATE_NOOP("zentavo-calc", "sáváteresztő"),
+                                                     QT_TRANSLATE_NOOP("zentavo-calc", "aluláteresztő"),
+                                                     QT_TRANSLATE_NOOP("zentavo-calc", "felüláteresztő")};
+
+}  // namespace
+
+void Lines::addFrequency(circuit::SectionKind kind, const std::string &text, const char *qualifier)
+{
+    if (isBandPass(kind))
+        addFigure(kFrequencyCaption, text, qualifier);
+    else
+        add(QT_TRANSLATE_NOOP("zentavo-calc", "Törésponti frekvencia"), text, qualifier);
+}
+
+void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent,
+                       circuit::SectionKind kind)
+{
+    if (isBandPass(kind))
+        return addFigures(qualifier, figures, errorPercent);
+    const auto withError = [&](const std::string &text, double error) {
+        return errorPercent ? text + " (" + signedFixed(error) + " %)" : text;
+    };
+    addFrequency(kind, withError(circuit::siText(figures.f0, "Hz"), errorPercent ? errorPercent->f0 : 0), qualifier);
+    addFigure(kGainCaption, withError(circuit::numberText(figures.g), errorPercent ? errorPercent->g : 0), qualifier);
+    addFigure(kQualityCaption, withError(circuit::numberText(figures.q), errorPercent ? errorPercent->q : 0),
+              qualifier);
+}
+
+void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations, circuit::SectionKind kind)
+{
+    addFrequency(kind, percentRange(deviations.f0), qualifier);
+    addFigure(kQualityCaption, percentRange(deviations.q), qualifier);
+    addFigure(kGainCaption, percentRange(deviations.g), qualifier);
+}
+
+void Lines::addKind(circuit::SectionKind kind)
+{
+    const circuit::SectionModel &model = circuit::modelOf(kind);
+    add(QT_TRANSLATE_NOOP("zentavo-calc", "Fajta"), translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1 (%2. rendű)"),
+                                                               {responseName(kind), std::to_string(model.order)}));
+}
+
+void Lines::addIdealResistors(const circuit::Section &section)
+{
+    const circuit::SectionModel &model = circuit::modelOf(section);
+    for (std::size_t i = 0; i < section.size(); ++i)
+        if (model.parts[i].type == circuit::PartType::Resistor)
+            addLine(translated(QT_TRANSLATE_NOOP("zentavo-calc", "Ideális %1"), {std::string(model.parts[i].name)}),
+                    circuit::siText(section.values[i], "ohm"));
+}
+
+void Lines::addParts(const circuit::Section &section)
+{
+    const circuit::SectionModel &model = circuit::modelOf(section);
+    bool capacitor = false;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const circuit::PartInfo &part = model.parts[i];
+        const bool resistor = part.type == circuit::PartType::Resistor;
+        if (!resistor && model.sharedCapacitor && std::exchange(capacitor, true))
+            continue;
+        addLine(!resistor && model.sharedCapacitor ? std::string("C") : std::string(part.name),
+                circuit::siText(section.values[i], resistor ? "ohm" : "F"));
+    }
+}
+
 void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations)
 {
     addFigure(kFrequencyCaption, percentRange(deviations.f0), qualifier);
     addFigure(kQualityCaption, percentRange(deviations.q), qualifier);
     addFigure(kGainCaption, percentRange(deviations.g), qualifier);
+}
+
+std::string responseName(circuit::SectionKind kind)
+{
+    return translated(kResponseNames[static_cast<std::size_t>(circuit::modelOf(kind).response)]);
+}
+
+std::string_view responseKey(circuit::SectionKind kind)
+{
+    constexpr std::array<std::string_view, 3> kKeys{"band-pass", "low-pass", "high-pass"};
+    return kKeys[static_cast<std::size_t>(circuit::modelOf(kind).response)];
+}
+
+Json partsJson(const circuit::Section &section, bool ideal)
+{
+    const circuit::SectionModel &model = circuit::modelOf(section);
+    Json json = Json::object();
+    bool capacitor = false;
+    for (std::size_t i = 0; i < section.size(); ++i) {
+        const circuit::PartInfo &part = model.parts[i];
+        if (model.sharedCapacitor && part.type == circuit::PartType::Capacitor) {
+            if (!ideal && !std::exchange(capacitor, true))
+                json["c"] = section.values[i];
+            continue;
+        }
+        json[std::string(part.key)] = section.values[i];
+    }
+    return json;
 }
 
 Json optionalJson(const std::optional<double> &value)

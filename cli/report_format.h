@@ -51,8 +51,22 @@ public:
     void addFigures(const char *qualifier, const circuit::Figures &figures,
                     const circuit::Figures *errorPercent = nullptr);
     void addDeviations(const char *qualifier, const circuit::Deviations &deviations);
+    // The same for a section of this kind: a low- or high-pass's f0 is its
+    // corner and it has no bandwidth, so that line is left out.
+    void addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent,
+                    circuit::SectionKind kind);
+    void addDeviations(const char *qualifier, const circuit::Deviations &deviations, circuit::SectionKind kind);
+    // "Fajta: aluláteresztő (2. rendű)".
+    void addKind(circuit::SectionKind kind);
+    // "Ideális R1: ..." for each resistor, the design's own part.
+    void addIdealResistors(const circuit::Section &section);
+    // Each part by its name; a band-pass's equal capacitors as one "C".
+    void addParts(const circuit::Section &section);
 
     const std::string &text() const { return m_text; }
+
+    // "Frekvencia" for a band-pass's centre, "Törésponti frekvencia" for a corner.
+    void addFrequency(circuit::SectionKind kind, const std::string &text, const char *qualifier = "");
 
 private:
     void addLine(const std::string &caption, const std::string &text);
@@ -63,6 +77,17 @@ private:
 
 // A figure's text as its row of the table writes it: "191.1 µs", "63.262 dB".
 std::string rowText(const circuit::FigureRow &row, double value);
+
+// The section's parts by their keys: a band-pass's equal capacitors as one
+// "c", given with its design rather than chosen for it, so that its `ideal`
+// parts are the resistors alone.
+Json partsJson(const circuit::Section &section, bool ideal);
+
+// What a section passes, in the user's language: "aluláteresztő".
+std::string responseName(circuit::SectionKind kind);
+
+// What a section passes, as JSON names it: "band-pass", "low-pass", "high-pass".
+std::string_view responseKey(circuit::SectionKind kind);
 
 Json optionalJson(const std::optional<double> &value);
 

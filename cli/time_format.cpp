@@ -83,9 +83,29 @@ std::string sensitivityHeading(const std::string &indent)
 
 }  // namespace
 
+namespace {
+
+bool bandPassAlone(const Analysis &a)
+{
+    return modelOf(a.stages.front().parts).response == Response::BandPass;
+}
+
+std::string noBandText(const Analysis &a)
+{
+    Lines lines;
+    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Időbeli jellemzők"),
+              translated(QT_TRANSLATE_NOOP("zentavo-calc", "csak sáváteresztőnek vannak, ez %1"),
+                         {responseName(a.stages.front().parts.kind)}));
+    return lines.text();
+}
+
+}  // namespace
+
 void addTimeJson(Json &json, const Analysis &a)
 {
-    json["time"] = figuresJson(*a.time);
+    // A lone low- or high-pass has no band for the figures taken at fm.
+    if (a.cascade || bandPassAlone(a))
+        json["time"] = figuresJson(*a.time);
     if (!a.cascade) {
         Json table;
         const std::span<const PartInfo> parts = modelOf(a.stages.front().parts).parts;
@@ -120,7 +140,8 @@ std::string timeText(const Analysis &a)
             labels.emplace_back(parts[i].name);
             rows.push_back({s.f0, s.q, s.g});
         }
-        return figuresText(*a.time, "") + sensitivityHeading("") + table("  ", {"f0", "Q", "G"}, labels, rows);
+        return (bandPassAlone(a) ? figuresText(*a.time, "") : noBandText(a)) + sensitivityHeading("")
+               + table("  ", {"f0", "Q", "G"}, labels, rows);
     }
     for (std::size_t s = 0; s < a.bandSensitivity.size(); ++s) {
         const std::span<const PartInfo> parts = modelOf(a.stages[s].parts).parts;

@@ -415,18 +415,6 @@ Details:</translation>
         <translation> (target)</translation>
     </message>
     <message>
-        <source>Ideális R1</source>
-        <translation>Ideal R1</translation>
-    </message>
-    <message>
-        <source>Ideális R2</source>
-        <translation>Ideal R2</translation>
-    </message>
-    <message>
-        <source>Ideális R3</source>
-        <translation>Ideal R3</translation>
-    </message>
-    <message>
         <source>Szükséges GBW</source>
         <translation>GBW needed</translation>
     </message>
@@ -713,6 +701,58 @@ Details:</translation>
     <message>
         <source>* a katalógus nem adja meg minden adatát: a csúcsokhoz, a jelváltozáshoz és a zajhoz a hiányzók alapértéken.</source>
         <translation>* not every figure is in the catalogue: the node peaks, the slew and the noise take the missing ones at the defaults.</translation>
+    </message>
+    <message>
+        <source>Felépítés</source>
+        <translation>Structure</translation>
+    </message>
+    <message>
+        <source>felüláteresztő, majd aluláteresztő (hp-lp)</source>
+        <translation>a high-pass, then a low-pass (hp-lp)</translation>
+    </message>
+    <message>
+        <source>Kondenzátorsor</source>
+        <translation>Capacitor series</translation>
+    </message>
+    <message>
+        <source>Netlista</source>
+        <translation>Netlist</translation>
+    </message>
+    <message>
+        <source>sáváteresztő</source>
+        <translation>band-pass</translation>
+    </message>
+    <message>
+        <source>aluláteresztő</source>
+        <translation>low-pass</translation>
+    </message>
+    <message>
+        <source>felüláteresztő</source>
+        <translation>high-pass</translation>
+    </message>
+    <message>
+        <source>Törésponti frekvencia</source>
+        <translation>Corner frequency</translation>
+    </message>
+    <message>
+        <source>Fajta</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>%1 (%2. rendű)</source>
+        <translation>%1 (order %2)</translation>
+    </message>
+    <message>
+        <source>Ideális %1</source>
+        <translation>Ideal %1</translation>
+    </message>
+    <message>
+        <source>Időbeli jellemzők</source>
+        <translation>Time figures</translation>
+    </message>
+    <message>
+        <source>csak sáváteresztőnek vannak, ez %1</source>
+        <translation>a band-pass's only; this is a %1</translation>
     </message>
 </context>
 <context>

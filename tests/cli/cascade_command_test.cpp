@@ -94,7 +94,7 @@ const StatusCase kStatusCases[] = {
     {"ZeroGain", cascade({"bessel", "3", "900", "1100", "0", "10"}), 1, HasSubstr("GAIN \"0\" reads as zero")},
     {"GainTooHigh", cascade({"butterworth", "2", "900", "1100", "1e6", "10"}), 1,
      HasSubstr("stage 1 would need a peak gain of 2*Q*Q or more; |GAIN| must stay below ")},
-    {"BandTooWideForAnyGain", cascade({"butterworth", "5", "1", "1e300", "1", "10"}), 1,
+    {"BandTooWideForAnyGain", cascade({"butterworth", "5", "1", "1e300", "1", "10", "--topology", "staggered"}), 1,
      HasSubstr("this band is too wide for any gain")},
 
     // Faults: a text beyond the double range, figures beyond it.
@@ -140,20 +140,24 @@ TEST(CascadeEdgesTest, SwappedEdgesGiveTheSameAnswer)
     EXPECT_EQ(swapped.out, ordered.out);
 }
 
-// The limit named is the design's own: just below it a cascade is built.
+// The limit named is the design's own: just below it a cascade is built
+// (staggered: auto would build this gain as a high-pass and a low-pass).
 TEST(CascadeEdgesTest, GainLimitIsTheDesigns)
 {
     const Prototype prototype{Family::Chebyshev, 3, 0.5};
     const CascadeDesign failing = designCascade({prototype, 900, 1100, 1e9, 10e-9});
     ASSERT_EQ(failing.error, DesignError::GainTooHigh);
-    const Finished above = runCalc(cascade({"chebyshev:0.5", "3", "900", "1100", "1e9", "10"}));
+    const Finished above =
+        runCalc(cascade({"chebyshev:0.5", "3", "900", "1100", "1e9", "10", "--topology", "staggered"}));
     EXPECT_EQ(above.status, 1);
     EXPECT_EQ(above.err, "No such filter: stage " + std::to_string(failing.failingStage + 1)
                              + " would need a peak gain of 2*Q*Q or more; |GAIN| must stay below "
-                             + numberText(failing.maxGain) + ".\n");
+                             + numberText(failing.maxGain)
+                             + "; a wide band can be built as a high-pass and a low-pass: --topology hp-lp.\n");
 
     const std::string justBelow = shortestDecimal(failing.maxGain * (1 - 1e-6));
-    const Finished below = runCalc(cascade({"chebyshev:0.5", "3", "900", "1100", justBelow, "10"}));
+    const Finished below =
+        runCalc(cascade({"chebyshev:0.5", "3", "900", "1100", justBelow, "10", "--topology", "staggered"}));
     EXPECT_EQ(below.status, 0) << below.err;
 }
 
@@ -266,9 +270,11 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
     const Expected e = fromEngine(c);
     const bool chebyshev = c.prototype.family == Family::Chebyshev;
 
-    EXPECT_THAT(keysOf(json), testing::ElementsAre("shape", "ripple_db", "stages", "order", "target", "stage", "ideal",
-                                                   "realised", "error_percent", "tolerance_percent", "spread_percent",
-                                                   "opamp", "noise", "time", "sensitivity", "warnings"));
+    EXPECT_THAT(keysOf(json),
+                testing::ElementsAre("shape", "ripple_db", "topology", "stages", "order", "target", "stage", "ideal",
+                                     "realised", "error_percent", "tolerance_percent", "spread_percent", "opamp",
+                                     "noise", "time", "sensitivity", "warnings"));
+    EXPECT_EQ(json.at("topology"), "staggered");
     EXPECT_EQ(json.at("warnings"), Json::array());
     EXPECT_EQ(json.at("shape"), chebyshev ? "chebyshev" : "butterworth");
     EXPECT_EQ(json.at("ripple_db"), chebyshev ? Json(c.prototype.rippleDb) : Json(nullptr));
@@ -288,8 +294,10 @@ TEST_P(CascadeEngineTest, JsonIsTheEnginesAnswer)
         const Json &s = stages[i];
         const Stage &designed = e.design.stages[i];
         const Section &ideal = e.design.parts[i], &chosen = e.parts[i];
-        EXPECT_THAT(keysOf(s), testing::ElementsAre("f0", "q", "g", "ideal", "parts", "realised", "error_percent",
-                                                    "gbw_needed", "node_peak", "slew_needed"));
+        EXPECT_THAT(keysOf(s), testing::ElementsAre("kind", "order", "f0", "q", "g", "ideal", "parts", "realised",
+                                                    "error_percent", "gbw_needed", "node_peak", "slew_needed"));
+        EXPECT_EQ(s.at("kind"), "band-pass");
+        EXPECT_EQ(s.at("order"), 2);
         if (i > 0) {
             EXPECT_LT(stages[i - 1].at("f0").get<double>(), s.at("f0").get<double>()) << "ascending f0";
         }

@@ -402,6 +402,8 @@ TEST_P(CrossCheck, TheWindowShowsWhatTheCommandLineWrites)
     std::vector<std::string> cascade{"cascade",    shape,        std::to_string(d.stages),
                                      number(f[0]), number(f[1]), number(f[2]),
                                      number(f[3]), "--series",   d.series};
+    // The window's cascade is staggered band-pass stages, whatever the band.
+    cascade.insert(cascade.end(), {"--topology", "staggered"});
     if (d.compensate)
         cascade.push_back("--compensate");
     if (d.headroomOrder)

@@ -788,6 +788,45 @@ def reads_like_a_script(args):
     return bool({"--json", "--csv", "--batch"} & set(args)) or (args[:1] in (["response"], ["step"], ["netlist"]))
 
 
+def topology_lines():
+    # The cascade's topologies and the section words, after every older line.
+    wide = ["300", "3400", "1", "4.7"]
+    lines = [
+        ["cascade", "butterworth", "2"] + wide,
+        ["cascade", "butterworth", "2"] + wide + ["--json"],
+        ["cascade", "bessel", "3", "20", "20000", "10", "10", "--json"],
+        ["cascade", "chebyshev:0.5", "3", "900", "1100", "1", "10", "--topology", "hp-lp"],
+        ["cascade", "chebyshev:0.5", "3", "900", "1100", "1", "10", "--topology", "hp-lp", "--json"],
+        ["cascade", "butterworth", "2"] + wide + ["--topology", "staggered"],
+        ["cascade", "butterworth", "2"] + wide + ["--cseries", "E24", "--json"],
+        ["cascade", "butterworth", "2"] + wide + ["--cseries", "E12", "--order", "best"],
+        ["cascade", "butterworth", "2", "900", "1100", "1", "10", "--topology", "hp-lp"],
+        ["cascade", "butterworth", "2", "1000", "1900", "1e4", "10", "--topology", "staggered"],
+        ["cascade", "butterworth", "2", "1000", "1900", "1e4", "10"],
+        ["cascade", "butterworth", "2"] + wide + ["--compensate"],
+        ["cascade", "butterworth", "2"] + wide + ["--topology", "ladder"],
+        ["cascade", "butterworth", "2"] + wide + ["--cseries", "E48"],
+    ]
+    words = ["hp:47,240,4.7,4.7,4.7", "lp:8.2,8.2,11,2.2,10", "lp1:10,20,10", "hp1:10,20,100"]
+    for word in words:
+        lines.append(["check", word])
+        lines.append(["check", word, "--json"])
+    lines += [
+        ["response", words[0], words[1], "--points", "5"],
+        ["response", "10", "20", "30", "10", words[2], "--points", "5"],
+        ["netlist", words[0], words[1]],
+        ["netlist", words[3], "10", "20", "30", "10", words[2], "--tran"],
+        ["step", words[0], words[1], "--points", "5"],
+        ["noise", words[0], words[1]],
+        ["noise", words[2], "--json"],
+    ]
+    errors = ["lp:1,2", "lp:1,2,x,4,5", "lp:1,2,0,4,5", "lp:1,2,-3,4,5", "bp:1,2,3", "hp1:1,2,3,4", "lp1:", "hp:1,2,3,4,1e400"]
+    for word in errors:
+        lines.append(["check", word])
+    lines += [["response", "1", "2", "3", words[1]], ["check", words[0], words[1]], ["netlist", "1", "2", "3", "4", "5"]]
+    return lines
+
+
 def all_lines():
     """The corpus: (environment, arguments, standard input) in a fixed order."""
     hungarian = []
@@ -804,7 +843,9 @@ def all_lines():
                if i % 16 == 0 or (i % 4 == 0 and not reads_like_a_script(args) and args[:1] != ["cascade"])]
     probes = [(env, args, None) for env in LANGUAGE_ENVIRONMENTS for args in LANGUAGE_PROBES]
     seen, lines = set(), []
-    for env, args, text in hungarian + english + probes:
+    topology = [([], args, None) for args in topology_lines()]
+    topology += [(["LANGUAGE=en"], args, None) for args in topology_lines()[:1] + [["check", "lp1:10,20,10"]]]
+    for env, args, text in hungarian + english + probes + topology:
         line = corpus.Line(env=env, args=args, stdin=text)
         if line.key not in seen:
             seen.add(line.key)
