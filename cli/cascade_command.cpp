@@ -190,8 +190,7 @@ std::string hpLpRefusal(const CascadeDesign &design)
     return "no high-pass and low-pass of this shape has these edges, gain and C";
 }
 
-// auto: hp-lp above an octave, staggered within it; each the other's
-// fallback when it refuses for what the other can build.
+// auto: designEitherForm's choice, as the window makes it.
 CascadeDesign chooseDesign(TopologyChoice choice, CascadeRequest request)
 {
     const auto designed = [&](Topology topology) {
@@ -212,16 +211,16 @@ CascadeDesign chooseDesign(TopologyChoice choice, CascadeRequest request)
                            + (hpLp.error == DesignError::BandTooNarrow ? "; " + std::string(kStaggeredPointer) : "")};
         return hpLp;
     }
-    // Each refusal the other may overcome: a band too narrow for hp-lp, a
-    // gain too high for staggered stages.
+    // The window's rule; when it refuses, both forms' reasons where both were tried.
+    const CascadeDesign chosen = designEitherForm(request);
+    if (chosen.exists())
+        return chosen;
     const bool wide = request.fh > 2 * request.fl;
-    const CascadeDesign first = designed(wide ? Topology::HighPassLowPass : Topology::Staggered);
     const DesignError overcome = wide ? DesignError::BandTooNarrow : DesignError::GainTooHigh;
-    if (first.exists() || first.error != overcome)
-        return first.exists() ? first : throw NoFilter{staggeredRefusal(first)};
+    const CascadeDesign first = designed(wide ? Topology::HighPassLowPass : Topology::Staggered);
+    if (first.error != overcome)
+        throw NoFilter{staggeredRefusal(first)};
     const CascadeDesign second = designed(wide ? Topology::Staggered : Topology::HighPassLowPass);
-    if (second.exists())
-        return second;
     const CascadeDesign &hpLp = wide ? first : second, &staggered = wide ? second : first;
     throw NoFilter{staggeredRefusal(staggered) + "; as a high-pass and a low-pass, " + hpLpRefusal(hpLp)};
 }
