@@ -16,22 +16,61 @@ using Wide = long double;
 constexpr int kTaylorTerms = 16;
 constexpr Wide kScaledNorm = 0.125L;  // the Taylor terms beyond kTaylorTerms are then below 1e-30
 
-// Past the last non-zero of each row.
-std::vector<std::size_t> rowEnds(const StateMatrix &m)
+// Where each row's (or column's) non-zeros lie: [begin, end).
+struct Span {
+    Eigen::Index begin, end;
+};
+
+std::vector<Span> rowSpans(const StateMatrix &m)
 {
-    std::vector<std::size_t> ends(static_cast<std::size_t>(m.rows()), 0);
+    std::vector<Span> spans(static_cast<std::size_t>(m.rows()), Span{m.cols(), 0});
     for (Eigen::Index i = 0; i < m.rows(); ++i)
         for (Eigen::Index j = 0; j < m.cols(); ++j)
             if (m(i, j) != 0)
-                ends[static_cast<std::size_t>(i)] = static_cast<std::size_t>(j) + 1;
-    return ends;
+                spans[static_cast<std::size_t>(i)] = {std::min(spans[static_cast<std::size_t>(i)].begin, j), j + 1};
+    return spans;
+}
+
+std::vector<Span> columnSpans(const StateMatrix &m)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(m.cols()), Span{m.rows(), 0});
+    for (Eigen::Index j = 0; j < m.cols(); ++j)
+        for (Eigen::Index i = 0; i < m.rows(); ++i)
+            if (m(i, j) != 0)
+                spans[static_cast<std::size_t>(j)] = {std::min(spans[static_cast<std::size_t>(j)].begin, i), i + 1};
+    return spans;
+}
+
+// l r as lazyProduct sums it, term by term in order, but only over the terms
+// whose factors may both be non-zero: a cascade's blocks leave most of them
+// exactly zero. With finite factors a skipped term is a zero, which leaves
+// every non-zero sum as it was; inf * 0 is not, so then every term is summed.
+StateMatrix product(const StateMatrix &l, const StateMatrix &r)
+{
+    if (!l.allFinite() || !r.allFinite())
+        return l.lazyProduct(r);
+    const std::vector<Span> rows = rowSpans(l), columns = columnSpans(r);
+    StateMatrix p(l.rows(), r.cols());
+    for (Eigen::Index j = 0; j < r.cols(); ++j) {
+        const Span &column = columns[static_cast<std::size_t>(j)];
+        for (Eigen::Index i = 0; i < l.rows(); ++i) {
+            const Span &row = rows[static_cast<std::size_t>(i)];
+            const Eigen::Index begin = std::max(row.begin, column.begin), end = std::min(row.end, column.end);
+            Wide sum = 0;
+            for (Eigen::Index k = begin; k < end; ++k)
+                sum = k == begin ? l(i, k) * r(k, j) : sum + l(i, k) * r(k, j);
+            p(i, j) = sum;
+        }
+    }
+    return p;
 }
 
 }  // namespace
 
 // Scaling and squaring a Taylor series, each product summed term by term in
-// order (lazyProduct): a Pade approximant, as Eigen's MatrixFunctions has it,
-// moves the steps' last bits, and with them the figures read from the steps.
+// order (as lazyProduct does): a Pade approximant, as Eigen's MatrixFunctions
+// has it, moves the steps' last bits, and with them the figures read from the
+// steps.
 StateMatrix exponential(const StateMatrix &m)
 {
     const Wide norm = m.cwiseAbs().colwise().sum().maxCoeff();
@@ -40,13 +79,13 @@ StateMatrix exponential(const StateMatrix &m)
     // Horner: I + A (I + A/2 (I + A/3 (...))).
     StateMatrix result = StateMatrix::Zero(m.rows(), m.cols());
     for (int term = kTaylorTerms; term >= 1; --term) {
-        StateMatrix next = scaled.lazyProduct(result);
+        StateMatrix next = product(scaled, result);
         next /= static_cast<Wide>(term);
         next.diagonal().array() += 1;
         result = std::move(next);
     }
     for (int i = 0; i < squarings; ++i) {
-        StateMatrix squared = result.lazyProduct(result);
+        StateMatrix squared = product(result, result);
         result = std::move(squared);
     }
     return result;
@@ -103,7 +142,8 @@ Stepper::Stepper(const LinearSystem &system, double step)
     for (std::size_t i = 0; i < m_n; ++i)
         for (std::size_t j = 0; j < m_n; ++j)
             m_phi[i * m_n + j] = static_cast<double>(phi(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)));
-    m_rowEnd = rowEnds(phi);
+    for (const Span &row : rowSpans(phi))
+        m_rowEnd.push_back(static_cast<std::size_t>(row.end));
     for (std::size_t j = 0; j < m_n; ++j) {
         Wide sum = 0;
         for (std::size_t i = 0; i < m_n; ++i)

@@ -53,6 +53,12 @@ double referenceFrequency(std::span<const Section> stages);
 class Stepper {
 public:
     Stepper(const LinearSystem &system, double step);
+    // The same system and step from another state: the step is not made again.
+    Stepper(const Stepper &same, const std::vector<double> &initial)
+        : Stepper(same)
+    {
+        m_x = initial;
+    }
 
     // Inline: a figure takes thousands of steps of a few states each.
     void advance()

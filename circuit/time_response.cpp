@@ -175,8 +175,9 @@ double burstRiseTime(std::span<const Section> stages, const std::optional<OpAmp>
     // which takes long to settle, hardly shows in it.
     const double fine = kTwoPi / (kStepsPerTurn * std::max(span.fastest, fm / reference));
     const double h = std::max(fine, kRiseDelays * delay / kPlannedSteps);
+    // The cosine and the sine are one system from two states.
     Stepper cosine(cascadeSystem(stages, opamp, reference, Source::Cosine, fm), h);
-    Stepper sine(cascadeSystem(stages, opamp, reference, Source::Sine, fm), h);
+    Stepper sine(cosine, cascadeSystem(stages, opamp, reference, Source::Sine, fm).initial);
     const double level = kRiseLevel * finalLevel;
     Sample cosineBefore{}, sineBefore{};
     for (std::size_t k = 0; k < kMaxSteps; ++k, cosine.advance(), sine.advance()) {
