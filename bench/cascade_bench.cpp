@@ -128,11 +128,17 @@ const HardCascade kHardCascades[] = {
     {"chebyshev 3 dB, 999-1001 Hz", {{Family::Chebyshev, 5, 3}, 999, 1001, 1, 10e-9}},
 };
 
-void BM_BestOrderOfFiveStages(benchmark::State &state)
+// The hard cascade the row's argument names, its label on the row.
+CascadeDesign hardDesign(benchmark::State &state)
 {
     const HardCascade &hard = kHardCascades[state.range(0)];
-    const CascadeDesign design = designCascade(hard.request);
     state.SetLabel(hard.label);
+    return designCascade(hard.request);
+}
+
+void BM_BestOrderOfFiveStages(benchmark::State &state)
+{
+    const CascadeDesign design = hardDesign(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(bestOrder(design.parts, OpAmp{}, NoiseInputs{}));
 }
@@ -150,9 +156,7 @@ BENCHMARK(BM_NoiseFigures)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_NoiseFiguresOfFiveStages(benchmark::State &state)
 {
-    const HardCascade &hard = kHardCascades[state.range(0)];
-    const CascadeDesign design = designCascade(hard.request);
-    state.SetLabel(hard.label);
+    const CascadeDesign design = hardDesign(state);
     for (auto _ : state)
         benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
 }

@@ -5,6 +5,7 @@
 #include "circuit/opamp.h"
 #include "circuit/tolerance.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -54,6 +55,23 @@ struct OptionForm {
 };
 
 const OptionForm &formOf(Option option);
+
+// One list of a command's options from runs of them, in the runs' order.
+template <std::size_t... N>
+constexpr std::array<Option, (N + ...)> joinOptions(const std::array<Option, N> &...runs)
+{
+    std::array<Option, (N + ...)> joined{};
+    std::size_t at = 0;
+    ((std::copy(runs.begin(), runs.end(), joined.begin() + at), at += N), ...);
+    return joined;
+}
+
+// The runs parts, check and cascade share: tolerances, op-amp and JSON
+// first, the supply and its budget last.
+inline constexpr std::array kReportHeadOptions{Option::ResistorTolerance, Option::CapacitorTolerance,
+                                               Option::OpAmpName,         Option::Gbw,
+                                               Option::OpenLoopGain,      Option::Json};
+inline constexpr std::array kSupplyOptions{Option::Supply, Option::Vref, Option::FullScale, Option::Fit, Option::Snr};
 
 // A command's arguments sorted into field texts and option texts.
 struct Arguments {

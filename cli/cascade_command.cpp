@@ -190,6 +190,16 @@ std::string hpLpRefusal(const CascadeDesign &design)
     return "no high-pass and low-pass of this shape has these edges, gain and C";
 }
 
+// A form asked for by name: its design, or its refusal, and a pointer to the
+// other form where that one overcomes the refusal.
+CascadeDesign namedForm(const CascadeDesign &design, std::string (*refusal)(const CascadeDesign &),
+                        DesignError otherFormOvercomes, std::string_view pointer)
+{
+    if (!design.exists())
+        throw NoFilter{refusal(design) + (design.error == otherFormOvercomes ? "; " + std::string(pointer) : "")};
+    return design;
+}
+
 // auto: designEitherForm's choice, as the window makes it.
 CascadeDesign chooseDesign(TopologyChoice choice, CascadeRequest request)
 {
@@ -197,20 +207,11 @@ CascadeDesign chooseDesign(TopologyChoice choice, CascadeRequest request)
         request.topology = topology;
         return designCascade(request);
     };
-    if (choice == TopologyChoice::Staggered) {
-        const CascadeDesign staggered = designed(Topology::Staggered);
-        if (!staggered.exists())
-            throw NoFilter{staggeredRefusal(staggered)
-                           + (staggered.error == DesignError::GainTooHigh ? "; " + std::string(kHpLpPointer) : "")};
-        return staggered;
-    }
-    if (choice == TopologyChoice::HighPassLowPass) {
-        const CascadeDesign hpLp = designed(Topology::HighPassLowPass);
-        if (!hpLp.exists())
-            throw NoFilter{hpLpRefusal(hpLp)
-                           + (hpLp.error == DesignError::BandTooNarrow ? "; " + std::string(kStaggeredPointer) : "")};
-        return hpLp;
-    }
+    if (choice == TopologyChoice::Staggered)
+        return namedForm(designed(Topology::Staggered), staggeredRefusal, DesignError::GainTooHigh, kHpLpPointer);
+    if (choice == TopologyChoice::HighPassLowPass)
+        return namedForm(designed(Topology::HighPassLowPass), hpLpRefusal, DesignError::BandTooNarrow,
+                         kStaggeredPointer);
     // The window's rule; when it refuses, both forms' reasons where both were tried.
     const CascadeDesign chosen = designEitherForm(request);
     if (chosen.exists())
@@ -568,13 +569,7 @@ std::string runCascade(const Arguments &args)
         throw NoFilter{std::string(kHpLpNotCompensated) + "; band-pass stages are: --topology staggered"};
     const Analysis result = analyse(design, request);
     Json json = cascadeJson(result, options.chosen);
-    addTimeJson(json, result);
-    if (result.request.fit)
-        json["fit"] = fitJson(result.fit);
-    // The parts no shop sells come last, where a reader's eye ends.
-    json["warnings"] = warningsJson(result.warnings);
-    if (!allFinite(json))
-        overflow();
+    closeReportJson(json, result);
     writeSchematicOption(args, result.parts());
     if (args[Option::Json])
         return json.dump(2) + "\n";

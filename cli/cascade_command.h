@@ -9,23 +9,9 @@
 
 namespace zentavo::cli {
 
-inline constexpr std::array<Option, 17> kCascadeOptions{Option::Series,
-                                                        Option::Topology,
-                                                        Option::CapacitorSeries,
-                                                        Option::ResistorTolerance,
-                                                        Option::CapacitorTolerance,
-                                                        Option::OpAmpName,
-                                                        Option::Gbw,
-                                                        Option::OpenLoopGain,
-                                                        Option::Json,
-                                                        Option::Compensate,
-                                                        Option::Order,
-                                                        Option::Svg,
-                                                        Option::Supply,
-                                                        Option::Vref,
-                                                        Option::FullScale,
-                                                        Option::Fit,
-                                                        Option::Snr};
+inline constexpr auto kCascadeOptions =
+    joinOptions(std::array{Option::Series, Option::Topology, Option::CapacitorSeries}, kReportHeadOptions,
+                std::array{Option::Compensate, Option::Order, Option::Svg}, kSupplyOptions);
 
 // SHAPE N FL FH GAIN C: the design, each stage's parts and figures, the
 // whole's figures, spread and op-amp, as Hungarian text or JSON.

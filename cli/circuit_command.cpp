@@ -243,13 +243,7 @@ std::string reportOutput(const Analysis &a, const Arguments &args, std::optional
     Json json = reportJson(a, series, chosen);
     if (a.supply)
         json["supply"] = stageSupplyJson(a);
-    addTimeJson(json, a);
-    if (a.request.fit)
-        json["fit"] = fitJson(a.fit);
-    // The parts no shop sells come last, where a reader's eye ends.
-    json["warnings"] = warningsJson(a.warnings);
-    if (!allFinite(json))
-        overflow();
+    closeReportJson(json, a);
     if (args[Option::Json])
         return json.dump(2) + "\n";
     return reportText(a, chosen) + (a.supply ? stageSupplyText(a) : std::string()) + timeText(a)
@@ -482,30 +476,9 @@ CommandText whole(const Arguments &args)
     return run(args);
 }
 
-constexpr std::array<Option, 11> kReportOptions{Option::ResistorTolerance,
-                                                Option::CapacitorTolerance,
-                                                Option::OpAmpName,
-                                                Option::Gbw,
-                                                Option::OpenLoopGain,
-                                                Option::Json,
-                                                Option::Supply,
-                                                Option::Vref,
-                                                Option::FullScale,
-                                                Option::Fit,
-                                                Option::Snr};
-constexpr std::array<Option, 13> kPartsOptions{Option::ResistorTolerance,
-                                               Option::CapacitorTolerance,
-                                               Option::OpAmpName,
-                                               Option::Gbw,
-                                               Option::OpenLoopGain,
-                                               Option::Json,
-                                               Option::Compensate,
-                                               Option::Svg,
-                                               Option::Supply,
-                                               Option::Vref,
-                                               Option::FullScale,
-                                               Option::Fit,
-                                               Option::Snr};
+constexpr auto kReportOptions = joinOptions(kReportHeadOptions, kSupplyOptions);
+constexpr auto kPartsOptions =
+    joinOptions(kReportHeadOptions, std::array{Option::Compensate, Option::Svg}, kSupplyOptions);
 constexpr std::array<Option, 7> kResponseOptions{Option::OpAmpName, Option::Gbw,    Option::OpenLoopGain, Option::From,
                                                  Option::To,        Option::Points, Option::GroupDelay};
 constexpr std::array<Option, 12> kNetlistOptions{

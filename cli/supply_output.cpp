@@ -1,6 +1,9 @@
 // The supply lines and the fit table: figures from circuit/, words here.
 #include "cli/supply_output.h"
 
+#include "cli/arguments.h"
+#include "cli/part_warnings.h"
+#include "cli/time_format.h"
 #include "cli/translated.h"
 #include "translations/language.h"
 
@@ -280,6 +283,17 @@ Json fitJson(std::span<const PartFit> fits)
                         {std::string(snrRow().jsonKey), fit.snrDb}});
     }
     return list;
+}
+
+void closeReportJson(Json &json, const circuit::Analysis &a)
+{
+    addTimeJson(json, a);
+    if (a.request.fit)
+        json["fit"] = fitJson(a.fit);
+    // The parts no shop sells come last, where a reader's eye ends.
+    json["warnings"] = warningsJson(a.warnings);
+    if (!allFinite(json))
+        overflow();
 }
 
 }  // namespace zentavo::cli

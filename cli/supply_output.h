@@ -33,4 +33,8 @@ std::string fitText(const circuit::Analysis &a);
 // "band_noise", "snr_db"}]; a range's "have" is [low, high].
 Json fitJson(std::span<const circuit::PartFit> fits);
 
+// The keys a report's JSON ends with: time and sensitivity, the fit when
+// asked for, and the warnings; beyond the double range, an overflow.
+void closeReportJson(Json &json, const circuit::Analysis &a);
+
 }  // namespace zentavo::cli

@@ -441,20 +441,17 @@ TEST(RealisedCascadeTest, GbwNeededIsTheThresholdWithinOnePercent)
 
 // -------------------------------------------------------- standard parts
 
-// Random designs over every family, order, series, band and gain.
-struct RandomDesign {
-    CascadeDesign design;
-    Series series;
-};
+using zentavo::test::kFamilies;
+using zentavo::test::SeriesDesign;
 
-std::vector<RandomDesign> randomDesigns(int count)
+// Random designs over every family, order, series, band and gain.
+std::vector<SeriesDesign> randomDesigns(int count)
 {
     std::mt19937_64 generator(20240611);
     std::uniform_real_distribution<double> unit(0, 1);
-    const Family families[] = {Family::Butterworth, Family::Bessel, Family::Chebyshev};
-    std::vector<RandomDesign> designs;
+    std::vector<SeriesDesign> designs;
     while (static_cast<int>(designs.size()) < count) {
-        Prototype prototype{families[generator() % 3], static_cast<int>(generator() % 5) + 1,
+        Prototype prototype{kFamilies[generator() % 3], static_cast<int>(generator() % 5) + 1,
                             0.01 * std::pow(300.0, unit(generator))};
         const double fm = 10 * std::pow(1e4, unit(generator));
         const double relativeWidth = 0.02 * std::pow(50.0, unit(generator));
@@ -468,7 +465,7 @@ std::vector<RandomDesign> randomDesigns(int count)
     return designs;
 }
 
-void expectCandidatesOnly(const RandomDesign &r, const CascadeChoice &choice)
+void expectCandidatesOnly(const SeriesDesign &r, const CascadeChoice &choice)
 {
     for (std::size_t i = 0; i < choice.stages.size(); ++i) {
         const Section &ideal = r.design.parts[i], &chosen = choice.stages[i].chosen;
@@ -485,7 +482,7 @@ void expectCandidatesOnly(const RandomDesign &r, const CascadeChoice &choice)
 TEST(CascadePartsTest, JointChoiceIsNeverWorseThanStageByStage)
 {
     int better = 0;
-    for (const RandomDesign &r : randomDesigns(40)) {
+    for (const SeriesDesign &r : randomDesigns(40)) {
         const std::optional<CascadeChoice> choice = chooseCascadeParts(r.series, r.design);
         ASSERT_TRUE(choice.has_value());
         EXPECT_LE(choice->score, choice->stageByStageScore);

@@ -85,24 +85,21 @@ std::vector<Section> stageByStageParts(const CascadeChoice &choice)
     return parts;
 }
 
-// Band Q 5 to 50, E6 to E24, 1 to 5 stages, every shape, ripple from 0.01 dB.
-struct NarrowDesign {
-    CascadeDesign design;
-    Series series;
-};
+using zentavo::test::kFamilies;
+using zentavo::test::SeriesDesign;
 
-std::vector<NarrowDesign> narrowDesigns(int count)
+// Band Q 5 to 50, E6 to E24, 1 to 5 stages, every shape, ripple from 0.01 dB.
+std::vector<SeriesDesign> narrowDesigns(int count)
 {
     std::mt19937_64 generator(1526770);
     std::uniform_real_distribution<double> unit(0, 1);
-    const Family families[] = {Family::Butterworth, Family::Bessel, Family::Chebyshev};
     const Series series[] = {Series::E6, Series::E12, Series::E24};
-    std::vector<NarrowDesign> designs;
+    std::vector<SeriesDesign> designs;
     while (static_cast<int>(designs.size()) < count) {
         const int index = static_cast<int>(designs.size());
         // Every fifth the smallest ripple, the others any.
         const double ripple = index % 5 == 0 ? kMinRippleDb : 0.01 * std::pow(300.0, unit(generator));
-        const Prototype prototype{families[generator() % 3], static_cast<int>(generator() % 5) + 1, ripple};
+        const Prototype prototype{kFamilies[generator() % 3], static_cast<int>(generator() % 5) + 1, ripple};
         const double fm = 30 * std::pow(1e3, unit(generator));
         const double b = fm / (5 + 45 * unit(generator));
         const double c = 1e-9 * std::pow(100.0, unit(generator));
@@ -117,7 +114,7 @@ std::vector<NarrowDesign> narrowDesigns(int count)
 TEST(JointChoiceTest, NeverWorseThanStageByStageOnNarrowBands)
 {
     int index = 0;
-    for (const NarrowDesign &d : narrowDesigns(60)) {
+    for (const SeriesDesign &d : narrowDesigns(60)) {
         const std::string what = "design " + std::to_string(index);
         const std::optional<CascadeChoice> choice = chooseCascadeParts(d.series, d.design);
         ASSERT_TRUE(choice.has_value()) << what;

@@ -56,6 +56,17 @@ std::ostream &operator<<(std::ostream &os, const TopologyCase &c)
     return os << c.name;
 }
 
+// A command line and the name its case is known by.
+struct CommandCase {
+    const char *name;
+    std::vector<std::string> args;
+};
+
+std::ostream &operator<<(std::ostream &os, const CommandCase &c)
+{
+    return os << c.name;
+}
+
 const Prototype kButterworth2{Family::Butterworth, 2};
 const Prototype kChebyshev3{Family::Chebyshev, 3, 0.5};
 const StageKind kBand{"band-pass", 2}, kHigh{"high-pass", 2}, kLow{"low-pass", 2}, kHigh1{"high-pass", 1},
@@ -151,23 +162,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, TopologyTest, testing::ValuesIn(kTopologyCases),
 
 // Within an octave auto is the staggered design, output for output (where
 // staggered refuses, auto says what hp-lp would need too).
-struct SameCase {
-    const char *name;
-    std::vector<std::string> args;
-};
-
-std::ostream &operator<<(std::ostream &os, const SameCase &c)
-{
-    return os << c.name;
-}
-
-const SameCase kSameCases[] = {
+const CommandCase kCommandCases[] = {
     {"ButterworthText", {"cascade", "butterworth", "2", "900", "1100", "1", "10"}},
     {"ChebyshevJson", {"cascade", "chebyshev:1", "4", "9500", "10500", "-1", "10", "--json"}},
     {"BesselBestOrder", {"cascade", "bessel", "3", "1000", "1999", "2", "4.7", "--order", "best"}},
 };
 
-class AutoWithinAnOctave : public testing::TestWithParam<SameCase> {};
+class AutoWithinAnOctave : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(AutoWithinAnOctave, IsStaggered)
 {
@@ -179,8 +180,8 @@ TEST_P(AutoWithinAnOctave, IsStaggered)
     EXPECT_EQ(automatic.err, forced.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AutoWithinAnOctave, testing::ValuesIn(kSameCases),
-                         [](const testing::TestParamInfo<SameCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AutoWithinAnOctave, testing::ValuesIn(kCommandCases),
+                         [](const testing::TestParamInfo<CommandCase> &info) { return info.param.name; });
 
 // ---- refusals ---------------------------------------------------------------
 
@@ -307,24 +308,14 @@ Measured measure(const std::vector<Sample> &s)
     return {cross(low), cross(high - 1), std::pow(10, top->db / 20)};
 }
 
-struct RoundTripCase {
-    const char *name;
-    std::vector<std::string> args;
-};
-
-std::ostream &operator<<(std::ostream &os, const RoundTripCase &c)
-{
-    return os << c.name;
-}
-
-const RoundTripCase kRoundTrips[] = {
+const CommandCase kRoundTrips[] = {
     {"VoiceBand", {"cascade", "butterworth", "2", "300", "3400", "1", "4.7"}},
     {"AudioBesselGainTen", {"cascade", "bessel", "3", "20", "20000", "10", "100"}},
     {"ChebyshevNarrowHpLp", {"cascade", "chebyshev:0.5", "3", "900", "1100", "2", "10", "--topology", "hp-lp"}},
     {"StaggeredBestOrder", {"cascade", "butterworth", "3", "900", "1100", "1", "10", "--order", "best"}},
 };
 
-class NetlistLine : public testing::TestWithParam<RoundTripCase> {};
+class NetlistLine : public testing::TestWithParam<CommandCase> {};
 
 // The text's last line, run, is a netlist of the chosen parts with the same
 // op-amp: ngspice's -3 dB edges and peak are the cascade's with it.
@@ -347,6 +338,6 @@ TEST_P(NetlistLine, SimulatesToTheCascadesFigures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetlistLine, testing::ValuesIn(kRoundTrips),
-                         [](const testing::TestParamInfo<RoundTripCase> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<CommandCase> &info) { return info.param.name; });
 
 }  // namespace topology_command_test

@@ -77,6 +77,11 @@ struct FormCase {
 
 const std::vector<SectionKind> kTwoSides{SectionKind::MfbHighPass, SectionKind::MfbLowPass};
 const std::vector<const char *> kTwoSidesCaptions{"MFB felüláteresztő", "MFB aluláteresztő"};
+// An odd order: each side a first-order stage and an MFB one.
+const std::vector<SectionKind> kFourSides{SectionKind::FirstOrderHighPass, SectionKind::MfbHighPass,
+                                          SectionKind::FirstOrderLowPass, SectionKind::MfbLowPass};
+const std::vector<const char *> kFourSidesCaptions{"elsőrendű felüláteresztő", "MFB felüláteresztő",
+                                                   "elsőrendű aluláteresztő", "MFB aluláteresztő"};
 
 const FormCase kFormCases[] = {
     {"voice_band_auto",
@@ -89,9 +94,8 @@ const FormCase kFormCases[] = {
      {300, 3400, 1, 10},
      {3, "butterworth", "auto", "E6"},
      Topology::HighPassLowPass,
-     {SectionKind::FirstOrderHighPass, SectionKind::MfbHighPass, SectionKind::FirstOrderLowPass,
-      SectionKind::MfbLowPass},
-     {"elsőrendű felüláteresztő", "MFB felüláteresztő", "elsőrendű aluláteresztő", "MFB aluláteresztő"}},
+     kFourSides,
+     kFourSidesCaptions},
     {"voice_band_e24_capacitors",
      {300, 3400, 1, 10},
      {2, "chebyshev", "hp-lp", "E24"},
@@ -123,9 +127,8 @@ const FormCase kFormCases[] = {
      {1000, 1900, 1000, 10},
      {3, "butterworth", "auto", "E6"},
      Topology::HighPassLowPass,
-     {SectionKind::FirstOrderHighPass, SectionKind::MfbHighPass, SectionKind::FirstOrderLowPass,
-      SectionKind::MfbLowPass},
-     {"elsőrendű felüláteresztő", "MFB felüláteresztő", "elsőrendű aluláteresztő", "MFB aluláteresztő"}},
+     kFourSides,
+     kFourSidesCaptions},
     // Wider than an octave, but narrower than two Butterworth pairs reach (2.41): staggered.
     {"just_over_an_octave_auto",
      {1000, 2200, 1, 10},

@@ -9,6 +9,15 @@
 
 namespace zentavo::test {
 
+// A random design and the series its parts are chosen from.
+struct SeriesDesign {
+    circuit::CascadeDesign design;
+    circuit::Series series;
+};
+
+inline constexpr circuit::Family kFamilies[] = {circuit::Family::Butterworth, circuit::Family::Bessel,
+                                                circuit::Family::Chebyshev};
+
 // `unit` draws from [0, 1); the gain is at most `gainCap`. The design need
 // not exist: a caller draws again.
 template <typename Unit>
