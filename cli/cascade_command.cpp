@@ -219,8 +219,9 @@ CascadeDesign chooseDesign(TopologyChoice choice, CascadeRequest request)
     const bool wide = request.fh > 2 * request.fl;
     const DesignError overcome = wide ? DesignError::BandTooNarrow : DesignError::GainTooHigh;
     const CascadeDesign first = designed(wide ? Topology::HighPassLowPass : Topology::Staggered);
+    // Inputs out of range read the same for either form.
     if (first.error != overcome)
-        throw NoFilter{staggeredRefusal(first)};
+        throw NoFilter{wide && first.error != DesignError::InvalidInput ? hpLpRefusal(first) : staggeredRefusal(first)};
     const CascadeDesign second = designed(wide ? Topology::Staggered : Topology::HighPassLowPass);
     const CascadeDesign &hpLp = wide ? first : second, &staggered = wide ? second : first;
     throw NoFilter{staggeredRefusal(staggered) + "; as a high-pass and a low-pass, " + hpLpRefusal(hpLp)};
