@@ -33,12 +33,7 @@ std::vector<Span> rowSpans(const StateMatrix &m)
 
 std::vector<Span> columnSpans(const StateMatrix &m)
 {
-    std::vector<Span> spans(static_cast<std::size_t>(m.cols()), Span{m.rows(), 0});
-    for (Eigen::Index j = 0; j < m.cols(); ++j)
-        for (Eigen::Index i = 0; i < m.rows(); ++i)
-            if (m(i, j) != 0)
-                spans[static_cast<std::size_t>(j)] = {std::min(spans[static_cast<std::size_t>(j)].begin, i), i + 1};
-    return spans;
+    return rowSpans(m.transpose());
 }
 
 // l r as lazyProduct sums it, term by term in order, but only over the terms
