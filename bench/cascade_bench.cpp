@@ -146,19 +146,21 @@ BENCHMARK(BM_BestOrderOfFiveStages)->DenseRange(0, 1)->Unit(benchmark::kMillisec
 
 // What the noise plot recomputes on a keystroke: the figures, and the curves
 // over the response's 401 points.
-void BM_NoiseFigures(benchmark::State &state)
+void timeNoiseFigures(benchmark::State &state, const CascadeDesign &design)
 {
-    const CascadeDesign design = designOfOrder(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
+}
+
+void BM_NoiseFigures(benchmark::State &state)
+{
+    timeNoiseFigures(state, designOfOrder(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_NoiseFigures)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
 void BM_NoiseFiguresOfFiveStages(benchmark::State &state)
 {
-    const CascadeDesign design = hardDesign(state);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(noiseFigures(design.parts, OpAmp{}, NoiseInputs{}));
+    timeNoiseFigures(state, hardDesign(state));
 }
 BENCHMARK(BM_NoiseFiguresOfFiveStages)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
