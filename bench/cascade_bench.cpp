@@ -41,6 +41,18 @@ void BM_JointChoice(benchmark::State &state)
 }
 BENCHMARK(BM_JointChoice)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
 
+// A voice band, 300-3400 Hz, as a high-pass and a low-pass of the argument's
+// order each: what the window's worker chooses for a wide band.
+void BM_HighPassLowPassJointChoice(benchmark::State &state)
+{
+    CascadeRequest request{{Family::Butterworth, static_cast<int>(state.range(0))}, 300, 3400, 1, 10e-9};
+    request.topology = Topology::HighPassLowPass;
+    const CascadeDesign design = designCascade(request);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chooseCascadeParts(Series::E24, design));
+}
+BENCHMARK(BM_HighPassLowPassJointChoice)->DenseRange(1, 5)->Unit(benchmark::kMillisecond);
+
 // The same design compensated for a 3 MHz op-amp: each candidate is then
 // measured with the op-amp model.
 void BM_CompensatedJointChoice(benchmark::State &state)

@@ -46,6 +46,11 @@ Page cascade(int stages, const char *kind = "gain")
             "Edit8", kPlot, kind};
 }
 
+// A voice band as a high-pass of order 5 and a low-pass of order 5: six sections.
+const Page kWideBandPage{"[Edit]\r\nEdit5=300\r\nEdit6=3400\r\nEdit7=1\r\nEdit8=10\r\nTab=1\r\n"
+                         "[Grafikon]\r\nShape=butterworth\r\nStages=5\r\nForm=hp-lp\r\n",
+                         "Edit8", kPlot};
+
 // Counts the paints of a plot's drawing area.
 class PaintCounter : public QObject {
 public:
@@ -145,6 +150,7 @@ int main(int argc, char **argv)
     for (const char *kind : {"step", "noise"})
         for (int stages : {1, 5})
             add(std::string("ResponseKeystroke/") + kind + "/" + std::to_string(stages), cascade(stages, kind));
+    add("ResponseKeystroke/hp-lp/5+5", kWideBandPage);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
