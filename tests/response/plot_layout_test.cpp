@@ -3,6 +3,7 @@
 // plot is always whole, and the op-amp's sentence beside it stays in sight.
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
+#include "ui/response/cascade_section.h"
 #include "ui/response/window.h"
 
 #include <QCategoryAxis>
@@ -55,6 +56,13 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.showPage(c.page);
     window.resize(c.size);
+    // A cascade's joint choice arrives from the worker and redraws the plot,
+    // however late a busy machine lets it come.
+    if (c.stages > 1) {
+        const auto *cascade = window.findChild<zentavo::response::CascadeSection *>();
+        ASSERT_NE(cascade, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([cascade] { return cascade->analysis() && cascade->analysis()->joint; }, 60000));
+    }
     // The chart lays itself out, then the plot chooses its labels for that layout.
     QTest::qWait(200);
 
