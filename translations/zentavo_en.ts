@@ -752,7 +752,7 @@ Details:</translation>
     </message>
     <message>
         <source>csak sáváteresztőnek vannak, ez %1</source>
-        <translation>a band-pass's only; this is a %1</translation>
+        <translation>a band-pass&apos;s only; this is a %1</translation>
     </message>
 </context>
 <context>
@@ -963,6 +963,72 @@ Details:</translation>
     <message>
         <source>„%1” nem olvasható számként; maradt: %2.</source>
         <translation>“%1” is not a number this field reads; kept: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::OpAmpChooser</name>
+    <message>
+        <source>egyéni</source>
+        <translation>custom</translation>
+    </message>
+    <message>
+        <source>%1 (saját)</source>
+        <translation>%1 (yours)</translation>
+    </message>
+    <message>
+        <source>nagyobb 1 MiB-nál</source>
+        <translation>larger than 1 MiB</translation>
+    </message>
+    <message>
+        <source>Egy katalógusbeli típus kitölti a GBW, A0, en és in mezőt; egy mező átírása után újra „egyéni”. A saját típusok a beállítások mellett, az opamps.tsv fájlban.</source>
+        <translation>A part from the catalogue fills in the GBW, A0, en and in fields; editing one makes it “custom” again. Your own parts go in opamps.tsv beside the settings.</translation>
+    </message>
+    <message>
+        <source>A katalógusból hiányzik, a mező értéke maradt: %1</source>
+        <translation>Not in the catalogue, the field keeps its value: %1</translation>
+    </message>
+    <message>
+        <source>A saját katalógus nem olvasható: %1</source>
+        <translation>Your catalogue cannot be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zentavo::response::OpAmpFitTable</name>
+    <message>
+        <source>GBW / szükséges</source>
+        <translation>GBW / needed</translation>
+    </message>
+    <message>
+        <source>Kimenet Vref körül</source>
+        <translation>Output around Vref</translation>
+    </message>
+    <message>
+        <source>Bemenet</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Táp</source>
+        <translation>Supply</translation>
+    </message>
+    <message>
+        <source>✓ megfelel, ✗ nem felel meg, ? a katalógus nem adja meg. A GBW-igény az alkatrész saját A0-jával; * a katalógus nem adja meg minden adatát: a hiányzók alapértéken.</source>
+        <translation>✓ fits, ✗ does not fit, ? not in the catalogue. The GBW needed is with the part&apos;s own A0; * not every figure is in the catalogue: the missing ones at the defaults.</translation>
+    </message>
+    <message>
+        <source>Név</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Megfelel</source>
+        <translation>Fits</translation>
+    </message>
+    <message>
+        <source>igen</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nem</source>
+        <translation>no</translation>
     </message>
 </context>
 <context>
@@ -1229,32 +1295,9 @@ Reason: %2.</translation>
         <source>Műveleti erősítő típ&amp;usa:</source>
         <translation>Op-amp t&amp;ype:</translation>
     </message>
-</context>
-<context>
-    <name>zentavo::response::OpAmpChooser</name>
     <message>
-        <source>egyéni</source>
-        <translation>custom</translation>
-    </message>
-    <message>
-        <source>%1 (saját)</source>
-        <translation>%1 (yours)</translation>
-    </message>
-    <message>
-        <source>nagyobb 1 MiB-nál</source>
-        <translation>larger than 1 MiB</translation>
-    </message>
-    <message>
-        <source>Egy katalógusbeli típus kitölti a GBW, A0, en és in mezőt; egy mező átírása után újra „egyéni”. A saját típusok a beállítások mellett, az opamps.tsv fájlban.</source>
-        <translation>A part from the catalogue fills in the GBW, A0, en and in fields; editing one makes it “custom” again. Your own parts go in opamps.tsv beside the settings.</translation>
-    </message>
-    <message>
-        <source>A katalógusból hiányzik, a mező értéke maradt: %1</source>
-        <translation>Not in the catalogue, the field keeps its value: %1</translation>
-    </message>
-    <message>
-        <source>A saját katalógus nem olvasható: %1</source>
-        <translation>Your catalogue cannot be read: %1</translation>
+        <source>Műveleti erősítők</source>
+        <translation>Op-amps</translation>
     </message>
 </context>
 </TS>

@@ -164,6 +164,8 @@ circuit::AnalysisRequest requestOf(const Inputs &inputs)
     request.costly.time = request.costly.timeCurves = shown.time || shown.details;
     request.costly.details = request.costly.noise = shown.details;
     request.costly.jointChoice = false;  // the worker's
+    if (shown.fit)
+        request.fit = circuit::FitRequest{inputs.catalogue, std::nullopt};
     return request;
 }
 

@@ -29,8 +29,10 @@ struct Inputs {
     // milliseconds, so what is hidden is not computed.
     struct Shown {
         bool time = true, noiseCurves = true, details = true;  // details: the side's second tab
+        bool fit = false;                                      // the op-amps' tab
         bool operator==(const Shown &) const = default;
     } shown;
+    std::vector<circuit::ListedOpAmp> catalogue;  // with shown.fit: the parts judged against the filter
 };
 
 // The engine's request for these inputs: what is hidden is not computed.

@@ -18,6 +18,8 @@ public:
 
     // The chosen part; nullptr for custom.
     const circuit::ListedOpAmp *chosen() const;
+    // The merged catalogue, in the order the items list it.
+    const std::vector<circuit::ListedOpAmp> &parts() const { return m_parts; }
     // Empty for custom.
     QString chosenName() const;
     // By name (case ignored); custom for an empty or unknown one. No signal.

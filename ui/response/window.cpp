@@ -13,6 +13,7 @@
 #include "ui/response/noise_figures.h"
 #include "ui/response/number_box.h"
 #include "ui/response/opamp_chooser.h"
+#include "ui/response/opamp_fit_table.h"
 #include "ui/response/part_warnings.h"
 #include "ui/response/plot.h"
 #include "ui/response/plot_common.h"
@@ -326,6 +327,14 @@ void Window::createLayout()
     m_schematic = new SchematicView;
     m_schematic->setObjectName(QStringLiteral("Schematic"));
     m_sideTabs->addTab(m_schematic, tr("Kapcsolási rajz"));
+    m_fitTable = new OpAmpFitTable;
+    m_sideTabs->addTab(m_fitTable, tr("Műveleti erősítők"));
+    // Where the stage rows leave the side too little room, every tab stays in
+    // sight, shortened, rather than behind arrows that would be Tab stops.
+    m_sideTabs->setUsesScrollButtons(false);
+    m_sideTabs->setElideMode(Qt::ElideRight);
+    for (int tab = 0; tab < m_sideTabs->count(); ++tab)
+        m_sideTabs->setTabToolTip(tab, m_sideTabs->tabText(tab));
     connect(m_sideTabs, &QTabWidget::currentChanged, this, [this] {
         refreshForShown();
         showDetails();
@@ -512,7 +521,10 @@ Inputs Window::inputs() const
     inputs.noise.fullScale = m_inputs.fullScale->value();
     const std::string_view kind =
         m_plotKind ? kPlotKinds[std::size_t(std::max(m_plotKind->currentIndex(), 0))].key : std::string_view("gain");
-    inputs.shown = {kind == "step", kind == "noise", m_sideTabs && m_sideTabs->currentIndex() == 1};
+    inputs.shown = {kind == "step", kind == "noise", m_sideTabs && m_sideTabs->currentIndex() == 1,
+                    m_sideTabs && m_sideTabs->currentWidget() == m_fitTable};
+    if (inputs.shown.fit)
+        inputs.catalogue = m_inputs.opamp->parts();
     return inputs;
 }
 
@@ -623,10 +635,13 @@ void Window::fitSplit()
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
     // A cascade's stage rows under the plot keep their parts and errors in sight.
     const int answer = m_cascade->answerWidth();
-    // Never so narrow that a figure ends in "…" or the tabs need arrows, where there is room.
+    const int room = answer > 0 ? total - answer : total / 2;
+    // Never so narrow that a figure ends in "…", where there is room; nor that
+    // the tabs are shortened, unless the stage rows need that room.
+    const int tabs = m_sideTabs->tabBar()->sizeHint().width();
     const int whole = std::max(m_figures->narrowestWhole() + wanted - m_figures->sizeHint().width(),
-                               m_sideTabs->tabBar()->sizeHint().width());
-    const int side = std::max(std::min(wanted, answer > 0 ? total - answer : total / 2), std::min(whole, wanted));
+                               answer > 0 ? std::min(tabs, room) : tabs);
+    const int side = std::max(std::min(wanted, room), std::min(whole, wanted));
     // A side narrower than its minimum is given that minimum: asked the same
     // again, the splitter would lay the window out again to the same sizes.
     const FittedSplit fitted{total, side, m_splitter->sizes().value(1)};
@@ -724,10 +739,12 @@ QStringList Window::transferTexts() const
     return !selected.isEmpty() ? selected : m_analysis ? m_analysis->transferTexts : QStringList();
 }
 
-// What the chosen parts show besides the figures: those no shop sells, and the drawing.
+// What the chosen parts show besides the figures: those no shop sells, the drawing
+// and the catalogue's verdicts on them.
 void Window::showPartWarnings(const circuit::Analysis &analysis)
 {
     m_schematic->showStages(circuit::schematicStages(analysis.parts()));
+    m_fitTable->showFits(analysis.fit, analysis.request.fit ? analysis.request.fit->snrDb : std::nullopt);
     m_partWarnings->setText(partWarningsText(analysis.warnings));
     m_partWarnings->setVisible(!m_partWarnings->text().isEmpty());
 }
@@ -774,6 +791,7 @@ void Window::showProblem(const QString &problem)
     showFigures(false);
     m_partWarnings->setVisible(false);
     m_schematic->showStages({});
+    m_fitTable->showFits({}, std::nullopt);
     m_buttons.transfer->setEnabled(false);
     m_buttons.save->setEnabled(false);
 }

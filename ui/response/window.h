@@ -36,6 +36,7 @@ class CascadeSection;
 class FiguresPanel;
 class NumberBox;
 class OpAmpChooser;
+class OpAmpFitTable;
 class ResponsePlot;
 class SchematicView;
 
@@ -163,7 +164,8 @@ private:
     QLabel *m_partWarnings = nullptr;         // parts no shop sells
     QLabel *m_saveProblem = nullptr;          // the last live save of the settings failed
     CascadeSection *m_cascade = nullptr;      // more than one stage on the Components page
-    SchematicView *m_schematic = nullptr;     // the chosen parts drawn, on the side's last tab
+    SchematicView *m_schematic = nullptr;     // the chosen parts drawn, on the side's third tab
+    OpAmpFitTable *m_fitTable = nullptr;      // the catalogue's verdicts, on the side's last tab
 };
 
 }  // namespace zentavo::response
