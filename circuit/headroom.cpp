@@ -100,13 +100,30 @@ public:
         return *known;
     }
 
-    // The largest f |H| of the set, in units of fm.
-    double peakSlope(Mask set) const
+    double xAt(double frequency) const { return std::log(frequency / m_fm); }
+
+    // The largest f |H| of the set between x = low and high, in units of fm:
+    // the peak of the whole curve when it lies there, else the ends' and any
+    // inner maximum's.
+    double peakSlope(Mask set, double low, double high) const
     {
+        const auto slope2 = [&](double x) { return power(set, x) * std::exp(2 * x); };
         std::vector<double> values = gridPower(set);
         for (std::size_t i = 0; i < values.size(); ++i)
             values[i] *= std::exp(2 * m_x[i]);
-        return std::sqrt(peakOf([&](double x) { return power(set, x) * std::exp(2 * x); }, m_x, values).value);
+        const Peak whole = peakOf(slope2, m_x, values);
+        if (whole.x >= low && whole.x <= high)
+            return std::sqrt(whole.value);
+        double best = 0;
+        for (const double end : {low, high})
+            if (std::isfinite(end))
+                best = std::max(best, slope2(end));
+        for (std::size_t i = 1; i + 1 < values.size(); ++i)
+            if (m_x[i] > low && m_x[i] < high && values[i] >= values[i - 1] && values[i] >= values[i + 1])
+                best = std::max(
+                    best,
+                    detail::analysis::golden(slope2, std::max(m_x[i - 1], low), std::min(m_x[i + 1], high), 1).second);
+        return std::sqrt(best);
     }
 
     Mask all() const { return (Mask{1} << m_stages.size()) - 1; }
@@ -200,6 +217,10 @@ std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const 
     // The input level that puts the output at full scale, as a sine's amplitude.
     const double amplitude = std::numbers::sqrt2 * fullScale / std::sqrt(output);
     const double fm = nodes.frequencyAt(0);
+    // A sine the whole passes: above or below its band the output holds no
+    // full-scale signal, however fast a high-pass node would then have to move.
+    const BuiltBand band = builtBand(stages, opamp);
+    const double low = nodes.xAt(band.fl), high = nodes.xAt(band.fh);
     std::vector<StageHeadroom> result;
     Mask prefix = 0;
     for (std::size_t i = 0; i < stages.size(); ++i) {
@@ -207,7 +228,7 @@ std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const 
         const Peak &peak = nodes.peak(prefix);
         const NodePeak node{std::sqrt(peak.value), nodes.frequencyAt(peak.x), decibels(output / peak.value)};
         result.push_back(
-            {node, 2 * std::numbers::pi * fm * nodes.peakSlope(prefix) * amplitude, node.gain * amplitude});
+            {node, 2 * std::numbers::pi * fm * nodes.peakSlope(prefix, low, high) * amplitude, node.gain * amplitude});
     }
     return result;
 }

@@ -20,7 +20,9 @@ struct NodePeak {
 
 struct StageHeadroom {
     NodePeak peak;
-    double slewNeeded;   // V/s at this stage's output when a sine puts the output at full scale (rms)
+    // V/s at this stage's output, the most any sine in the whole's -3 dB band asks
+    // when it puts the output at full scale (rms)
+    double slewNeeded;
     double peakVoltage;  // V, the largest amplitude at this stage's output then
 };
 

@@ -162,15 +162,18 @@ TEST_P(HpLpAnalysis, GbwNeededIsWhereTheScannedFiguresReachOnePercent)
 
 // Each node's peak, where it lies, its headroom and the slew its op-amp needs
 // against |H| from the input to that node sampled every 1e-4 in ln f, from
-// far below the band to far beyond the op-amps' roll-off: a high-pass node's
-// f |H| rises towards its limit as f grows without end.
+// far below the band to far beyond the op-amps' roll-off. The slew is the
+// largest 2 pi f |V(f)| of a sine the whole passes: f within the scanned
+// -3 dB band, its edges included, where a high-pass node's f |H| is still
+// rising.
 TEST_P(HpLpAnalysis, HeadroomIsTheSampledNodesPeaks)
 {
     const OpAmp opamp{};
     constexpr double kFullScale = 1.5;
     const std::vector<StageHeadroom> headroom = stageHeadroom(m_stages, opamp, kFullScale);
     ASSERT_EQ(headroom.size(), m_stages.size());
-    std::vector<double> frequency, chained;
+    const Scanned band = scan(m_stages, opamp, std::sqrt(0.5), GetParam().fl / 100, 1e4 * opamp.gbw);
+    std::vector<double> frequency{band.fl, band.fh}, chained;
     for (double x = std::log(GetParam().fl / 100); x < std::log(1e4 * opamp.gbw); x += 1e-4)
         frequency.push_back(std::exp(x));
     chained.assign(frequency.size(), 1);
@@ -180,7 +183,8 @@ TEST_P(HpLpAnalysis, HeadroomIsTheSampledNodesPeaks)
             chained[i] *= std::abs(transfer(m_stages[k], opamp, frequency[i]));
             if (chained[i] > peak[k])
                 std::tie(peak[k], at[k]) = std::pair(chained[i], frequency[i]);
-            slope[k] = std::max(slope[k], frequency[i] * chained[i]);
+            if (frequency[i] >= band.fl && frequency[i] <= band.fh)
+                slope[k] = std::max(slope[k], frequency[i] * chained[i]);
         }
     const double amplitude = std::numbers::sqrt2 * kFullScale / peak.back();
     for (std::size_t k = 0; k < m_stages.size(); ++k) {
@@ -191,6 +195,11 @@ TEST_P(HpLpAnalysis, HeadroomIsTheSampledNodesPeaks)
         EXPECT_NEAR(headroom[k].slewNeeded / (2 * std::numbers::pi * slope[k] * amplitude), 1, 1e-6) << where;
     }
     EXPECT_EQ(headroom.back().peak.headroomDb, 0);
+    // The first (high-pass) node's need is its full-scale sine at the band's top.
+    EXPECT_NEAR(
+        headroom.front().slewNeeded
+            / (2 * std::numbers::pi * band.fh * std::abs(transfer(m_stages.front(), opamp, band.fh)) * amplitude),
+        1, 1e-6);
 }
 
 // Simpson's rule in ln f over 20,000 intervals of the squared density.
