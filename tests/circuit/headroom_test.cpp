@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 #include "circuit/headroom.h"
 #include "circuit/section_kind.h"
+#include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,8 @@ TEST(Headroom, PeaksAndSlewRatesMatchTheSampledResponse)
     const Sampled s = Sampled(design.parts, opamp, fm / 4, fm * 4, 400000).nodes(given);
     const double output = std::ranges::max(s.gain.back());
     const double amplitude = std::numbers::sqrt2 * kFullScale / output;
+    // The slew is asked of sines the whole passes: within its -3 dB band.
+    const auto band = zentavo::test::outermostAtOrAbove(s.gain.back(), output * std::sqrt(0.5));
     ASSERT_EQ(nodes.size(), 3u);
     for (std::size_t k = 0; k < nodes.size(); ++k) {
         const auto top = std::ranges::max_element(s.gain[k]);
@@ -261,7 +264,7 @@ TEST(Headroom, PeaksAndSlewRatesMatchTheSampledResponse)
         EXPECT_NEAR(nodes[k].peak.frequency, f, 1e-3 * f) << k;
         EXPECT_NEAR(nodes[k].peak.headroomDb, 20 * std::log10(output / *top), 1e-4) << k;
         double slope = 0;
-        for (std::size_t i = 0; i < s.frequency.size(); ++i)
+        for (std::size_t i = band.first; i <= band.last; ++i)
             slope = std::max(slope, 2 * std::numbers::pi * s.frequency[i] * s.gain[k][i]);
         EXPECT_NEAR(nodes[k].slewNeeded, slope * amplitude, 1e-4 * slope * amplitude) << k;
     }
