@@ -1,16 +1,17 @@
 // Plain write(2), so that a full disk or a closed pipe is seen at once and
-// not lost in a stdio buffer at exit.
+// not lost in a stdio buffer at exit; files the user keeps through QSaveFile.
 #include "cli/output.h"
 
 #include "cli/exit_status.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QString>
+
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -31,50 +32,50 @@ bool writeAll(int fd, std::string_view text)
 
 namespace {
 
-// Writes, flushes to the disk and closes `fd`; 0 or the first failure's errno.
-int writeAndClose(int fd, std::string_view text)
+// errno right after the failed step names the reason in the system's words;
+// Qt's own text is the fallback when it refused before asking.
+std::string reasonOf(const QFileDevice &file)
 {
-    const int error = !writeAll(fd, text) ? errno : ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
-    return ::close(fd) != 0 && error == 0 ? errno : error;
+    return errno != 0 ? std::string(std::strerror(errno)) : file.errorString().toStdString();
 }
 
-// A new file gets the permissions a plain open would give it; a replaced one keeps its own.
-mode_t modeFor(const struct stat *existing)
+// Opens, writes all of `text` and finishes with `done` (commit or close);
+// empty, or why a step failed.
+template <class File, class Done>
+std::string writeThrough(File &file, std::string_view text, const Done &done)
 {
-    if (existing)
-        return existing->st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return reasonOf(file);
+    errno = 0;
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        return reasonOf(file);
+    errno = 0;
+    return done() ? std::string() : reasonOf(file);
 }
 
 }  // namespace
 
-int writeFileReplacing(const std::string &path, std::string_view text)
+std::string writeFileReplacing(const std::string &path, std::string_view text)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        if (S_ISDIR(status.st_mode))
-            return EISDIR;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        return fd < 0 ? errno : writeAndClose(fd, text);
+    const QString name = QString::fromStdString(path);
+    const QFileInfo info(name);
+    if (info.isDir())
+        return std::strerror(EISDIR);
+    // The folder may let a rename replace it, but the user has locked the file.
+    if (info.exists() && !info.isWritable())
+        return std::strerror(EACCES);
+    // A device or a pipe cannot be replaced by a rename.
+    if (info.exists() && !info.isFile()) {
+        QFile file(name);
+        return writeThrough(file, text, [&] {
+            file.close();
+            return file.error() == QFileDevice::NoError;
+        });
     }
-    const bool exists = ::stat(path.c_str(), &status) == 0;
-    // The link's target is the file the user keeps.
-    char resolved[PATH_MAX];
-    const std::string target = exists && ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-    std::string temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return errno;
-    int error = ::fchmod(fd, modeFor(exists ? &status : nullptr)) != 0 ? errno : 0;
-    if (const int written = writeAndClose(fd, text); error == 0)
-        error = written;
-    if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(temporary.c_str());
-    return error;
+    // QSaveFile drops its temporary file unless it commits.
+    QSaveFile file(name);
+    return writeThrough(file, text, [&] { return file.commit(); });
 }
 
 void reportWriteFailure(int error)

@@ -62,10 +62,10 @@ struct CommandText {
 int finish(std::string_view out, std::string_view err, int status, const Rows &rows = {});
 
 // Writes `text` to the file at `path` so that a failure leaves an existing
-// file as it was: a temporary file beside it, renamed over it (through a
-// symbolic link, over its target). A device or a pipe, such as /dev/stdout,
-// is written straight. 0, or the errno of the step that failed.
-int writeFileReplacing(const std::string &path, std::string_view text);
+// file as it was (QSaveFile: a temporary file beside it, renamed over it;
+// through a symbolic link, over its target). A device or a pipe, such as
+// /dev/stdout, is written straight. Empty, or why the write failed.
+std::string writeFileReplacing(const std::string &path, std::string_view text);
 
 // "zentavo-calc: cannot write standard output: No space left on device".
 void reportWriteFailure(int error);

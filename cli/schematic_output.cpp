@@ -6,7 +6,6 @@
 
 #include "circuit/schematic.h"
 
-#include <cstring>
 #include <string>
 
 namespace zentavo::cli {
@@ -21,8 +20,8 @@ void writeSchematicOption(const Arguments &args, std::span<const circuit::Sectio
                                         translated(QT_TRANSLATE_NOOP("zentavo-calc", "%1. fokozat"))};
     const std::string svg = circuit::schematicSvg(circuit::layoutSchematic(circuit::schematicStages(stages), texts));
     const std::string path(*file);
-    if (const int error = writeFileReplacing(path, svg); error != 0)
-        throw WriteFailed{"zentavo-calc: cannot write " + path + ": " + std::strerror(error) + "\n"};
+    if (const std::string reason = writeFileReplacing(path, svg); !reason.empty())
+        throw WriteFailed{"zentavo-calc: cannot write " + path + ": " + reason + "\n"};
 }
 
 }  // namespace zentavo::cli

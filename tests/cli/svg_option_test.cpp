@@ -169,12 +169,16 @@ TEST(SvgOptionFile, ReplacesAnExistingFileAndKeepsItsPermissions)
 }
 
 // The write's failures: exit 74, the reason, nothing on standard output, an
-// existing file as it was and no temporary file left.
+// existing file as it was and no temporary file left. A locked folder or
+// file is written as nobody when the test runs as root, who may write anything.
+enum class Locked { Nothing, Folder, File };
+
 struct FailureCase {
     const char *name;
     const char *file;  // in the test's folder unless absolute
     const char *reason;
-    bool readOnlyFolder;
+    Locked locked;
+    bool existing;  // an old file "old" is there before
 };
 
 void PrintTo(const FailureCase &c, std::ostream *os)
@@ -183,10 +187,12 @@ void PrintTo(const FailureCase &c, std::ostream *os)
 }
 
 const FailureCase kFailures[] = {
-    {"full_disk", "/dev/full", "No space left on device", false},
-    {"missing_folder", "missing/drawing.svg", "No such file or directory", false},
-    {"a_folder", ".", "Is a directory", false},
-    {"read_only_folder", "locked/drawing.svg", "Permission denied", true},
+    {"full_disk", "/dev/full", "No space left on device", Locked::Nothing, false},
+    {"missing_folder", "missing/drawing.svg", "No such file or directory", Locked::Nothing, false},
+    {"a_folder", ".", "Is a directory", Locked::Nothing, false},
+    {"read_only_folder", "locked/drawing.svg", "Permission denied", Locked::Folder, true},
+    {"read_only_folder_no_file_yet", "locked/drawing.svg", "Permission denied", Locked::Folder, false},
+    {"read_only_file", "locked/drawing.svg", "Permission denied", Locked::File, true},
 };
 
 class SvgWriteFailure : public testing::TestWithParam<FailureCase> {};
@@ -195,30 +201,44 @@ TEST_P(SvgWriteFailure, Exits74WithTheReasonAndLeavesTheOldFile)
 {
     const FailureCase &c = GetParam();
     TempFolder folder;
-    // Others may enter: root writes into any folder, so the read-only case runs as nobody.
+    // Others may enter: nobody runs the locked cases.
     ASSERT_TRUE(QFile::setPermissions(folder.path({}),
                                       QFile::permissions(folder.path({})) | QFile::ReadOther | QFile::ExeOther));
     const QString file = c.file[0] == '/' ? QString::fromLatin1(c.file) : folder.path(QLatin1String(c.file));
+    const QString parent = QFileInfo(file).absolutePath();
     std::vector<std::string> args{"parts", "E24", "900", "1100", "1", "10", "10", "--svg", file.toStdString()};
-    if (c.readOnlyFolder) {
-        const QString locked = QFileInfo(file).absolutePath();
-        ASSERT_TRUE(QDir().mkpath(locked));
-        ASSERT_TRUE(zentavo::test::writeFile(file, "old"));
-        ASSERT_TRUE(
-            QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
-        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadOther | QFile::WriteOther));
+    const QFile::Permissions enter = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    if (c.locked != Locked::Nothing) {
+        ASSERT_TRUE(QDir().mkpath(parent));
+        // Nobody may write into the folder unless the file alone is locked.
+        ASSERT_TRUE(QFile::setPermissions(
+            parent, c.locked == Locked::File ? enter | QFile::WriteOwner | QFile::WriteOther : enter));
         if (::geteuid() == 0)
             args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ZENTAVO_CALC_PATH});
     }
-    const bool asNobody = c.readOnlyFolder && ::geteuid() == 0;
+    if (c.existing) {
+        ASSERT_TRUE(QFile::setPermissions(parent, QFile::permissions(parent) | QFile::WriteOwner));
+        ASSERT_TRUE(zentavo::test::writeFile(file, "old"));
+        // A locked folder's file may be written in place but not replaced; a locked file not at all.
+        const QFile::Permissions mode = QFile::ReadOwner | QFile::ReadOther;
+        ASSERT_TRUE(QFile::setPermissions(file, c.locked == Locked::File ? mode : mode | QFile::WriteOther));
+        if (c.locked == Locked::Folder) {
+            ASSERT_TRUE(QFile::setPermissions(parent, enter));
+        }
+    }
+    const bool asNobody = c.locked != Locked::Nothing && ::geteuid() == 0;
     const Finished run = asNobody ? zentavo::test::runProgram("/usr/bin/setpriv", args) : runIn("hu", args);
     EXPECT_EQ(run.status, 74);
     EXPECT_EQ(run.out, "");
     EXPECT_THAT(run.err, HasSubstr("zentavo-calc: cannot write " + file.toStdString() + ": " + c.reason));
-    if (c.readOnlyFolder) {
-        EXPECT_EQ(readFile(file), "old");
-        EXPECT_EQ(QDir(QFileInfo(file).absolutePath()).entryList(QDir::Files),
-                  QStringList{QStringLiteral("drawing.svg")});
+    if (c.locked != Locked::Nothing) {
+        const QStringList left = QDir(parent).entryList(QDir::Files);
+        if (c.existing) {
+            EXPECT_EQ(readFile(file), "old");
+            EXPECT_EQ(left, QStringList{QStringLiteral("drawing.svg")});
+        } else {
+            EXPECT_EQ(left, QStringList{});
+        }
     }
 }
 
