@@ -193,19 +193,57 @@ double innerPeakDb(NodeModel &nodes, std::span<const std::size_t> order)
     return worst;
 }
 
-// Whether the sections of each response form one run in this order: an
-// hp-lp's sides are designed as blocks, each edge by its own side alone.
-bool sidesTogether(std::span<const Section> stages, std::span<const std::size_t> order)
+// Each response's sections, in the order given: an hp-lp's sides are
+// designed as blocks, each edge by its own side alone.
+std::vector<std::vector<std::size_t>> sidesOf(std::span<const Section> stages)
 {
-    const auto response = [&](std::size_t i) { return static_cast<std::size_t>(modelOf(stages[order[i]]).response); };
-    std::array<bool, 3> ended{};
-    for (std::size_t i = 1; i < order.size(); ++i)
-        if (response(i) != response(i - 1)) {
-            if (ended[response(i)])
-                return false;
-            ended[response(i - 1)] = true;
-        }
-    return true;
+    std::array<std::vector<std::size_t>, 3> byResponse;
+    for (std::size_t i = 0; i < stages.size(); ++i)
+        byResponse[static_cast<std::size_t>(modelOf(stages[i]).response)].push_back(i);
+    std::vector<std::vector<std::size_t>> sides;
+    for (std::vector<std::size_t> &side : byResponse)
+        if (!side.empty())
+            sides.push_back(std::move(side));
+    return sides;
+}
+
+// How many orders keep every side together: the sides in any order, each in any order within.
+double ordersTogether(const std::vector<std::vector<std::size_t>> &sides)
+{
+    double count = std::tgamma(static_cast<double>(sides.size()) + 1);
+    for (const std::vector<std::size_t> &side : sides)
+        count *= std::tgamma(static_cast<double>(side.size()) + 1);
+    return count;
+}
+
+// Appends every order of sides[next ...] within each after `prefix`.
+void appendOrders(std::vector<std::vector<std::size_t>> &sides, std::size_t next, std::vector<std::size_t> &prefix,
+                  std::vector<std::vector<std::size_t>> &orders)
+{
+    if (next == sides.size()) {
+        orders.push_back(prefix);
+        return;
+    }
+    std::vector<std::size_t> &side = sides[next];
+    do {
+        prefix.insert(prefix.end(), side.begin(), side.end());
+        appendOrders(sides, next + 1, prefix, orders);
+        prefix.resize(prefix.size() - side.size());
+    } while (std::ranges::next_permutation(side).found);
+}
+
+// Every order that keeps each side together, in lexicographic order (the given one first).
+std::vector<std::vector<std::size_t>> ordersKeepingSides(std::vector<std::vector<std::size_t>> sides)
+{
+    std::vector<std::vector<std::size_t>> orders;
+    std::ranges::sort(sides);
+    do {
+        std::vector<std::vector<std::size_t>> arranged = sides;
+        std::vector<std::size_t> prefix;
+        appendOrders(arranged, 0, prefix, orders);
+    } while (std::ranges::next_permutation(sides).found);
+    std::ranges::sort(orders);
+    return orders;
 }
 
 }  // namespace
@@ -237,7 +275,7 @@ StageOrder givenOrder(std::span<const Section> stages, const OpAmp &opamp, const
 {
     StageOrder given{std::vector<std::size_t>(stages.size()), 0, 0};
     std::iota(given.order.begin(), given.order.end(), std::size_t{0});
-    if (stages.size() <= kMaxOrderedStages) {
+    if (stages.size() <= kMaxScoredStages) {
         NodeModel nodes(stages, opamp);
         given.innerPeakDb = innerPeakDb(nodes, given.order);
     }
@@ -247,19 +285,17 @@ StageOrder givenOrder(std::span<const Section> stages, const OpAmp &opamp, const
 
 StageOrder bestOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs)
 {
-    if (stages.size() > kMaxOrderedStages)
+    const std::vector<std::vector<std::size_t>> sides = sidesOf(stages);
+    if (ordersTogether(sides) > static_cast<double>(kMaxOrders))
         return givenOrder(stages, opamp, inputs);
     NodeModel nodes(stages, opamp);
     std::vector<StageOrder> orders;
-    std::vector<std::size_t> order(stages.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
     double least = INFINITY;
-    do {
-        if (!sidesTogether(stages, order))
-            continue;
-        orders.push_back({order, innerPeakDb(nodes, order), 0});
-        least = std::min(least, orders.back().innerPeakDb);
-    } while (std::ranges::next_permutation(order).found);
+    for (std::vector<std::size_t> &order : ordersKeepingSides(sides)) {
+        const double peak = innerPeakDb(nodes, order);
+        orders.push_back({std::move(order), peak, 0});
+        least = std::min(least, peak);
+    }
 
     const BandNoiseModel noise(stages, opamp, inputs);
     const StageOrder *best = nullptr;

@@ -31,8 +31,11 @@ struct StageHeadroom {
 std::vector<StageHeadroom> stageHeadroom(std::span<const Section> stages, const OpAmp &opamp, double fullScale);
 
 // Reordering changes no product of stage transfers, so the whole's response
-// stays; the inner nodes and the output noise change.
-inline constexpr std::size_t kMaxOrderedStages = 5;
+// stays; the inner nodes and the output noise change. The orders searched are
+// at most as many as every order of eight stages (a 5 + 5 hp-lp has 72), and
+// a node's peak is kept for each set of stages.
+inline constexpr std::size_t kMaxOrders = 40320;
+inline constexpr std::size_t kMaxScoredStages = 16;  // the given order's inner peak beyond: 0
 inline constexpr double kOrderTieDb = 0.1;
 
 struct StageOrder {
@@ -44,12 +47,12 @@ struct StageOrder {
 // The stages in the order given.
 StageOrder givenOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs);
 
-// Of every order of up to kMaxOrderedStages stages that keeps each
-// response's sections together (an hp-lp's high-pass side and low-pass side
-// as blocks, either first, each in any order within; a band-pass cascade in
-// any order), the one with the smallest innerPeakDb; orders within
-// kOrderTieDb of it go to the lower band noise, then to the earlier order
-// (the given one first). More stages stay as given.
+// Of every order that keeps each response's sections together (an hp-lp's
+// high-pass side and low-pass side as blocks, either first, each in any order
+// within; a band-pass cascade in any order), the one with the smallest
+// innerPeakDb; orders within kOrderTieDb of it go to the lower band noise,
+// then to the earlier order (the given one first). Stages with more such
+// orders than kMaxOrders stay as given.
 StageOrder bestOrder(std::span<const Section> stages, const OpAmp &opamp, const NoiseInputs &inputs);
 
 }  // namespace zentavo::circuit

@@ -461,8 +461,11 @@ constexpr std::string_view kCascadeHelp =
     "--topology T: staggered band-pass stages, hp-lp (a high-pass side at FL, then\n"
     "a low-pass side at FH, its capacitors from --cseries E6, E12 or E24, default\n"
     "E6; C is the high-pass side's), or auto (the default: hp-lp when FH > 2 FL,\n"
-    "each the other's fallback when it refuses). The text ends with the netlist\n"
-    "command line of the chosen parts.\n";
+    "each the other's fallback when it refuses). --order best tries the orders\n"
+    "that keep each side of an hp-lp together (either side first, any order\n"
+    "within; a staggered cascade in any order) and keeps the one whose inner\n"
+    "nodes peak least above the output. The text ends with the netlist command\n"
+    "line of the chosen parts.\n";
 constexpr std::string_view kNoiseHelp = "noise gives the output noise of built stages by source (en in nV/sqrt(Hz),\n"
                                         "in in pA/sqrt(Hz)), its band and wideband rms and the SNR; netlist --noise\n"
                                         "writes the op-amps' noise and a .noise analysis for ngspice.\n";

@@ -158,6 +158,14 @@ const OrderCase kSideOrders[] = {
     {"HpLpChebyshev4Narrow",
      {{Family::Chebyshev, 4, 0.5}, 1e3, 2.5e3, 1, 10e-9, Topology::HighPassLowPass},
      OpAmp{10e6, 1e6}},
+    // Five poles a side: six sections, of whose 720 orders 72 keep the sides together.
+    {"HpLpButterworth5SixSections",
+     {{Family::Butterworth, 5}, 300, 3400, 4, 10e-9, Topology::HighPassLowPass},
+     OpAmp{}},
+    {"HpLpBessel5SixSections", {{Family::Bessel, 5}, 100, 20e3, 2, 10e-9, Topology::HighPassLowPass}, OpAmp{}},
+    {"HpLpChebyshev5Narrow",
+     {{Family::Chebyshev, 5, 3}, 1e3, 2.5e3, 1, 10e-9, Topology::HighPassLowPass},
+     OpAmp{10e6, 1e6}},
 };
 
 class SideOrderTest : public OrderFixture {};

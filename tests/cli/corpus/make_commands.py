@@ -606,6 +606,8 @@ def cascade_lines():
         ["cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "BEST"],
         ["cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "ascending"],
         ["cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "ascending", "--json"],
+        ["cascade", "butterworth", "5", "300", "3400", "4", "10", "--topology", "hp-lp", "--order", "best"],
+        ["cascade", "bessel", "5", "100", "20000", "2", "10", "--order", "best", "--json"],
         ["cascade", "butterworth", "2", "20", "20000", "1", "100"],
         ["cascade", "bessel", "4", "20", "20000", "1", "100", "--json"],
         ["cascade", "chebyshev:0.5", "5", "1e5", "1.2e5", "3", "1"],
