@@ -606,8 +606,6 @@ def cascade_lines():
         ["cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "BEST"],
         ["cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "ascending"],
         ["cascade", "butterworth", "3", "9500", "10500", "1", "10", "--order", "ascending", "--json"],
-        ["cascade", "butterworth", "5", "300", "3400", "4", "10", "--topology", "hp-lp", "--order", "best"],
-        ["cascade", "bessel", "5", "100", "20000", "2", "10", "--order", "best", "--json"],
         ["cascade", "butterworth", "2", "20", "20000", "1", "100"],
         ["cascade", "bessel", "4", "20", "20000", "1", "100", "--json"],
         ["cascade", "chebyshev:0.5", "5", "1e5", "1.2e5", "3", "1"],
@@ -808,6 +806,8 @@ def topology_lines():
         ["cascade", "butterworth", "2"] + wide + ["--compensate"],
         ["cascade", "butterworth", "2"] + wide + ["--topology", "ladder"],
         ["cascade", "butterworth", "2"] + wide + ["--cseries", "E48"],
+        ["cascade", "butterworth", "5", "300", "3400", "4", "10", "--topology", "hp-lp", "--order", "best"],
+        ["cascade", "bessel", "5", "100", "20000", "2", "10", "--order", "best", "--json"],
     ]
     words = ["hp:47,240,4.7,4.7,4.7", "lp:8.2,8.2,11,2.2,10", "lp1:10,20,10", "hp1:10,20,100"]
     for word in words:
