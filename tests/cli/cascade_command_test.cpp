@@ -11,12 +11,14 @@
 #include "circuit/units.h"
 #include "tests/cli/run_calc.h"
 #include "tests/support/process.h"
+#include "tests/support/sweep.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -514,11 +516,15 @@ Sampled sampled(const std::vector<Section> &parts, const OpAmp &opamp, double fm
     return s;
 }
 
-// The largest |H| (or f |H| with `slope`) of the first `count` stages of `order`.
-double sampledPeak(const Sampled &s, const std::vector<std::size_t> &order, std::size_t count, bool slope = false)
+// The largest |H| of the first `count` stages of `order`, or with `band`
+// the largest f |H| between its samples `band.first` and `band.last`.
+double sampledPeak(const Sampled &s, const std::vector<std::size_t> &order, std::size_t count,
+                   std::optional<zentavo::test::Outermost> band = std::nullopt)
 {
+    const bool slope = band.has_value();
+    const std::size_t from = band ? band->first : 0, to = band ? band->last : s.frequency.size() - 1;
     double peak = 0;
-    for (std::size_t i = 0; i < s.frequency.size(); ++i) {
+    for (std::size_t i = from; i <= to; ++i) {
         double gain2 = 1;
         for (std::size_t k = 0; k < count; ++k)
             gain2 *= s.gain2[order[k]][i];
@@ -591,6 +597,24 @@ TEST_P(CascadeOrderTest, NodePeaksAreTheSampledResponse)
         const double output = sampledPeak(s, signal, parts.size());
         // A sine that puts the output at 1 V rms, as its amplitude at the input.
         const double amplitude = std::sqrt(2.0) / output;
+        // The slew is asked of sines the whole passes: its -3 dB band, the
+        // samples inside and the edges bisected on the whole's response.
+        std::vector<double> whole;
+        for (std::size_t i = 0; i < s.frequency.size(); ++i) {
+            double gain2 = 1;
+            for (const std::vector<double> &stage : s.gain2)
+                gain2 *= stage[i];
+            whole.push_back(std::sqrt(gain2));
+        }
+        const double level = output * std::sqrt(0.5);
+        const zentavo::test::Outermost band = zentavo::test::outermostAtOrAbove(whole, level);
+        ASSERT_GT(band.first, 0u);
+        ASSERT_LT(band.last + 1, whole.size());
+        const auto magnitude = [&](double x) { return std::abs(cascadeTransfer(parts, c.opamp, std::exp(x))); };
+        const std::array<double, 2> edges{zentavo::test::lnCrossing(magnitude, std::log(s.frequency[band.first - 1]),
+                                                                    std::log(s.frequency[band.first]), level),
+                                          zentavo::test::lnCrossing(magnitude, std::log(s.frequency[band.last + 1]),
+                                                                    std::log(s.frequency[band.last]), level)};
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const Json &node = json.at("stage")[i].at("node_peak");
             const std::string what = std::string(ordering) + " stage " + std::to_string(i + 1);
@@ -603,7 +627,10 @@ TEST_P(CascadeOrderTest, NodePeaksAreTheSampledResponse)
             EXPECT_NEAR(std::abs(cascadeTransfer(before, c.opamp, f)), gain, 1e-9 * gain)
                 << what << ": the peak's frequency";
             EXPECT_NEAR(node.at("headroom_db").get<double>(), 20 * std::log10(output / reference), 1e-4) << what;
-            const double slew = 2 * std::numbers::pi * amplitude * sampledPeak(s, signal, i + 1, true);
+            double slope = sampledPeak(s, signal, i + 1, band);
+            for (const double edge : edges)
+                slope = std::max(slope, edge * std::abs(cascadeTransfer(before, c.opamp, edge)));
+            const double slew = 2 * std::numbers::pi * amplitude * slope;
             EXPECT_NEAR(json.at("stage")[i].at("slew_needed").get<double>(), slew, 1e-4 * slew) << what;
         }
         EXPECT_EQ(json.at("stage").back().at("node_peak").at("headroom_db").get<double>(), 0) << ordering;
