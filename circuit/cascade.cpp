@@ -188,11 +188,27 @@ CascadeFigures realisedCascade(std::span<const Section> stages, const Prototype 
     return figuresOf(power, layout, prototype);
 }
 
+Response wholeResponse(std::span<const Section> stages)
+{
+    const auto alike = [&](Response r) {
+        return std::ranges::all_of(stages, [&](const Section &s) { return modelOf(s).response == r; });
+    };
+    for (const Response r : {Response::LowPass, Response::HighPass})
+        if (!stages.empty() && alike(r))
+            return r;
+    return Response::BandPass;
+}
+
 BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
     constexpr Prototype kHalfPower{Family::Butterworth};
     if (opamp || stages.size() != 1 || modelOf(stages.front()).response != Response::BandPass) {
         const CascadeFigures f = realisedCascade(stages, opamp, kHalfPower);
+        switch (wholeResponse(stages)) {
+        case Response::LowPass: return {0, f.fh, f.fh};
+        case Response::HighPass: return {f.fl, f.fh, f.fl};
+        case Response::BandPass: break;
+        }
         return {f.fl, f.fh, f.fm};
     }
     // One ideal band-pass stage in closed form, which holds for parts of any size:

@@ -5,6 +5,7 @@
 #include "circuit/filter.h"
 #include "circuit/opamp.h"
 #include "circuit/prototype.h"
+#include "circuit/section_kind.h"
 #include "circuit/series.h"
 
 #include <optional>
@@ -109,12 +110,18 @@ CascadeFigures realisedCascade(std::span<const Section> stages, const std::optio
 
 // The whole's -3 dB band as built, each stage with the op-amp when one is
 // given: its outermost edges and their geometric centre, the fm that every
-// figure "at fm" (noise, the burst, the group delay) is taken at.
+// figure "at fm" (noise, the burst, the group delay) is taken at. A whole of
+// low-passes alone runs from 0 Hz to its corner, one of high-passes alone from
+// its corner up; fm is then that corner.
 struct BuiltBand {
     double fl, fh, fm;
 };
 
 BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp);
+
+// Low-pass or high-pass when every stage is one, else band-pass (a
+// high-pass and a low-pass side pass a band between them).
+Response wholeResponse(std::span<const Section> stages);
 
 // The smallest GBW (within 1 %), the same in every stage with open-loop gain
 // a0, that keeps fm, B and G of the whole within 1 % of the ideal op-amp's;

@@ -18,9 +18,6 @@ using detail::WidePerSource;
 // The wideband total starts where audio and scope inputs do.
 constexpr double kWidebandFrom = 1;
 constexpr double kWidebandGbwMultiple = 10;
-// Beyond e^40 of the outermost resonance the resistors' density times f is
-// below 1e-17 of its peak: "all frequencies".
-constexpr Wide kFloorReach = 40;
 
 // Every source at the whole's output (V^2/Hz) and the whole's |H|^2.
 struct OutputPowers {
@@ -78,8 +75,8 @@ double resistorFloor(std::span<const Section> stages, const NoiseInputs &inputs)
     for (const detail::Feature &f : features)
         low = std::min(low, f.x), high = std::max(high, f.x);
     const detail::NoiseConstants k(inputs, ideal);
-    return integrate(stages, ideal, k, static_cast<double>(std::exp(low - kFloorReach)),
-                     static_cast<double>(std::exp(high + kFloorReach)), features)
+    return integrate(stages, ideal, k, static_cast<double>(std::exp(low - detail::kFloorReach)),
+                     static_cast<double>(std::exp(high + detail::kFloorReach)), features)
         .rms;
 }
 

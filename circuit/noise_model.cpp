@@ -58,7 +58,11 @@ std::vector<Feature> featuresOf(std::span<const Section> stages, const std::opti
 std::vector<QuadratureNode> quadrature(double from, double to, std::span<const Feature> features)
 {
     std::vector<QuadratureNode> nodes;
-    const Wide a = std::log(static_cast<Wide>(from)), b = std::log(static_cast<Wide>(to));
+    Wide lowest = INFINITY;
+    for (const Feature &f : features)
+        lowest = std::min(lowest, f.x);
+    const Wide a = from == 0 ? lowest - kFloorReach : std::log(static_cast<Wide>(from));
+    const Wide b = std::log(static_cast<Wide>(to));
     if (!(a < b) || !std::isfinite(a) || !std::isfinite(b))
         return nodes;
     const Wide narrowest = (b - a) / kMaxPanels;

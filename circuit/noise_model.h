@@ -45,7 +45,12 @@ struct QuadratureNode {
 };
 
 // Gauss-Legendre panels in ln f from `from` to `to` Hz, narrow near each
-// feature and no wider than half a unit of ln f elsewhere.
+// feature and no wider than half a unit of ln f elsewhere. From 0 Hz they
+// start kFloorReach below the lowest feature.
 std::vector<QuadratureNode> quadrature(double from, double to, std::span<const Feature> features);
+
+// Beyond e^40 of the outermost feature a density flat or falling away from
+// it, times f, is below 1e-17 of its peak: the rest of the axis adds nothing.
+inline constexpr Wide kFloorReach = 40;
 
 }  // namespace zentavo::circuit::detail

@@ -3,6 +3,7 @@
 // of one long polynomial.
 #include "circuit/state_space.h"
 
+#include "circuit/cascade.h"
 #include "circuit/section_kind.h"
 
 #include <algorithm>
@@ -163,8 +164,10 @@ PoleSpan pairSpan(Wide a, Wide b, Wide c)
 // With an op-amp a section's denominator is D + D' (1/a0 + eps p), a cubic
 // c3 p^3 + c2 p^2 + c1 p + c0 (see opamp.h). Its root of largest magnitude
 // is the op-amp's own, real and far faster than the pair: it decays within
-// the first steps, so the span is the pair's, the cubic divided by it.
-PoleSpan sectionSpan(const Section &section, const OpAmp &opamp)
+// the first steps, so the span is the pair's, the cubic divided by it. At
+// the output of high-passes alone it carries the step's edge, and is kept
+// with `edgeAtOutput`.
+PoleSpan sectionSpan(const Section &section, const OpAmp &opamp, bool edgeAtOutput)
 {
     const SectionModel &model = modelOf(section);
     const SecondOrder s = model.secondOrder(section);
@@ -191,7 +194,8 @@ PoleSpan sectionSpan(const Section &section, const OpAmp &opamp)
     // root may decay slowest.
     const Wide c = -c0 / p, b = -(c0 / p + c1) / p;
     const PoleSpan pair = pairSpan(c3, b, c);
-    return {pair.fastest, std::min(pair.slowestDecay, static_cast<double>(-p))};
+    const double root = static_cast<double>(-p);
+    return {edgeAtOutput ? std::max(pair.fastest, root) : pair.fastest, std::min(pair.slowestDecay, root)};
 }
 
 }  // namespace
@@ -199,13 +203,14 @@ PoleSpan sectionSpan(const Section &section, const OpAmp &opamp)
 PoleSpan poleSpan(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference)
 {
     PoleSpan span{0, INFINITY};
+    const bool edgeAtOutput = wholeResponse(stages) == Response::HighPass;
     for (const Section &s : stages) {
         // The poles' own natural frequency and Q: a low- or high-pass's
         // figures are its corner's.
         const Figures f = modelOf(s).poles(s);
         const double r = f.f0 / reference;
         if (opamp) {
-            const PoleSpan stage = sectionSpan(s, *opamp);
+            const PoleSpan stage = sectionSpan(s, *opamp, edgeAtOutput);
             span.fastest = std::max(span.fastest, r * stage.fastest);
             span.slowestDecay = std::min(span.slowestDecay, r * stage.slowestDecay);
             continue;

@@ -38,6 +38,8 @@ constexpr double kRiseDelays = 20;
 constexpr int kBisections = 60;
 constexpr int kDelayGrid = 64;
 constexpr double kSpanOverSettle = 1.5, kLeastPeriods = 10;
+// A low-pass whole's delay at a thousandth of its corner is its delay at DC to 1e-6.
+constexpr double kDelayBelowCorner = 1e-3;
 
 struct Sample {
     double y, slope;
@@ -120,9 +122,11 @@ double stepFor(const detail::PoleSpan &span, double fastest)
     return std::max(kTwoPi / (kStepsPerTurn * fastest), settling / kPlannedSteps);
 }
 
-// In the system's time unit.
+// In the system's time unit: the last time the step response is 1 % of its
+// largest value away from where it ends (0 but for a low-pass whole's DC gain).
 double settleTime(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double reference)
 {
+    const double final = wholeResponse(stages) == Response::LowPass ? cascadeTransfer(stages, opamp, 0).real() : 0;
     const detail::PoleSpan span = detail::poleSpan(stages, opamp, reference);
     const double quiet = kQuietTimeConstants / span.slowestDecay;
     const double h = stepFor(span, span.fastest);
@@ -136,11 +140,11 @@ double settleTime(std::span<const Section> stages, const std::optional<OpAmp> &o
     double peak = 0;
     std::size_t lastAbove = 0, top = 0;
     for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {
-        samples.push_back({stepper.output(), stepper.slope()});
-        const double magnitude = std::abs(samples.back().y);
+        samples.push_back({stepper.output() - final, stepper.slope()});
+        const double magnitude = std::abs(stepper.output());
         if (magnitude > peak)
             peak = magnitude, top = k;
-        if (magnitude >= kSettleLevel * peak)
+        if (std::abs(samples.back().y) >= kSettleLevel * peak)
             lastAbove = k;
         else if (static_cast<double>(k - lastAbove) * h >= quiet)
             break;
@@ -148,7 +152,8 @@ double settleTime(std::span<const Section> stages, const std::optional<OpAmp> &o
     // The peak between samples, then the last stretch that reaches 1 % of it.
     const bool resolved = h <= kTwoPi / (kStepsPerTurn * span.fastest);
     for (std::size_t i = top > 0 ? top - 1 : 0; i <= top && i + 1 < samples.size(); ++i) {
-        const Cubic cubic = between(samples[i], samples[i + 1], h, resolved);
+        const Sample a{samples[i].y + final, samples[i].slope}, b{samples[i + 1].y + final, samples[i + 1].slope};
+        const Cubic cubic = between(a, b, h, resolved);
         peak = std::max(peak, std::abs(cubic(cubic.largestAt())));
     }
     const double level = kSettleLevel * peak;
@@ -223,11 +228,14 @@ TimeFigures timeFigures(std::span<const Section> stages, const std::optional<OpA
     const double reference = detail::referenceFrequency(stages);
     const double unit = kTwoPi * reference;  // the system's time unit is 1 / unit s
     const double atFm = std::abs(cascadeTransfer(stages, opamp, band.fm));
-    TimeFigures figures{band.fm, 0, 0, 0, 0};
+    TimeFigures figures{band.fm, 0, 0, 0, 0, 0};
+    if (wholeResponse(stages) == Response::BandPass)
+        figures.leastSpan = kLeastPeriods / band.fm;
     figures.settle = settleTime(stages, opamp, reference) / unit;
     figures.groupDelay = groupDelay(stages, opamp, band.fm);
     figures.burstRise = burstRiseTime(stages, opamp, reference, band.fm, atFm, figures.groupDelay * unit) / unit;
-    figures.groupDelayVariation = delayVariation(stages, opamp, band.fl, band.fh);
+    figures.groupDelayVariation =
+        delayVariation(stages, opamp, band.fl > 0 ? band.fl : kDelayBelowCorner * band.fh, band.fh);
     return figures;
 }
 
@@ -272,7 +280,7 @@ TimeCurves timeCurves(std::span<const Section> stages, const std::optional<OpAmp
 
 double defaultTimeSpan(const TimeFigures &figures)
 {
-    return std::max(kSpanOverSettle * figures.settle, kLeastPeriods / figures.fm);
+    return std::max(kSpanOverSettle * figures.settle, figures.leastSpan);
 }
 
 double groupDelay(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double frequency)

@@ -21,6 +21,10 @@ struct TimeFigures {
     double burstRise;            // the first time the burst's envelope reaches 90 % of |H(fm)|
     double groupDelay;           // at fm
     double groupDelayVariation;  // largest minus smallest between builtBand's edges
+    // The curves' shortest default span: ten periods of a band-pass's fm, for
+    // the burst's envelope to build up; none for a low- or high-pass whole,
+    // whose fm is its corner and whose step the settling time spans.
+    double leastSpan;
 };
 
 // Stages in signal order.
@@ -62,8 +66,8 @@ struct TimePoint {
 void timeEach(std::span<const Section> stages, const std::optional<OpAmp> &opamp, double fm, double to, int points,
               const std::function<void(const TimePoint &)> &row);
 
-// The curves' default end: 1.5 times the settling time, and at least ten
-// periods of fm (figures with the op-amp the curves are drawn with).
+// The curves' default end: 1.5 times the settling time, and at least
+// leastSpan (figures with the op-amp the curves are drawn with).
 double defaultTimeSpan(const TimeFigures &figures);
 
 // -d(phase)/d(omega) in s, summed over the stages.

@@ -88,10 +88,11 @@ struct NoiseCsv {
 };
 
 // An end the user gave is theirs to fix; one that follows from the filter
-// and leaves the range is a fault. `what` is "band" or "sweep".
+// and leaves the range is a fault (a low-pass's band starts at 0 Hz). `what`
+// is "band" or "sweep".
 void requireEnds(double from, double to, const NoiseInputs &inputs, const std::string &what)
 {
-    if (!inputs.from)
+    if (!inputs.from && from != 0)
         representable(from);
     if (!inputs.to)
         representable(to);

@@ -826,6 +826,10 @@ def topology_lines():
     for word in errors:
         lines.append(["check", word])
     lines += [["response", "1", "2", "3", words[1]], ["check", words[0], words[1]], ["netlist", "1", "2", "3", "4", "5"]]
+    # A low- or high-pass alone: the default span and band from its corner.
+    lines += [["step", words[1], "--points", "5"], ["step", words[0], "--points", "5", "--gbw", "3e6"],
+              ["step", words[2], "--burst", "--points", "5"], ["netlist", words[3], "--tran"],
+              ["noise", words[1]], ["noise", words[3], "--json"]]
     return lines
 
 
