@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,52 @@ TEST_P(OpAmpBandTest, BurstNetlistAndNoiseShareTheBuiltFm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpAmpBandTest, testing::ValuesIn(kOpAmpBands),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A first-order low- or high-pass word alone: step's and netlist --tran's
+// span is 1.5 times the settling of e^(-t / tau) to 1 %, tau ln 100, and
+// noise's fm is the corner 1 / (2 pi tau), a low-pass's band from 0 Hz.
+struct WordCase {
+    const char *name;
+    std::string word;
+    double tau;  // s, of the ideal section
+    bool low;
+};
+
+const WordCase kWords[] = {
+    {"first_order_low_pass", "lp1:10,20,10", 20e3 * 10e-9, true},
+    {"first_order_high_pass", "hp1:10,20,100", 10e3 * 100e-9, false},
+};
+
+class WordSpanTest : public testing::TestWithParam<WordCase> {};
+
+TEST_P(WordSpanTest, SpanAndBandFollowTheCorner)
+{
+    const WordCase &c = GetParam();
+    const Finished step = runCalc({"step", c.word, "--points", "3"});
+    ASSERT_EQ(step.status, 0) << step.err;
+    const auto rows = csvRows(step.out, "t_s,v");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_NEAR(rows.back()[0] / (1.5 * c.tau * std::log(100.0)), 1, 1e-4);
+
+    const Finished tran = runCalc({"netlist", c.word, "--tran"});
+    ASSERT_EQ(tran.status, 0) << tran.err;
+    std::istringstream line(tran.out.substr(tran.out.find("\n.tran ") + 7));
+    double timeStep = 0, to = 0;
+    line >> timeStep >> to;
+    // With the default 3 MHz op-amp.
+    EXPECT_NEAR(to / (1.5 * c.tau * std::log(100.0)), 1, 2e-3);
+
+    const Finished noise = runCalc({"noise", c.word, "--json"});
+    ASSERT_EQ(noise.status, 0) << noise.err;
+    const Json json = Json::parse(noise.out);
+    const double corner = 1 / (2 * std::numbers::pi * c.tau);
+    EXPECT_NEAR(json.at("fm").get<double>() / corner, 1, 2e-3);
+    EXPECT_EQ(json.at("band").at(c.low ? "from" : "to").get<double>() == 0, c.low);
+    EXPECT_NEAR(json.at("band").at(c.low ? "to" : "from").get<double>() / corner, 1, 2e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WordSpanTest, testing::ValuesIn(kWords),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StepCommandTest, ToAndPointsSetTheGrid)
