@@ -3,6 +3,7 @@
 // what is computed only when asked, a joint choice made elsewhere, and the
 // supply's room and the catalogue's fit.
 #include "circuit/analysis.h"
+#include "tests/circuit/case_table.h"
 
 #include "circuit/opamp.h"
 #include "circuit/opamp_catalogue.h"
@@ -110,8 +111,7 @@ TEST_P(AnalysisOrderTest, TheOrderForHeadroomMovesOnlyTheOrder)
     EXPECT_GE(worst(best), worst(ascending));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnalysisOrderTest, testing::ValuesIn(kOrderCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisOrderTest, testing::ValuesIn(kOrderCases), zentavo::test::caseName);
 
 TEST(AnalysisTest, CostlyFiguresOnlyWhenAsked)
 {
@@ -200,7 +200,7 @@ TEST_P(AnalysisCompensationTest, NoPartsForASlowOpAmpSaysWhatWouldDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisCompensationTest, testing::ValuesIn(kCompensationCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         zentavo::test::caseName);
 
 struct SupplyFitCase {
     const char *name;
@@ -271,7 +271,6 @@ TEST_P(AnalysisSupplyFitTest, SupplyAndFitAreTheEnginesForThePartsInSignalOrder)
     EXPECT_EQ(a.fit.front().checks.size(), checks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnalysisSupplyFitTest, testing::ValuesIn(kSupplyFitCases),
-                         [](const testing::TestParamInfo<SupplyFitCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisSupplyFitTest, testing::ValuesIn(kSupplyFitCases), zentavo::test::caseName);
 
 }  // namespace analysis_test

@@ -3,6 +3,7 @@
 #include "circuit/hp_lp.h"
 #include "circuit/part_limits.h"
 #include "circuit/section_kind.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace hp_lp_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;
@@ -101,11 +104,6 @@ struct LandingCase {
     double fl, fh, gain;
 };
 
-void PrintTo(const LandingCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 // Every shape on a wide band; on an octave where the form reaches one, else
 // just above its narrowest band; and at that narrowest band's very edge.
 std::vector<LandingCase> landingCases()
@@ -170,8 +168,7 @@ TEST_P(LandingTest, HighPassSideThenLowPassSide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LandingTest, testing::ValuesIn(landingCases()),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, LandingTest, testing::ValuesIn(landingCases()), zentavo::test::caseName);
 
 // ------------------------------------------------------ the narrowest band
 
@@ -179,11 +176,6 @@ struct NarrowestCase {
     const char *name;
     Prototype prototype;
 };
-
-void PrintTo(const NarrowestCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const NarrowestCase kNarrowestCases[] = {
     {"Butterworth1", {Family::Butterworth, 1}},       {"Butterworth2", {Family::Butterworth, 2}},
@@ -227,8 +219,7 @@ TEST_P(NarrowestTest, NoSpreadOfTheCornersGivesANarrowerBand)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, NarrowestTest, testing::ValuesIn(kNarrowestCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, NarrowestTest, testing::ValuesIn(kNarrowestCases), zentavo::test::caseName);
 
 TEST(NarrowestBandTest, ButterworthInClosedForm)
 {
@@ -278,11 +269,6 @@ struct JobCase {
     Prototype prototype;
     double gain;
 };
-
-void PrintTo(const JobCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 std::vector<JobCase> jobCases()
 {
@@ -335,18 +321,12 @@ TEST_P(JobTest, LowPassSideResistorsLieWithinOneKiloOhmToOneHundred)
                 }
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, JobTest, testing::ValuesIn(jobCases()),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Jobs, JobTest, testing::ValuesIn(jobCases()), zentavo::test::caseName);
 
 struct LimitCase {
     const char *name;
     CascadeRequest request;
 };
-
-void PrintTo(const LimitCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const LimitCase kLimitCases[] = {
     {"SeismicButterworth2", {{Family::Butterworth, 2}, 0.1, 10, 1, 100e-9, Topology::HighPassLowPass}},
@@ -376,8 +356,7 @@ TEST_P(LimitTest, TheGivenCapacitorLeavesAHighPassR2AboveTenMegaohm)
     EXPECT_GT(largest, least);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, LimitTest, testing::ValuesIn(kLimitCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jobs, LimitTest, testing::ValuesIn(kLimitCases), zentavo::test::caseName);
 
 class UnitGainTest : public testing::TestWithParam<Prototype> {};
 
@@ -413,11 +392,6 @@ struct InvalidCase {
     CascadeRequest request;
 };
 
-void PrintTo(const InvalidCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 const InvalidCase kInvalidCases[] = {
     {"OrderZero", {{Family::Butterworth, 0}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
     {"OrderSix", {{Family::Butterworth, 6}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
@@ -439,8 +413,7 @@ TEST_P(InvalidTest, IsRefusedWithNoSections)
     EXPECT_TRUE(design.parts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, InvalidTest, testing::ValuesIn(kInvalidCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, InvalidTest, testing::ValuesIn(kInvalidCases), zentavo::test::caseName);
 
 // Either form as the band suits: the one designCascade gives for the form
 // expected, bit for bit; a refusal of both is the first form's.
@@ -495,7 +468,6 @@ TEST_P(EitherForm, IsTheFormTheBandSuits)
     EXPECT_EQ(either.parts, direct.parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EitherForm, testing::ValuesIn(kEitherCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EitherForm, testing::ValuesIn(kEitherCases), zentavo::test::caseName);
 
 }  // namespace hp_lp_test
