@@ -60,15 +60,14 @@ TEST(AnalysisTest, ThePagesDesignIsItsStandardPartsForThePagesQ)
 
 struct AnalysisOrderCase {
     const char *name;
-    Prototype prototype;
-    double fl, fh;
+    CascadeRequest request;
     Series series;
 };
 
 const AnalysisOrderCase kOrderCases[] = {
-    {"chebyshev_1db_five_stages", {Family::Chebyshev, 5, 1}, 900, 1100, Series::E24},
-    {"chebyshev_3db_five_stages", {Family::Chebyshev, 5, 3}, 900, 1100, Series::E24},
-    {"butterworth_four_stages", {Family::Butterworth, 4, 1}, 800, 1250, Series::E96},
+    {"chebyshev_1db_five_stages", {{Family::Chebyshev, 5, 1}, 900, 1100, 1, 10e-9}, Series::E24},
+    {"chebyshev_3db_five_stages", {{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9}, Series::E24},
+    {"butterworth_four_stages", {{Family::Butterworth, 4, 1}, 800, 1250, 1, 10e-9}, Series::E96},
 };
 
 class AnalysisOrderTest : public testing::TestWithParam<AnalysisOrderCase> {};
@@ -78,7 +77,7 @@ class AnalysisOrderTest : public testing::TestWithParam<AnalysisOrderCase> {};
 TEST_P(AnalysisOrderTest, TheOrderForHeadroomMovesOnlyTheOrder)
 {
     const AnalysisOrderCase &c = GetParam();
-    const DesignInput input{designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}), std::nullopt};
+    const DesignInput input{designCascade(c.request), std::nullopt};
     AnalysisRequest request;
     request.series = c.series;
     request.tolerance = {5, 5};

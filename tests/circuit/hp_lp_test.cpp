@@ -323,18 +323,19 @@ TEST_P(JobTest, LowPassSideResistorsLieWithinOneKiloOhmToOneHundred)
 
 INSTANTIATE_TEST_SUITE_P(Jobs, JobTest, testing::ValuesIn(jobCases()), zentavo::test::caseName);
 
-struct LimitCase {
+// A request by name: the limits' jobs, and the requests refused.
+struct RequestCase {
     const char *name;
     CascadeRequest request;
 };
 
-const LimitCase kLimitCases[] = {
+const RequestCase kLimitCases[] = {
     {"SeismicButterworth2", {{Family::Butterworth, 2}, 0.1, 10, 1, 100e-9, Topology::HighPassLowPass}},
     {"SeismicButterworth2Gain10", {{Family::Butterworth, 2}, 0.1, 10, 10, 100e-9, Topology::HighPassLowPass}},
     {"EcgChebyshev5", {{Family::Chebyshev, 5, 1}, 0.5, 40, 1, 100e-9, Topology::HighPassLowPass}},
 };
 
-class LimitTest : public testing::TestWithParam<LimitCase> {};
+class LimitTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(LimitTest, TheGivenCapacitorLeavesAHighPassR2AboveTenMegaohm)
 {
@@ -387,12 +388,7 @@ TEST(GainSpreadTest, HighGainStaysBuyable)
 
 // ------------------------------------------------------ refused requests
 
-struct InvalidCase {
-    const char *name;
-    CascadeRequest request;
-};
-
-const InvalidCase kInvalidCases[] = {
+const RequestCase kInvalidCases[] = {
     {"OrderZero", {{Family::Butterworth, 0}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
     {"OrderSix", {{Family::Butterworth, 6}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
     {"RippleTooSmall", {{Family::Chebyshev, 2, 0.001}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
@@ -404,7 +400,7 @@ const InvalidCase kInvalidCases[] = {
     {"CapacitorZero", {{Family::Butterworth, 2}, 300, 3400, 1, 0, Topology::HighPassLowPass}},
 };
 
-class InvalidTest : public testing::TestWithParam<InvalidCase> {};
+class InvalidTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(InvalidTest, IsRefusedWithNoSections)
 {
