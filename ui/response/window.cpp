@@ -329,8 +329,8 @@ void Window::createLayout()
     m_sideTabs->addTab(m_schematic, tr("Kapcsolási rajz"));
     m_fitTable = new OpAmpFitTable;
     m_sideTabs->addTab(m_fitTable, tr("Műveleti erősítők"));
-    // Where the stage rows leave the side too little room, every tab stays in
-    // sight, shortened, rather than behind arrows that would be Tab stops.
+    // In a window too small for the captions, every tab stays in sight,
+    // shortened, rather than behind arrows that would be Tab stops.
     m_sideTabs->setUsesScrollButtons(false);
     m_sideTabs->setElideMode(Qt::ElideRight);
     for (int tab = 0; tab < m_sideTabs->count(); ++tab)
@@ -626,9 +626,9 @@ void Window::resizeEvent(QResizeEvent *event)
 }
 
 // The figures whole where the window allows, never more than half of it, or
-// for a cascade never more than leaves its stage rows' parts and errors in
-// sight (the figures then go on in bands): as they widen and as the window
-// does, until the user moves the divider.
+// beside a cascade's stage rows never more than leaves their parts and errors
+// in sight (the figures then go on in bands), and the tabs' captions whole: as
+// they widen and as the window does, until the user moves the divider.
 void Window::fitSplit()
 {
     if (!isVisible())
@@ -639,17 +639,17 @@ void Window::fitSplit()
         part->updateGeometry();
     const int frame = m_sideTabs->width() - m_side->width();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
-    // Never so narrow that a figure ends in "…", where there is room; nor that
-    // the tabs are shortened, unless the stage rows need that room.
+    // Never so narrow that a figure ends in "…", where there is room, nor that
+    // a tab's caption is shortened.
     const int tabs = m_sideTabs->tabBar()->sizeHint().width();
     const int figuresWhole = m_figures->narrowestWhole() + wanted - m_figures->sizeHint().width();
+    const int least = std::max(std::min(figuresWhole, wanted), tabs);
     // A cascade's stage rows under the plot keep their parts and errors in sight.
-    const int answer = placeStageRows(total - std::min(std::max(figuresWhole, tabs), wanted));
+    const int answer = placeStageRows(total - least);
     if (m_splitMoved)
         return;
     const int room = answer > 0 ? total - answer : total / 2;
-    const int whole = std::max(figuresWhole, answer > 0 ? std::min(tabs, room) : tabs);
-    const int side = std::max(std::min(wanted, room), std::min(whole, wanted));
+    const int side = std::max(std::min(wanted, room), least);
     // A side narrower than its minimum is given that minimum: asked the same
     // again, the splitter would lay the window out again to the same sizes.
     const FittedSplit fitted{total, side, m_splitter->sizes().value(1)};
