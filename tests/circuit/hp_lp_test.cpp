@@ -98,25 +98,45 @@ std::vector<Prototype> everyShape()
 
 // ------------------------------------------------------ edges and gain land
 
+enum class Band { Voice, AudioInverted, NearOctave, Narrowest };
+
 struct LandingCase {
     std::string name;
     Prototype prototype;
+    Band band;
+};
+
+struct Landing {
     double fl, fh, gain;
 };
 
 // Every shape on a wide band; on an octave where the form reaches one, else
-// just above its narrowest band; and at that narrowest band's very edge.
+// just above its narrowest band; and at that narrowest band's very edge. The
+// narrowest band is a search: each case makes it in its own process, not every
+// process for all of them when the table is registered.
+Landing landingOf(const LandingCase &c)
+{
+    switch (c.band) {
+    case Band::Voice: return {300, 3400, 10};
+    case Band::AudioInverted: return {20, 20e3, -1};
+    case Band::NearOctave: return {1000, 1000 * std::max(2.0, 1.05 * narrowestRatio(c.prototype)), 0.5};
+    case Band::Narrowest: return {50, 50 * narrowestRatio(c.prototype) * (1 + 1e-6), 3};
+    }
+    return {};
+}
+
 std::vector<LandingCase> landingCases()
 {
+    static const std::pair<Band, const char *> kBands[] = {
+        {Band::Voice, "Voice"},
+        {Band::AudioInverted, "AudioInverted"},
+        {Band::NearOctave, "NearOctave"},
+        {Band::Narrowest, "Narrowest"},
+    };
     std::vector<LandingCase> cases;
-    for (const Prototype &p : everyShape()) {
-        const std::string name = prototypeName(p);
-        const double narrowest = hpLp(p, 1000, 1e6, 1, 10e-9).minRatio;
-        cases.push_back({name + "Voice", p, 300, 3400, 10});
-        cases.push_back({name + "AudioInverted", p, 20, 20e3, -1});
-        cases.push_back({name + "NearOctave", p, 1000, 1000 * std::max(2.0, 1.05 * narrowest), 0.5});
-        cases.push_back({name + "Narrowest", p, 50, 50 * narrowest * (1 + 1e-6), 3});
-    }
+    for (const Prototype &p : everyShape())
+        for (const auto &[band, name] : kBands)
+            cases.push_back({prototypeName(p) + name, p, band});
     return cases;
 }
 
@@ -125,12 +145,13 @@ class LandingTest : public testing::TestWithParam<LandingCase> {};
 TEST_P(LandingTest, EdgesAndPeakLandOnTheRequest)
 {
     const LandingCase &c = GetParam();
-    const CascadeDesign design = hpLp(c.prototype, c.fl, c.fh, c.gain, 10e-9);
+    const auto [fl, fh, gain] = landingOf(c);
+    const CascadeDesign design = hpLp(c.prototype, fl, fh, gain, 10e-9);
     ASSERT_TRUE(design.exists());
-    const Measured m = measure(design.parts, edgeLevel(c.prototype), c.fl, c.fh);
-    EXPECT_LT(std::abs(m.fl / c.fl - 1), 1e-9) << m.fl;
-    EXPECT_LT(std::abs(m.fh / c.fh - 1), 1e-9) << m.fh;
-    EXPECT_LT(std::abs(m.g / std::abs(c.gain) - 1), 1e-9) << m.g;
+    const Measured m = measure(design.parts, edgeLevel(c.prototype), fl, fh);
+    EXPECT_LT(std::abs(m.fl / fl - 1), 1e-9) << m.fl;
+    EXPECT_LT(std::abs(m.fh / fh - 1), 1e-9) << m.fh;
+    EXPECT_LT(std::abs(m.g / std::abs(gain) - 1), 1e-9) << m.g;
     const CascadeFigures own = realisedCascade(design.parts, c.prototype);
     EXPECT_LT(std::abs(own.fl / m.fl - 1), 1e-9);
     EXPECT_LT(std::abs(own.fh / m.fh - 1), 1e-9);
@@ -142,9 +163,10 @@ TEST_P(LandingTest, CentreIsRealWithTheDesignsSign)
     // Both sides' |H| mirror each other about sqrt(fl fh), where their
     // phases cancel: the whole is real there.
     const LandingCase &c = GetParam();
-    const CascadeDesign design = hpLp(c.prototype, c.fl, c.fh, c.gain, 10e-9);
+    const auto [fl, fh, gain] = landingOf(c);
+    const CascadeDesign design = hpLp(c.prototype, fl, fh, gain, 10e-9);
     ASSERT_TRUE(design.exists());
-    const Complex h = cascadeTransfer(design.parts, std::nullopt, std::sqrt(c.fl * c.fh));
+    const Complex h = cascadeTransfer(design.parts, std::nullopt, std::sqrt(fl * fh));
     EXPECT_LT(std::abs(h.imag()), 1e-9 * std::abs(h));
     EXPECT_EQ(h.real() > 0 ? 1 : -1, design.sign);
     EXPECT_EQ(design.sign, design.parts.size() % 2 == 0 ? 1 : -1);
@@ -153,7 +175,8 @@ TEST_P(LandingTest, CentreIsRealWithTheDesignsSign)
 TEST_P(LandingTest, HighPassSideThenLowPassSide)
 {
     const LandingCase &c = GetParam();
-    const CascadeDesign design = hpLp(c.prototype, c.fl, c.fh, c.gain, 10e-9);
+    const auto [fl, fh, gain] = landingOf(c);
+    const CascadeDesign design = hpLp(c.prototype, fl, fh, gain, 10e-9);
     const int n = c.prototype.order;
     const std::size_t perSide = static_cast<std::size_t>((n + 1) / 2);
     ASSERT_EQ(design.parts.size(), 2 * perSide);
