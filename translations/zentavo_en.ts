@@ -227,7 +227,7 @@
     </message>
     <message>
         <source>Tartalék a kimenet csúcsáig</source>
-        <translation>Headroom to the output's peak</translation>
+        <translation>Headroom to the output&apos;s peak</translation>
     </message>
     <message>
         <source>GBW / szükséges</source>
@@ -944,6 +944,18 @@ Details:</translation>
     <message>
         <source>Ideális alkatrészek</source>
         <translation>Ideal parts</translation>
+    </message>
+    <message>
+        <source>Erősítés</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Kimenetének csúcsa</source>
+        <translation>Output peak</translation>
+    </message>
+    <message>
+        <source>Tartalék</source>
+        <translation>Headroom</translation>
     </message>
 </context>
 <context>

@@ -173,11 +173,6 @@ QString errorText(double percent)
     return rowText(circuit::kErrorPercent, percent);
 }
 
-QString caption(const circuit::FigureRow &row)
-{
-    return figureCaption(row.caption);
-}
-
 }  // namespace
 
 CascadeSection::CascadeSection(QObject *parent)
@@ -484,18 +479,25 @@ void CascadeSection::showAnalysis()
     m_table->setColumnCount(columns);
     if (bandPass) {
         m_table->setHorizontalHeaderLabels(
-            {caption(circuit::kFilterFigures[0].row), caption(circuit::kFilterFigures[3].row),
-             caption(circuit::kFilterFigures[2].row), QStringLiteral("R1 (%1)").arg(series),
+            {QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), QStringLiteral("R1 (%1)").arg(series),
              QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series), tr("f0 eltérése"),
              tr("Q eltérése"), tr("Erősítés eltérése"), tr("R1 ideális"), tr("R2 ideális"), tr("R3 ideális"),
-             caption(circuit::kNodePeak.row), caption(circuit::kNodeHeadroom.row)});
+             tr("Kimenetének csúcsa"), tr("Tartalék")});
     } else {
         const QString capacitors = QString::fromLatin1(circuit::seriesName(a.design().request.capacitors));
-        m_table->setHorizontalHeaderLabels(
-            {tr("Fajta"), caption(circuit::kFilterFigures[0].row), caption(circuit::kFilterFigures[3].row),
-             caption(circuit::kFilterFigures[2].row), tr("Alkatrészek (R: %1, C: %2)").arg(series, capacitors),
-             tr("Ideális alkatrészek"), caption(circuit::kNodePeak.row), caption(circuit::kNodeHeadroom.row)});
+        m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
+                                            tr("Alkatrészek (R: %1, C: %2)").arg(series, capacitors),
+                                            tr("Ideális alkatrészek"), tr("Kimenetének csúcsa"), tr("Tartalék")});
     }
+    // The headers are short for the table's width; their tips are the figures' captions.
+    const auto tip = [&](int column, const circuit::FigureRow &row) {
+        m_table->horizontalHeaderItem(column)->setToolTip(figureCaption(row.caption));
+    };
+    tip(bandPass ? int(F0) : int(SectionF0), circuit::kFilterFigures[0].row);
+    tip(bandPass ? int(Q) : int(SectionQ), circuit::kFilterFigures[3].row);
+    tip(bandPass ? int(Gain) : int(SectionGain), circuit::kFilterFigures[2].row);
+    tip(bandPass ? int(NodePeak) : int(SectionNodePeak), circuit::kNodePeak.row);
+    tip(bandPass ? int(Headroom) : int(SectionHeadroom), circuit::kNodeHeadroom.row);
     const int rows = int(a.figures.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {

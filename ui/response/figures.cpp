@@ -255,7 +255,10 @@ QString rowText(const circuit::FigureRow &row, double value)
 
 QString rangeText(const circuit::FigureRow &row, const circuit::Range &range)
 {
-    return rowText(row, range.low) + QStringLiteral(" … ") + rowText(row, range.high);
+    circuit::FigureRow bare = row;
+    bare.unit = "";
+    bare.suffix = "";
+    return rowText(bare, range.low) + QStringLiteral(" … ") + rowText(row, range.high);
 }
 
 FigureRow tableRow(const circuit::FigureRow &row, double value)
