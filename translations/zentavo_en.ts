@@ -946,10 +946,6 @@ Details:</translation>
         <translation>Ideal parts</translation>
     </message>
     <message>
-        <source>Erősítés</source>
-        <translation>Gain</translation>
-    </message>
-    <message>
         <source>Kimenetének csúcsa</source>
         <translation>Output peak</translation>
     </message>

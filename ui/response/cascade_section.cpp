@@ -479,13 +479,14 @@ void CascadeSection::showAnalysis()
     m_table->setColumnCount(columns);
     if (bandPass) {
         m_table->setHorizontalHeaderLabels(
-            {QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), QStringLiteral("R1 (%1)").arg(series),
-             QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series), tr("f0 eltérése"),
-             tr("Q eltérése"), tr("Erősítés eltérése"), tr("R1 ideális"), tr("R2 ideális"), tr("R3 ideális"),
-             tr("Kimenetének csúcsa"), tr("Tartalék")});
+            {QStringLiteral("f0"), QStringLiteral("Q"), figureCaption(circuit::kFilterFigures[2].row.caption),
+             QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
+             QStringLiteral("R3 (%1)").arg(series), tr("f0 eltérése"), tr("Q eltérése"), tr("Erősítés eltérése"),
+             tr("R1 ideális"), tr("R2 ideális"), tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
     } else {
         const QString capacitors = QString::fromLatin1(circuit::seriesName(a.design().request.capacitors));
-        m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
+        m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"),
+                                            figureCaption(circuit::kFilterFigures[2].row.caption),
                                             tr("Alkatrészek (R: %1, C: %2)").arg(series, capacitors),
                                             tr("Ideális alkatrészek"), tr("Kimenetének csúcsa"), tr("Tartalék")});
     }
