@@ -12,7 +12,6 @@
 #include "cli/supply_output.h"
 #include "cli/time_format.h"
 #include "cli/translated.h"
-#include "translations/captions.h"
 
 #include "calc/numtext.h"
 #include "circuit/analysis.h"
@@ -278,13 +277,16 @@ Analysis analyse(const CascadeDesign &design, const AnalysisRequest &request)
 
 Json bandJson(const CascadeFigures &f)
 {
-    return {{"fl", f.fl}, {"fh", f.fh}, {"fm", f.fm}, {"b", f.b}, {"g", f.g}};
+    Json json;
+    for (const FigureOf<CascadeFigures> &figure : kBandFigures)
+        json[std::string(figure.row.jsonKey)] = figure.value(f);
+    return json;
 }
 
 Json wholeJson(const CascadeFigures &f)
 {
     Json json = bandJson(f);
-    json["ripple_db"] = f.rippleDb;
+    json[std::string(kRippleFigure.row.jsonKey)] = kRippleFigure.value(f);
     json["fl_3db"] = f.fl3db;
     json["fh_3db"] = f.fh3db;
     return json;
@@ -293,7 +295,9 @@ Json wholeJson(const CascadeFigures &f)
 Json nodePeakJson(const Analysis &a, const StageResult &result)
 {
     const NodePeak &peak = result.headroom.peak;
-    Json json{{"gain", peak.gain}, {"f", peak.frequency}, {"headroom_db", peak.headroomDb}};
+    Json json{{std::string(kNodePeak.row.jsonKey), kNodePeak.value(peak)},
+              {"f", peak.frequency},
+              {std::string(kNodeHeadroom.row.jsonKey), kNodeHeadroom.value(peak)}};
     if (a.supply) {
         json["peak_voltage"] = result.headroom.peakVoltage;
         json["swing_headroom_db"] = optionalJson(result.swingHeadroomDb);
@@ -307,8 +311,13 @@ Json stageJson(const Analysis &a, std::size_t position)
     const StageResult &result = a.stages[position];
     const Stage &s = a.built->stages[result.index];
     const StandardChoice &choice = *result.choice;
-    const Figures &realised = choice.realised, &error = choice.errorPercent;
     const SectionModel &model = modelOf(choice.chosen);
+    const auto figures = [&](const Figures &f) {
+        Json json;
+        for (const FigureOf<Figures> &figure : stageFigures(model.kind))
+            json[std::string(figure.row.jsonKey)] = figure.value(f);
+        return json;
+    };
     return {{"kind", std::string(responseKey(model.kind))},
             {"order", model.order},
             {"f0", s.f0},
@@ -316,9 +325,9 @@ Json stageJson(const Analysis &a, std::size_t position)
             {"g", s.gain},
             {"ideal", partsJson(choice.ideal, true)},
             {"parts", partsJson(choice.chosen, false)},
-            {"realised", {{"f0", realised.f0}, {"q", realised.q}, {"g", realised.g}}},
-            {"error_percent", {{"f0", error.f0}, {"q", error.q}, {"g", error.g}}},
-            {"gbw_needed", optionalJson(result.gbwNeeded)},
+            {"realised", figures(choice.realised)},
+            {std::string(kErrorPercent.jsonKey), figures(choice.errorPercent)},
+            {std::string(kGbwNeeded.jsonKey), optionalJson(result.gbwNeeded)},
             {"node_peak", nodePeakJson(a, result)},
             {"slew_needed", result.headroom.slewNeeded}};
 }
@@ -347,16 +356,19 @@ Json cascadeJson(const Analysis &a, const ChosenOpAmp &chosen)
         json["stage"].push_back(stageJson(a, i));
     json["ideal"] = wholeJson(a.ideal);
     json["realised"] = wholeJson(a.realised);
-    json["error_percent"] = bandJson(a.errors());
+    json[std::string(kErrorPercent.jsonKey)] = bandJson(a.errors());
     json["tolerance_percent"] = {{"r", tolerance.resistorPercent}, {"c", tolerance.capacitorPercent}};
-    const auto range = [](const Range &d) { return Json::array({d.low, d.high}); };
-    const CascadeDeviations &spread = *a.cascadeSpread;
-    json["spread_percent"] = {{"fl", range(spread.fl)}, {"fh", range(spread.fh)}, {"g", range(spread.g)}};
+    Json spread;
+    for (const FigureOf<CascadeDeviations, Range> &figure : kSpreadFigures) {
+        const Range range = figure.value(*a.cascadeSpread);
+        spread[std::string(figure.row.jsonKey)] = Json::array({range.low, range.high});
+    }
+    json["spread_percent"] = std::move(spread);
     Json opamp = opAmpNameJson(chosen);
     opamp["gbw"] = a.request.opamp.gbw;
     opamp["a0"] = a.request.opamp.a0;
     opamp.update(wholeJson(a.withOpAmp));
-    opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
+    opamp[std::string(kGbwNeeded.jsonKey)] = optionalJson(a.gbwNeeded);
     if (a.idealWithOpAmp)
         opamp["ideal"] = wholeJson(*a.idealWithOpAmp);
     json["opamp"] = std::move(opamp);
@@ -374,21 +386,12 @@ Json cascadeJson(const Analysis &a, const ChosenOpAmp &chosen)
 void addWhole(Lines &lines, const char *qualifier, const CascadeFigures &f,
               const CascadeFigures *errorPercent = nullptr, bool withRipple = true)
 {
-    const auto withError = [&](const std::string &text, double error) {
-        return errorPercent ? text + " (" + signedFixed(error) + " %)" : text;
-    };
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Alsó határ"),
-              withError(siText(f.fl, "Hz"), errorPercent ? errorPercent->fl : 0), qualifier);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"),
-              withError(siText(f.fh, "Hz"), errorPercent ? errorPercent->fh : 0), qualifier);
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Középfrekvencia"),
-              withError(siText(f.fm, "Hz"), errorPercent ? errorPercent->fm : 0), qualifier);
-    lines.addFigure(translations::kBandwidthCaption, withError(siText(f.b, "Hz"), errorPercent ? errorPercent->b : 0),
-                    qualifier);
-    lines.addFigure(translations::kGainCaption, withError(numberText(f.g), errorPercent ? errorPercent->g : 0),
-                    qualifier);
+    for (const FigureOf<CascadeFigures> &figure : kBandFigures) {
+        const std::string text = rowText(figure.row, figure.value(f));
+        lines.addRow(figure.row, errorPercent ? withError(text, figure.value(*errorPercent)) : text, qualifier);
+    }
     if (withRipple)
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Hullámosság"), fixed(f.rippleDb) + " dB", qualifier);
+        lines.addRow(kRippleFigure.row, rowText(kRippleFigure.row, kRippleFigure.value(f)), qualifier);
 }
 
 std::string stageText(const Analysis &a, std::size_t position)
@@ -400,28 +403,22 @@ std::string stageText(const Analysis &a, std::size_t position)
     // A staggered design's stages are all band-passes: the kind goes unsaid.
     if (a.built->request.topology != Topology::Staggered)
         lines.addKind(kind);
-    lines.addFrequency(kind, siText(choice.target.f0, "Hz"), QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.addFigure(translations::kQualityCaption, numberText(choice.target.q),
-                    QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
-    lines.addFigure(translations::kGainCaption, numberText(choice.target.g),
-                    QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
+    const std::vector<FigureOf<Figures>> figures = stageFigures(kind);
+    for (const FigureOf<Figures> &figure : figures)
+        lines.addRow(figure.row, rowText(figure.row, figure.value(choice.target)),
+                     QT_TRANSLATE_NOOP("zentavo-calc", " (cél)"));
     lines.addIdealResistors(choice.ideal);
     lines.addParts(choice.chosen);
-    const auto withError = [](const std::string &text, double error) {
-        return text + " (" + signedFixed(error) + " %)";
-    };
-    lines.addFrequency(kind, withError(siText(choice.realised.f0, "Hz"), choice.errorPercent.f0));
-    lines.addFigure(translations::kQualityCaption, withError(numberText(choice.realised.q), choice.errorPercent.q));
-    lines.addFigure(translations::kGainCaption, withError(numberText(choice.realised.g), choice.errorPercent.g));
+    for (const FigureOf<Figures> &figure : figures)
+        lines.addRow(figure.row,
+                     withError(rowText(figure.row, figure.value(choice.realised)), figure.value(choice.errorPercent)));
     if (const std::optional<double> &gbw = result.gbwNeeded)
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*gbw, "Hz"));
+        lines.addRow(kGbwNeeded, rowText(kGbwNeeded, *gbw));
     else
         lines.addSentence(kNoOpAmpFastEnough);
     const StageHeadroom &node = result.headroom;
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcserősítés a kimenetén"),
-              numberText(node.peak.gain) + " (" + siText(node.peak.frequency, "Hz") + ")");
-    lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Tartalék a kimenet csúcsáig"),
-              signedFixed(node.peak.headroomDb) + " dB");
+    lines.addRow(kNodePeak.row, nodePeakText(node.peak));
+    lines.addRow(kNodeHeadroom.row, rowText(kNodeHeadroom.row, kNodeHeadroom.value(node.peak)));
     lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges jelváltozási sebesség"), siText(node.slewNeeded, "V/s"));
     if (a.supply) {
         lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Csúcsfeszültség a kimenetén"), siText(node.peakVoltage, "V"));
@@ -479,12 +476,9 @@ std::string cascadeText(const Analysis &r, const ChosenOpAmp &chosen)
     whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "FL és FH eltérése a tervezett sávszélesség százalékában."));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Ellenállások tűrése"), fixed(tolerance.resistorPercent) + " %");
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Kondenzátorok tűrése"), fixed(tolerance.capacitorPercent) + " %");
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Alsó határ"), percentRange(spread.fl),
-              QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
-    whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Felső határ"), percentRange(spread.fh),
-              QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
-    whole.addFigure(translations::kGainCaption, percentRange(spread.g),
-                    QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
+    for (const FigureOf<CascadeDeviations, Range> &figure : kSpreadFigures)
+        whole.addRow(figure.row, rangeText(figure.row, figure.value(spread)),
+                     QT_TRANSLATE_NOOP("zentavo-calc", " szórása (99 %)"));
     whole.addLines(opAmpNameText(chosen));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő GBW"), siText(r.request.opamp.gbw, "Hz"));
     whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Műveleti erősítő nyílthurkú erősítése"),
@@ -494,7 +488,7 @@ std::string cascadeText(const Analysis &r, const ChosenOpAmp &chosen)
     if (r.idealWithOpAmp)
         whole.addSentence(QT_TRANSLATE_NOOP("zentavo-calc", "Az ideális alkatrészek a műveleti erősítőhöz tervezve."));
     if (r.gbwNeeded)
-        whole.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*r.gbwNeeded, "Hz"));
+        whole.addRow(kGbwNeeded, rowText(kGbwNeeded, *r.gbwNeeded));
     else
         whole.addSentence(kNoOpAmpFastEnough);
     std::string ranks;

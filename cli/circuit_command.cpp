@@ -23,6 +23,7 @@
 #include "circuit/analysis.h"
 #include "circuit/compensation.h"
 #include "circuit/defaults.h"
+#include "circuit/figure_table.h"
 #include "circuit/netlist.h"
 #include "circuit/response.h"
 #include "circuit/section_kind.h"
@@ -127,9 +128,9 @@ std::string reportText(const Analysis &a, const ChosenOpAmp &chosen)
     if (!a.gbwNeeded) {
         lines.addSentence(kNoOpAmpFastEnough);
         if (a.a0Needed)
-            lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges nyílthurkú erősítés"), numberText(*a.a0Needed));
+            lines.addRow(kA0Needed, rowText(kA0Needed, *a.a0Needed));
     } else {
-        lines.add(QT_TRANSLATE_NOOP("zentavo-calc", "Szükséges GBW"), siText(*a.gbwNeeded, "Hz"));
+        lines.addRow(kGbwNeeded, rowText(kGbwNeeded, *a.gbwNeeded));
     }
     return lines.text();
 }
@@ -139,14 +140,20 @@ std::string reportText(const Analysis &a, const ChosenOpAmp &chosen)
 // A low- or high-pass has a corner f0 and no bandwidth.
 Json figuresJson(const Figures &f, SectionKind kind = SectionKind::MfbBandPass)
 {
-    if (modelOf(kind).response != Response::BandPass)
-        return {{"f0", f.f0}, {"g", f.g}, {"q", f.q}};
-    return {{"f0", f.f0}, {"b", f.b}, {"g", f.g}, {"q", f.q}};
+    Json json;
+    for (const FigureOf<Figures> &figure : filterFigures(kind))
+        json[std::string(figure.row.jsonKey)] = figure.value(f);
+    return json;
 }
 
 Json deviationsJson(const Deviations &d)
 {
-    return {{"f0", {d.f0.low, d.f0.high}}, {"q", {d.q.low, d.q.high}}, {"g", {d.g.low, d.g.high}}};
+    Json json;
+    for (const FigureOf<Deviations, Range> &figure : kDeviationFigures) {
+        const Range range = figure.value(d);
+        json[std::string(figure.row.jsonKey)] = {range.low, range.high};
+    }
+    return json;
 }
 
 Json reportJson(const Analysis &a, std::optional<Series> series, const ChosenOpAmp &chosen)
@@ -162,7 +169,7 @@ Json reportJson(const Analysis &a, std::optional<Series> series, const ChosenOpA
         const Section &ideal = choice->ideal;
         json["ideal"] = {{"r1", ideal["R1"]}, {"r2", ideal["R2"]}, {"r3", ideal["R3"]}};
         json["target"] = figuresJson(choice->target);
-        json["error_percent"] = figuresJson(choice->errorPercent);
+        json[std::string(kErrorPercent.jsonKey)] = figuresJson(choice->errorPercent);
     }
     const SectionKind kind = stage.parts.kind;
     if (kind != SectionKind::MfbBandPass) {
@@ -179,8 +186,8 @@ Json reportJson(const Analysis &a, std::optional<Series> series, const ChosenOpA
     opamp["gbw"] = a.request.opamp.gbw;
     opamp["a0"] = a.request.opamp.a0;
     opamp.update(figuresJson(stage.withOpAmp, kind));
-    opamp["gbw_needed"] = optionalJson(a.gbwNeeded);
-    opamp["a0_needed"] = optionalJson(a.a0Needed);
+    opamp[std::string(kGbwNeeded.jsonKey)] = optionalJson(a.gbwNeeded);
+    opamp[std::string(kA0Needed.jsonKey)] = optionalJson(a.a0Needed);
     if (a.compensated())
         opamp["ideal"] = figuresJson(realisedFigures(choice->ideal, a.request.opamp));
     json["opamp"] = std::move(opamp);

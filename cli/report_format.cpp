@@ -2,7 +2,6 @@
 #include "cli/report_format.h"
 
 #include "cli/translated.h"
-#include "translations/captions.h"
 #include "translations/language.h"
 
 #include "calc/numtext.h"
@@ -21,29 +20,9 @@ std::string fixed(double value)
     return formatFigure(value, 3, false);
 }
 
-std::string signedFixed(double value)
-{
-    return formatFigure(value, 3, true);
-}
-
-std::string percentRange(const circuit::Range &range)
-{
-    return signedFixed(range.low) + " % … " + signedFixed(range.high) + " %";
-}
-
-using translations::kBandwidthCaption;
-using translations::kFrequencyCaption;
-using translations::kGainCaption;
-using translations::kQualityCaption;
-
 void Lines::add(const char *caption, const std::string &text, const char *qualifier)
 {
     addLine(translated(caption) + translated(qualifier), text);
-}
-
-void Lines::addFigure(const char *figureCaption, const std::string &text, const char *qualifier)
-{
-    addLine(translations::captionName(figureCaption).toStdString() + translated(qualifier), text);
 }
 
 void Lines::addLine(const std::string &caption, const std::string &text)
@@ -51,16 +30,37 @@ void Lines::addLine(const std::string &caption, const std::string &text)
     m_text.append(m_indent).append(caption).append(": ").append(text).append("\n");
 }
 
-void Lines::addRow(const circuit::FigureRow &row, const std::string &text)
+void Lines::addRow(const circuit::FigureRow &row, const std::string &text, const char *qualifier)
 {
-    addLine(translations::translate(circuit::kFigureContext, row.caption).toStdString(), text);
+    addLine(translations::translate(circuit::kFigureContext, row.caption).toStdString() + translated(qualifier), text);
 }
 
 std::string rowText(const circuit::FigureRow &row, double value)
 {
-    if (row.format == circuit::FigureFormat::Fixed)
-        return formatFigure(value, row.precision, false) + " " + row.unit + row.suffix;
+    const std::string unit = *row.unit ? std::string(" ") + row.unit : std::string();
+    switch (row.format) {
+    case circuit::FigureFormat::Fixed: return formatFigure(value, row.precision, false) + unit + row.suffix;
+    case circuit::FigureFormat::Signed: return formatFigure(value, row.precision, true) + unit + row.suffix;
+    case circuit::FigureFormat::Plain: return circuit::numberText(value) + unit + row.suffix;
+    case circuit::FigureFormat::Si: break;
+    }
     return circuit::siText(value, row.unit) + row.suffix;
+}
+
+std::string rangeText(const circuit::FigureRow &row, const circuit::Range &range)
+{
+    return rowText(row, range.low) + " … " + rowText(row, range.high);
+}
+
+std::string nodePeakText(const circuit::NodePeak &peak)
+{
+    return rowText(circuit::kNodePeak.row, circuit::kNodePeak.value(peak)) + " ("
+           + circuit::siText(peak.frequency, "Hz") + ")";
+}
+
+std::string withError(const std::string &text, double errorPercent)
+{
+    return text + " (" + rowText(circuit::kErrorPercent, errorPercent) + ")";
 }
 
 void Lines::addSentence(const char *sentence)
@@ -77,25 +77,22 @@ void Lines::addLines(const std::string &lines)
     }
 }
 
-void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent)
+void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent,
+                       circuit::SectionKind kind)
 {
-    static constexpr std::array<const char *, 4> kCaptions{kFrequencyCaption, kBandwidthCaption, kGainCaption,
-                                                           kQualityCaption};
-    const std::array<std::string, 4> texts{circuit::siText(figures.f0, "Hz"), circuit::siText(figures.b, "Hz"),
-                                           circuit::numberText(figures.g), circuit::numberText(figures.q)};
-    const std::array<double, 4> errors =
-        errorPercent ? std::array{errorPercent->f0, errorPercent->b, errorPercent->g, errorPercent->q}
-                     : std::array<double, 4>{};
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        addFigure(kCaptions[i], errorPercent ? texts[i] + " (" + signedFixed(errors[i]) + " %)" : texts[i], qualifier);
+    for (const circuit::FigureOf<circuit::Figures> &figure : circuit::filterFigures(kind)) {
+        const std::string text = rowText(figure.row, figure.value(figures));
+        addRow(figure.row, errorPercent ? withError(text, figure.value(*errorPercent)) : text, qualifier);
+    }
+}
+
+void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations, circuit::SectionKind kind)
+{
+    for (const circuit::FigureOf<circuit::Deviations, circuit::Range> &figure : circuit::deviationFigures(kind))
+        addRow(figure.row, rangeText(figure.row, figure.value(deviations)), qualifier);
 }
 
 namespace {
-
-bool isBandPass(circuit::SectionKind kind)
-{
-    return circuit::modelOf(kind).response == circuit::Response::BandPass;
-}
 
 // Each response's name, in Response's order.
 constexpr std::array<const char *, 3> kResponseNames{QT_TRANSLATE_NOOP("zentavo-calc", "sáváteresztő"),
@@ -103,35 +100,6 @@ constexpr std::array<const char *, 3> kResponseNames{QT_TRANSLATE_NOOP("zentavo-
                                                      QT_TRANSLATE_NOOP("zentavo-calc", "felüláteresztő")};
 
 }  // namespace
-
-void Lines::addFrequency(circuit::SectionKind kind, const std::string &text, const char *qualifier)
-{
-    if (isBandPass(kind))
-        addFigure(kFrequencyCaption, text, qualifier);
-    else
-        add(QT_TRANSLATE_NOOP("zentavo-calc", "Törésponti frekvencia"), text, qualifier);
-}
-
-void Lines::addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent,
-                       circuit::SectionKind kind)
-{
-    if (isBandPass(kind))
-        return addFigures(qualifier, figures, errorPercent);
-    const auto withError = [&](const std::string &text, double error) {
-        return errorPercent ? text + " (" + signedFixed(error) + " %)" : text;
-    };
-    addFrequency(kind, withError(circuit::siText(figures.f0, "Hz"), errorPercent ? errorPercent->f0 : 0), qualifier);
-    addFigure(kGainCaption, withError(circuit::numberText(figures.g), errorPercent ? errorPercent->g : 0), qualifier);
-    addFigure(kQualityCaption, withError(circuit::numberText(figures.q), errorPercent ? errorPercent->q : 0),
-              qualifier);
-}
-
-void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations, circuit::SectionKind kind)
-{
-    addFrequency(kind, percentRange(deviations.f0), qualifier);
-    addFigure(kQualityCaption, percentRange(deviations.q), qualifier);
-    addFigure(kGainCaption, percentRange(deviations.g), qualifier);
-}
 
 void Lines::addKind(circuit::SectionKind kind)
 {
@@ -161,13 +129,6 @@ void Lines::addParts(const circuit::Section &section)
         addLine(!resistor && model.sharedCapacitor ? std::string("C") : std::string(part.name),
                 circuit::siText(section.values[i], resistor ? "ohm" : "F"));
     }
-}
-
-void Lines::addDeviations(const char *qualifier, const circuit::Deviations &deviations)
-{
-    addFigure(kFrequencyCaption, percentRange(deviations.f0), qualifier);
-    addFigure(kQualityCaption, percentRange(deviations.q), qualifier);
-    addFigure(kGainCaption, percentRange(deviations.g), qualifier);
 }
 
 std::string responseName(circuit::SectionKind kind)

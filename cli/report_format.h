@@ -17,12 +17,8 @@ namespace zentavo::cli {
 
 using Json = nlohmann::ordered_json;
 
-// Three decimals: "5.000"; with its sign: "+0.125", "-2.766".
+// Three decimals: "5.000".
 std::string fixed(double value);
-std::string signedFixed(double value);
-
-// "-6.568 % … +7.523 %".
-std::string percentRange(const circuit::Range &range);
 
 inline constexpr const char *kNoOpAmpFastEnough =
     QT_TRANSLATE_NOOP("zentavo-calc", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
@@ -38,24 +34,20 @@ public:
 
     // "<caption><qualifier>: <text>".
     void add(const char *caption, const std::string &text, const char *qualifier = "");
-    // The same for one of the figures' captions in translations/captions.h.
-    void addFigure(const char *figureCaption, const std::string &text, const char *qualifier = "");
-    // A row of the table of figures (circuit/figure_table.h), its caption in
-    // the user's language.
-    void addRow(const circuit::FigureRow &row, const std::string &text);
+    // The same for a row of the table of figures (circuit/figure_table.h).
+    void addRow(const circuit::FigureRow &row, const std::string &text, const char *qualifier = "");
     // A line that is a sentence of its own.
     void addSentence(const char *sentence);
     // Lines already in the user's language, each given its own indent.
     void addLines(const std::string &lines);
-    // "Frekvencia<qualifier>: ..." and so on; each with its error when given.
+    // "Frekvencia<qualifier>: ..." and so on for a section of this kind, each
+    // with its error when given: a low- or high-pass's f0 is its corner and
+    // it has no bandwidth, so that line is left out.
     void addFigures(const char *qualifier, const circuit::Figures &figures,
-                    const circuit::Figures *errorPercent = nullptr);
-    void addDeviations(const char *qualifier, const circuit::Deviations &deviations);
-    // The same for a section of this kind: a low- or high-pass's f0 is its
-    // corner and it has no bandwidth, so that line is left out.
-    void addFigures(const char *qualifier, const circuit::Figures &figures, const circuit::Figures *errorPercent,
-                    circuit::SectionKind kind);
-    void addDeviations(const char *qualifier, const circuit::Deviations &deviations, circuit::SectionKind kind);
+                    const circuit::Figures *errorPercent = nullptr,
+                    circuit::SectionKind kind = circuit::SectionKind::MfbBandPass);
+    void addDeviations(const char *qualifier, const circuit::Deviations &deviations,
+                       circuit::SectionKind kind = circuit::SectionKind::MfbBandPass);
     // "Fajta: aluláteresztő (2. rendű)".
     void addKind(circuit::SectionKind kind);
     // "Ideális R1: ..." for each resistor, the design's own part.
@@ -64,9 +56,6 @@ public:
     void addParts(const circuit::Section &section);
 
     const std::string &text() const { return m_text; }
-
-    // "Frekvencia" for a band-pass's centre, "Törésponti frekvencia" for a corner.
-    void addFrequency(circuit::SectionKind kind, const std::string &text, const char *qualifier = "");
 
 private:
     void addLine(const std::string &caption, const std::string &text);
@@ -77,6 +66,12 @@ private:
 
 // A figure's text as its row of the table writes it: "191.1 µs", "63.262 dB".
 std::string rowText(const circuit::FigureRow &row, double value);
+// A range's: "-6.568 % … +7.523 %".
+std::string rangeText(const circuit::FigureRow &row, const circuit::Range &range);
+// A node's peak gain and where it lies: "1.414 (1.000 kHz)".
+std::string nodePeakText(const circuit::NodePeak &peak);
+// `text` followed by its error in percent: "1.000 kHz (+0.125 %)".
+std::string withError(const std::string &text, double errorPercent);
 
 // The section's parts by their keys: a band-pass's equal capacitors as one
 // "c", given with its design rather than chosen for it, so that its `ideal`

@@ -7,6 +7,7 @@
 #include "cli/translated.h"
 #include "translations/language.h"
 
+#include "calc/numtext.h"
 #include "circuit/figure_table.h"
 #include "circuit/units.h"
 
@@ -86,32 +87,18 @@ Json optionalJsonOf(const std::optional<double> &value)
 
 // ---- the fit table --------------------------------------------------------------
 
-// The noise check's SNR is the whole's, captioned and rounded as its row.
-const FigureRow &snrRow()
-{
-    return kNoiseFigures[2].row;
-}
-
 std::string mark(const std::optional<bool> &ok)
 {
     return !ok ? "?" : *ok ? "✓" : "✗";
 }
 
-// A figure in the check's unit.
+// A figure as its column writes it; the noise check's SNR is the whole's row.
 std::string figureText(FitCheck what, const std::optional<double> &value)
 {
     if (!value)
         return kUnknown;
-    switch (what) {
-    case FitCheck::Gbw: return siText(*value, "Hz");
-    case FitCheck::Slew: return numberText(*value / 1e6) + " V/µs";
-    case FitCheck::Swing:
-    case FitCheck::InputRange:
-    case FitCheck::Supply: return volts(*value);
-    case FitCheck::Noise: return rowText(snrRow(), *value);
-    case FitCheck::A0: break;
-    }
-    return numberText(*value);
+    const FitColumn &column = fitColumn(what);
+    return rowText(column.row, *value / column.scale);
 }
 
 std::string needText(const FitVerdict &v)
@@ -129,20 +116,15 @@ std::string haveText(const FitVerdict &v)
     return figureText(v.what, v.have);
 }
 
+std::string figureWord(const char *text)
+{
+    return translations::translate(kFigureContext, text).toStdString();
+}
+
 // In the user's language.
 std::string checkCaption(FitCheck what)
 {
-    const auto own = [](const char *caption) { return translated(caption); };
-    switch (what) {
-    case FitCheck::Gbw: return own(QT_TRANSLATE_NOOP("zentavo-calc", "GBW / szükséges"));
-    case FitCheck::A0: return "A0";
-    case FitCheck::Slew: return "SR";
-    case FitCheck::Swing: return own(QT_TRANSLATE_NOOP("zentavo-calc", "Kimenet Vref körül"));
-    case FitCheck::InputRange: return own(QT_TRANSLATE_NOOP("zentavo-calc", "Bemenet"));
-    case FitCheck::Supply: return own(QT_TRANSLATE_NOOP("zentavo-calc", "Táp"));
-    case FitCheck::Noise: return translations::translate(kFigureContext, snrRow().caption).toStdString();
-    }
-    return {};
+    return figureWord(fitColumn(what).row.caption);
 }
 
 // Characters on a terminal: every code point here is one column wide.
@@ -199,7 +181,7 @@ Json supplyJson(const Supply &supply, const SupplyLimits &limits)
 
 std::string swingHeadroomText(const std::optional<double> &db)
 {
-    return db ? signedFixed(*db) + " dB" : kUnknown;
+    return db ? formatFigure(*db, 3, true) + " dB" : kUnknown;
 }
 
 std::string fitText(const Analysis &a)
@@ -207,8 +189,7 @@ std::string fitText(const Analysis &a)
     const std::span<const PartFit> fits = a.fit;
     const std::optional<double> &snrDb = a.request.fit->snrDb;
     std::vector<std::vector<std::string>> rows(2);
-    rows[0] = {translated(QT_TRANSLATE_NOOP("zentavo-calc", "Név")),
-               translated(QT_TRANSLATE_NOOP("zentavo-calc", "Megfelel"))};
+    rows[0] = {figureWord(kFitWords.name), figureWord(kFitWords.fits)};
     rows[1] = {translated(QT_TRANSLATE_NOOP("zentavo-calc", "szükséges")), ""};
     for (const FitVerdict &v : fits.front().checks) {
         rows[0].push_back(checkCaption(v.what));
@@ -221,8 +202,7 @@ std::string fitText(const Analysis &a)
     }
     for (const PartFit &fit : fits) {
         std::vector<std::string> row{fit.defaulted.empty() ? fit.name : fit.name + " *",
-                                     translated(fit.fits ? QT_TRANSLATE_NOOP("zentavo-calc", "igen")
-                                                         : QT_TRANSLATE_NOOP("zentavo-calc", "nem"))};
+                                     figureWord(fit.fits ? kFitWords.yes : kFitWords.no)};
         for (const FitVerdict &v : fit.checks)
             row.push_back(mark(v.ok) + " " + haveText(v));
         if (!snrDb)
@@ -241,7 +221,7 @@ std::string fitText(const Analysis &a)
         text += translated(QT_TRANSLATE_NOOP("zentavo-calc",
                                              "Zaj: a jel-zaj viszony (teljes kivezérlés a sáv zajához, az alkatrész "
                                              "en és in zajával) legalább a kért %1."),
-                           {rowText(snrRow(), *snrDb)})
+                           {figureText(FitCheck::Noise, *snrDb)})
                 + "\n";
     else
         text += translated(QT_TRANSLATE_NOOP("zentavo-calc", "Zaj: nincs követelmény (--snr DB); a jel-zaj viszony "
@@ -280,7 +260,7 @@ Json fitJson(std::span<const PartFit> fits)
                         {"checks", std::move(checks)},
                         {"defaulted", std::move(defaulted)},
                         {"band_noise", fit.bandNoise},
-                        {std::string(snrRow().jsonKey), fit.snrDb}});
+                        {std::string(fitColumn(FitCheck::Noise).row.jsonKey), fit.snrDb}});
     }
     return list;
 }

@@ -38,9 +38,6 @@ std::string withoutTrailingSpace(std::string line)
     return line + "\n";
 }
 
-// As signedFixed writes them.
-constexpr int kDecimals = 3;
-
 // Rows of a part label and three sensitivities under `columns`; "*" after
 // the largest magnitude of each column as shown (after each of them when they tie).
 std::string table(const std::string &indent, const std::array<std::string, 3> &columns,
@@ -51,7 +48,7 @@ std::string table(const std::string &indent, const std::array<std::string, 3> &c
         std::vector<double> column;
         for (const auto &row : rows)
             column.push_back(row[c]);
-        largest[c] = largestShown(column, kDecimals);
+        largest[c] = largestShown(column, kSensitivity.precision);
     }
     std::size_t labelWidth = 0;
     for (const std::string &label : labels)
@@ -67,7 +64,7 @@ std::string table(const std::string &indent, const std::array<std::string, 3> &c
     for (std::size_t r = 0; r < rows.size(); ++r) {
         std::string line = indent + labels[r] + std::string(labelWidth - labels[r].size(), ' ');
         for (std::size_t c = 0; c < 3; ++c)
-            line += cell(signedFixed(rows[r][c])) + (largest[c][r] ? "*" : " ");
+            line += cell(rowText(kSensitivity, rows[r][c])) + (largest[c][r] ? "*" : " ");
         text += withoutTrailingSpace(line);
     }
     return text;

@@ -26,7 +26,9 @@ inline constexpr double kMaxFullScale = 1e4;
 
 // The plots the window offers, by the names its table of plots gives them.
 inline constexpr std::array<const char *, 5> kPlotNames{"gain", "phase", "delay", "step", "noise"};
-inline constexpr int kSideTabs = 2;  // the figures, and noise, time and sensitivity
+// The side's tabs, by their place: the figures; noise, time and sensitivity;
+// the schematic; the op-amps.
+inline constexpr int kSideTabs = 4;
 
 struct ResponseSettings {
     QString series = QStringLiteral("E24");

@@ -126,10 +126,6 @@
         <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
     </message>
     <message>
-        <source>Szükséges GBW: %1</source>
-        <translation>GBW needed: %1</translation>
-    </message>
-    <message>
         <source>A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.</source>
         <translation>The open-loop gain limits, not the GBW: at least %1 is needed.</translation>
     </message>
@@ -180,6 +176,90 @@
     <message>
         <source>Legnagyobb zajforrás a sávban</source>
         <translation>Largest noise source in the band</translation>
+    </message>
+    <message>
+        <source>Frekvencia</source>
+        <translation>Frequency</translation>
+    </message>
+    <message>
+        <source>Törésponti frekvencia</source>
+        <translation>Corner frequency</translation>
+    </message>
+    <message>
+        <source>Sávszélesség</source>
+        <translation>Bandwidth</translation>
+    </message>
+    <message>
+        <source>Erősítés</source>
+        <translation>Gain</translation>
+    </message>
+    <message>
+        <source>Jósági tényező</source>
+        <translation>Q factor</translation>
+    </message>
+    <message>
+        <source>Alsó határ</source>
+        <translation>Lower edge</translation>
+    </message>
+    <message>
+        <source>Felső határ</source>
+        <translation>Upper edge</translation>
+    </message>
+    <message>
+        <source>Középfrekvencia</source>
+        <translation>Centre frequency</translation>
+    </message>
+    <message>
+        <source>Hullámosság</source>
+        <translation>Ripple</translation>
+    </message>
+    <message>
+        <source>Szükséges GBW</source>
+        <translation>GBW needed</translation>
+    </message>
+    <message>
+        <source>Szükséges nyílthurkú erősítés</source>
+        <translation>Open-loop gain needed</translation>
+    </message>
+    <message>
+        <source>Csúcserősítés a kimenetén</source>
+        <translation>Peak gain at its output</translation>
+    </message>
+    <message>
+        <source>Tartalék a kimenet csúcsáig</source>
+        <translation>Headroom to the output&apos;s peak</translation>
+    </message>
+    <message>
+        <source>GBW / szükséges</source>
+        <translation>GBW / needed</translation>
+    </message>
+    <message>
+        <source>Kimenet Vref körül</source>
+        <translation>Output around Vref</translation>
+    </message>
+    <message>
+        <source>Bemenet</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Táp</source>
+        <translation>Supply</translation>
+    </message>
+    <message>
+        <source>Név</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Megfelel</source>
+        <translation>Fits</translation>
+    </message>
+    <message>
+        <source>igen</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nem</source>
+        <translation>no</translation>
     </message>
 </context>
 <context>
@@ -395,28 +475,12 @@ Details:</translation>
         <translation>Chebyshev</translation>
     </message>
     <message>
-        <source>Alsó határ</source>
-        <translation>Lower edge</translation>
-    </message>
-    <message>
-        <source>Felső határ</source>
-        <translation>Upper edge</translation>
-    </message>
-    <message>
         <source>Középfrekvencia</source>
         <translation>Centre frequency</translation>
     </message>
     <message>
-        <source>Hullámosság</source>
-        <translation>Ripple</translation>
-    </message>
-    <message>
         <source> (cél)</source>
         <translation> (target)</translation>
-    </message>
-    <message>
-        <source>Szükséges GBW</source>
-        <translation>GBW needed</translation>
     </message>
     <message>
         <source>%1. fokozat</source>
@@ -495,24 +559,12 @@ Details:</translation>
         <translation> in the worst case</translation>
     </message>
     <message>
-        <source>Szükséges nyílthurkú erősítés</source>
-        <translation>Open-loop gain needed</translation>
-    </message>
-    <message>
         <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
         <translation>No op-amp is fast enough: no GBW keeps the filter within 1 %.</translation>
     </message>
     <message>
         <source>Érzékenység, S = d ln(jellemző) / d ln(alkatrész); * a legnagyobb:</source>
         <translation>Sensitivity, S = d ln(figure) / d ln(part); * the largest:</translation>
-    </message>
-    <message>
-        <source>Csúcserősítés a kimenetén</source>
-        <translation>Peak gain at its output</translation>
-    </message>
-    <message>
-        <source>Tartalék a kimenet csúcsáig</source>
-        <translation>Headroom to the output&apos;s peak</translation>
     </message>
     <message>
         <source>Szükséges jelváltozási sebesség</source>
@@ -635,22 +687,6 @@ Details:</translation>
         <translation>Warning: the output (%1) does not reach Vref (%2): it cannot swing.</translation>
     </message>
     <message>
-        <source>GBW / szükséges</source>
-        <translation>GBW / needed</translation>
-    </message>
-    <message>
-        <source>Kimenet Vref körül</source>
-        <translation>Output around Vref</translation>
-    </message>
-    <message>
-        <source>Bemenet</source>
-        <translation>Input</translation>
-    </message>
-    <message>
-        <source>Táp</source>
-        <translation>Supply</translation>
-    </message>
-    <message>
         <source> (a sínek: a kivezérelhetőség nem ismert)</source>
         <translation> (the rails: the swing is not known)</translation>
     </message>
@@ -663,20 +699,8 @@ Details:</translation>
         <translation>Input range</translation>
     </message>
     <message>
-        <source>Megfelel</source>
-        <translation>Fits</translation>
-    </message>
-    <message>
         <source>szükséges</source>
         <translation>needed</translation>
-    </message>
-    <message>
-        <source>igen</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>nem</source>
-        <translation>no</translation>
     </message>
     <message>
         <source>Műveleti erősítők a katalógusból</source>
@@ -731,10 +755,6 @@ Details:</translation>
         <translation>high-pass</translation>
     </message>
     <message>
-        <source>Törésponti frekvencia</source>
-        <translation>Corner frequency</translation>
-    </message>
-    <message>
         <source>Fajta</source>
         <translation>Kind</translation>
     </message>
@@ -760,18 +780,6 @@ Details:</translation>
     <message>
         <source>Csebisev</source>
         <translation>Chebyshev</translation>
-    </message>
-    <message>
-        <source>Alsó határ (FL):</source>
-        <translation>Lower edge (FL):</translation>
-    </message>
-    <message>
-        <source>Felső határ (FH):</source>
-        <translation>Upper edge (FH):</translation>
-    </message>
-    <message>
-        <source>Hullámosság:</source>
-        <translation>Ripple:</translation>
     </message>
     <message>
         <source>Kaszkád</source>
@@ -818,10 +826,6 @@ Details:</translation>
         <translation>Spread (99 %)</translation>
     </message>
     <message>
-        <source>Erősítés</source>
-        <translation>Gain</translation>
-    </message>
-    <message>
         <source>f0 eltérése</source>
         <translation>f0 error</translation>
     </message>
@@ -844,10 +848,6 @@ Details:</translation>
     <message>
         <source>R3 ideális</source>
         <translation>R3 ideal</translation>
-    </message>
-    <message>
-        <source>Szükséges GBW: %1</source>
-        <translation>GBW needed: %1</translation>
     </message>
     <message>
         <source>Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.</source>
@@ -880,14 +880,6 @@ Details:</translation>
     <message>
         <source>A fokozatok abban a sorrendben, amelyben a belső csomópontok a legkevésbé csúcsosodnak a kimenet fölé; különben f0 szerint növekvőben.</source>
         <translation>The stages in the order whose inner nodes peak least above the output; otherwise in ascending f0.</translation>
-    </message>
-    <message>
-        <source>Kimenetének csúcsa</source>
-        <translation>Output peak</translation>
-    </message>
-    <message>
-        <source>Tartalék</source>
-        <translation>Headroom</translation>
     </message>
     <message>
         <source>Ez a fokozat a kimenet előtt vág: kimenete a kimenetnél magasabban csúcsosodik.</source>
@@ -953,6 +945,14 @@ Details:</translation>
         <source>Ideális alkatrészek</source>
         <translation>Ideal parts</translation>
     </message>
+    <message>
+        <source>Kimenetének csúcsa</source>
+        <translation>Output peak</translation>
+    </message>
+    <message>
+        <source>Tartalék</source>
+        <translation>Headroom</translation>
+    </message>
 </context>
 <context>
     <name>zentavo::response::NumberBox</name>
@@ -995,40 +995,8 @@ Details:</translation>
 <context>
     <name>zentavo::response::OpAmpFitTable</name>
     <message>
-        <source>GBW / szükséges</source>
-        <translation>GBW / needed</translation>
-    </message>
-    <message>
-        <source>Kimenet Vref körül</source>
-        <translation>Output around Vref</translation>
-    </message>
-    <message>
-        <source>Bemenet</source>
-        <translation>Input</translation>
-    </message>
-    <message>
-        <source>Táp</source>
-        <translation>Supply</translation>
-    </message>
-    <message>
         <source>✓ megfelel, ✗ nem felel meg, ? a katalógus nem adja meg. A GBW-igény az alkatrész saját A0-jával; * a katalógus nem adja meg minden adatát: a hiányzók alapértéken.</source>
         <translation>✓ fits, ✗ does not fit, ? not in the catalogue. The GBW needed is with the part&apos;s own A0; * not every figure is in the catalogue: the missing ones at the defaults.</translation>
-    </message>
-    <message>
-        <source>Név</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Megfelel</source>
-        <translation>Fits</translation>
-    </message>
-    <message>
-        <source>igen</source>
-        <translation>yes</translation>
-    </message>
-    <message>
-        <source>nem</source>
-        <translation>no</translation>
     </message>
 </context>
 <context>

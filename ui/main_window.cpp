@@ -54,6 +54,14 @@ struct Row {
     const char *context = "MainWindow";  // of `text` in the translation
 };
 
+// A label whose caption the command line and the response window show too,
+// translated in the context they share.
+Row<QLabel> sharedCaption(const char *name, QWidget *parent, int x, int y, int w, const char *text,
+                          Look look = Look::Caption)
+{
+    return {nullptr, name, parent, x, y, w, 13, text, look, translations::kCaptionContext};
+}
+
 constexpr QSize clientSize{602, 290};
 constexpr int pageRight = 165;  // the bevels' right end
 
@@ -217,25 +225,19 @@ void MainWindow::createPages()
         {nullptr, "Label2", frequency, 32, 35, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R2 (kohm):"), Look::Input},
         {nullptr, "Label3", frequency, 32, 59, 63, 13, QT_TRANSLATE_NOOP("MainWindow", "R3 (kohm):"), Look::Input},
         {nullptr, "Label4", frequency, 56, 83, 39, 13, QT_TRANSLATE_NOOP("MainWindow", "C (nF):"), Look::Input},
-        {nullptr, "Label5", frequency, 8, 120, 56, 13, translations::kFrequencyCaption, Look::Caption,
-         translations::kCaptionContext},
+        sharedCaption("Label5", frequency, 8, 120, 56, translations::kFrequencyCaption),
         {&m_frequency.centreFrequency, "Label6", frequency, 88, 120, 39, 13, "", Look::Result},
-        {nullptr, "Label7", frequency, 8, 144, 68, 13, translations::kBandwidthCaption, Look::Caption,
-         translations::kCaptionContext},
+        sharedCaption("Label7", frequency, 8, 144, 68, translations::kBandwidthCaption),
         {&m_frequency.bandwidth, "Label10", frequency, 88, 144, 46, 13, "", Look::Result},
-        {nullptr, "Label8", frequency, 8, 168, 41, 13, translations::kGainCaption, Look::Caption,
-         translations::kCaptionContext},
+        sharedCaption("Label8", frequency, 8, 168, 41, translations::kGainCaption),
         {&m_frequency.gain, "Label11", frequency, 88, 168, 46, 13, "", Look::Result},
-        {nullptr, "Label9", frequency, 8, 192, 73, 13, translations::kQualityCaption, Look::Caption,
-         translations::kCaptionContext},
+        sharedCaption("Label9", frequency, 8, 192, 73, translations::kQualityCaption),
         {&m_frequency.quality, "Label12", frequency, 88, 192, 46, 13, "", Look::Result},
         {nullptr, "Label13", components, 42, 11, 64, 13, QT_TRANSLATE_NOOP("MainWindow", "Alsó f (Hz):"), Look::Input},
         {nullptr, "Label14", components, 36, 35, 70, 13, QT_TRANSLATE_NOOP("MainWindow", "Felső f (Hz):"), Look::Input},
-        {nullptr, "Label15", components, 54, 59, 51, 13, translations::kGainCaption, Look::Input,
-         translations::kCaptionContext},
+        sharedCaption("Label15", components, 54, 59, 51, translations::kGainCaption, Look::Input),
         {nullptr, "Label16", components, 65, 83, 39, 13, QT_TRANSLATE_NOOP("MainWindow", "C (nF):"), Look::Input},
-        {nullptr, "Label21", components, 15, 107, 89, 13, translations::kQualityCaption, Look::Input,
-         translations::kCaptionContext},
+        sharedCaption("Label21", components, 15, 107, 89, translations::kQualityCaption, Look::Input),
         {nullptr, "Label17", components, 33, 144, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R1:")},
         {&m_components.r1, "Label18", components, 57, 144, 46, 13, "", Look::Result},
         {nullptr, "Label19", components, 33, 168, 17, 13, QT_TRANSLATE_NOOP("MainWindow", "R2:")},

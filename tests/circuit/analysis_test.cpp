@@ -3,6 +3,7 @@
 // what is computed only when asked, a joint choice made elsewhere, and the
 // supply's room and the catalogue's fit.
 #include "circuit/analysis.h"
+#include "tests/circuit/case_table.h"
 
 #include "circuit/opamp.h"
 #include "circuit/opamp_catalogue.h"
@@ -59,15 +60,14 @@ TEST(AnalysisTest, ThePagesDesignIsItsStandardPartsForThePagesQ)
 
 struct AnalysisOrderCase {
     const char *name;
-    Prototype prototype;
-    double fl, fh;
+    CascadeRequest request;
     Series series;
 };
 
 const AnalysisOrderCase kOrderCases[] = {
-    {"chebyshev_1db_five_stages", {Family::Chebyshev, 5, 1}, 900, 1100, Series::E24},
-    {"chebyshev_3db_five_stages", {Family::Chebyshev, 5, 3}, 900, 1100, Series::E24},
-    {"butterworth_four_stages", {Family::Butterworth, 4, 1}, 800, 1250, Series::E96},
+    {"chebyshev_1db_five_stages", {{Family::Chebyshev, 5, 1}, 900, 1100, 1, 10e-9}, Series::E24},
+    {"chebyshev_3db_five_stages", {{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9}, Series::E24},
+    {"butterworth_four_stages", {{Family::Butterworth, 4, 1}, 800, 1250, 1, 10e-9}, Series::E96},
 };
 
 class AnalysisOrderTest : public testing::TestWithParam<AnalysisOrderCase> {};
@@ -77,7 +77,7 @@ class AnalysisOrderTest : public testing::TestWithParam<AnalysisOrderCase> {};
 TEST_P(AnalysisOrderTest, TheOrderForHeadroomMovesOnlyTheOrder)
 {
     const AnalysisOrderCase &c = GetParam();
-    const DesignInput input{designCascade({c.prototype, c.fl, c.fh, 1, 10e-9}), std::nullopt};
+    const DesignInput input{designCascade(c.request), std::nullopt};
     AnalysisRequest request;
     request.series = c.series;
     request.tolerance = {5, 5};
@@ -110,8 +110,7 @@ TEST_P(AnalysisOrderTest, TheOrderForHeadroomMovesOnlyTheOrder)
     EXPECT_GE(worst(best), worst(ascending));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnalysisOrderTest, testing::ValuesIn(kOrderCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisOrderTest, testing::ValuesIn(kOrderCases), zentavo::test::caseName);
 
 TEST(AnalysisTest, CostlyFiguresOnlyWhenAsked)
 {
@@ -200,7 +199,7 @@ TEST_P(AnalysisCompensationTest, NoPartsForASlowOpAmpSaysWhatWouldDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnalysisCompensationTest, testing::ValuesIn(kCompensationCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         zentavo::test::caseName);
 
 struct SupplyFitCase {
     const char *name;
@@ -271,7 +270,6 @@ TEST_P(AnalysisSupplyFitTest, SupplyAndFitAreTheEnginesForThePartsInSignalOrder)
     EXPECT_EQ(a.fit.front().checks.size(), checks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AnalysisSupplyFitTest, testing::ValuesIn(kSupplyFitCases),
-                         [](const testing::TestParamInfo<SupplyFitCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, AnalysisSupplyFitTest, testing::ValuesIn(kSupplyFitCases), zentavo::test::caseName);
 
 }  // namespace analysis_test

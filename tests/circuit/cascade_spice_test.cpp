@@ -2,6 +2,7 @@
 // stages, op-amps included, is the library's cascade response.
 #include "circuit/cascade.h"
 #include "circuit/netlist.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,6 @@ TEST_P(CascadeSpice, SimulatedGainMatchesTheLibraryAtEveryFrequency)
     ::rmdir(dir.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CascadeSpice, testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CascadeSpice, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 }  // namespace cascade_spice_test

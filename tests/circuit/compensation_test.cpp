@@ -3,6 +3,7 @@
 // transfer function of their own; no parts, and the GBW that would do, when
 // the op-amp is too slow.
 #include "circuit/compensation.h"
+#include "tests/circuit/case_table.h"
 
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
@@ -96,8 +97,7 @@ TEST_P(CompensatedStageTest, WithTheOpAmpTheStageMeetsItsTarget)
     EXPECT_GT(ideal.f0, c.target.f0 * (1 + 1e-4));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, CompensatedStageTest, testing::ValuesIn(kStages),
-                         [](const testing::TestParamInfo<StageCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Stages, CompensatedStageTest, testing::ValuesIn(kStages), zentavo::test::caseName);
 
 // Matching each stage's f0, Q and G leaves the op-amp's own pole bending the
 // stages' skirts, where the neighbouring stages set the whole's edges: the
@@ -145,8 +145,7 @@ TEST_P(CompensatedCascadeTest, WithTheOpAmpsTheWholeLandsOnItsBand)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cascades, CompensatedCascadeTest, testing::ValuesIn(kCascades),
-                         [](const testing::TestParamInfo<CascadeCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cascades, CompensatedCascadeTest, testing::ValuesIn(kCascades), zentavo::test::caseName);
 
 // The book's fourth-order example on a 3 MHz op-amp: standard parts chosen
 // against the response with the op-amp beat those chosen for an ideal one,

@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 #include "circuit/headroom.h"
 #include "circuit/section_kind.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <numeric>
 
 namespace headroom_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 
@@ -67,11 +70,6 @@ struct OrderCase {
     CascadeRequest request;
     OpAmp opamp;
 };
-
-std::ostream &operator<<(std::ostream &os, const OrderCase &c)
-{
-    return os << c.name;
-}
 
 const OrderCase kOrders[] = {
     {"Chebyshev3dBFiveStages", {{Family::Chebyshev, 5, 3}, 900, 1100, 1, 10e-9}, kIdeal},
@@ -136,8 +134,7 @@ TEST_P(OrderTest, BestOrderIsTheLeastInnerPeakOfEveryOrder)
                     1e-9 * std::abs(cascadeTransfer(parts, c.opamp, f)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OrderTest, testing::ValuesIn(kOrders),
-                         [](const testing::TestParamInfo<OrderCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, OrderTest, testing::ValuesIn(kOrders), zentavo::test::caseName);
 
 // Whether each response's sections form one run in the order.
 bool sidesTogether(std::span<const Section> stages, std::span<const std::size_t> order)
@@ -198,8 +195,7 @@ TEST_P(SideOrderTest, BestOrderIsTheLeastInnerPeakOfTheOrdersKeepingEachSideToge
     EXPECT_LE(best.innerPeakDb, least + kOrderTieDb + 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SideOrderTest, testing::ValuesIn(kSideOrders),
-                         [](const testing::TestParamInfo<OrderCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SideOrderTest, testing::ValuesIn(kSideOrders), zentavo::test::caseName);
 
 // Here an order that splits a side would peak 0.13 dB lower inside, beyond
 // the tie: the chooser still keeps the sides together.

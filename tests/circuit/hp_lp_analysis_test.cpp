@@ -12,6 +12,7 @@
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 #include "circuit/tolerance.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 
 namespace hp_lp_analysis_test {
 
+using zentavo::test::PrintTo;
+
 using namespace zentavo::circuit;
 
 struct DesignCase {
@@ -34,11 +37,6 @@ struct DesignCase {
     Prototype prototype;
     double fl, fh, gain;
 };
-
-std::ostream &operator<<(std::ostream &os, const DesignCase &c)
-{
-    return os << c.name;
-}
 
 const DesignCase kDesigns[] = {
     {"Butterworth4Telephone", {Family::Butterworth, 4}, 300, 3400, 2},
@@ -307,7 +305,6 @@ TEST_P(HpLpAnalysis, SensitivitiesAreDifferencesOfTheScannedFigures)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, HpLpAnalysis, testing::ValuesIn(kDesigns),
-                         [](const testing::TestParamInfo<DesignCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Designs, HpLpAnalysis, testing::ValuesIn(kDesigns), zentavo::test::caseName);
 
 }  // namespace hp_lp_analysis_test

@@ -2,6 +2,7 @@
 // resistor to its nearest standard value, on a table of real jobs.
 #include "circuit/cascade_parts.h"
 #include "circuit/section_kind.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace hp_lp_parts_test {
 
+using zentavo::test::PrintTo;
+
 using namespace zentavo::circuit;
 
 struct ChoiceCase {
@@ -20,11 +23,6 @@ struct ChoiceCase {
     CascadeRequest request;
     Series series;
 };
-
-void PrintTo(const ChoiceCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 struct Job {
     const char *name;
@@ -94,7 +92,6 @@ TEST_P(ChoiceTest, NeverWorseThanRoundingAndEveryResistorStandard)
     EXPECT_EQ(scoreOf(own), choice->score);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, ChoiceTest, testing::ValuesIn(choiceCases()),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Jobs, ChoiceTest, testing::ValuesIn(choiceCases()), zentavo::test::caseName);
 
 }  // namespace hp_lp_parts_test

@@ -3,6 +3,7 @@
 #include "circuit/hp_lp.h"
 #include "circuit/part_limits.h"
 #include "circuit/section_kind.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace hp_lp_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;
@@ -95,30 +98,45 @@ std::vector<Prototype> everyShape()
 
 // ------------------------------------------------------ edges and gain land
 
+enum class Band { Voice, AudioInverted, NearOctave, Narrowest };
+
 struct LandingCase {
     std::string name;
     Prototype prototype;
+    Band band;
+};
+
+struct Landing {
     double fl, fh, gain;
 };
 
-void PrintTo(const LandingCase &c, std::ostream *os)
+// Every shape on a wide band; on an octave where the form reaches one, else
+// just above its narrowest band; and at that narrowest band's very edge. The
+// narrowest band is a search: each case makes it in its own process, not every
+// process for all of them when the table is registered.
+Landing landingOf(const LandingCase &c)
 {
-    *os << c.name;
+    switch (c.band) {
+    case Band::Voice: return {300, 3400, 10};
+    case Band::AudioInverted: return {20, 20e3, -1};
+    case Band::NearOctave: return {1000, 1000 * std::max(2.0, 1.05 * narrowestRatio(c.prototype)), 0.5};
+    case Band::Narrowest: return {50, 50 * narrowestRatio(c.prototype) * (1 + 1e-6), 3};
+    }
+    return {};
 }
 
-// Every shape on a wide band; on an octave where the form reaches one, else
-// just above its narrowest band; and at that narrowest band's very edge.
 std::vector<LandingCase> landingCases()
 {
+    static const std::pair<Band, const char *> kBands[] = {
+        {Band::Voice, "Voice"},
+        {Band::AudioInverted, "AudioInverted"},
+        {Band::NearOctave, "NearOctave"},
+        {Band::Narrowest, "Narrowest"},
+    };
     std::vector<LandingCase> cases;
-    for (const Prototype &p : everyShape()) {
-        const std::string name = prototypeName(p);
-        const double narrowest = hpLp(p, 1000, 1e6, 1, 10e-9).minRatio;
-        cases.push_back({name + "Voice", p, 300, 3400, 10});
-        cases.push_back({name + "AudioInverted", p, 20, 20e3, -1});
-        cases.push_back({name + "NearOctave", p, 1000, 1000 * std::max(2.0, 1.05 * narrowest), 0.5});
-        cases.push_back({name + "Narrowest", p, 50, 50 * narrowest * (1 + 1e-6), 3});
-    }
+    for (const Prototype &p : everyShape())
+        for (const auto &[band, name] : kBands)
+            cases.push_back({prototypeName(p) + name, p, band});
     return cases;
 }
 
@@ -127,12 +145,13 @@ class LandingTest : public testing::TestWithParam<LandingCase> {};
 TEST_P(LandingTest, EdgesAndPeakLandOnTheRequest)
 {
     const LandingCase &c = GetParam();
-    const CascadeDesign design = hpLp(c.prototype, c.fl, c.fh, c.gain, 10e-9);
+    const auto [fl, fh, gain] = landingOf(c);
+    const CascadeDesign design = hpLp(c.prototype, fl, fh, gain, 10e-9);
     ASSERT_TRUE(design.exists());
-    const Measured m = measure(design.parts, edgeLevel(c.prototype), c.fl, c.fh);
-    EXPECT_LT(std::abs(m.fl / c.fl - 1), 1e-9) << m.fl;
-    EXPECT_LT(std::abs(m.fh / c.fh - 1), 1e-9) << m.fh;
-    EXPECT_LT(std::abs(m.g / std::abs(c.gain) - 1), 1e-9) << m.g;
+    const Measured m = measure(design.parts, edgeLevel(c.prototype), fl, fh);
+    EXPECT_LT(std::abs(m.fl / fl - 1), 1e-9) << m.fl;
+    EXPECT_LT(std::abs(m.fh / fh - 1), 1e-9) << m.fh;
+    EXPECT_LT(std::abs(m.g / std::abs(gain) - 1), 1e-9) << m.g;
     const CascadeFigures own = realisedCascade(design.parts, c.prototype);
     EXPECT_LT(std::abs(own.fl / m.fl - 1), 1e-9);
     EXPECT_LT(std::abs(own.fh / m.fh - 1), 1e-9);
@@ -144,9 +163,10 @@ TEST_P(LandingTest, CentreIsRealWithTheDesignsSign)
     // Both sides' |H| mirror each other about sqrt(fl fh), where their
     // phases cancel: the whole is real there.
     const LandingCase &c = GetParam();
-    const CascadeDesign design = hpLp(c.prototype, c.fl, c.fh, c.gain, 10e-9);
+    const auto [fl, fh, gain] = landingOf(c);
+    const CascadeDesign design = hpLp(c.prototype, fl, fh, gain, 10e-9);
     ASSERT_TRUE(design.exists());
-    const Complex h = cascadeTransfer(design.parts, std::nullopt, std::sqrt(c.fl * c.fh));
+    const Complex h = cascadeTransfer(design.parts, std::nullopt, std::sqrt(fl * fh));
     EXPECT_LT(std::abs(h.imag()), 1e-9 * std::abs(h));
     EXPECT_EQ(h.real() > 0 ? 1 : -1, design.sign);
     EXPECT_EQ(design.sign, design.parts.size() % 2 == 0 ? 1 : -1);
@@ -155,7 +175,8 @@ TEST_P(LandingTest, CentreIsRealWithTheDesignsSign)
 TEST_P(LandingTest, HighPassSideThenLowPassSide)
 {
     const LandingCase &c = GetParam();
-    const CascadeDesign design = hpLp(c.prototype, c.fl, c.fh, c.gain, 10e-9);
+    const auto [fl, fh, gain] = landingOf(c);
+    const CascadeDesign design = hpLp(c.prototype, fl, fh, gain, 10e-9);
     const int n = c.prototype.order;
     const std::size_t perSide = static_cast<std::size_t>((n + 1) / 2);
     ASSERT_EQ(design.parts.size(), 2 * perSide);
@@ -170,8 +191,7 @@ TEST_P(LandingTest, HighPassSideThenLowPassSide)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LandingTest, testing::ValuesIn(landingCases()),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Shapes, LandingTest, testing::ValuesIn(landingCases()), zentavo::test::caseName);
 
 // ------------------------------------------------------ the narrowest band
 
@@ -179,11 +199,6 @@ struct NarrowestCase {
     const char *name;
     Prototype prototype;
 };
-
-void PrintTo(const NarrowestCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const NarrowestCase kNarrowestCases[] = {
     {"Butterworth1", {Family::Butterworth, 1}},       {"Butterworth2", {Family::Butterworth, 2}},
@@ -227,8 +242,7 @@ TEST_P(NarrowestTest, NoSpreadOfTheCornersGivesANarrowerBand)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, NarrowestTest, testing::ValuesIn(kNarrowestCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, NarrowestTest, testing::ValuesIn(kNarrowestCases), zentavo::test::caseName);
 
 TEST(NarrowestBandTest, ButterworthInClosedForm)
 {
@@ -278,11 +292,6 @@ struct JobCase {
     Prototype prototype;
     double gain;
 };
-
-void PrintTo(const JobCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 std::vector<JobCase> jobCases()
 {
@@ -335,26 +344,21 @@ TEST_P(JobTest, LowPassSideResistorsLieWithinOneKiloOhmToOneHundred)
                 }
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, JobTest, testing::ValuesIn(jobCases()),
-                         [](const auto &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Jobs, JobTest, testing::ValuesIn(jobCases()), zentavo::test::caseName);
 
-struct LimitCase {
+// A request by name: the limits' jobs, and the requests refused.
+struct RequestCase {
     const char *name;
     CascadeRequest request;
 };
 
-void PrintTo(const LimitCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-const LimitCase kLimitCases[] = {
+const RequestCase kLimitCases[] = {
     {"SeismicButterworth2", {{Family::Butterworth, 2}, 0.1, 10, 1, 100e-9, Topology::HighPassLowPass}},
     {"SeismicButterworth2Gain10", {{Family::Butterworth, 2}, 0.1, 10, 10, 100e-9, Topology::HighPassLowPass}},
     {"EcgChebyshev5", {{Family::Chebyshev, 5, 1}, 0.5, 40, 1, 100e-9, Topology::HighPassLowPass}},
 };
 
-class LimitTest : public testing::TestWithParam<LimitCase> {};
+class LimitTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(LimitTest, TheGivenCapacitorLeavesAHighPassR2AboveTenMegaohm)
 {
@@ -376,8 +380,7 @@ TEST_P(LimitTest, TheGivenCapacitorLeavesAHighPassR2AboveTenMegaohm)
     EXPECT_GT(largest, least);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, LimitTest, testing::ValuesIn(kLimitCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jobs, LimitTest, testing::ValuesIn(kLimitCases), zentavo::test::caseName);
 
 class UnitGainTest : public testing::TestWithParam<Prototype> {};
 
@@ -408,17 +411,7 @@ TEST(GainSpreadTest, HighGainStaysBuyable)
 
 // ------------------------------------------------------ refused requests
 
-struct InvalidCase {
-    const char *name;
-    CascadeRequest request;
-};
-
-void PrintTo(const InvalidCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-const InvalidCase kInvalidCases[] = {
+const RequestCase kInvalidCases[] = {
     {"OrderZero", {{Family::Butterworth, 0}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
     {"OrderSix", {{Family::Butterworth, 6}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
     {"RippleTooSmall", {{Family::Chebyshev, 2, 0.001}, 300, 3400, 1, 10e-9, Topology::HighPassLowPass}},
@@ -430,7 +423,7 @@ const InvalidCase kInvalidCases[] = {
     {"CapacitorZero", {{Family::Butterworth, 2}, 300, 3400, 1, 0, Topology::HighPassLowPass}},
 };
 
-class InvalidTest : public testing::TestWithParam<InvalidCase> {};
+class InvalidTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(InvalidTest, IsRefusedWithNoSections)
 {
@@ -439,8 +432,7 @@ TEST_P(InvalidTest, IsRefusedWithNoSections)
     EXPECT_TRUE(design.parts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, InvalidTest, testing::ValuesIn(kInvalidCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Requests, InvalidTest, testing::ValuesIn(kInvalidCases), zentavo::test::caseName);
 
 // Either form as the band suits: the one designCascade gives for the form
 // expected, bit for bit; a refusal of both is the first form's.
@@ -495,7 +487,6 @@ TEST_P(EitherForm, IsTheFormTheBandSuits)
     EXPECT_EQ(either.parts, direct.parts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EitherForm, testing::ValuesIn(kEitherCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EitherForm, testing::ValuesIn(kEitherCases), zentavo::test::caseName);
 
 }  // namespace hp_lp_test

@@ -7,6 +7,7 @@
 #include "circuit/pass_section.h"
 #include "circuit/time_response.h"
 #include "circuit/tran_netlist.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 
@@ -24,6 +25,8 @@
 
 namespace kinds_spice_test {
 
+using zentavo::test::PrintTo;
+
 using namespace zentavo::circuit;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
@@ -34,11 +37,6 @@ struct KindCase {
     OpAmp opamp;  // with its noise
     double from, to;
 };
-
-std::ostream &operator<<(std::ostream &os, const KindCase &c)
-{
-    return os << c.name;
-}
 
 std::vector<Section> hpLp(const Prototype &p, double fl, double fh, double gain)
 {
@@ -177,8 +175,7 @@ TEST_P(KindSpice, StepResponseIsTheEngines)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KindSpice, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<KindCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, KindSpice, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 // The hp-lp designs' step settles where ngspice's does: the last time |v(out)|
 // is 1 % of its largest, found between ngspice's printed steps, and v(out)
@@ -207,7 +204,6 @@ TEST_P(HpLpSettle, SettlingAndFinalValueAreNgspices)
     EXPECT_LT(std::abs(curves.step.back()), 0.01 * peak);
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, HpLpSettle, testing::ValuesIn(std::span(kCases).last(3)),
-                         [](const testing::TestParamInfo<KindCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Designs, HpLpSettle, testing::ValuesIn(std::span(kCases).last(3)), zentavo::test::caseName);
 
 }  // namespace kinds_spice_test

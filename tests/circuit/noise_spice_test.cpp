@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 #include "circuit/netlist.h"
 #include "circuit/noise.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <string>
 
 namespace noise_spice_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 
@@ -59,11 +62,6 @@ struct NoiseSpiceCase {
     OpAmp opamp;  // with its noise
 };
 
-std::ostream &operator<<(std::ostream &os, const NoiseSpiceCase &c)
-{
-    return os << c.name;
-}
-
 const NoiseSpiceCase kCases[] = {
     {"SingleStage", {*idealDesign(900, 1100, 2, 10e-9, 5)}, OpAmp{kDefaultGbw, kDefaultOpenLoopGain, 10e-9, 1e-12}},
     {"SingleStageHighQSlowOpAmp", {*idealDesign(990, 1010, 5, 10e-9, 50)}, OpAmp{1e6, 1e5, 5e-9, 3e-12}},
@@ -92,8 +90,7 @@ TEST_P(NoiseSpice, DensityAtFmAndBandRmsAgreeWithin1Percent)
     EXPECT_NEAR(band.total / engine.band.rms, 1, 0.01) << band.total << " against " << engine.band.rms;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NoiseSpice, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<NoiseSpiceCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, NoiseSpice, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 // The netlist ngspice runs as it stands prints the spectrum over the sweep.
 TEST(NoiseNetlist, RunsAsItStands)

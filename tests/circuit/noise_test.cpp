@@ -4,6 +4,7 @@
 #include "circuit/nodal.h"
 #include "circuit/noise.h"
 #include "circuit/section_kind.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <numbers>
 
 namespace noise_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;
@@ -50,11 +53,6 @@ struct StageCase {
     double q, c, gbw;  // a GBW of infinity is the ideal op-amp
     double en, in;
 };
-
-std::ostream &operator<<(std::ostream &os, const StageCase &c)
-{
-    return os << c.name;
-}
 
 // Centre 1 kHz and a peak gain of 0.5 (below 2 Q^2 for every Q here); C sets the resistors' level.
 Section stageOf(const StageCase &c)
@@ -121,8 +119,7 @@ TEST_P(StageNoiseTest, NodalPathsAreTheClosedForms)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StageNoiseTest, testing::ValuesIn(kStages),
-                         [](const testing::TestParamInfo<StageCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, StageNoiseTest, testing::ValuesIn(kStages), zentavo::test::caseName);
 
 // Over all frequencies the three resistors give sqrt(2 (1 + 2 Q^2) k T / C),
 // whatever R and f0 are.
@@ -149,8 +146,7 @@ TEST_P(FloorTest, ResistorsGiveKTOverC)
     EXPECT_NEAR(noiseFigures(std::span(&parts, 1), OpAmp{}, NoiseInputs{}).resistorFloor, expected, 1e-6 * expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FloorTest, testing::ValuesIn(kFloors),
-                         [](const testing::TestParamInfo<FloorCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FloorTest, testing::ValuesIn(kFloors), zentavo::test::caseName);
 
 // The first-order low-pass: both resistors' currents meet R2 || C1, whose
 // |Z|^2 integrates to R2 / 4 C, so all frequencies give k T / C (1 + R2 / R1).

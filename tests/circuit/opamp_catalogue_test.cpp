@@ -1,6 +1,7 @@
 // The op-amp catalogue reader: the built-in file itself, rows read into SI
 // units, malformed rows refused with their line, and the user's parts merged.
 #include "circuit/opamp_catalogue.h"
+#include "tests/circuit/case_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -167,8 +168,7 @@ TEST_P(MalformedCatalogue, IsRefusedAtItsLine)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedCatalogue, testing::ValuesIn(kBadCases),
-                         [](const testing::TestParamInfo<BadCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedCatalogue, testing::ValuesIn(kBadCases), zentavo::test::caseName);
 
 struct MergeCase {
     const char *name;
@@ -220,7 +220,6 @@ TEST_P(MergedCatalogue, ListsBuiltInOrderThenTheUsersNewParts)
     EXPECT_EQ(origins, c.origins);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MergedCatalogue, testing::ValuesIn(kMergeCases),
-                         [](const testing::TestParamInfo<MergeCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, MergedCatalogue, testing::ValuesIn(kMergeCases), zentavo::test::caseName);
 
 }  // namespace opamp_catalogue_test

@@ -4,6 +4,7 @@
 // closed forms of one stage at full scale.
 #include "circuit/headroom.h"
 #include "circuit/opamp_fit.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -156,8 +157,7 @@ TEST_P(FitNoise, AgainstTheSnrAskedFor)
     EXPECT_EQ(checkOf(fit, FitCheck::Noise).ok, c.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FitNoise, testing::ValuesIn(kSnrCases),
-                         [](const testing::TestParamInfo<SnrCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, FitNoise, testing::ValuesIn(kSnrCases), zentavo::test::caseName);
 
 TEST(FitUnknown, AFigureNotStatedLeavesItsCheckOpenAndTheNoiseCheckOut)
 {

@@ -4,6 +4,7 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/part_limits.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/random_design.h"
 #include "tests/support/sweep.h"
 
@@ -171,8 +172,7 @@ TEST_P(JointChoiceExampleTest, AtLeastAsGoodAsEachStagesOwnBest)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, JointChoiceExampleTest, testing::ValuesIn(kExamples),
-                         [](const testing::TestParamInfo<ExampleCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Examples, JointChoiceExampleTest, testing::ValuesIn(kExamples), zentavo::test::caseName);
 
 struct PreferenceCase {
     const char *name;
@@ -198,8 +198,7 @@ TEST_P(PreferenceTest, OrdersTwoChoices)
     EXPECT_FALSE(preferable(c.a, c.b) && preferable(c.b, c.a));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule, PreferenceTest, testing::ValuesIn(kPreferences),
-                         [](const testing::TestParamInfo<PreferenceCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rule, PreferenceTest, testing::ValuesIn(kPreferences), zentavo::test::caseName);
 
 // Near the gain limit every candidate for R2 is far beyond 10 Mohm: the
 // choice is still made, its part flagged; an ordinary design has none.

@@ -1,6 +1,7 @@
 // Parts one can buy: each limit from both sides, every part, and a cascade's
 // stages numbered.
 #include "circuit/part_limits.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +52,7 @@ TEST_P(PartLimitsTest, FlagsWhatNoShopSells)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, PartLimitsTest, testing::ValuesIn(kLimits),
-                         [](const testing::TestParamInfo<LimitCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Limits, PartLimitsTest, testing::ValuesIn(kLimits), zentavo::test::caseName);
 
 TEST(PartLimitsTest, StagesAreNumberedFromOne)
 {
@@ -113,7 +113,6 @@ TEST_P(PartWarningTextTest, ReadsOutsideTheRange)
     EXPECT_EQ(partWarningReason(warnings.front()), c.reason);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PartWarningTextTest, testing::ValuesIn(kWarningTexts),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PartWarningTextTest, testing::ValuesIn(kWarningTexts), zentavo::test::caseName);
 
 }  // namespace part_limits_test

@@ -5,6 +5,7 @@
 #include "circuit/noise.h"
 #include "circuit/section_kind.h"
 #include "circuit/time_response.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/sweep.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 
 namespace pass_whole_test {
 
+using zentavo::test::PrintTo;
+
 using namespace zentavo::circuit;
 
 struct PassCase {
@@ -25,11 +28,6 @@ struct PassCase {
     std::vector<double> values;  // ohm and farad in the kind's order
     std::optional<OpAmp> opamp;
 };
-
-void PrintTo(const PassCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 const PassCase kCases[] = {
     {"LowPass", SectionKind::MfbLowPass, {8.2e3, 8.2e3, 11e3, 2.2e-9, 10e-9}, std::nullopt},
@@ -152,8 +150,7 @@ TEST_P(PassWhole, BandNoiseIsAFineQuadratureOfTheDensity)
     EXPECT_NEAR(figures.band.rms / std::sqrt(sum * h / 3), 1, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PassWhole, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<PassCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, PassWhole, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 // A band-pass, or a high-pass side followed by a low-pass side, is a band-pass whole.
 TEST(PassWholeResponse, MixedStagesPassABand)

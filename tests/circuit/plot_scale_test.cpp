@@ -1,5 +1,6 @@
 // The plot's frequency axis: bounded views, usable ticks, continuous phase.
 #include "circuit/plot_scale.h"
+#include "tests/circuit/case_table.h"
 
 #include "circuit/units.h"
 
@@ -116,8 +117,7 @@ TEST_P(GainAxisTest, SpansTheCurvesShownOnRoundSteps)
     EXPECT_GE(axis.lines, 5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GainAxisTest, testing::ValuesIn(kGainAxisCases),
-                         [](const testing::TestParamInfo<GainAxisCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, GainAxisTest, testing::ValuesIn(kGainAxisCases), zentavo::test::caseName);
 
 TEST(UnwrapPhase, NoStepOfMoreThanHalfATurnAndTheReferenceInOneTurn)
 {
@@ -204,8 +204,7 @@ TEST_P(CascadePhase, EachCurveContinuousAndStartingWithinHalfATurn)
     EXPECT_LT(fall, -150.0 * c.stages);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CascadePhase, testing::ValuesIn(kCascadePhaseCases),
-                         [](const testing::TestParamInfo<CascadePhaseCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CascadePhase, testing::ValuesIn(kCascadePhaseCases), zentavo::test::caseName);
 
 TEST(ViewCovering, EveryFiltersPeakAndBandAndTheTarget)
 {

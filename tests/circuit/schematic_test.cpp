@@ -3,6 +3,7 @@
 // its kind says; the SVG carries every label.
 #include "circuit/schematic.h"
 #include "circuit/units.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 namespace schematic_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 
@@ -68,11 +71,6 @@ const LayoutCase kLayoutCases[] = {
     {"high_pass_first_order", {kHighPass1}, 3},
     {"every_kind_in_two_rows", {kLowPass, kHighPass, kLowPass1, kHighPass1, bandPass(4700)}, 3},
 };
-
-void PrintTo(const LayoutCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class Layouts : public testing::TestWithParam<LayoutCase> {
 protected:
@@ -345,8 +343,7 @@ TEST_P(Layouts, SvgIsSelfContainedWithAWhiteGroundAndEveryLabel)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Layouts, testing::ValuesIn(kLayoutCases),
-                         [](const testing::TestParamInfo<LayoutCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Layouts, testing::ValuesIn(kLayoutCases), zentavo::test::caseName);
 
 TEST(Schematic, BandPassFromTheEnginesPartsNamesItsFiveParts)
 {
@@ -392,11 +389,6 @@ const BadStage kBadStages[] = {
     {"part_neither_r_nor_c", {"low-pass-1", {{"R1", 1e3}, {"R2", 1e3}, {"C1", 1e-9}, {"L1", 1e-3}}}},
 };
 
-void PrintTo(const BadStage &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
 class BadStages : public testing::TestWithParam<BadStage> {};
 
 TEST_P(BadStages, AreRefusedWithAReason)
@@ -405,8 +397,7 @@ TEST_P(BadStages, AreRefusedWithAReason)
     EXPECT_THROW(layoutSchematic(stages, {}), std::invalid_argument);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadStages, testing::ValuesIn(kBadStages),
-                         [](const testing::TestParamInfo<BadStage> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BadStages, testing::ValuesIn(kBadStages), zentavo::test::caseName);
 
 TEST(Schematic, NoStagesIsAnEmptyWhiteDrawing)
 {

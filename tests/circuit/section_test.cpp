@@ -7,6 +7,7 @@
 #include "circuit/pass_section.h"
 #include "circuit/section_kind.h"
 #include "circuit/state_space.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,8 @@
 #include <string>
 
 namespace section_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 using Complex = std::complex<double>;
@@ -131,11 +134,6 @@ struct TransferCase {
     std::optional<OpAmp> opamp;
 };
 
-std::ostream &operator<<(std::ostream &os, const TransferCase &c)
-{
-    return os << c.name;
-}
-
 const TransferCase kTransferCases[] = {
     {"BandPassIdeal", equalCapacitors(7958, 80.381, 31831, 100e-9), std::nullopt},
     {"BandPassTl071", equalCapacitors(7958, 80.381, 31831, 100e-9), OpAmp{}},
@@ -201,8 +199,7 @@ TEST_P(SectionTransfer, TheOpAmpMovesItAndAFastOneLeavesIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SectionTransfer, testing::ValuesIn(kTransferCases),
-                         [](const testing::TestParamInfo<TransferCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SectionTransfer, testing::ValuesIn(kTransferCases), zentavo::test::caseName);
 
 // The textbook's ideal band-pass, H = -(s / (R1 C1)) / (s^2 + s (C1 + C2) /
 // (R3 C1 C2) + (R1 + R2) / (R1 R2 R3 C1 C2)), and its figures.
@@ -234,11 +231,6 @@ struct ClosedFormCase {
     std::function<Complex(const Section &, Complex)> textbook;
     double passBand;  // a frequency deep in the pass band, Hz
 };
-
-std::ostream &operator<<(std::ostream &os, const ClosedFormCase &c)
-{
-    return os << c.name;
-}
 
 const ClosedFormCase kClosedFormCases[] = {
     {"MfbLowPass", kLowPass,
@@ -307,8 +299,7 @@ TEST_P(PassClosedForm, RealisedFiguresAreTheResponses)
     EXPECT_GT(std::abs(real.f0 / ideal.f0 - 1), 1e-6) << "the slow op-amp moves the corner";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PassClosedForm, testing::ValuesIn(kClosedFormCases),
-                         [](const testing::TestParamInfo<ClosedFormCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, PassClosedForm, testing::ValuesIn(kClosedFormCases), zentavo::test::caseName);
 
 // A cascade's state space, x' = A x with the step's source held in state 0,
 // has the transfer C (s I - A')^-1 B from that state to the output: it must
@@ -319,11 +310,6 @@ struct StateCase {
     std::optional<OpAmp> opamp;
     double tolerance;  // an op-amp far faster than its stage is taken as settled at once
 };
-
-std::ostream &operator<<(std::ostream &os, const StateCase &c)
-{
-    return os << c.name;
-}
 
 const StateCase kStateCases[] = {
     {"OneStageIdeal", {equalCapacitors(7958, 80.381, 31831, 100e-9)}, std::nullopt, 1e-12},
@@ -373,7 +359,6 @@ TEST_P(StateSpace, ItsFrequencyResponseIsTheTransfer)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StateSpace, testing::ValuesIn(kStateCases),
-                         [](const testing::TestParamInfo<StateCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, StateSpace, testing::ValuesIn(kStateCases), zentavo::test::caseName);
 
 }  // namespace section_test

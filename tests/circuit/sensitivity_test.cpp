@@ -5,6 +5,7 @@
 #include "circuit/sensitivity.h"
 #include "circuit/time_response.h"
 #include "circuit/tolerance.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -266,10 +267,9 @@ TEST_P(LargestShownTest, MarksTheLargestAsShown)
     EXPECT_EQ(largestShown(GetParam().column, 3), GetParam().marked);
 }
 
-const auto kCaseName = [](const auto &info) { return std::string(info.param.name); };
-INSTANTIATE_TEST_SUITE_P(Cases, LargestShownTest, testing::ValuesIn(kLargest), kCaseName);
-INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSlopeTest, testing::ValuesIn(kSmooth), kCaseName);
-INSTANTIATE_TEST_SUITE_P(Rippled, CascadeSlopeTest, testing::ValuesIn(kRippled), kCaseName);
-INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSensitivityTest, testing::ValuesIn(kSmooth), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, LargestShownTest, testing::ValuesIn(kLargest), zentavo::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSlopeTest, testing::ValuesIn(kSmooth), zentavo::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Rippled, CascadeSlopeTest, testing::ValuesIn(kRippled), zentavo::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Smooth, CascadeSensitivityTest, testing::ValuesIn(kSmooth), zentavo::test::caseName);
 
 }  // namespace sensitivity_test

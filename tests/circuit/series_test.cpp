@@ -1,6 +1,7 @@
 // The IEC 60063 tables against the standard's published values, and the
 // candidates around an ideal value.
 #include "circuit/series.h"
+#include "tests/circuit/case_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -132,8 +133,7 @@ TEST_P(CandidatesTest, AreTheNeighboursInTheSeries)
         EXPECT_NEAR(got[i], c.expected[i], 1e-12 * c.expected[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CandidatesTest, testing::ValuesIn(kCandidateCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CandidatesTest, testing::ValuesIn(kCandidateCases), zentavo::test::caseName);
 
 TEST(CandidatesTest, NoneForValuesNoPartHas)
 {
@@ -170,4 +170,4 @@ TEST(CandidatesTest, StayWithinTheDoubleRange)
         }
 }
 
-}  // namespace
+}  // namespace series_test

@@ -2,6 +2,7 @@
 // filter and its peak and half-power points must match realisedFigures.
 #include "circuit/netlist.h"
 #include "circuit/opamp.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace spice_test {
+
+using zentavo::test::PrintTo;
 
 using namespace zentavo::circuit;
 
@@ -118,11 +121,6 @@ struct SpiceCase {
     OpAmp opamp;
 };
 
-std::ostream &operator<<(std::ostream &os, const SpiceCase &c)
-{
-    return os << c.name;
-}
-
 const SpiceCase kCases[] = {
     {"LowQ", equalCapacitors(10e3, 10e3, 10e3, 10e-9), OpAmp{}},
     {"TextbookTL071", equalCapacitors(7957.747, 80.381, 31830.989, 100e-9), OpAmp{}},
@@ -154,8 +152,7 @@ TEST_P(SpiceTest, SimulatedPeakAndHalfPowerPointsMatchTheLibrary)
     EXPECT_NEAR(m.f0 / (m.high - m.low), expected.q, 0.005 * expected.q) << "Q";
 }
 
-INSTANTIATE_TEST_SUITE_P(Filters, SpiceTest, testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Filters, SpiceTest, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 // Extreme designs with the netlist's own default sweep: what ngspice finds
 // agrees with what `check` reports (realisedFigures) within 0.5 %.
@@ -189,8 +186,7 @@ TEST_P(SpiceDefaultSweepTest, AgreesWithTheLibrary)
     EXPECT_NEAR(m.high - m.low, expected.b, 0.005 * expected.b) << "half-power bandwidth";
 }
 
-INSTANTIATE_TEST_SUITE_P(Extreme, SpiceDefaultSweepTest, testing::ValuesIn(kExtremeCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Extreme, SpiceDefaultSweepTest, testing::ValuesIn(kExtremeCases), zentavo::test::caseName);
 
 // ngspice's own end test would add a point every 1e-9 of the span past a
 // narrow sweep's end; the netlist asks for the points it means.

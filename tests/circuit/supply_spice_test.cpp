@@ -2,6 +2,7 @@
 // output rests at Vref and the AC response is the dual supply's.
 #include "circuit/netlist.h"
 #include "circuit/supply.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/files.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,8 @@ Simulated simulate(const std::string &netlist)
     const std::string cir = folder.path("filter.cir").toStdString(), ac = folder.path("ac.txt").toStdString();
     const std::string end = ".end\n";
     EXPECT_TRUE(netlist.ends_with(end));
-    const std::string control = ".control\nset numdgt=12\nop\nprint v(out)\nrun\nwrdata " + ac + " vm(out) vp(out)\n.endc\n";
+    const std::string control =
+        ".control\nset numdgt=12\nop\nprint v(out)\nrun\nwrdata " + ac + " vm(out) vp(out)\n.endc\n";
     EXPECT_TRUE(zentavo::test::writeFile(
         QString::fromStdString(cir),
         QByteArray::fromStdString(netlist.substr(0, netlist.size() - end.size()) + control + end)));
@@ -110,8 +112,7 @@ TEST_P(SupplyNetlist, RestsAtVrefAndRespondsAsOnADualSupply)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SupplyNetlist, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<SupplyCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SupplyNetlist, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 struct LimitCase {
     const char *name;
@@ -140,7 +141,6 @@ TEST_P(SupplyNetlistLimits, OutputStopsAtTheSwing)
     EXPECT_NEAR(simulate(text).outputDc, c.outputDc, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SupplyNetlistLimits, testing::ValuesIn(kLimitCases),
-                         [](const testing::TestParamInfo<LimitCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SupplyNetlistLimits, testing::ValuesIn(kLimitCases), zentavo::test::caseName);
 
 }  // namespace supply_spice_test

@@ -4,6 +4,7 @@
 #include "circuit/headroom.h"
 #include "circuit/opamp_catalogue.h"
 #include "circuit/supply.h"
+#include "tests/circuit/case_table.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -80,8 +81,7 @@ TEST_P(SupplyLimitsTest, FromTheRailsAndTheFigures)
     EXPECT_EQ(limits.supplyOk, c.supplyOk);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SupplyLimitsTest, testing::ValuesIn(kLimitsCases),
-                         [](const testing::TestParamInfo<LimitsCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SupplyLimitsTest, testing::ValuesIn(kLimitsCases), zentavo::test::caseName);
 
 TEST(SupplyForms, DualAndSingle)
 {
@@ -128,8 +128,7 @@ TEST_P(SwingHeadroom, OfTheOutputAgainstTheRoom)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SwingHeadroom, testing::ValuesIn(kSwingCases),
-                         [](const testing::TestParamInfo<SwingCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SwingHeadroom, testing::ValuesIn(kSwingCases), zentavo::test::caseName);
 
 // An inner node's peak is its gain over the output's times the output's peak.
 TEST(SwingHeadroomCascade, InnerNodesScaleWithTheirGain)
@@ -182,8 +181,7 @@ TEST_P(CatalogueModelTest, TakesTheRowAndNamesTheDefaults)
     EXPECT_EQ(model.opamp.supplyMax, found->part.supplyMax);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CatalogueModelTest, testing::ValuesIn(kModelCases),
-                         [](const testing::TestParamInfo<ModelCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CatalogueModelTest, testing::ValuesIn(kModelCases), zentavo::test::caseName);
 
 struct NameCase {
     const char *name;
@@ -210,8 +208,7 @@ TEST_P(CloseNames, InCatalogueOrder)
     EXPECT_EQ(closeNames(parts, c.typed), c.close);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CloseNames, testing::ValuesIn(kNameCases),
-                         [](const testing::TestParamInfo<NameCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, CloseNames, testing::ValuesIn(kNameCases), zentavo::test::caseName);
 
 TEST(FindOpAmp, IgnoresCase)
 {

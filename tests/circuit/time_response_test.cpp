@@ -4,6 +4,7 @@
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/time_response.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -263,10 +264,9 @@ TEST_P(StageFiguresTest, MatchTheClosedForms)
     EXPECT_NEAR(figures.groupDelayVariation, largest - smallest, 1e-6 * largest);
 }
 
-const auto kCaseName = [](const auto &info) { return std::string(info.param.name); };
-INSTANTIATE_TEST_SUITE_P(Ideal, StageStepTest, testing::ValuesIn(kIdealStages), kCaseName);
-INSTANTIATE_TEST_SUITE_P(OpAmp, StageStepTest, testing::ValuesIn(kOpAmpStages), kCaseName);
-INSTANTIATE_TEST_SUITE_P(Ideal, StageFiguresTest, testing::ValuesIn(kIdealStages), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Ideal, StageStepTest, testing::ValuesIn(kIdealStages), zentavo::test::caseName);
+INSTANTIATE_TEST_SUITE_P(OpAmp, StageStepTest, testing::ValuesIn(kOpAmpStages), zentavo::test::caseName);
+INSTANTIATE_TEST_SUITE_P(Ideal, StageFiguresTest, testing::ValuesIn(kIdealStages), zentavo::test::caseName);
 
 struct CascadeCase {
     const char *name;
@@ -340,7 +340,7 @@ TEST_P(CascadeStepTest, GroupDelayIsTheSumOverStagesAndTheSlopeOfThePhase)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cascades, CascadeStepTest, testing::ValuesIn(kCascadeCases), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Cascades, CascadeStepTest, testing::ValuesIn(kCascadeCases), zentavo::test::caseName);
 
 // With an op-amp every figure is the circuit's as built: fm the middle of its
 // own -3 dB band (which a slow op-amp moves far), the burst there, and the
@@ -402,7 +402,7 @@ TEST_P(OpAmpFiguresTest, FollowTheBandAsBuilt)
     EXPECT_GE(defaultTimeSpan(figures), 1.5 * figures.settle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OpAmpFiguresTest, testing::ValuesIn(kOpAmpFigures), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, OpAmpFiguresTest, testing::ValuesIn(kOpAmpFigures), zentavo::test::caseName);
 
 // E24 parts realise 1.84 dB of ripple where 0.1 dB was asked: the edges at
 // the 0.1 dB level collapse to a sliver near the top of the band, and the

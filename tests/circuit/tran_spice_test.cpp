@@ -3,6 +3,7 @@
 #include "circuit/cascade.h"
 #include "circuit/time_response.h"
 #include "circuit/tran_netlist.h"
+#include "tests/circuit/case_table.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 
@@ -73,7 +74,6 @@ TEST_P(TranSpiceTest, SimulatedOutputMatchesTheTimeResponse)
     EXPECT_EQ(rows, points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TranSpiceTest, testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TranSpiceTest, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 }  // namespace tran_spice_test

@@ -1,5 +1,6 @@
 // The one reader of typed numbers: what it reads, and what it refuses.
 #include "circuit/typed_number.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,6 @@ TEST_P(ReadTypedNumber, ReadsOrRefusesTheWholeText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadTypedNumber, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<ReadCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadTypedNumber, testing::ValuesIn(kCases), zentavo::test::caseName);
 
 }  // namespace typed_number_test

@@ -1,5 +1,6 @@
 // The pages' units as SI values and values written with SI prefixes.
 #include "circuit/units.h"
+#include "tests/circuit/case_table.h"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +99,7 @@ TEST_P(SiUnitFor, PrefixPutsOneToThreeDigitsBeforeThePoint)
     EXPECT_EQ(unit.name, c.scaled);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SiUnitFor, testing::ValuesIn(kUnitCases),
-                         [](const testing::TestParamInfo<UnitCase> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SiUnitFor, testing::ValuesIn(kUnitCases), zentavo::test::caseName);
 
 TEST(SiText, MoreDigitsReadBack)
 {

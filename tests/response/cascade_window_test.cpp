@@ -109,7 +109,7 @@ QString number(double value)
 
 QString range(const circuit::Range &r)
 {
-    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+    return QString::asprintf("%+.3f … %+.3f %%", r.low, r.high);
 }
 
 // fm 10 kHz, B 1 kHz, gain 1, C 10 nF; the page's Q (10) is not used.
@@ -207,11 +207,11 @@ TEST_P(CascadeShapes, RowsAndFiguresAreTheEnginesStageByStageAtOnceThenJointly)
     EXPECT_EQ(label("fh/2"), si(realised.fh, "Hz"));
     EXPECT_EQ(label("b/2"), si(realised.b, "Hz"));
     EXPECT_EQ(label("g/2"), number(realised.g));
-    EXPECT_EQ(label("g/3"), QString::asprintf("%+.2f %%", 100 * (realised.g / std::abs(gain) - 1)));
+    EXPECT_EQ(label("g/3"), QString::asprintf("%+.3f %%", 100 * (realised.g / std::abs(gain) - 1)));
     // An edge's error is a share of the bandwidth, and says so.
     EXPECT_EQ(label("fh/3"),
               QStringLiteral("a B %1-a")
-                  .arg(QString::asprintf("%+.2f %%", 100 * (realised.fh - std::max(fl, fh)) / std::abs(fh - fl))));
+                  .arg(QString::asprintf("%+.3f %%", 100 * (realised.fh - std::max(fl, fh)) / std::abs(fh - fl))));
     EXPECT_EQ(label("ripple/2"), QString::asprintf("%.3f dB", realised.rippleDb));
     EXPECT_EQ(label("fl/4"), si(withOpAmp.fl, "Hz"));
     const circuit::CascadeDeviations spread = *circuit::cascadeSpread(parts, c.prototype, inputs.tolerance);

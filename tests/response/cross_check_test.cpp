@@ -1,7 +1,9 @@
-// The window and zentavo-calc on the same designs: every figure both show
-// is the same, to the digits the window writes it with. One stage typed or
-// designed, cascades, with and without an op-amp that matters, compensation
-// and the order for headroom.
+// The window and zentavo-calc on the same designs: every row of the table of
+// figures both show has the same caption and the same text in the window,
+// the command line's text and its JSON. One stage typed or designed,
+// cascades, with and without an op-amp that matters, compensation and the
+// order for headroom.
+#include "circuit/figure_table.h"
 #include "circuit/response.h"
 #include "circuit/sensitivity.h"
 #include "circuit/units.h"
@@ -9,19 +11,19 @@
 #include "tests/response/response_fixture.h"
 #include "tests/support/process.h"
 #include "ui/response/cascade_section.h"
+#include "ui/response/figures.h"
 #include "ui/response/figures_panel.h"
 #include "ui/response/time_figures.h"
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -129,26 +131,71 @@ QString si(double value, const char *unit)
     return QString::fromStdString(circuit::siText(value, unit));
 }
 
-QString plain(double value)
+QString latin(std::string_view text)
 {
-    return QString::fromStdString(circuit::numberText(value));
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// The number in a text the window wrote, whatever its minus sign, unit and words.
-double readNumber(QString text)
+// A row's caption as both write it in the source language.
+QString captionOf(const circuit::FigureRow &row)
 {
-    text.replace(u'−', u'-');
-    const QRegularExpressionMatch number = QRegularExpression(QStringLiteral("[-+]?[0-9]+(\\.[0-9]+)?")).match(text);
-    EXPECT_TRUE(number.hasMatch()) << text.toStdString();
-    return number.captured().toDouble();
+    return QString::fromUtf8(row.caption);
 }
 
-// The window's text of a percent or dB with `decimals` decimals is `value` rounded.
-void expectRounded(const QString &text, double value, int decimals, const std::string &what)
+// The figure in the JSON the way the row writes it.
+QString jsonText(const circuit::FigureRow &row, const Json &value)
 {
-    EXPECT_NEAR(readNumber(text), value, 0.5000001 * std::pow(10.0, -decimals) + 1e-12 * std::abs(value))
-        << what << ": " << text.toStdString();
+    return zentavo::response::rowText(row, value.get<double>());
 }
+
+// zentavo-calc's text as "caption: text" lines by heading: "" for those
+// before the first heading, then "1. fokozat", ..., "Az egész". A line of
+// its own that ends in a full stop is a sentence, not a heading.
+using TextLines = std::map<QString, QString>;
+
+std::map<QString, TextLines> textBlocks(const QString &text)
+{
+    std::map<QString, TextLines> blocks;
+    QString heading;
+    for (const QString &line : text.split(u'\n')) {
+        const qsizetype colon = line.indexOf(QStringLiteral(": "));
+        if (colon < 0 && !line.isEmpty() && !line.startsWith(u' ') && !line.endsWith(u'.'))
+            heading = line;
+        else if (colon >= 0)
+            blocks[heading].try_emplace(line.left(colon).trimmed(), line.mid(colon + 2));
+    }
+    return blocks;
+}
+
+QString lineOf(const TextLines &lines, const QString &caption)
+{
+    const auto found = lines.find(caption);
+    EXPECT_NE(found, lines.end()) << "no line " << caption.toStdString();
+    return found == lines.end() ? QString() : found->second;
+}
+
+// "10.14 kHz (+1.529 %)": the figure and its error.
+struct Figure {
+    QString text, error;
+};
+
+Figure figureOf(const QString &line)
+{
+    const qsizetype open = line.lastIndexOf(QStringLiteral(" ("));
+    if (open < 0 || !line.endsWith(u')'))
+        return {line, {}};
+    return {line.left(open), line.mid(open + 2).chopped(1)};
+}
+
+// A range as the window writes it, its unit once, and as the command line
+// does, after each end: the same ends.
+QString bothEnds(QString range, const circuit::FigureRow &row)
+{
+    return range.replace(QStringLiteral(" … "), u' ' + QString::fromUtf8(row.unit) + QStringLiteral(" … "));
+}
+
+const QString kTarget = QStringLiteral(" (cél)"), kWithOpAmp = QStringLiteral(" a műveleti erősítővel"),
+              kWorstCase = QStringLiteral(" a legrosszabb esetben"), kSpread = QStringLiteral(" szórása (99 %)");
 
 class CrossCheck : public ResponseFixture, public testing::WithParamInterface<Design> {
 protected:
@@ -181,17 +228,24 @@ protected:
         return m_window->findChild<zentavo::response::CascadeSection *>();
     }
 
-    // zentavo-calc's JSON for `command` and its fields, with the design's op-amp.
-    Json calc(std::vector<std::string> args) const
+    // zentavo-calc's output for `command` and its fields, with the design's op-amp.
+    QString run(std::vector<std::string> args) const
     {
         const Design &d = GetParam();
-        args.insert(args.end(), {"--gbw", number(d.gbw), "--a0", number(d.a0), "--json"});
+        args.insert(args.end(), {"--gbw", number(d.gbw), "--a0", number(d.a0)});
         QStringList arguments;
         for (const std::string &a : args)
             arguments << QString::fromStdString(a);
         const zentavo::test::Finished run = zentavo::test::runProgram(QStringLiteral(ZENTAVO_CALC), arguments);
         EXPECT_EQ(run.status, 0) << run.err;
-        return Json::parse(run.out);
+        return QString::fromStdString(run.out);
+    }
+
+    // The same as JSON.
+    Json calc(std::vector<std::string> args) const
+    {
+        args.push_back("--json");
+        return Json::parse(run(std::move(args)).toStdString());
     }
 
     QString cell(const char *panel, const QString &name) const
@@ -213,59 +267,89 @@ protected:
                 number(parts.at("r3").get<double>() / 1e3), number(parts.at("c").get<double>() * 1e9)};
     }
 
-    void expectTimeAndSensitivities(const Json &json, const std::vector<std::string> &columns) const;
-    void expectNoise(const Json &noise) const;
-    void expectStage(const Json &json) const;
-    void expectCascade(const Json &json) const;
+    void expectTimeAndSensitivities(const Json &json, const TextLines &lines,
+                                    const std::vector<std::string> &columns) const;
+    void expectNoise(const Json &noise, const TextLines &lines) const;
+    void expectNeeded(const QString &need, const TextLines &lines) const;
+    void expectStage(const Json &json, const QString &text) const;
+    void expectCascade(const Json &json, const QString &text) const;
 };
 
-// The second tab: time figures as the same SI texts; each sensitivity to the
-// window's three decimals, marked where the command line marks it.
-void CrossCheck::expectTimeAndSensitivities(const Json &json, const std::vector<std::string> &columns) const
+// The second tab: each time figure's caption and text; each sensitivity as
+// the row writes it, marked where the command line marks it.
+void CrossCheck::expectTimeAndSensitivities(const Json &json, const TextLines &lines,
+                                            const std::vector<std::string> &columns) const
 {
     const Json &time = json.at("time");
-    EXPECT_EQ(cell("TimeFigures", "time.settle/1"), si(time.at("settle_s"), "s"));
-    EXPECT_EQ(cell("TimeFigures", "time.burst/1"), si(time.at("burst_rise_s"), "s"));
-    EXPECT_EQ(cell("TimeFigures", "time.delay/1"), si(time.at("group_delay_s"), "s"));
-    EXPECT_EQ(cell("TimeFigures", "time.variation/1"), si(time.at("group_delay_variation_s"), "s"));
+    for (const circuit::FigureOf<circuit::TimeFigures> &figure : circuit::kTimeFigures) {
+        const QString key = latin(figure.row.key);
+        EXPECT_EQ(cell("TimeFigures", key + QStringLiteral("/0")), captionOf(figure.row)) << key.toStdString();
+        const QString text = cell("TimeFigures", key + QStringLiteral("/1"));
+        EXPECT_EQ(text, lineOf(lines, captionOf(figure.row))) << key.toStdString();
+        EXPECT_EQ(text, jsonText(figure.row, time.at(std::string(figure.row.jsonKey)))) << key.toStdString();
+    }
     const Json &sensitivity = json.at("sensitivity");
     const std::vector<Json> stages =
         sensitivity.is_array() ? sensitivity.get<std::vector<Json>>() : std::vector<Json>{sensitivity};
     const char *parts[] = {"r1", "r2", "r3", "c1", "c2"};
+    const QString mark = QString::fromUtf16(zentavo::response::kLargestMark);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         std::vector<double> column;
         for (const Json &stage : stages)
             for (const char *part : parts)
                 column.push_back(stage.at(part).at(columns[c]).get<double>());
-        const std::vector<bool> marks = circuit::largestShown(column, 3);
+        const std::vector<bool> marks = circuit::largestShown(column, circuit::kSensitivity.precision);
         std::size_t i = 0;
         for (std::size_t s = 0; s < stages.size(); ++s)
             for (const char *part : parts) {
                 const QString key =
                     (sensitivity.is_array() ? QStringLiteral("sens.%1.").arg(s + 1) : QStringLiteral("sens."))
                     + QLatin1String(part) + QStringLiteral("/%1").arg(c + 1);
-                const QString text = cell("Sensitivities", key);
-                expectRounded(text, column[i], 3, key.toStdString());
-                EXPECT_EQ(text.endsWith(QString::fromUtf16(zentavo::response::kLargestMark)), bool(marks[i]))
-                    << key.toStdString() << ": " << text.toStdString();
+                QString text = cell("Sensitivities", key);
+                EXPECT_EQ(text.endsWith(mark), bool(marks[i])) << key.toStdString() << ": " << text.toStdString();
+                text.remove(mark).replace(u'−', u'-');
+                EXPECT_EQ(text, zentavo::response::rowText(circuit::kSensitivity, column[i])) << key.toStdString();
                 ++i;
             }
     }
 }
 
-void CrossCheck::expectNoise(const Json &noise) const
+// Each noise figure as the command line's line and its JSON give it.
+void CrossCheck::expectNoise(const Json &noise, const TextLines &lines) const
 {
-    EXPECT_EQ(cell("NoiseFigures", "noise.band/1"), si(noise.at("band").at("rms"), "V") + QStringLiteral(" rms"));
-    EXPECT_EQ(cell("NoiseFigures", "noise.wideband/1"),
-              si(noise.at("wideband").at("rms"), "V") + QStringLiteral(" rms"));
-    expectRounded(cell("NoiseFigures", "noise.snr/1"), noise.at("snr_db"), 3, "snr");
+    for (const circuit::FigureOf<circuit::NoiseFigures> &figure : circuit::kNoiseFigures) {
+        const QString key = latin(figure.row.key);
+        EXPECT_EQ(cell("NoiseFigures", key + QStringLiteral("/0")), captionOf(figure.row)) << key.toStdString();
+        const QString text = cell("NoiseFigures", key + QStringLiteral("/1"));
+        const Json &value = noise.at(std::string(figure.row.jsonKey));
+        EXPECT_EQ(text, jsonText(figure.row, value.is_object() ? value.at("rms") : value)) << key.toStdString();
+        // A cascade's text leaves the wideband noise to its JSON.
+        if (lines.contains(captionOf(figure.row)) || key != "noise.wideband") {
+            EXPECT_EQ(text, figureOf(lineOf(lines, captionOf(figure.row))).text) << key.toStdString();
+        }
+    }
 }
 
-// One stage: its parts, its figures ideal and with the op-amp, errors,
-// tolerance, the GBW it needs, time, sensitivities and noise.
-void CrossCheck::expectStage(const Json &json) const
+// The GBW needed as the command line's line; or the open-loop gain when no GBW is enough.
+void CrossCheck::expectNeeded(const QString &need, const TextLines &lines) const
 {
-    const bool designed = json.contains("ideal");
+    const QString gbw = captionOf(circuit::kGbwNeeded), a0 = captionOf(circuit::kA0Needed);
+    if (lines.contains(gbw)) {
+        EXPECT_EQ(need, gbw + QStringLiteral(": ") + lines.at(gbw));
+    } else {
+        EXPECT_FALSE(need.contains(gbw)) << need.toStdString();
+    }
+    if (lines.contains(a0)) {
+        EXPECT_TRUE(need.contains(lines.at(a0))) << need.toStdString();
+    }
+}
+
+// One stage: its parts, and every row of its figures and tolerance, the GBW
+// it needs, time, sensitivities: each with the command line's caption and text.
+void CrossCheck::expectStage(const Json &json, const QString &text) const
+{
+    const TextLines lines = textBlocks(text)[QString()];
+    const bool designed = json.contains("ideal"), compensated = json.contains("compensated");
     const int built = designed ? 2 : 1;
     const char *parts[] = {"r1", "r2", "r3"};
     for (const char *part : parts) {
@@ -279,94 +363,120 @@ void CrossCheck::expectStage(const Json &json) const
         }
     }
     EXPECT_EQ(cell("FigureGrid", QStringLiteral("c/%1").arg(built)), si(json.at("parts").at("c"), "F"));
-    struct Figure {
-        const char *key;
-        bool hertz;
-    };
     const int realised = designed ? 2 : 1, opamp = designed ? 4 : 2;
-    for (const Figure &f : {Figure{"f0", true}, Figure{"b", true}, Figure{"g", false}, Figure{"q", false}}) {
-        const auto text = [&](const Json &value) { return f.hertz ? si(value, "Hz") : plain(value); };
-        const QString key = QLatin1String(f.key);
-        EXPECT_EQ(cell("FigureGrid", key + QStringLiteral("/%1").arg(realised)), text(json.at("realised").at(f.key)))
-            << f.key;
-        EXPECT_EQ(cell("FigureGrid", key + QStringLiteral("/%1").arg(opamp)), text(json.at("opamp").at(f.key)))
-            << f.key;
+    for (const circuit::FigureOf<circuit::Figures> &figure : circuit::kFilterFigures) {
+        const QString key = latin(figure.row.key), caption = captionOf(figure.row);
+        const std::string jsonKey(figure.row.jsonKey);
+        const auto at = [&](int column) { return cell("FigureGrid", key + QStringLiteral("/%1").arg(column)); };
+        EXPECT_EQ(at(0), caption);
+        const Figure line = figureOf(lineOf(lines, caption)), withOpAmp = figureOf(lineOf(lines, caption + kWithOpAmp));
+        EXPECT_EQ(at(realised), line.text) << jsonKey;
+        EXPECT_EQ(at(realised), jsonText(figure.row, json.at("realised").at(jsonKey))) << jsonKey;
+        EXPECT_EQ(at(opamp), withOpAmp.text) << jsonKey;
+        EXPECT_EQ(at(opamp), jsonText(figure.row, json.at("opamp").at(jsonKey))) << jsonKey;
         if (designed) {
-            EXPECT_EQ(cell("FigureGrid", key + QStringLiteral("/1")), text(json.at("target").at(f.key))) << f.key;
-            expectRounded(cell("FigureGrid", key + QStringLiteral("/3")), json.at("error_percent").at(f.key), 2, f.key);
+            EXPECT_EQ(at(1), lineOf(lines, caption + kTarget)) << jsonKey;
+            EXPECT_EQ(at(1), jsonText(figure.row, json.at("target").at(jsonKey))) << jsonKey;
+            // Compensated parts meet the target with the op-amp: their errors are that line's.
+            EXPECT_EQ(at(3), (compensated ? withOpAmp : line).error) << jsonKey;
+            EXPECT_EQ(at(3), jsonText(circuit::kErrorPercent,
+                                      json.at(std::string(circuit::kErrorPercent.jsonKey)).at(jsonKey)))
+                << jsonKey;
         }
     }
-    for (const char *f : {"f0", "q", "g"})
-        for (const auto &[column, name] : {std::pair{1, "worst_case_percent"}, std::pair{2, "spread_percent"}}) {
-            const QStringList ends =
-                cell("FigureGrid", QStringLiteral("worst.%1/%2").arg(QLatin1String(f)).arg(column)).split(u'…');
-            ASSERT_EQ(ends.size(), 2);
-            expectRounded(ends[0], json.at(name).at(f)[0], 2, name);
-            expectRounded(ends[1], json.at(name).at(f)[1], 2, name);
-        }
-    const QString need = child<QLabel>("GbwNeeded")->text();
-    if (json.at("opamp").at("gbw_needed").is_null())
-        EXPECT_FALSE(need.contains(QStringLiteral("Szükséges GBW"))) << need.toStdString();
-    else
-        EXPECT_TRUE(need.endsWith(si(json.at("opamp").at("gbw_needed"), "Hz"))) << need.toStdString();
-    expectTimeAndSensitivities(json, {"f0", "q", "g"});
+    for (const circuit::FigureOf<circuit::Deviations, circuit::Range> &figure : circuit::kDeviationFigures) {
+        const QString key = latin(figure.row.key), caption = captionOf(figure.row);
+        const auto at = [&](int column) { return cell("FigureGrid", key + QStringLiteral("/%1").arg(column)); };
+        EXPECT_EQ(at(0), caption);
+        EXPECT_EQ(bothEnds(at(1), figure.row), lineOf(lines, caption + kWorstCase)) << key.toStdString();
+        EXPECT_EQ(bothEnds(at(2), figure.row), lineOf(lines, caption + kSpread)) << key.toStdString();
+        const Json &worst = json.at("worst_case_percent").at(std::string(figure.row.jsonKey));
+        EXPECT_EQ(at(1), zentavo::response::rangeText(figure.row, {worst[0], worst[1]})) << key.toStdString();
+    }
+    expectNeeded(child<QLabel>("GbwNeeded")->text(), lines);
+    expectTimeAndSensitivities(json, lines, {"f0", "q", "g"});
 }
 
-// A cascade: each stage's row, the whole's figures, spread and GBW, time,
-// sensitivities and noise.
-void CrossCheck::expectCascade(const Json &json) const
+// A cascade: each stage's row, every row of the whole's figures and spread,
+// the GBW, time, sensitivities and noise: each with the command line's
+// caption and text.
+void CrossCheck::expectCascade(const Json &json, const QString &text) const
 {
+    const std::map<QString, TextLines> blocks = textBlocks(text);
     const auto *table = child<QTableWidget>("CascadeStages");
     const Json &stages = json.at("stage");
     ASSERT_EQ(table->rowCount(), int(stages.size()));
+    const std::vector<circuit::FigureOf<circuit::Figures>> stageFigures =
+        circuit::stageFigures(circuit::SectionKind::MfbBandPass);
+    // The table's short headers carry the captions as their tips.
+    const auto header = [&](int column) { return table->horizontalHeaderItem(column)->toolTip(); };
+    for (std::size_t i = 0; i < stageFigures.size(); ++i)
+        EXPECT_EQ(header(int(i)), captionOf(stageFigures[i].row));
+    EXPECT_EQ(header(12), captionOf(circuit::kNodePeak.row));
+    EXPECT_EQ(header(13), captionOf(circuit::kNodeHeadroom.row));
     for (int row = 0; row < table->rowCount(); ++row) {
         const Json &s = stages[std::size_t(row)];
-        const auto text = [&](int column) { return table->item(row, column)->text(); };
-        EXPECT_EQ(text(0), si(s.at("f0"), "Hz")) << row;
-        EXPECT_EQ(text(1), plain(s.at("q"))) << row;
-        EXPECT_EQ(text(2), plain(s.at("g"))) << row;
-        EXPECT_EQ(text(3), si(s.at("parts").at("r1"), "ohm")) << row;
-        EXPECT_EQ(text(4), si(s.at("parts").at("r2"), "ohm")) << row;
-        EXPECT_EQ(text(5), si(s.at("parts").at("r3"), "ohm")) << row;
-        const Json &error = s.at("error_percent");
-        expectRounded(text(6), error.at("f0"), 3, "f0 error");
-        expectRounded(text(7), error.at("q"), 3, "Q error");
-        expectRounded(text(8), error.at("g"), 3, "gain error");
-        EXPECT_EQ(text(9), si(s.at("ideal").at("r1"), "ohm")) << row;
-        EXPECT_EQ(text(11), si(s.at("ideal").at("r3"), "ohm")) << row;
-        EXPECT_EQ(text(12),
-                  plain(s.at("node_peak").at("gain")) + QStringLiteral(" @ ") + si(s.at("node_peak").at("f"), "Hz"))
+        const TextLines &lines = blocks.at(QStringLiteral("%1. fokozat").arg(row + 1));
+        const auto at = [&](int column) { return table->item(row, column)->text(); };
+        for (std::size_t i = 0; i < stageFigures.size(); ++i) {
+            const circuit::FigureRow &figure = stageFigures[i].row;
+            const std::string jsonKey(figure.jsonKey);
+            EXPECT_EQ(at(int(i)), lineOf(lines, captionOf(figure) + kTarget)) << row << jsonKey;
+            EXPECT_EQ(at(6 + int(i)), figureOf(lineOf(lines, captionOf(figure))).error) << row << jsonKey;
+            EXPECT_EQ(at(6 + int(i)), jsonText(circuit::kErrorPercent, s.at("error_percent").at(jsonKey)))
+                << row << jsonKey;
+        }
+        EXPECT_EQ(at(3), si(s.at("parts").at("r1"), "ohm")) << row;
+        EXPECT_EQ(at(4), si(s.at("parts").at("r2"), "ohm")) << row;
+        EXPECT_EQ(at(5), si(s.at("parts").at("r3"), "ohm")) << row;
+        EXPECT_EQ(at(9), si(s.at("ideal").at("r1"), "ohm")) << row;
+        EXPECT_EQ(at(11), si(s.at("ideal").at("r3"), "ohm")) << row;
+        EXPECT_EQ(at(12), lineOf(lines, captionOf(circuit::kNodePeak.row))) << row;
+        // The window marks a node that clips before the output.
+        EXPECT_EQ(at(13).remove(QStringLiteral(" ▲")), lineOf(lines, captionOf(circuit::kNodeHeadroom.row))) << row;
+        EXPECT_EQ(
+            at(13).remove(QStringLiteral(" ▲")),
+            jsonText(circuit::kNodeHeadroom.row, s.at("node_peak").at(std::string(circuit::kNodeHeadroom.row.jsonKey))))
             << row;
-        expectRounded(text(13), s.at("node_peak").at("headroom_db"), 1, "headroom");
     }
-    struct Whole {
-        const char *key, *json;
-    };
-    for (const Whole &w : {Whole{"fl", "fl"}, Whole{"fh", "fh"}, Whole{"b", "b"}}) {
-        EXPECT_EQ(label(QStringLiteral("%1/1").arg(QLatin1String(w.key))), si(json.at("target").at(w.json), "Hz"));
-        EXPECT_EQ(label(QStringLiteral("%1/2").arg(QLatin1String(w.key))), si(json.at("realised").at(w.json), "Hz"));
-        EXPECT_EQ(label(QStringLiteral("%1/4").arg(QLatin1String(w.key))), si(json.at("opamp").at(w.json), "Hz"));
-        expectRounded(label(QStringLiteral("%1/3").arg(QLatin1String(w.key))), json.at("error_percent").at(w.json), 2,
-                      w.key);
+    const TextLines &whole = blocks.at(QStringLiteral("Az egész"));
+    const bool compensated = json.contains("compensated");
+    for (const circuit::FigureOf<circuit::CascadeFigures> &figure : circuit::kBandFigures) {
+        const QString key = latin(figure.row.key), caption = captionOf(figure.row);
+        if (key == "fm")
+            continue;  // the window leaves the centre out
+        const std::string jsonKey(figure.row.jsonKey);
+        const auto at = [&](int column) { return label(key + QStringLiteral("/%1").arg(column)); };
+        EXPECT_EQ(at(0), caption);
+        const Figure line = figureOf(lineOf(whole, caption)), withOpAmp = figureOf(lineOf(whole, caption + kWithOpAmp));
+        EXPECT_EQ(at(1), lineOf(whole, caption + kTarget)) << jsonKey;
+        EXPECT_EQ(at(1), jsonText(figure.row, json.at("target").at(jsonKey))) << jsonKey;
+        EXPECT_EQ(at(2), line.text) << jsonKey;
+        EXPECT_EQ(at(2), jsonText(figure.row, json.at("realised").at(jsonKey))) << jsonKey;
+        EXPECT_EQ(at(4), withOpAmp.text) << jsonKey;
+        EXPECT_EQ(at(4), jsonText(figure.row, json.at("opamp").at(jsonKey))) << jsonKey;
+        // An edge's error is a share of the bandwidth, and the window says so.
+        const QString error = (compensated ? withOpAmp : line).error;
+        EXPECT_EQ(at(3), key == "fl" || key == "fh" ? QStringLiteral("a B %1-a").arg(error) : error) << jsonKey;
+        EXPECT_TRUE(at(3).contains(jsonText(circuit::kErrorPercent, json.at("error_percent").at(jsonKey)))) << jsonKey;
     }
-    EXPECT_EQ(label(QStringLiteral("g/2")), plain(json.at("realised").at("g")));
-    EXPECT_EQ(label(QStringLiteral("g/4")), plain(json.at("opamp").at("g")));
-    expectRounded(label(QStringLiteral("g/3")), json.at("error_percent").at("g"), 2, "g");
-    expectRounded(label(QStringLiteral("ripple/2")), json.at("realised").at("ripple_db"), 3, "ripple");
-    expectRounded(label(QStringLiteral("ripple/4")), json.at("opamp").at("ripple_db"), 3, "ripple");
-    for (const char *f : {"fl", "fh", "g"}) {
-        const QStringList ends = label(QStringLiteral("spread.%1/1").arg(QLatin1String(f))).split(u'…');
-        ASSERT_EQ(ends.size(), 2);
-        expectRounded(ends[0], json.at("spread_percent").at(f)[0], 2, f);
-        expectRounded(ends[1], json.at("spread_percent").at(f)[1], 2, f);
+    const circuit::FigureRow &ripple = circuit::kRippleFigure.row;
+    EXPECT_EQ(label(QStringLiteral("ripple/0")), captionOf(ripple));
+    EXPECT_EQ(label(QStringLiteral("ripple/2")), lineOf(whole, captionOf(ripple)));
+    EXPECT_EQ(label(QStringLiteral("ripple/4")), lineOf(whole, captionOf(ripple) + kWithOpAmp));
+    EXPECT_EQ(label(QStringLiteral("ripple/2")), jsonText(ripple, json.at("realised").at(std::string(ripple.jsonKey))));
+    for (const circuit::FigureOf<circuit::CascadeDeviations, circuit::Range> &figure : circuit::kSpreadFigures) {
+        const QString key = latin(figure.row.key), caption = captionOf(figure.row);
+        EXPECT_EQ(label(key + QStringLiteral("/0")), caption);
+        EXPECT_EQ(bothEnds(label(key + QStringLiteral("/1")), figure.row), lineOf(whole, caption + kSpread))
+            << key.toStdString();
+        const Json &spread = json.at("spread_percent").at(std::string(figure.row.jsonKey));
+        EXPECT_EQ(label(key + QStringLiteral("/1")), zentavo::response::rangeText(figure.row, {spread[0], spread[1]}))
+            << key.toStdString();
     }
-    const QString need = label(QStringLiteral("GbwNeeded"));
-    if (json.at("opamp").at("gbw_needed").is_null())
-        EXPECT_FALSE(need.contains(QStringLiteral("Szükséges GBW:"))) << need.toStdString();
-    else
-        EXPECT_TRUE(need.endsWith(si(json.at("opamp").at("gbw_needed"), "Hz"))) << need.toStdString();
-    expectTimeAndSensitivities(json, {"fl", "fh", "g"});
-    expectNoise(json.at("noise"));
+    expectNeeded(label(QStringLiteral("GbwNeeded")), whole);
+    expectTimeAndSensitivities(json, whole, {"fl", "fh", "g"});
+    expectNoise(json.at("noise"), whole);
 }
 
 TEST_P(CrossCheck, TheWindowShowsWhatTheCommandLineWrites)
@@ -377,10 +487,10 @@ TEST_P(CrossCheck, TheWindowShowsWhatTheCommandLineWrites)
         const std::vector<std::string> fields{number(f[0]), number(f[1]), number(f[2]), number(f[3])};
         std::vector<std::string> check{"check"};
         check.insert(check.end(), fields.begin(), fields.end());
-        expectStage(calc(check));
+        expectStage(calc(check), run(check));
         std::vector<std::string> noise{"noise"};
         noise.insert(noise.end(), fields.begin(), fields.end());
-        expectNoise(calc(noise));
+        expectNoise(calc(noise), textBlocks(run(noise))[QString()]);
         return;
     }
     if (d.page == Page::Components) {
@@ -390,11 +500,11 @@ TEST_P(CrossCheck, TheWindowShowsWhatTheCommandLineWrites)
         if (d.compensate)
             parts.push_back("--compensate");
         const Json json = calc(parts);
-        expectStage(json);
+        expectStage(json, run(parts));
         std::vector<std::string> noise{"noise"};
         for (const std::string &field : builtFields(json.at("parts")))
             noise.push_back(field);
-        expectNoise(calc(noise));
+        expectNoise(calc(noise), textBlocks(run(noise))[QString()]);
         return;
     }
     const std::string shape =
@@ -408,7 +518,7 @@ TEST_P(CrossCheck, TheWindowShowsWhatTheCommandLineWrites)
         cascade.push_back("--compensate");
     if (d.headroomOrder)
         cascade.insert(cascade.end(), {"--order", "best"});
-    expectCascade(calc(cascade));
+    expectCascade(calc(cascade), run(cascade));
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, CrossCheck, testing::ValuesIn(kDesigns),

@@ -1,8 +1,9 @@
 // Every figure of the window whole where it is shown: the figure grids of
 // both side tabs, the stage rows' cells and the op-amp sentence, at the
 // default size, beside the main window, and at the smallest, in both
-// languages; a text wider than the part of it in sight ends in "…" with the
-// whole text in its tooltip.
+// languages and at scale 1 and 2 (the scale-2 cases run in a ctest entry of
+// their own with QT_SCALE_FACTOR=2); a text wider than the part of it in
+// sight ends in "…" with the whole text in its tooltip.
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "tests/support/translations.h"
@@ -11,6 +12,7 @@
 #include "ui/response/figure_label.h"
 #include "ui/response/window.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -29,6 +31,7 @@ struct FitCase {
     Language language;
     QSize size;        // in device pixels: the screen's, whatever the scale
     bool answerWhole;  // the stages' parts and errors and the whole's figures in sight without scrolling
+    int scale = 1;     // the QT_SCALE_FACTOR the case is for; under another it is skipped
 };
 
 const FitCase kFitCases[] = {
@@ -39,6 +42,12 @@ const FitCase kFitCases[] = {
     {"hungarian_noise_tall", Language::Hungarian, {1305, 1150}, false},
     {"english_smallest", Language::English, {360, 260}, false},
     {"hungarian_smallest", Language::Hungarian, {360, 260}, false},
+    // On a 2800×1800 screen at scale 2: beside the main window, as its first
+    // placement leaves it, and the whole screen.
+    {"hungarian_scale2_beside", Language::Hungarian, {1622, 1520}, true, 2},
+    {"english_scale2_beside", Language::English, {1622, 1520}, true, 2},
+    {"hungarian_scale2_screen", Language::Hungarian, {2800, 1800}, true, 2},
+    {"english_scale2_screen", Language::English, {2800, 1800}, true, 2},
 };
 
 class FigureFit : public ResponseFixture, public testing::WithParamInterface<FitCase> {
@@ -137,6 +146,8 @@ protected:
 TEST_P(FigureFit, EveryFigureWholeOrElidedWithItsTooltip)
 {
     const FitCase &c = GetParam();
+    if (qGuiApp->devicePixelRatio() != c.scale)
+        GTEST_SKIP() << "for QT_SCALE_FACTOR=" << c.scale;
     openAt(c);
     auto *tabs = child<QTabWidget>("SideTabs");
     expectLabelsWhole(child<QWidget>("Figures"));

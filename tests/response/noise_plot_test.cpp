@@ -165,13 +165,13 @@ TEST_F(NoisePlot, HeadroomMarkedAndTheOrderForHeadroom)
     };
     const circuit::OpAmp opamp = m_window->inputs().opamp;
     const std::vector<circuit::StageHeadroom> expected = circuit::stageHeadroom(built(5), opamp, 1);
-    for (int row = 0; row < 5; ++row)
-        EXPECT_TRUE(
-            table->item(row, kHeadroomColumn)
-                ->text()
-                .startsWith(
-                    QString::asprintf("%+.1f dB", expected[std::size_t(row)].peak.headroomDb).replace(u'-', u'−')))
+    // Three decimals with a sign, as the command line writes them; none on zero.
+    for (int row = 0; row < 5; ++row) {
+        const double db = expected[std::size_t(row)].peak.headroomDb;
+        const QString text = std::abs(db) < 0.0005 ? QStringLiteral("0.000 dB") : QString::asprintf("%+.3f dB", db);
+        EXPECT_TRUE(table->item(row, kHeadroomColumn)->text().startsWith(text))
             << table->item(row, kHeadroomColumn)->text().toStdString();
+    }
     const auto [ascendingMarks, ascendingWorst] = marked();
     EXPECT_GE(ascendingMarks, 1);
     EXPECT_LT(ascendingWorst, -6);

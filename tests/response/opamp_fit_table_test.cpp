@@ -119,8 +119,19 @@ TEST_F(OpAmpFitTableTest, EveryPartOfBothCataloguesIsARowWithTheAnalysisVerdicts
     EXPECT_TRUE(std::ranges::is_partitioned(fits(), &circuit::PartFit::fits));
 }
 
-// The command line's table of the same design, a row of cells per part by name.
-std::map<QString, QStringList> commandLineRows()
+// The command line's table of the same design: its captions, its needs and
+// a row of cells per part by name.
+struct CommandLineTable {
+    QStringList captions, needs;
+    std::map<QString, QStringList> rows;
+};
+
+QStringList cellsOf(const QString &line)
+{
+    return line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts);
+}
+
+CommandLineTable commandLineTable()
 {
     const zentavo::test::Finished run = zentavo::test::runProgram(
         QStringLiteral(ZENTAVO_CALC), {"parts", "E24", "990", "1010", "1", "10", "50", "--fit"});
@@ -129,23 +140,36 @@ std::map<QString, QStringList> commandLineRows()
     // The heading, the captions, the needs, then a line per part.
     const qsizetype heading = lines.indexOf(QStringLiteral("Műveleti erősítők a katalógusból"));
     EXPECT_GE(heading, 0) << run.out;
+    if (heading < 0)
+        return {};
     const qsizetype need = heading + 2;
-    std::map<QString, QStringList> rows;
+    CommandLineTable table{cellsOf(lines[heading + 1]), cellsOf(lines[need]), {}};
     for (qsizetype i = need + 1; i < lines.size() && !lines[i].isEmpty(); ++i) {
-        QStringList cells = lines[i].split(QRegularExpression(QStringLiteral("\\s{2,}")));
-        rows[QString(cells.front()).remove(QStringLiteral(" *"))] = cells;
+        QStringList cells = cellsOf(lines[i]);
+        table.rows[QString(cells.front()).remove(QStringLiteral(" *"))] = cells;
     }
-    return rows;
+    return table;
 }
 
-// Every built-in part's row reads as the command line writes it.
+// Every built-in part's row reads as the command line writes it, under the
+// same captions with the same needs.
 TEST_F(OpAmpFitTableTest, BuiltInRowsReadAsTheCommandLinesTable)
 {
     open(kNarrowBand);
     showTab(true);
-    const std::map<QString, QStringList> expected = commandLineRows();
-    ASSERT_EQ(expected.size(), circuit::builtInCatalogue().size());
-    for (const auto &[name, cells] : expected) {
+    const CommandLineTable expected = commandLineTable();
+    ASSERT_EQ(expected.rows.size(), circuit::builtInCatalogue().size());
+    QStringList captions, needs;
+    for (int c = 0; c < table()->columnCount(); ++c) {
+        const QStringList header = table()->horizontalHeaderItem(c)->text().split(u'\n');
+        captions << header.front();
+        if (header.size() > 1)
+            needs << header.back();
+    }
+    EXPECT_EQ(captions, expected.captions);
+    // The command line heads its needs' line with a word of its own.
+    EXPECT_EQ(needs, expected.needs.mid(1));
+    for (const auto &[name, cells] : expected.rows) {
         const int row = rowOf(name.toStdString());
         ASSERT_GE(row, 0) << name.toStdString();
         QStringList shown;

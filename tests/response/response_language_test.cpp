@@ -140,12 +140,12 @@ const Captions kHungarianCaptions{"Átvitel",
                                   "Bemenetek",
                                   "Át&visz",
                                   "Alkatrészek",
-                                  "Frekvencia:",
+                                  "Frekvencia",
                                   "Erősítés (dB)",
                                   "Nincs eredmény: a(z) „R1” mező üres."};
 // English, which a language without a translation falls back to.
 const Captions kEnglishCaptions{
-    "Response", "Inputs", "&Transfer", "Components", "Frequency:", "Gain (dB)", "No result: the “R1” field is empty."};
+    "Response", "Inputs", "&Transfer", "Components", "Frequency", "Gain (dB)", "No result: the “R1” field is empty."};
 
 // Languages as the locale lists them, and the captions the window then shows.
 struct CaptionCase {

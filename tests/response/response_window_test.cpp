@@ -49,7 +49,7 @@ protected:
 
 QString range(const circuit::Range &r)
 {
-    return QString::asprintf("%+.2f … %+.2f %%", r.low, r.high);
+    return QString::asprintf("%+.3f … %+.3f %%", r.low, r.high);
 }
 
 // The textbook design: f0 1 kHz, Q 10, gain -2, C 100 nF.

@@ -1,7 +1,9 @@
 // The window's texts at the default size, the smallest and twice the font, in
 // both languages: no label, stage cell or figure cut or elided (the window
 // scrolls instead), the stage rows all in sight, and at the default size
-// every column of the figures.
+// every column of the figures; every side tab's caption whole at the default
+// size, beside the main window and at scale 2 (those cases run in the
+// QT_SCALE_FACTOR=2 ctest entry).
 #include "settings/response_settings.h"
 #include "tests/response/response_fixture.h"
 #include "tests/support/translations.h"
@@ -10,9 +12,13 @@
 #include "ui/response/window.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -120,6 +126,74 @@ TEST_P(WindowLayout, NoTextCutOrElidedAndEveryStageRowInSight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowLayout, testing::ValuesIn(kSizeCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct TabCase {
+    const char *name;
+    Language language;
+    int stages;
+    QSize size;  // in device pixels
+    int scale;   // the QT_SCALE_FACTOR the case is for; under another it is skipped
+};
+
+const TabCase kTabCases[] = {
+    {"hungarian_default", Language::Hungarian, 1, {1280, 760}, 1},
+    {"english_default", Language::English, 1, {1280, 760}, 1},
+    {"hungarian_cascade_default", Language::Hungarian, 3, {1280, 760}, 1},
+    {"english_cascade_default", Language::English, 3, {1280, 760}, 1},
+    {"hungarian_beside", Language::Hungarian, 1, {1071, 760}, 1},
+    {"english_beside", Language::English, 1, {1071, 760}, 1},
+    {"hungarian_cascade_beside", Language::Hungarian, 3, {1071, 760}, 1},
+    {"english_cascade_beside", Language::English, 3, {1071, 760}, 1},
+    // Beside the main window on a 2800×1800 screen.
+    {"hungarian_scale2_beside", Language::Hungarian, 1, {1622, 1520}, 2},
+    {"english_scale2_cascade_beside", Language::English, 3, {1622, 1520}, 2},
+};
+
+class SideTabs : public ResponseFixture, public testing::WithParamInterface<TabCase> {
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        zentavo::test::removeTranslations();
+        ResponseFixture::TearDown();
+    }
+};
+
+TEST_P(SideTabs, EveryCaptionWhole)
+{
+    const TabCase &c = GetParam();
+    if (qGuiApp->devicePixelRatio() != c.scale)
+        GTEST_SKIP() << "for QT_SCALE_FACTOR=" << c.scale;
+    zentavo::translations::installTranslations(c.language);
+    zentavo::settings::ResponseSettings start;
+    start.cascade = {c.stages, QStringLiteral("chebyshev"), 0.5};
+    zentavo::settings::saveResponseSettings(settingsPath(), start);
+    Window &window = open(componentsPage(900, 1100, 100, 10, 10));
+    window.resize(c.size / c.scale);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto *section = window.findChild<CascadeSection *>();
+            return c.stages == 1 || (section->analysis() && section->analysis()->joint);
+        },
+        60000));
+    QTest::qWait(100);
+
+    const QTabBar *bar = child<QTabWidget>("SideTabs")->tabBar();
+    ASSERT_EQ(bar->count(), 4);
+    // A caption is shortened when its tab is narrower than its text and the
+    // style's margins about it.
+    const int margins = bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const QString text = bar->tabText(tab);
+        const QRect at = bar->tabRect(tab);
+        EXPECT_GE(at.width(), bar->fontMetrics().size(Qt::TextShowMnemonic, text).width() + margins)
+            << text.toStdString() << " shortened, in " << at.width();
+        EXPECT_TRUE(bar->rect().contains(at)) << text.toStdString() << " off the bar";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SideTabs, testing::ValuesIn(kTabCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace window_layout_test

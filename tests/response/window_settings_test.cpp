@@ -62,6 +62,44 @@ TEST_P(ShownAgain, AsTheLastWindowShowedIt)
 INSTANTIATE_TEST_SUITE_P(Cases, ShownAgain, testing::ValuesIn(kShownCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Each of the side's tabs, chosen as one window closes, is the next one's.
+TEST_F(ResponseFixture, EverySideTabComesBack)
+{
+    open(componentsPage(9500, 10500, 1, 10, 10));
+    const int tabs = child<QTabWidget>("SideTabs")->count();
+    ASSERT_EQ(tabs, settings::kSideTabs);
+    for (int tab = tabs - 1; tab >= 0; --tab) {
+        child<QTabWidget>("SideTabs")->setCurrentIndex(tab);
+        m_window->saveSettings();
+        m_window.reset();
+        EXPECT_EQ(settings::loadResponseSettings(settingsPath()).sideTab, tab);
+        open(componentsPage(9500, 10500, 1, 10, 10));
+        EXPECT_EQ(child<QTabWidget>("SideTabs")->currentIndex(), tab);
+    }
+}
+
+struct DamagedTabCase {
+    const char *name;
+    QByteArray entry;
+};
+
+const DamagedTabCase kDamagedTabCases[] = {
+    {"one_past_the_last", "Tab=4"}, {"far_beyond", "Tab=9"}, {"negative", "Tab=-1"},
+    {"a_name", "Tab=schematic"},    {"empty", "Tab="},
+};
+
+class DamagedTab : public ResponseFixture, public testing::WithParamInterface<DamagedTabCase> {};
+
+TEST_P(DamagedTab, ShowsTheFirstTab)
+{
+    writeSettingsFile("[Grafikon]\r\n" + GetParam().entry + "\r\n");
+    open(componentsPage(9500, 10500, 1, 10, 10));
+    EXPECT_EQ(child<QTabWidget>("SideTabs")->currentIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedTab, testing::ValuesIn(kDamagedTabCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A damaged entry shows the default.
 TEST_F(ResponseFixture, DamagedPlotAndTabShowTheDefaults)
 {

@@ -10,7 +10,7 @@
 namespace settings = zentavo::settings;
 using settings::ResponseSettings;
 
-namespace {
+namespace response_settings_test {
 
 using zentavo::test::readFile;
 
@@ -150,7 +150,10 @@ const DamagedCase kDamagedCases[] = {
     {"plot_unknown", "[Grafikon]\r\nPlot=bode\r\n", {}},
     {"plot_caption_not_name", "[Grafikon]\r\nPlot=Fázis\r\n", {}},
     {"plot_empty", "[Grafikon]\r\nPlot=\r\n", {}},
-    {"tab_beyond", "[Grafikon]\r\nTab=2\r\n", {}},
+    {"tab_last", "[Grafikon]\r\nTab=3\r\n", with([](ResponseSettings &s) { s.sideTab = 3; })},
+    {"tab_beyond", "[Grafikon]\r\nTab=4\r\n", {}},
+    {"tab_beyond_any_int", "[Grafikon]\r\nTab=99999999999\r\n", {}},
+    {"tab_empty", "[Grafikon]\r\nTab=\r\n", {}},
     {"tab_negative", "[Grafikon]\r\nTab=-1\r\n", {}},
     {"tab_not_a_number", "[Grafikon]\r\nTab=noise\r\n", {}},
     {"headroom_order_not_a_flag", "[Grafikon]\r\nHeadroomOrder=yes\r\n", {}},
@@ -183,4 +186,4 @@ TEST_P(DamagedSection, GivesDefaultsEntryByEntryAndLosesNothingElse)
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSection, testing::ValuesIn(kDamagedCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace response_settings_test

@@ -3,11 +3,11 @@
 // single worker thread, and every new page cancels the answer under way.
 #include "ui/response/cascade_section.h"
 
-#include "calc/numtext.h"
-
+#include "circuit/figure_table.h"
 #include "circuit/response.h"
 #include "circuit/section_kind.h"
 #include "circuit/units.h"
+#include "ui/response/figures.h"
 #include "ui/response/number_box.h"
 
 #include <QCheckBox>
@@ -27,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
+#include <cmath>
 
 namespace zentavo::response {
 
@@ -75,11 +76,6 @@ const std::array<const char *, circuit::kSectionKinds.size()> kKindCaptions{
 QString si(double value, const char *unit)
 {
     return QString::fromStdString(circuit::siText(value, unit));
-}
-
-QString number(double value)
-{
-    return QString::fromStdString(circuit::numberText(value));
 }
 
 // The Components page's FL, FH, gain and C.
@@ -146,25 +142,35 @@ constexpr char16_t kClipsFirstMark[] = u" ▲";
 // The gain from the input to the stage's output at its peak, and where.
 QString nodePeakText(const circuit::NodePeak &peak)
 {
-    return QString::fromStdString(circuit::numberText(peak.gain)) + QStringLiteral(" @ ")
-           + QString::fromStdString(circuit::siText(peak.frequency, "Hz"));
+    return rowText(circuit::kNodePeak.row, circuit::kNodePeak.value(peak)) + QStringLiteral(" (")
+           + si(peak.frequency, "Hz") + u')';
 }
 
 bool clipsFirst(const circuit::NodePeak &peak)
 {
-    return peak.headroomDb < -0.05;  // below what the cell shows as 0.0
-}
-
-// Three decimals, as the command line's stage figures give them.
-QString errorText(double percent)
-{
-    return QString::fromStdString(formatFigure(percent, 3, true)) + QStringLiteral(" %");
+    // Below what the cell shows as zero.
+    return peak.headroomDb < -0.5 * std::pow(10.0, -circuit::kNodeHeadroom.row.precision);
 }
 
 QString headroomText(const circuit::NodePeak &peak)
 {
-    return QString::asprintf("%+.1f dB", peak.headroomDb).replace(u'-', u'−')
+    return rowText(circuit::kNodeHeadroom.row, circuit::kNodeHeadroom.value(peak))
            + (clipsFirst(peak) ? QString::fromUtf16(kClipsFirstMark) : QString());
+}
+
+// The stage's target figures, frequency, Q and gain, as the command line writes them.
+std::array<QString, 3> targetTexts(const circuit::StageResult &result)
+{
+    const std::vector<circuit::FigureOf<circuit::Figures>> figures = circuit::stageFigures(result.parts.kind);
+    std::array<QString, 3> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = rowText(figures[i].row, figures[i].value(result.choice->target));
+    return texts;
+}
+
+QString errorText(double percent)
+{
+    return rowText(circuit::kErrorPercent, percent);
 }
 
 }  // namespace
@@ -473,16 +479,26 @@ void CascadeSection::showAnalysis()
     m_table->setColumnCount(columns);
     if (bandPass) {
         m_table->setHorizontalHeaderLabels(
-            {QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"), QStringLiteral("R1 (%1)").arg(series),
-             QStringLiteral("R2 (%1)").arg(series), QStringLiteral("R3 (%1)").arg(series), tr("f0 eltérése"),
-             tr("Q eltérése"), tr("Erősítés eltérése"), tr("R1 ideális"), tr("R2 ideális"), tr("R3 ideális"),
-             tr("Kimenetének csúcsa"), tr("Tartalék")});
+            {QStringLiteral("f0"), QStringLiteral("Q"), figureCaption(circuit::kFilterFigures[2].row.caption),
+             QStringLiteral("R1 (%1)").arg(series), QStringLiteral("R2 (%1)").arg(series),
+             QStringLiteral("R3 (%1)").arg(series), tr("f0 eltérése"), tr("Q eltérése"), tr("Erősítés eltérése"),
+             tr("R1 ideális"), tr("R2 ideális"), tr("R3 ideális"), tr("Kimenetének csúcsa"), tr("Tartalék")});
     } else {
         const QString capacitors = QString::fromLatin1(circuit::seriesName(a.design().request.capacitors));
-        m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"), tr("Erősítés"),
+        m_table->setHorizontalHeaderLabels({tr("Fajta"), QStringLiteral("f0"), QStringLiteral("Q"),
+                                            figureCaption(circuit::kFilterFigures[2].row.caption),
                                             tr("Alkatrészek (R: %1, C: %2)").arg(series, capacitors),
                                             tr("Ideális alkatrészek"), tr("Kimenetének csúcsa"), tr("Tartalék")});
     }
+    // The headers are short for the table's width; their tips are the figures' captions.
+    const auto tip = [&](int column, const circuit::FigureRow &row) {
+        m_table->horizontalHeaderItem(column)->setToolTip(figureCaption(row.caption));
+    };
+    tip(bandPass ? int(F0) : int(SectionF0), circuit::kFilterFigures[0].row);
+    tip(bandPass ? int(Q) : int(SectionQ), circuit::kFilterFigures[3].row);
+    tip(bandPass ? int(Gain) : int(SectionGain), circuit::kFilterFigures[2].row);
+    tip(bandPass ? int(NodePeak) : int(SectionNodePeak), circuit::kNodePeak.row);
+    tip(bandPass ? int(Headroom) : int(SectionHeadroom), circuit::kNodeHeadroom.row);
     const int rows = int(a.figures.stages.size());
     // Another number of stages makes every row another stage: nothing stays selected.
     if (rows != m_table->rowCount()) {
@@ -520,13 +536,13 @@ void CascadeSection::showStaggeredRow(int row)
 {
     const Analysis &a = *m_analysis;
     const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
-    const circuit::Stage &s = a.design().stages[result.index];
     // The ideal parts the standard ones were chosen for: designed for the op-amp when compensating.
     const circuit::Section &ideal = result.choice->ideal, &standard = result.parts;
     const circuit::NodePeak &peak = result.headroom.peak;
-    const QString texts[ColumnCount]{si(s.f0, "Hz"),
-                                     number(s.q),
-                                     number(s.gain),
+    const std::array<QString, 3> target = targetTexts(result);
+    const QString texts[ColumnCount]{target[0],
+                                     target[1],
+                                     target[2],
                                      si(standard["R1"], "ohm"),
                                      si(standard["R2"], "ohm"),
                                      si(standard["R3"], "ohm"),
@@ -546,12 +562,12 @@ void CascadeSection::showSectionRow(int row)
 {
     const Analysis &a = *m_analysis;
     const circuit::StageResult &result = a.figures.stages[std::size_t(row)];
-    const circuit::Stage &s = a.design().stages[result.index];
     const circuit::NodePeak &peak = result.headroom.peak;
+    const std::array<QString, 3> target = targetTexts(result);
     const QString texts[SectionColumnCount]{tr(kKindCaptions[std::size_t(result.parts.kind)]),
-                                            si(s.f0, "Hz"),
-                                            number(s.q),
-                                            number(s.gain),
+                                            target[0],
+                                            target[1],
+                                            target[2],
                                             partsText(result.parts),
                                             partsText(result.choice->ideal),
                                             nodePeakText(peak),

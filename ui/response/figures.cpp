@@ -3,7 +3,6 @@
 #include "calc/numtext.h"
 #include "circuit/prototype.h"
 #include "circuit/units.h"
-#include "translations/captions.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -24,36 +23,10 @@ QString si(double value, const char *unit)
     return QString::fromStdString(circuit::siText(value, unit));
 }
 
-// Two decimals, never "-0.00".
-QString percent(double value)
+QString key(const circuit::FigureRow &row)
 {
-    return QString::fromStdString(formatFigure(value, 2, true)) + QStringLiteral(" %");
+    return QLatin1String(row.key.data(), qsizetype(row.key.size()));
 }
-
-QString range(const circuit::Range &range)
-{
-    return QString::fromStdString(formatFigure(range.low, 2, true) + " … " + formatFigure(range.high, 2, true) + " %");
-}
-
-// One figure of a filter, in the words and units of the Frequency page.
-struct FigureKind {
-    const char *key;
-    const char *caption;
-    double Figures::*member;
-    QString (*text)(double);
-};
-
-QString hertz(double value)
-{
-    return si(value, "Hz");
-}
-
-const FigureKind kFigures[] = {
-    {"f0", translations::kFrequencyCaption, &Figures::f0, hertz},
-    {"b", translations::kBandwidthCaption, &Figures::b, hertz},
-    {"g", translations::kGainCaption, &Figures::g, plain},
-    {"q", translations::kQualityCaption, &Figures::q, plain},
-};
 
 QString ohm(double value)
 {
@@ -118,18 +91,18 @@ FigureBlock figuresBlock(const Analysis &analysis)
         block.header << QCoreApplication::translate("Figures", "Cél");
     block.header << QCoreApplication::translate("Figures", "Ideális erősítővel");
     if (choice)
-        block.header << QCoreApplication::translate("Figures", "Eltérés");
+        block.header << figureCaption(circuit::kErrorPercent.caption);
     block.header << opAmpHeader(analysis);
-    for (const FigureKind &kind : kFigures) {
+    for (const circuit::FigureOf<Figures> &figure : circuit::filterFigures(stage.parts.kind)) {
+        const auto text = [&](const Figures &f) { return rowText(figure.row, figure.value(f)); };
         QStringList cells;
         if (choice)
-            cells << kind.text(choice->target.*kind.member);
-        cells << kind.text(stage.realised.*kind.member);
+            cells << text(choice->target);
+        cells << text(stage.realised);
         if (choice)
-            cells << percent(choice->errorPercent.*kind.member);
-        cells << kind.text(stage.withOpAmp.*kind.member);
-        block.rows.push_back(
-            {QLatin1String(kind.key), QCoreApplication::translate(translations::kCaptionContext, kind.caption), cells});
+            cells << rowText(circuit::kErrorPercent, figure.value(choice->errorPercent));
+        cells << text(stage.withOpAmp);
+        block.rows.push_back({key(figure.row), figureCaption(figure.row.caption), cells});
     }
     return block;
 }
@@ -137,29 +110,19 @@ FigureBlock figuresBlock(const Analysis &analysis)
 FigureBlock toleranceBlock(const Analysis &analysis)
 {
     const circuit::Analysis &report = analysis.figures;
-    struct Deviation {
-        const char *key;
-        const char *caption;
-        circuit::Range circuit::Deviations::*member;
-    };
-    const Deviation deviations[] = {
-        {"worst.f0", translations::kFrequencyCaption, &circuit::Deviations::f0},
-        {"worst.q", translations::kQualityCaption, &circuit::Deviations::q},
-        {"worst.g", translations::kGainCaption, &circuit::Deviations::g},
-    };
     FigureBlock block{.header = {QCoreApplication::translate("Figures", "Tűrés hatása"),
                                  QCoreApplication::translate("Figures", "Legrosszabb eset"),
                                  QCoreApplication::translate("Figures", "Szórás (99 %)")}};
-    for (const Deviation &d : deviations)
-        block.rows.push_back({QLatin1String(d.key),
-                              QCoreApplication::translate(translations::kCaptionContext, d.caption),
-                              {range(report.worstCase.*d.member), range(report.spread.*d.member)}});
+    for (const auto &figure : circuit::deviationFigures(analysis.stage().parts.kind))
+        block.rows.push_back({key(figure.row),
+                              figureCaption(figure.row.caption),
+                              {rangeText(figure.row, figure.value(report.worstCase)),
+                               rangeText(figure.row, figure.value(report.spread))}});
     return block;
 }
 
 // A cascade's whole: target, standard parts, error against the target, with
-// the op-amp. A caption is the cascade's own text unless it names one of the
-// figures, whose captions have one home.
+// the op-amp, each figure as its row of the table writes it.
 constexpr const char *kCascadeContext = "zentavo::response::CascadeSection";
 
 // Its calls mark their texts for lupdate, which sees no context in a variable.
@@ -168,52 +131,35 @@ QString cascadeText(const char *text)
     return QCoreApplication::translate(kCascadeContext, text);
 }
 
-struct WholeFigure {
-    const char *key, *caption;
-    double (*of)(const circuit::CascadeFigures &);
-    double (*target)(const Analysis &);
-    QString (*text)(double);
-    const char *context = kCascadeContext;  // of `caption` in the translation
-};
-
-QString decibels(double value)
+// The row's figure with its sign: a ripple's error.
+QString signedText(const circuit::FigureRow &row, double value)
 {
-    return QString::asprintf("%.3f dB", value);
+    circuit::FigureRow withSign = row;
+    withSign.format = circuit::FigureFormat::Signed;
+    return rowText(withSign, value);
 }
-
-const WholeFigure kWholeFigures[] = {
-    {"fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
-     [](const circuit::CascadeFigures &f) { return f.fl; }, [](const Analysis &a) { return a.targetBand->low; }, hertz},
-    {"fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
-     [](const circuit::CascadeFigures &f) { return f.fh; }, [](const Analysis &a) { return a.targetBand->high; },
-     hertz},
-    {"b", translations::kBandwidthCaption, [](const circuit::CascadeFigures &f) { return f.b; },
-     [](const Analysis &a) { return a.targetBand->high - a.targetBand->low; }, hertz, translations::kCaptionContext},
-    {"g", translations::kGainCaption, [](const circuit::CascadeFigures &f) { return f.g; },
-     [](const Analysis &a) { return std::abs(a.design().request.gain); }, plain, translations::kCaptionContext},
-    {"ripple", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Hullámosság:"),
-     [](const circuit::CascadeFigures &f) { return f.rippleDb; },
-     [](const Analysis &a) {
-         const circuit::Prototype &p = a.design().request.prototype;
-         return p.family == circuit::Family::Chebyshev ? p.rippleDb : 0.0;
-     },
-     decibels},
-};
 
 // The engine's errors, the command line's: an edge's over the designed
 // bandwidth, of the figures with the op-amp when the parts are designed for it.
-QString errorText(const WholeFigure &figure, const Analysis &analysis, double value, double target)
+QString errorText(const circuit::FigureOf<circuit::CascadeFigures> &figure, const Analysis &analysis)
 {
-    const QLatin1String key(figure.key);
-    if (key == QLatin1String("ripple"))
-        return QString::fromStdString(formatFigure(value - target, 3, true)) + QStringLiteral(" dB");
-    const QString error = percent(figure.of(analysis.figures.errors()));
-    if (key == QLatin1String("fl") || key == QLatin1String("fh"))
+    const QString error = rowText(circuit::kErrorPercent, figure.value(analysis.figures.errors()));
+    if (figure.row.key == "fl" || figure.row.key == "fh")
         return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "a B %1-a")).arg(error);
     return error;
 }
 
 const QString kPending = QStringLiteral("…");
+
+FigureRow wholeRow(const circuit::FigureOf<circuit::CascadeFigures> &figure, const Analysis &analysis,
+                   const circuit::CascadeFigures &target)
+{
+    const auto text = [&](const circuit::CascadeFigures &f) { return rowText(figure.row, figure.value(f)); };
+    return {
+        key(figure.row),
+        figureCaption(figure.row.caption),
+        {text(target), text(analysis.figures.realised), errorText(figure, analysis), text(analysis.figures.withOpAmp)}};
+}
 
 FigureBlock wholeBlock(const Analysis &analysis)
 {
@@ -225,38 +171,30 @@ FigureBlock wholeBlock(const Analysis &analysis)
         {},
         {{3, cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection",
                                            "FL és FH eltérése a tervezett sávszélesség százalékában."))}}};
-    for (const WholeFigure &figure : kWholeFigures) {
-        const double target = figure.target(analysis), value = figure.of(analysis.figures.realised);
-        block.rows.push_back({QLatin1String(figure.key),
-                              QCoreApplication::translate(figure.context, figure.caption),
-                              {figure.text(target), figure.text(value), errorText(figure, analysis, value, target),
-                               figure.text(figure.of(analysis.figures.withOpAmp))}});
-    }
+    circuit::CascadeFigures target = circuit::targetBand(analysis.design().request);
+    // The centre follows from the edges: the window leaves it out.
+    for (const circuit::FigureOf<circuit::CascadeFigures> &figure : circuit::kBandFigures)
+        if (figure.row.key != "fm")
+            block.rows.push_back(wholeRow(figure, analysis, target));
+    const circuit::Prototype &prototype = analysis.design().request.prototype;
+    target.rippleDb = prototype.family == circuit::Family::Chebyshev ? prototype.rippleDb : 0.0;
+    const circuit::FigureOf<circuit::CascadeFigures> &ripple = circuit::kRippleFigure;
+    FigureRow row = wholeRow(ripple, analysis, target);
+    row.cells[2] = signedText(ripple.row, ripple.value(analysis.figures.realised) - ripple.value(target));
+    block.rows.push_back(std::move(row));
     return block;
 }
 
 // Known once the worker's joint choice has arrived.
 FigureBlock spreadBlock(const Analysis &analysis)
 {
-    struct SpreadFigure {
-        const char *key, *caption;
-        circuit::Range circuit::CascadeDeviations::*member;
-        const char *context = kCascadeContext;
-    };
-    static const SpreadFigure kSpreadFigures[] = {
-        {"spread.fl", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Alsó határ (FL):"),
-         &circuit::CascadeDeviations::fl},
-        {"spread.fh", QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Felső határ (FH):"),
-         &circuit::CascadeDeviations::fh},
-        {"spread.g", translations::kGainCaption, &circuit::CascadeDeviations::g, translations::kCaptionContext},
-    };
     const std::optional<circuit::CascadeDeviations> &spread = analysis.figures.cascadeSpread;
     FigureBlock block{.header = {cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Tűrés hatása")),
                                  cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Szórás (99 %)"))}};
-    for (const SpreadFigure &figure : kSpreadFigures)
-        block.rows.push_back({QLatin1String(figure.key),
-                              QCoreApplication::translate(figure.context, figure.caption),
-                              {spread ? range((*spread).*figure.member) : kPending}});
+    for (const circuit::FigureOf<circuit::CascadeDeviations, circuit::Range> &figure : circuit::kSpreadFigures)
+        block.rows.push_back({key(figure.row),
+                              figureCaption(figure.row.caption),
+                              {spread ? rangeText(figure.row, figure.value(*spread)) : kPending}});
     return block;
 }
 
@@ -272,14 +210,13 @@ std::vector<FigureBlock> figureBlocks(const Analysis &analysis)
 QString opAmpNeededText(const Analysis &analysis)
 {
     const circuit::Analysis &report = analysis.figures;
+    const QString gbwCaption = figureCaption(circuit::kGbwNeeded.caption) + QStringLiteral(": ");
     if (report.cascade) {
         // A cascade's GBW is the joint choice's, which the worker brings.
         if (!analysis.joint)
-            return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Szükséges GBW: %1"))
-                .arg(kPending);
+            return gbwCaption + kPending;
         if (report.gbwNeeded)
-            return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection", "Szükséges GBW: %1"))
-                .arg(si(*report.gbwNeeded, "Hz"));
+            return gbwCaption + rowText(circuit::kGbwNeeded, *report.gbwNeeded);
         if (report.openLoopGainLimits)
             return cascadeText(QT_TRANSLATE_NOOP("zentavo::response::CascadeSection",
                                                  "A nyílthurkú erősítés korlátoz, nem a GBW: nagyobb A0 kell."));
@@ -288,23 +225,45 @@ QString opAmpNeededText(const Analysis &analysis)
                               "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt."));
     }
     if (report.gbwNeeded)
-        return QCoreApplication::translate("Figures", "Szükséges GBW: %1").arg(si(*report.gbwNeeded, "Hz"));
+        return gbwCaption + rowText(circuit::kGbwNeeded, *report.gbwNeeded);
     // No speed helps: saying so keeps the user from hunting for a faster op-amp.
     if (report.a0Needed)
         return QCoreApplication::translate("Figures", "A nyílthurkú erősítés korlátoz, nem a GBW: legalább %1 kell.")
-            .arg(plain(*report.a0Needed));
+            .arg(rowText(circuit::kA0Needed, *report.a0Needed));
     return QCoreApplication::translate(
         "Figures", "Nincs elég gyors műveleti erősítő: 1 %-on belül egyik GBW sem tartja a szűrőt.");
 }
 
+QString rowText(const circuit::FigureRow &row, double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("–");
+    const QString unit = *row.unit ? u' ' + QString::fromUtf8(row.unit) : QString();
+    QString text;
+    switch (row.format) {
+    case circuit::FigureFormat::Fixed:
+        text = QString::fromStdString(formatFigure(value, row.precision, false)) + unit;
+        break;
+    case circuit::FigureFormat::Signed:
+        text = QString::fromStdString(formatFigure(value, row.precision, true)) + unit;
+        break;
+    case circuit::FigureFormat::Plain: text = plain(value) + unit; break;
+    case circuit::FigureFormat::Si: text = si(value, row.unit); break;
+    }
+    return text + QString::fromUtf8(row.suffix);
+}
+
+QString rangeText(const circuit::FigureRow &row, const circuit::Range &range)
+{
+    circuit::FigureRow bare = row;
+    bare.unit = "";
+    bare.suffix = "";
+    return rowText(bare, range.low) + QStringLiteral(" … ") + rowText(row, range.high);
+}
+
 FigureRow tableRow(const circuit::FigureRow &row, double value)
 {
-    QString text = siOrDash(value, row.unit);
-    if (std::isfinite(value) && row.format == circuit::FigureFormat::Fixed)
-        text = QString::fromStdString(formatFigure(value, row.precision, false)) + u' ' + QLatin1String(row.unit);
-    if (std::isfinite(value))
-        text += QLatin1String(row.suffix);
-    return {QLatin1String(row.key.data(), qsizetype(row.key.size())), figureCaption(row.caption), {text}};
+    return {key(row), figureCaption(row.caption), {rowText(row, value)}};
 }
 
 QString figureCaption(const char *text)

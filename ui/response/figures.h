@@ -32,6 +32,13 @@ QString figureCaption(const char *text);
 // A value with its SI prefix and unit, or a dash where it has none.
 QString siOrDash(double value, const char *unit);
 
+// A figure as its row of the table of figures writes it, the command line's
+// text: "1.000 kHz", "+0.125 %"; a dash where there is none.
+QString rowText(const circuit::FigureRow &row, double value);
+// A range's, its unit once so that two ranges side by side fit the
+// window's side whole: "-6.568 … +7.523 %" (each end as the command line's).
+QString rangeText(const circuit::FigureRow &row, const circuit::Range &range);
+
 // A row of the table of figures shared with the command line: its key,
 // caption and its value written as the row says, a dash where there is none.
 FigureRow tableRow(const circuit::FigureRow &row, double value);

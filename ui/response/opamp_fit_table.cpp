@@ -3,7 +3,6 @@
 #include "ui/response/opamp_fit_table.h"
 
 #include "circuit/figure_table.h"
-#include "circuit/units.h"
 #include "ui/response/figures.h"
 
 #include <QHeaderView>
@@ -17,32 +16,19 @@ using circuit::FitVerdict;
 
 const QString kUnknown = QStringLiteral("—");
 
-// The noise check's SNR is the whole's, captioned and rounded as its row.
-const circuit::FigureRow &snrRow()
-{
-    return circuit::kNoiseFigures[2].row;
-}
-
 QString mark(const std::optional<bool> &ok)
 {
     return !ok ? QStringLiteral("?") : *ok ? QStringLiteral("✓") : QStringLiteral("✗");
 }
 
-// A figure in the check's unit.
+// A figure as its column writes it, the command line's text; the noise
+// check's SNR is the whole's row.
 QString figureText(FitCheck what, const std::optional<double> &value)
 {
     if (!value)
         return kUnknown;
-    switch (what) {
-    case FitCheck::Gbw: return siOrDash(*value, "Hz");
-    case FitCheck::Slew: return QString::fromStdString(circuit::numberText(*value / 1e6)) + QStringLiteral(" V/µs");
-    case FitCheck::Swing:
-    case FitCheck::InputRange:
-    case FitCheck::Supply: return siOrDash(*value, "V");
-    case FitCheck::Noise: return tableRow(snrRow(), *value).cells.front();
-    case FitCheck::A0: break;
-    }
-    return QString::fromStdString(circuit::numberText(*value));
+    const circuit::FitColumn &column = circuit::fitColumn(what);
+    return rowText(column.row, *value / column.scale);
 }
 
 bool isRange(FitCheck what)
@@ -76,16 +62,7 @@ QString haveText(const FitVerdict &v)
 
 QString checkCaption(FitCheck what)
 {
-    switch (what) {
-    case FitCheck::Gbw: return OpAmpFitTable::tr("GBW / szükséges");
-    case FitCheck::A0: return QStringLiteral("A0");
-    case FitCheck::Slew: return QStringLiteral("SR");
-    case FitCheck::Swing: return OpAmpFitTable::tr("Kimenet Vref körül");
-    case FitCheck::InputRange: return OpAmpFitTable::tr("Bemenet");
-    case FitCheck::Supply: return OpAmpFitTable::tr("Táp");
-    case FitCheck::Noise: return figureCaption(snrRow().caption);
-    }
-    return {};
+    return figureCaption(circuit::fitColumn(what).row.caption);
 }
 
 QTableWidgetItem *cell(const QString &text)
@@ -112,7 +89,7 @@ OpAmpFitTable::OpAmpFitTable(QWidget *parent)
 
 void OpAmpFitTable::showFits(std::span<const circuit::PartFit> fits, const std::optional<double> &snrDb)
 {
-    QStringList header{tr("Név"), tr("Megfelel")};
+    QStringList header{figureCaption(circuit::kFitWords.name), figureCaption(circuit::kFitWords.fits)};
     if (!fits.empty())
         for (const FitVerdict &v : fits.front().checks)
             header << (v.what == FitCheck::Gbw ? checkCaption(v.what) : checkCaption(v.what) + u'\n' + needText(v));
@@ -128,7 +105,7 @@ void OpAmpFitTable::showFits(std::span<const circuit::PartFit> fits, const std::
         const circuit::PartFit &fit = fits[std::size_t(row)];
         const QString name = QString::fromStdString(fit.name);
         setItem(row, 0, cell(fit.defaulted.empty() ? name : name + QStringLiteral(" *")));
-        setItem(row, 1, cell(fit.fits ? tr("igen") : tr("nem")));
+        setItem(row, 1, cell(figureCaption(fit.fits ? circuit::kFitWords.yes : circuit::kFitWords.no)));
         int column = 2;
         for (const FitVerdict &v : fit.checks)
             setItem(row, column++, cell(mark(v.ok) + u' ' + haveText(v)));

@@ -1,8 +1,6 @@
 // The time figures and the sensitivities as the figures panel shows them.
 #include "ui/response/time_figures.h"
 
-#include "calc/numtext.h"
-
 #include <cmath>
 
 namespace zentavo::response {
@@ -16,9 +14,6 @@ struct SensitivityRow {
     std::vector<double> values;
 };
 
-// Three decimals, as the command line writes them.
-constexpr int kDecimals = 3;
-
 FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &rows)
 {
     const std::size_t columns = rows.empty() ? 0 : rows.front().values.size();
@@ -27,13 +22,14 @@ FigureBlock markedTable(QStringList header, const std::vector<SensitivityRow> &r
         std::vector<double> column;
         for (const SensitivityRow &row : rows)
             column.push_back(row.values[c]);
-        largest.push_back(circuit::largestShown(column, kDecimals));
+        largest.push_back(circuit::largestShown(column, circuit::kSensitivity.precision));
     }
     FigureBlock block{std::move(header), {}};
     for (std::size_t r = 0; r < rows.size(); ++r) {
         QStringList cells;
         for (std::size_t c = 0; c < columns; ++c)
-            cells << QString::fromStdString(formatFigure(rows[r].values[c], kDecimals, true)).replace(u'-', u'−')
+            // The command line's text, with a typographic minus for the table's columns.
+            cells << rowText(circuit::kSensitivity, rows[r].values[c]).replace(u'-', u'−')
                          + (largest[c][r] ? QString::fromUtf16(kLargestMark) : QString());
         block.rows.push_back({rows[r].key, rows[r].caption, cells});
     }
@@ -64,9 +60,9 @@ FigureBlock sensitivityBlock(circuit::SectionKind kind,
         rows.push_back({QStringLiteral("sens.") + latin1(info[p].key),
                         latin1(info[p].name),
                         {parts[p].f0, parts[p].q, parts[p].g}});
-    return markedTable({figureCaption(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("f0"),
-                        QStringLiteral("Q"), QStringLiteral("G")},
-                       rows);
+    return markedTable(
+        {figureCaption(circuit::kSensitivity.caption), QStringLiteral("f0"), QStringLiteral("Q"), QStringLiteral("G")},
+        rows);
 }
 
 FigureBlock sensitivityBlock(std::span<const circuit::Section> stages,
@@ -82,9 +78,9 @@ FigureBlock sensitivityBlock(std::span<const circuit::Section> stages,
                             {v.fl, v.fh, v.g}});
         }
     }
-    return markedTable({figureCaption(QT_TRANSLATE_NOOP("Figures", "Érzékenység")), QStringLiteral("FL"),
-                        QStringLiteral("FH"), QStringLiteral("G")},
-                       rows);
+    return markedTable(
+        {figureCaption(circuit::kSensitivity.caption), QStringLiteral("FL"), QStringLiteral("FH"), QStringLiteral("G")},
+        rows);
 }
 
 }  // namespace zentavo::response

@@ -236,13 +236,13 @@ void Window::createLayout()
     m_problem->setObjectName(QStringLiteral("Problem"));
     m_problem->setAlignment(Qt::AlignCenter);
     m_problem->setWordWrap(true);
-    // The plot over a cascade's stage rows.
+    // The plot over a cascade's stage rows, where they fit beside the side.
     auto *answer = new QWidget;
     answer->setObjectName(QStringLiteral("Answer"));
-    auto *answerLayout = new QVBoxLayout(answer);
-    answerLayout->setContentsMargins(0, 0, 0, 0);
-    answerLayout->addWidget(m_plotPanel, 1);
-    answerLayout->addWidget(m_cascade->stageRows());
+    m_underPlot = new QVBoxLayout(answer);
+    m_underPlot->setContentsMargins(0, 0, 0, 0);
+    m_underPlot->addWidget(m_plotPanel, 1);
+    m_underPlot->addWidget(m_cascade->stageRows());
     m_content = new QStackedWidget;
     m_content->addWidget(answer);
     m_content->addWidget(m_problem);
@@ -329,8 +329,8 @@ void Window::createLayout()
     m_sideTabs->addTab(m_schematic, tr("Kapcsolási rajz"));
     m_fitTable = new OpAmpFitTable;
     m_sideTabs->addTab(m_fitTable, tr("Műveleti erősítők"));
-    // Where the stage rows leave the side too little room, every tab stays in
-    // sight, shortened, rather than behind arrows that would be Tab stops.
+    // In a window too small for the captions, every tab stays in sight,
+    // shortened, rather than behind arrows that would be Tab stops.
     m_sideTabs->setUsesScrollButtons(false);
     m_sideTabs->setElideMode(Qt::ElideRight);
     for (int tab = 0; tab < m_sideTabs->count(); ++tab)
@@ -350,10 +350,16 @@ void Window::createLayout()
     splitter->setChildrenCollapsible(false);
     connect(splitter, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
 
+    // Where the side leaves them too little room, the stage rows go under
+    // both, across the window (see placeStageRows).
+    auto *whole = new QWidget;
+    m_underBoth = new QVBoxLayout(whole);
+    m_underBoth->setContentsMargins(0, 0, 0, 0);
+    m_underBoth->addWidget(splitter, 1);
     // Smaller than its parts need, the window scrolls them; the buttons stay in sight.
     auto *body = new QScrollArea;
     body->setObjectName(QStringLiteral("Body"));
-    body->setWidget(splitter);
+    body->setWidget(whole);
     body->setWidgetResizable(true);
     body->setFrameShape(QFrame::NoFrame);
     body->setFocusPolicy(Qt::NoFocus);
@@ -620,12 +626,12 @@ void Window::resizeEvent(QResizeEvent *event)
 }
 
 // The figures whole where the window allows, never more than half of it, or
-// for a cascade never more than leaves its stage rows' parts and errors in
-// sight (the figures then go on in bands): as they widen and as the window
-// does, until the user moves the divider.
+// beside a cascade's stage rows never more than leaves their parts and errors
+// in sight (the figures then go on in bands), and the tabs' captions whole: as
+// they widen and as the window does, until the user moves the divider.
 void Window::fitSplit()
 {
-    if (m_splitMoved || !isVisible())
+    if (!isVisible())
         return;
     const int total = m_splitter->width() - m_splitter->handleWidth();
     // Figures just shown would reach the side's layout only later: asked afresh.
@@ -633,15 +639,17 @@ void Window::fitSplit()
         part->updateGeometry();
     const int frame = m_sideTabs->width() - m_side->width();
     const int wanted = m_side->widget()->sizeHint().width() + m_side->verticalScrollBar()->sizeHint().width() + frame;
-    // A cascade's stage rows under the plot keep their parts and errors in sight.
-    const int answer = m_cascade->answerWidth();
-    const int room = answer > 0 ? total - answer : total / 2;
-    // Never so narrow that a figure ends in "…", where there is room; nor that
-    // the tabs are shortened, unless the stage rows need that room.
+    // Never so narrow that a figure ends in "…", where there is room, nor that
+    // a tab's caption is shortened.
     const int tabs = m_sideTabs->tabBar()->sizeHint().width();
-    const int whole = std::max(m_figures->narrowestWhole() + wanted - m_figures->sizeHint().width(),
-                               answer > 0 ? std::min(tabs, room) : tabs);
-    const int side = std::max(std::min(wanted, room), std::min(whole, wanted));
+    const int figuresWhole = m_figures->narrowestWhole() + wanted - m_figures->sizeHint().width();
+    const int least = std::max(std::min(figuresWhole, wanted), tabs);
+    // A cascade's stage rows under the plot keep their parts and errors in sight.
+    const int answer = placeStageRows(total - least);
+    if (m_splitMoved)
+        return;
+    const int room = answer > 0 ? total - answer : total / 2;
+    const int side = std::max(std::min(wanted, room), least);
     // A side narrower than its minimum is given that minimum: asked the same
     // again, the splitter would lay the window out again to the same sizes.
     const FittedSplit fitted{total, side, m_splitter->sizes().value(1)};
@@ -649,6 +657,24 @@ void Window::fitSplit()
         return;
     m_splitter->setSizes({total - side, side});
     m_fittedSplit = {total, side, m_splitter->sizes().value(1)};
+}
+
+// A cascade's stage rows under the plot while its column, beside a side
+// `left` short of the window's width, shows each stage's parts and errors;
+// otherwise across the window under the plot and the side, where they have
+// the whole width (beside the main window at scale 2). The room they take
+// beside the side, 0 when they are across or hidden.
+int Window::placeStageRows(int left)
+{
+    QWidget *rows = m_cascade->stageRows();
+    const int answer = m_cascade->answerWidth();
+    QVBoxLayout *wanted = answer <= left ? m_underPlot : m_underBoth;
+    if (wanted->indexOf(rows) < 0) {
+        const bool shown = !rows->isHidden();
+        wanted->addWidget(rows);
+        rows->setVisible(shown);
+    }
+    return wanted == m_underPlot ? answer : 0;
 }
 
 // The figures' grid may scroll sideways; a sentence beside it wraps within

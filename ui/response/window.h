@@ -21,6 +21,7 @@ class QSplitter;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 
 namespace zentavo::settings {
 struct ResponseSettings;
@@ -122,6 +123,7 @@ private:
     void showAnalysis(Analysis analysis);
     QStringList transferTexts() const;
     void fitSplit();
+    int placeStageRows(int left);
     void fitSideTexts();
     void showPartWarnings(const circuit::Analysis &analysis);
     QString saveSchematic(const QString &path, const QByteArray &bytes) const;
@@ -144,10 +146,12 @@ private:
     QLabel *m_legend = nullptr;
     QLabel *m_targetNote = nullptr;
     QSplitter *m_splitter = nullptr;
-    QScrollArea *m_side = nullptr;     // the figures, then the inputs
-    QWidget *m_inputsPanel = nullptr;  // the inputs, which fold away
-    QTabWidget *m_sideTabs = nullptr;  // m_side, then the time figures and sensitivities
-    bool m_splitMoved = false;         // by the user: the window no longer fits the figures
+    QVBoxLayout *m_underPlot = nullptr;  // the plot, then the stage rows where they fit there
+    QVBoxLayout *m_underBoth = nullptr;  // the plot and the side, then the stage rows where not
+    QScrollArea *m_side = nullptr;       // the figures, then the inputs
+    QWidget *m_inputsPanel = nullptr;    // the inputs, which fold away
+    QTabWidget *m_sideTabs = nullptr;    // m_side, then the time figures and sensitivities
+    bool m_splitMoved = false;           // by the user: the window no longer fits the figures
     struct FittedSplit {
         int total, side, given;  // the splitter's room, the side asked for, the side it gave
         bool operator==(const FittedSplit &) const = default;
