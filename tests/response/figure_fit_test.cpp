@@ -72,7 +72,7 @@ protected:
                 return section->analysis() && section->analysis()->joint;
             },
             60000));
-        QTest::qWait(100);
+        ASSERT_TRUE(waitForLayout(window));
     }
     // The part of `widget` in sight through its scroll area's viewport.
     static QRect inSight(const QWidget *widget, const QAbstractScrollArea *area)
@@ -162,7 +162,7 @@ TEST_P(FigureFit, EveryFigureWholeOrElidedWithItsTooltip)
         }
     }
     tabs->setCurrentIndex(1);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForLayout(*m_window));
     expectLabelsWhole(child<QWidget>("TimeSide"));
 }
 

@@ -119,9 +119,9 @@ TEST_P(Escape, ClosesWhatIsOpenFirstThenTheWindow)
     else if (c.opened == Opened::Menu)
         qobject_cast<QToolButton *>(focus)->menu()->popup(focus->mapToGlobal(QPoint(0, focus->height())));
     if (c.opened != Opened::Nothing) {
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000));
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, 10000));
         EXPECT_TRUE(window.isVisible()) << "the list or menu closed, not the window";
     }
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : focus, Qt::Key_Escape);

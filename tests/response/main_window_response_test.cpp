@@ -73,7 +73,7 @@ TEST_F(MainWindowResponse, GraphButtonSitsBetweenInfoAndQuitAndOpensTheWindow)
     main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     QTest::keyClick(main.windowHandle(), Qt::Key_G, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return responseWidget()->isVisible(); }, 5000)) << "Alt+G";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return responseWidget()->isVisible(); }, 10000)) << "Alt+G";
 }
 
 struct FollowCase {

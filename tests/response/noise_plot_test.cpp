@@ -201,8 +201,9 @@ TEST_P(SecondTabTexts, NoneCut)
 {
     zentavo::translations::installTranslations(GetParam());
     start(3);
+    ASSERT_TRUE(waitForAnalysis(*m_window));
     m_window->resize(1280, 760);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForLayout(*m_window));
     int seen = 0;
     for (const QLabel *label : child<QWidget>("TimeSide")->findChildren<QLabel *>()) {
         if (!label->isVisibleTo(m_window.get()) || label->text().isEmpty())

@@ -64,7 +64,7 @@ TEST_P(PlotLayout, FrequencyLabelsApartAndWholeLegendWhole)
         ASSERT_TRUE(QTest::qWaitFor([cascade] { return cascade->analysis() && cascade->analysis()->joint; }, 60000));
     }
     // The chart lays itself out, then the plot chooses its labels for that layout.
-    QTest::qWait(200);
+    ASSERT_TRUE(waitForLayout(window));
 
     const char *plotName = "ResponsePlot";
     auto *plot = window.findChild<QChartView *>(QLatin1String(plotName));

@@ -66,6 +66,8 @@ protected:
         stored.plot = QLatin1String(plot);
         settings::saveResponseSettings(settingsPath(), stored);
         open(d.stages == 1 ? frequencyPage(75, 2.49, 150, 330) : componentsPage(d.fl, d.fh, 1, 10, 10));
+        // A cascade's joint choice redraws the plot and its legend.
+        EXPECT_TRUE(waitForAnalysis(*m_window));
         return child<ResponsePlot>("ResponsePlot");
     }
     std::vector<QLineSeries *> drawn(ResponsePlot *plot) const
@@ -99,7 +101,7 @@ TEST_P(PlotTruth, EveryAxisLabelsTwoTicksOrMoreInOneFormat)
     for (const int width : kWidths) {
         for (const int height : {260, 760}) {
             m_window->resize(width, height);
-            QTest::qWait(20);
+            ASSERT_TRUE(waitForLayout(*m_window)) << width << "x" << height;
             for (QAbstractAxis *axis : plot->chart()->axes()) {
                 const std::string where = std::to_string(width) + "x" + std::to_string(height) + " "
                                           + (axis->orientation() == Qt::Horizontal ? "x" : "y");
@@ -125,7 +127,7 @@ TEST_P(DesignTruth, NoiseLinesRunOnBelowTheAxisUnclamped)
 {
     ResponsePlot *plot = start(GetParam(), "noise");
     m_window->resize(1000, 700);
-    QTest::qWait(20);
+    ASSERT_TRUE(waitForLayout(*m_window));
     auto *y = qobject_cast<QCategoryAxis *>(plot->chart()->axes(Qt::Vertical).front());
     ASSERT_NE(y, nullptr);
     const double floor = y->min();  // log10 of the axis's lowest density
@@ -180,7 +182,7 @@ TEST_P(PlotTruth, TheLegendWrapsWithoutOverlapping)
     auto *legend = child<QLabel>("Legend");
     for (const int width : kWidths) {
         m_window->resize(width, 260);
-        QTest::qWait(20);
+        ASSERT_TRUE(waitForLayout(*m_window)) << width;
         const std::string where = std::to_string(width);
         ASSERT_FALSE(legend->text().isEmpty()) << where;
         EXPECT_GE(legend->height(), legend->heightForWidth(legend->width())) << where;

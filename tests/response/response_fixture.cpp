@@ -2,8 +2,12 @@
 #include "tests/response/response_fixture.h"
 
 #include "circuit/standard_parts.h"
+#include "ui/response/cascade_section.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QTest>
+#include <vector>
 
 zentavo::response::Window &ResponseFixture::open(const zentavo::ui::PageValues &values)
 {
@@ -12,6 +16,49 @@ zentavo::response::Window &ResponseFixture::open(const zentavo::ui::PageValues &
     EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->showPage(values);
     return *m_window;
+}
+
+bool waitForAnalysis(const zentavo::response::Window &window)
+{
+    const auto *cascade = window.findChild<zentavo::response::CascadeSection *>();
+    return QTest::qWaitFor(
+        [&] {
+            const std::optional<zentavo::response::Analysis> &shown = window.analysis();
+            return shown && (!cascade->isActive() || shown->joint);
+        },
+        60000);
+}
+
+namespace response_fixture {
+
+std::vector<QRectF> placesOf(const QWidget &window)
+{
+    std::vector<QRectF> places{QRectF(window.geometry())};
+    for (const QWidget *widget : window.findChildren<QWidget *>())
+        places.push_back(widget->isVisible() ? QRectF(widget->geometry()) : QRectF());
+    // A plot lays out its area and labels in its scene, after the widgets.
+    for (const QGraphicsView *view : window.findChildren<QGraphicsView *>())
+        for (const QGraphicsItem *item : view->items())
+            places.push_back(item->isVisible() ? item->sceneBoundingRect() : QRectF());
+    return places;
+}
+
+}  // namespace response_fixture
+
+bool waitForLayout(const QWidget &window)
+{
+    // Each round delivers the layout requests the one before posted.
+    constexpr int kStillRounds = 3;
+    std::vector<QRectF> last;
+    int still = 0;
+    return QTest::qWaitFor(
+        [&] {
+            std::vector<QRectF> now = response_fixture::placesOf(window);
+            still = now == last ? still + 1 : 0;
+            last = std::move(now);
+            return still == kStillRounds;
+        },
+        10000);
 }
 
 StageReference stageReference(zentavo::circuit::Series series, double fl, double fh, double gain, double c, double q,

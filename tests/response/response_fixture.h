@@ -1,6 +1,6 @@
 // The response tests' fixture: a settings file of each test's own and modal
 // windows answered (the widget tests' fixture), the window shown on a page and
-// its named children; the pages they show the window.
+// its named children; the pages they show the window; waits for what it shows.
 #pragma once
 
 #include "circuit/opamp.h"
@@ -40,6 +40,14 @@ struct StageReference {
 };
 StageReference stageReference(zentavo::circuit::Series series, double fl, double fh, double gain, double c, double q,
                               const zentavo::circuit::Tolerance &tolerance, const zentavo::circuit::OpAmp &opamp);
+
+// Until `window` shows the analysis of its current inputs, with a cascade's
+// joint choice, which the worker sends however late a busy machine lets it.
+bool waitForAnalysis(const zentavo::response::Window &window);
+// Until `window` is laid out: every widget and every item of a plot keeps its place
+// through rounds of the event loop. A layout settles in rounds, not in time,
+// so no fixed wait is long enough on a busy machine.
+bool waitForLayout(const QWidget &window);
 
 // The Frequency page with results for these fields (kohm, nF).
 zentavo::ui::PageValues frequencyPage(double r1, double r2, double r3, double c);

@@ -56,10 +56,10 @@ TEST_F(QuietWindow, NoWarningOnStartOrInUse)
     kind->setCurrentIndex(0);
     child<QTabWidget>("SideTabs")->setCurrentIndex(1);
     child<zentavo::response::CountBox>("Stages")->setValue(4);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForAnalysis(window));
     for (const QSize size : {QSize(1280, 760), window.minimumSize(), QSize(2400, 1400)}) {
         window.resize(size);
-        QTest::qWait(20);
+        ASSERT_TRUE(waitForLayout(window)) << size.width() << "x" << size.height();
     }
     auto *plot = window.findChild<zentavo::response::ResponsePlot *>(QStringLiteral("ResponsePlot"));
     for (int i = 0; i < kind->count(); ++i)

@@ -87,7 +87,7 @@ TEST_P(WindowLayout, NoTextCutOrElidedAndEveryStageRowInSight)
             return c.stages == 1 || (section->analysis() && section->analysis()->joint);
         },
         60000));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForLayout(window));
 
     for (const QLabel *label : window.findChildren<QLabel *>()) {
         if (!label->isVisibleTo(&window) || label->wordWrap() || label->textFormat() == Qt::RichText)
@@ -177,7 +177,7 @@ TEST_P(SideTabs, EveryCaptionWhole)
             return c.stages == 1 || (section->analysis() && section->analysis()->joint);
         },
         60000));
-    QTest::qWait(100);
+    ASSERT_TRUE(waitForLayout(window));
 
     const QTabBar *bar = child<QTabWidget>("SideTabs")->tabBar();
     ASSERT_EQ(bar->count(), 4);

@@ -136,7 +136,7 @@ TEST_F(InfoWindow, OpensModallyAndLeavesEverythingAsItWas)
     withInfoWindow([](zentavo::ui::InfoWindow &info) {
         QTest::keyClick(info.windowHandle(), Qt::Key_O, Qt::AltModifier);
         // A mnemonic clicks after a short flash of the button.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !info.isVisible(); }, 1000)) << "Alt+O";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !info.isVisible(); }, 10000)) << "Alt+O";
     });
     withInfoWindow([](zentavo::ui::InfoWindow &info) { info.close(); });  // the title bar's close button
     EXPECT_EQ(allTexts(*m_window), before);
