@@ -47,9 +47,12 @@ Page cascade(int stages, const char *kind = "gain")
 }
 
 // A voice band as a high-pass of order 5 and a low-pass of order 5: six sections.
-const Page kWideBandPage{"[Edit]\r\nEdit5=300\r\nEdit6=3400\r\nEdit7=1\r\nEdit8=10\r\nTab=1\r\n"
-                         "[Grafikon]\r\nShape=butterworth\r\nStages=5\r\nForm=hp-lp\r\n",
-                         "Edit8", kPlot};
+const QByteArray kWideBand{"[Edit]\r\nEdit5=300\r\nEdit6=3400\r\nEdit7=1\r\nEdit8=10\r\nTab=1\r\n"
+                           "[Grafikon]\r\nShape=butterworth\r\nStages=5\r\nForm=hp-lp\r\n"};
+const Page kWideBandPage{kWideBand, "Edit8", kPlot};
+// The same typed into FH (3,400 and 34,001 Hz in turn): every key moves the
+// band's ratio, so the corners are solved again each time.
+const Page kWideBandEdgePage{kWideBand, "Edit6", kPlot};
 
 // Counts the paints of a plot's drawing area.
 class PaintCounter : public QObject {
@@ -151,6 +154,7 @@ int main(int argc, char **argv)
         for (int stages : {1, 5})
             add(std::string("ResponseKeystroke/") + kind + "/" + std::to_string(stages), cascade(stages, kind));
     add("ResponseKeystroke/hp-lp/5+5", kWideBandPage);
+    add("ResponseKeystroke/hp-lp/5+5/FH", kWideBandEdgePage);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -143,14 +143,11 @@ void measureSignalOrder(Analysis &a)
             a.stages[i].headroom = headroom[i];
     }
     if (costly.time || costly.timeCurves) {
-        TimeOptions options;
-        options.opamp = a.request.opamp;
-        if (costly.timeCurves) {
-            a.timeCurves = timeResponse(signal, options);
-            a.time = a.timeCurves->figures;
-        } else {
-            a.time = timeFigures(signal, a.request.opamp);
-        }
+        a.time = timeFigures(signal, a.request.opamp);
+        // The group delay's curve is its own plot's, made from the parts.
+        if (costly.timeCurves)
+            a.timeCurves =
+                timeCurves(signal, a.request.opamp, a.time->fm, defaultTimeSpan(*a.time), TimeOptions{}.points);
     }
     if (costly.details) {
         if (a.cascade)

@@ -48,10 +48,10 @@ struct AnalysisRequest {
     std::optional<FitRequest> fit;  // the catalogue's verdicts, with the supply's checks when there is one
     // What costs more than a keystroke: computed only when asked.
     struct Costly {
-        bool time = true;         // the time figures
-        bool timeCurves = false;  // the step, the burst and the group delay over the default span and sweep
-        bool details = true;      // sensitivities
-        bool noise = true;        // noise figures
+        bool time = true;                       // the time figures
+        bool timeCurves = false;                // the step and the burst over the default span
+        bool details = true;                    // sensitivities
+        bool noise = true;                      // noise figures
         std::optional<SweepRange> noiseCurves;  // noise densities over this sweep
         // A cascade's standard parts chosen together and its spread; else
         // each stage's own best, and no spread.
@@ -106,7 +106,7 @@ struct Analysis {
 
     // In signal order.
     std::optional<TimeFigures> time;
-    std::optional<TimeResponse> timeCurves;
+    std::optional<TimeCurves> timeCurves;                                  // over defaultTimeSpan(*time)
     std::array<StageSensitivity, kPartCount> stageSensitivity{};           // one stage
     std::vector<std::array<BandSensitivity, kPartCount>> bandSensitivity;  // a cascade
     std::optional<NoiseFigures> noise;

@@ -10,6 +10,7 @@
 #include <compare>
 #include <functional>
 #include <numbers>
+#include <optional>
 
 namespace zentavo::circuit {
 namespace {
@@ -17,14 +18,39 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 
+// |1 + a1 j w - b1 w^2|^-2: one factor of the low-pass side at w.
+double factorPower(Factor f, double w)
+{
+    const double re = 1 - f.b1 * w * w, im = f.a1 * w;
+    return 1 / (re * re + im * im);
+}
+
+// The whole with unit section gains, sqrt(fl fh) at x = 0 and the corners
+// at ln r and -ln r: the high-pass side at w is the low-pass side at 1 / w.
+struct NormalisedPower {
+    const std::vector<Factor> *factors;
+    double r;
+
+    double operator()(double x) const
+    {
+        const double w = std::exp(x);
+        double p = 1;
+        for (Factor f : *factors)
+            p *= factorPower(f, 1 / (w * r)) * factorPower(f, w / r);
+        return p;
+    }
+};
+
 // A response's |H|^2 over x = ln f on a grid fine enough for every ripple
 // of an order-5 prototype; peaks and crossings are refined on the function.
 class Response {
 public:
-    Response(std::function<double(double)> power, double low, double high)
-        : m_power(std::move(power))
+    Response(NormalisedPower power, double low, double high)
+        : m_power(power)
     {
         const int n = static_cast<int>(std::ceil((high - low) / kStep)) + 1;
+        m_x.reserve(static_cast<std::size_t>(n));
+        m_values.reserve(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             m_x.push_back(low + (high - low) * i / (n - 1));
             m_values.push_back(m_power(m_x.back()));
@@ -86,32 +112,16 @@ private:
         return (below + above) / 2;
     }
 
-    std::function<double(double)> m_power;
+    NormalisedPower m_power;
     std::vector<double> m_x, m_values;
     double m_peak = 0;
 };
 
-// |1 + a1 j w - b1 w^2|^-2: one factor of the low-pass side at w.
-double factorPower(Factor f, double w)
-{
-    const double re = 1 - f.b1 * w * w, im = f.a1 * w;
-    return 1 / (re * re + im * im);
-}
-
-// The whole with unit section gains, sqrt(fl fh) at x = 0 and the corners
-// at -t and t: the high-pass side at w is the low-pass side at 1 / w.
+// The corners at -t and t.
 Response normalisedResponse(const std::vector<Factor> &factors, double t)
 {
-    const double r = std::exp(t);
-    auto power = [&factors, r](double x) {
-        const double w = std::exp(x);
-        double p = 1;
-        for (Factor f : factors)
-            p *= factorPower(f, 1 / (w * r)) * factorPower(f, w / r);
-        return p;
-    };
     constexpr double kMargin = 7;  // beyond the corners, in ln f: over 60 dB down
-    return {power, -t - kMargin, t + kMargin};
+    return {{&factors, std::exp(t)}, -t - kMargin, t + kMargin};
 }
 
 // ln of the upper edge over sqrt(fl fh) for corners at -t and t.
@@ -126,9 +136,10 @@ double upperEdge(const std::vector<Factor> &factors, double t, double edgePower)
 double narrowestSpread(const std::vector<Factor> &factors, double edgePower)
 {
     constexpr double kStep = 0.01;
-    double t = 0;
-    while (upperEdge(factors, t + kStep, edgePower) < upperEdge(factors, t, edgePower))
-        t += kStep;
+    double t = 0, edge = upperEdge(factors, t, edgePower);
+    for (double next = upperEdge(factors, t + kStep, edgePower); next < edge;
+         next = upperEdge(factors, t + kStep, edgePower))
+        t += kStep, edge = next;
     if (t == 0)
         return 0;
     double a = t - kStep, b = t + kStep;
@@ -157,6 +168,43 @@ double solveSpread(const std::vector<Factor> &factors, double half, double edgeP
         (upperEdge(factors, middle, edgePower) < half ? low : high) = middle;
     }
     return (low + high) / 2;
+}
+
+bool sameFactors(std::span<const Factor> a, std::span<const Factor> b)
+{
+    return std::ranges::equal(a, b, [](Factor x, Factor y) { return x.a1 == y.a1 && x.b1 == y.b1; });
+}
+
+// Each spread takes some ten thousand evaluations per bisection step, and
+// depends on the shape and FH / FL alone: a keystroke in the gain or C finds
+// the last one solved. One per thread, since workers design too.
+struct NarrowestSpread {
+    std::vector<Factor> factors;
+    double edgePower, spread, edge;
+};
+
+const NarrowestSpread &narrowestOf(const std::vector<Factor> &factors, double edgePower)
+{
+    thread_local std::optional<NarrowestSpread> last;
+    if (!last || !sameFactors(last->factors, factors) || last->edgePower != edgePower) {
+        const double spread = narrowestSpread(factors, edgePower);
+        last = NarrowestSpread{factors, edgePower, spread, upperEdge(factors, spread, edgePower)};
+    }
+    return *last;
+}
+
+struct SolvedSpread {
+    std::vector<Factor> factors;
+    double half, edgePower, narrowest, spread;
+};
+
+double solvedSpread(const std::vector<Factor> &factors, double half, double edgePower, double narrowest)
+{
+    thread_local std::optional<SolvedSpread> last;
+    if (!last || !sameFactors(last->factors, factors) || last->half != half || last->edgePower != edgePower
+        || last->narrowest != narrowest)
+        last = SolvedSpread{factors, half, edgePower, narrowest, solveSpread(factors, half, edgePower, narrowest)};
+    return last->spread;
 }
 
 // Fewest parts outside part_limits.h, then resistors nearest 10 kohm.
@@ -309,8 +357,7 @@ double narrowestRatio(const Prototype &prototype)
     const std::vector<Factor> factors = prototypeFactors(prototype);
     if (factors.empty())
         return NAN;
-    const double edgePower = std::pow(edgeLevel(prototype), 2);
-    return std::exp(2 * upperEdge(factors, narrowestSpread(factors, edgePower), edgePower));
+    return std::exp(2 * narrowestOf(factors, std::pow(edgeLevel(prototype), 2)).edge);
 }
 
 CascadeDesign designHighPassLowPass(const CascadeRequest &request)
@@ -324,14 +371,13 @@ CascadeDesign designHighPassLowPass(const CascadeRequest &request)
     const std::vector<Factor> factors = prototypeFactors(request.prototype);
     const double edgePower = std::pow(edgeLevel(request.prototype), 2);
     const double half = std::log(request.fh / request.fl) / 2;
-    const double narrowest = narrowestSpread(factors, edgePower);
-    const double narrowestEdge = upperEdge(factors, narrowest, edgePower);
-    design.minRatio = std::exp(2 * narrowestEdge);
-    if (half < narrowestEdge) {
+    const NarrowestSpread narrowest = narrowestOf(factors, edgePower);
+    design.minRatio = std::exp(2 * narrowest.edge);
+    if (half < narrowest.edge) {
         design.error = DesignError::BandTooNarrow;
         return design;
     }
-    const double t = solveSpread(factors, half, edgePower, narrowest);
+    const double t = solvedSpread(factors, half, edgePower, narrowest.spread);
     const double fm = std::sqrt(request.fl * request.fh);
     design.lowCorner = fm / std::exp(t), design.highCorner = fm * std::exp(t);
     const double wl = 2 * kPi * design.lowCorner, wh = 2 * kPi * design.highCorner;

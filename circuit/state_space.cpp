@@ -148,6 +148,18 @@ Stepper::Stepper(const LinearSystem &system, double step)
     }
 }
 
+void Stepper::read(double &y, double &slope) const
+{
+    const double *c = m_c.data(), *slopes = m_slope.data(), *x = m_x.data();
+    double a = 0, b = 0;
+    for (std::size_t i = 0; i < m_n; ++i) {
+        a += c[i] * x[i];
+        b += slopes[i] * x[i];
+    }
+    y = a;
+    slope = b;
+}
+
 namespace {
 
 // The two roots of a p^2 + b p + c with a, b, c > 0 (a stage's pair, in

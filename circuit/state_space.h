@@ -7,6 +7,7 @@
 
 #include <Eigen/Core>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -60,15 +61,23 @@ public:
         m_x = initial;
     }
 
-    // Inline: a figure takes thousands of steps of a few states each.
+    // Inline: a figure takes thousands of steps of a few states each. Four
+    // rows at a time, each summed in its own order: the sums do not wait on
+    // one another, and every one is the row's dot product to the bit.
     void advance()
     {
-        for (std::size_t i = 0; i < m_n; ++i)
+        std::size_t i = 0;
+        for (; i + 4 <= m_n; i += 4)
+            fourRows(i);
+        for (; i < m_n; ++i)
             m_next[i] = dot(&m_phi[i * m_n], m_rowEnd[i]);
         m_x.swap(m_next);
     }
     double output() const { return dot(m_c.data(), m_n); }
     double slope() const { return dot(m_slope.data(), m_n); }
+    // Both at once, each summed as output() and slope() sum it. Out of
+    // line: inlined, the two sums were kept in memory, a step's longest wait.
+    void read(double &y, double &slope) const;
 
 private:
     double dot(const double *row, std::size_t end) const
@@ -76,6 +85,31 @@ private:
         double sum = 0;
         for (std::size_t i = 0; i < end; ++i)
             sum += row[i] * m_x[i];
+        return sum;
+    }
+
+    void fourRows(std::size_t first)
+    {
+        const double *row = &m_phi[first * m_n], *x = m_x.data();
+        const std::size_t *end = &m_rowEnd[first];
+        const std::size_t common = std::min(std::min(end[0], end[1]), std::min(end[2], end[3]));
+        double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+        for (std::size_t j = 0; j < common; ++j) {
+            s0 += row[j] * x[j];
+            s1 += row[m_n + j] * x[j];
+            s2 += row[2 * m_n + j] * x[j];
+            s3 += row[3 * m_n + j] * x[j];
+        }
+        m_next[first] = rest(row, s0, common, end[0]);
+        m_next[first + 1] = rest(row + m_n, s1, common, end[1]);
+        m_next[first + 2] = rest(row + 2 * m_n, s2, common, end[2]);
+        m_next[first + 3] = rest(row + 3 * m_n, s3, common, end[3]);
+    }
+
+    double rest(const double *row, double sum, std::size_t from, std::size_t end) const
+    {
+        for (std::size_t j = from; j < end; ++j)
+            sum += row[j] * m_x[j];
         return sum;
     }
 

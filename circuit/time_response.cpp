@@ -140,8 +140,10 @@ double settleTime(std::span<const Section> stages, const std::optional<OpAmp> &o
     double peak = 0;
     std::size_t lastAbove = 0, top = 0;
     for (std::size_t k = 0; k < kMaxSteps; ++k, stepper.advance()) {
-        samples.push_back({stepper.output() - final, stepper.slope()});
-        const double magnitude = std::abs(stepper.output());
+        double y, slope;
+        stepper.read(y, slope);
+        samples.push_back({y - final, slope});
+        const double magnitude = std::abs(y);
         if (magnitude > peak)
             peak = magnitude, top = k;
         if (std::abs(samples.back().y) >= kSettleLevel * peak)
@@ -186,7 +188,9 @@ double burstRiseTime(std::span<const Section> stages, const std::optional<OpAmp>
     const double level = kRiseLevel * finalLevel;
     Sample cosineBefore{}, sineBefore{};
     for (std::size_t k = 0; k < kMaxSteps; ++k, cosine.advance(), sine.advance()) {
-        const Sample c{cosine.output(), cosine.slope()}, s{sine.output(), sine.slope()};
+        Sample c, s;
+        cosine.read(c.y, c.slope);
+        sine.read(s.y, s.slope);
         if (c.y * c.y + s.y * s.y >= level * level) {
             if (k == 0)
                 return 0;

@@ -137,7 +137,8 @@ TEST(AnalysisTest, CostlyFiguresOnlyWhenAsked)
     ASSERT_TRUE(curves.noiseCurves);
     EXPECT_EQ(curves.noiseCurves->frequency.size(), 11u);
     ASSERT_TRUE(curves.timeCurves);
-    EXPECT_EQ(curves.time->settle, curves.timeCurves->figures.settle);
+    ASSERT_FALSE(curves.timeCurves->time.empty());
+    EXPECT_EQ(curves.timeCurves->time.back(), defaultTimeSpan(*curves.time));
 }
 
 // The worker's choice, handed back, is the same analysis as one made in place;

@@ -171,10 +171,8 @@ circuit::Prototype prototypeOf(const CascadeInputs &inputs)
     return {inputs.family, inputs.stages, inputs.rippleDb};
 }
 
-CompletionKey completionKey(const Analysis &analysis)
+CompletionKey keyOf(const circuit::CascadeRequest &r, const Inputs &inputs)
 {
-    const circuit::CascadeRequest &r = analysis.design().request;
-    const Inputs &inputs = analysis.inputs;
     return {r.prototype.family,
             r.prototype.order,
             r.prototype.family == circuit::Family::Chebyshev ? r.prototype.rippleDb : 0,
@@ -192,7 +190,13 @@ CompletionKey completionKey(const Analysis &analysis)
             inputs.compensate ? inputs.opamp.a0 : 0};
 }
 
-Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade)
+CompletionKey completionKey(const Analysis &analysis)
+{
+    return keyOf(analysis.design().request, analysis.inputs);
+}
+
+Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade,
+                       const StoredJoint *stored)
 {
     const auto [fl, fh, gain, capacitanceNf, unusedQ] = values.fields;
     const Band target{std::min(fl, fh), std::max(fl, fh)};
@@ -216,20 +220,29 @@ Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const
     circuit::AnalysisRequest analysisRequest = requestOf(inputs);
     analysisRequest.ordering =
         cascade.headroomOrder ? circuit::StageOrdering::Headroom : circuit::StageOrdering::Ascending;
+    const auto analysed = [&](const circuit::JointChoice *joint) -> Outcome {
+        circuit::AnalysisOutcome outcome =
+            circuit::analyseDesign({design, std::nullopt}, analysisRequest, nullptr, joint);
+        if (!outcome.analysis)
+            return {std::nullopt, noCompensation(outcome.problem)};
+        Analysis analysis{
+            .page = ui::PageValues::Page::Components, .figures = std::move(*outcome.analysis), .targetBand = target};
+        analysis.inputs = inputs;
+        if (joint)
+            analysis.joint = *joint;
+        analysis.view = viewOf(target, design.stages);
+        // The ideal design is what the parts designed for the op-amp aim at.
+        analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), design.parts,
+                                        std::nullopt, curve(design.parts, std::nullopt, analysis.view, target)));
+        if (!finite(realisedIdeal(design)) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
+            return {std::nullopt, outOfRange()};
+        return {std::move(analysis), {}};
+    };
+    if (stored && stored->key == keyOf(design.request, inputs))
+        if (Outcome joint = analysed(&stored->joint); joint.analysis)
+            return joint;
     // Each stage's best on its own is cheap: shown until the joint choice arrives.
-    circuit::AnalysisOutcome outcome = circuit::analyseDesign({design, std::nullopt}, analysisRequest);
-    if (!outcome.analysis)
-        return {std::nullopt, noCompensation(outcome.problem)};
-    Analysis analysis{
-        .page = ui::PageValues::Page::Components, .figures = std::move(*outcome.analysis), .targetBand = target};
-    analysis.inputs = inputs;
-    analysis.view = viewOf(target, design.stages);
-    // The ideal design is what the parts designed for the op-amp aim at.
-    analysis.curves.push_back(drawn(QCoreApplication::translate("Analysis", "Ideális terv"), design.parts, std::nullopt,
-                                    curve(design.parts, std::nullopt, analysis.view, target)));
-    if (!finite(realisedIdeal(design)) || !finite(analysis.curves.front().points) || !measureStandard(analysis))
-        return {std::nullopt, outOfRange()};
-    return {std::move(analysis), {}};
+    return analysed(nullptr);
 }
 
 std::optional<circuit::JointChoice> completeCascade(const circuit::CascadeDesign &design,

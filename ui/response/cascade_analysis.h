@@ -41,11 +41,22 @@ struct CompletionKey {
 
 // The key of the joint choice the worker makes for a cascade: a change of
 // anything else keeps it.
+CompletionKey keyOf(const circuit::CascadeRequest &request, const Inputs &inputs);
 CompletionKey completionKey(const Analysis &analysis);
 
-// The page's Q is not used: the shape sets each stage's. Precondition: a
-// Components page whose FL, FH, gain and C read, whether or not its Q did.
-Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade);
+// A worker's joint choice and the key it was made for.
+struct StoredJoint {
+    CompletionKey key;
+    circuit::JointChoice joint;
+};
+
+// The page's Q is not used: the shape sets each stage's. With `stored`
+// whose key fits, the analysis is the joint choice's at once, else each
+// stage's own best (and that too when the joint one cannot be drawn).
+// Precondition: a Components page whose FL, FH, gain and C read, whether or
+// not its Q did.
+Outcome analyseCascade(const ui::PageValues &values, const Inputs &inputs, const CascadeInputs &cascade,
+                       const StoredJoint *stored = nullptr);
 
 // The worker's part: the joint choice for the design shown; nullopt when
 // `cancel` turns true.

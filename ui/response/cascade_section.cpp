@@ -409,7 +409,7 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
         m_table->setVisible(false);
         return {false, {}};
     }
-    Outcome outcome = analyseCascade(values, inputs, cascadeInputs());
+    Outcome outcome = analyseCascade(values, inputs, cascadeInputs(), m_cached ? &*m_cached : nullptr);
     if (!outcome.analysis) {
         m_details->setVisible(false);
         m_table->setVisible(false);
@@ -417,7 +417,8 @@ CascadeSection::State CascadeSection::showPage(const ui::PageValues &values, con
     }
     m_analysis = std::move(outcome.analysis);
     m_capacitanceNf = values.fields[3];
-    if (m_cached && m_cached->key == completionKey(*m_analysis) && !applyCompletion(*m_analysis, m_cached->joint))
+    // A fitting answer that could not be drawn is of no more use.
+    if (m_cached && !m_analysis->joint && m_cached->key == completionKey(*m_analysis))
         m_cached.reset();
     if (!m_analysis->joint)
         startWork();
@@ -458,7 +459,7 @@ void CascadeSection::finishWork(quint64 generation, const CompletionKey &key,
 {
     WorkEnd end = WorkEnd::Cancelled;
     if (result) {
-        m_cached = Cached{key, *result};
+        m_cached = StoredJoint{key, *result};
         end = generation == m_generation && m_analysis && applyCompletion(*m_analysis, *result) ? WorkEnd::Shown
                                                                                                 : WorkEnd::Stale;
     }

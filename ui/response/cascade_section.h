@@ -118,12 +118,8 @@ private:
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_cancel;
     QFuture<std::optional<circuit::JointChoice>> m_work;
-    struct Cached {
-        CompletionKey key;
-        circuit::JointChoice joint;
-    };
-    std::optional<Cached> m_cached;  // the last answer, for a change the work does not depend on
-    QThreadPool m_pool;              // one thread: a cancelled search leaves the core to the next
+    std::optional<StoredJoint> m_cached;  // the last answer, for a change the work does not depend on
+    QThreadPool m_pool;                   // one thread: a cancelled search leaves the core to the next
 };
 
 }  // namespace zentavo::response

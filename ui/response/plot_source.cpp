@@ -16,14 +16,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("zentavo::response::ResponsePlot", text);
 }
 
-void setTime(PlotSource &source, const std::optional<circuit::TimeResponse> &time)
+void setTime(PlotSource &source, const circuit::Analysis &figures)
 {
-    if (!time)
+    if (!figures.timeCurves || !figures.time)
         return;
-    source.time = time->curves;
-    source.burstFrequency = time->figures.fm;
-    if (!time->curves.time.empty())
-        source.timeView = {time->curves.time.front(), time->curves.time.back()};
+    source.time = *figures.timeCurves;
+    source.burstFrequency = figures.time->fm;
+    if (!source.time.time.empty())
+        source.timeView = {source.time.time.front(), source.time.time.back()};
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ PlotSource plotSource(const Analysis &analysis)
     source.faintName = translated(QT_TRANSLATE_NOOP("zentavo::response::ResponsePlot", "Fokozatok (halvány)"));
     source.target = analysis.targetBand;
     source.view = analysis.view;
-    setTime(source, analysis.figures.timeCurves);
+    setTime(source, analysis.figures);
     source.noise = analysis.noiseCurves;
     if (analysis.figures.cascade) {
         const circuit::CascadeFigures &built = analysis.figures.withOpAmp;

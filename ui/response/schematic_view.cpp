@@ -49,7 +49,10 @@ void SchematicView::showStages(std::vector<circuit::SchematicStage> stages)
 {
     m_stages = std::move(stages);
     m_stagesPerRow = 0;
-    fit();
+    // Behind another tab it is laid out when it shows: a keystroke pays for
+    // no drawing nobody sees.
+    if (isVisible())
+        fit();
 }
 
 void SchematicView::fit()
@@ -110,6 +113,13 @@ void SchematicView::paintEvent(QPaintEvent *)
 void SchematicView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (isVisible())
+        fit();
+}
+
+void SchematicView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
     fit();
 }
 
