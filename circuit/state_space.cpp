@@ -6,6 +6,8 @@
 #include "circuit/cascade.h"
 #include "circuit/section_kind.h"
 
+#include <unsupported/Eigen/MatrixFunctions>
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,78 +16,18 @@ namespace {
 
 using Wide = long double;
 
-constexpr int kTaylorTerms = 16;
-constexpr Wide kScaledNorm = 0.125L;  // the Taylor terms beyond kTaylorTerms are then below 1e-30
-
-// Where each row's (or column's) non-zeros lie: [begin, end).
-struct Span {
-    Eigen::Index begin, end;
-};
-
-std::vector<Span> rowSpans(const StateMatrix &m)
+// Past each row's last non-zero.
+std::vector<std::size_t> rowEnds(const StateMatrix &m)
 {
-    std::vector<Span> spans(static_cast<std::size_t>(m.rows()), Span{m.cols(), 0});
+    std::vector<std::size_t> ends(static_cast<std::size_t>(m.rows()), 0);
     for (Eigen::Index i = 0; i < m.rows(); ++i)
         for (Eigen::Index j = 0; j < m.cols(); ++j)
             if (m(i, j) != 0)
-                spans[static_cast<std::size_t>(i)] = {std::min(spans[static_cast<std::size_t>(i)].begin, j), j + 1};
-    return spans;
-}
-
-std::vector<Span> columnSpans(const StateMatrix &m)
-{
-    return rowSpans(m.transpose());
-}
-
-// l r as lazyProduct sums it, term by term in order, but only over the terms
-// whose factors may both be non-zero: a cascade's blocks leave most of them
-// exactly zero. With finite factors a skipped term is a zero, which leaves
-// every non-zero sum as it was; inf * 0 is not, so then every term is summed.
-StateMatrix product(const StateMatrix &l, const StateMatrix &r)
-{
-    if (!l.allFinite() || !r.allFinite())
-        return l.lazyProduct(r);
-    const std::vector<Span> rows = rowSpans(l), columns = columnSpans(r);
-    StateMatrix p(l.rows(), r.cols());
-    for (Eigen::Index j = 0; j < r.cols(); ++j) {
-        const Span &column = columns[static_cast<std::size_t>(j)];
-        for (Eigen::Index i = 0; i < l.rows(); ++i) {
-            const Span &row = rows[static_cast<std::size_t>(i)];
-            const Eigen::Index begin = std::max(row.begin, column.begin), end = std::min(row.end, column.end);
-            Wide sum = 0;
-            for (Eigen::Index k = begin; k < end; ++k)
-                sum = k == begin ? l(i, k) * r(k, j) : sum + l(i, k) * r(k, j);
-            p(i, j) = sum;
-        }
-    }
-    return p;
+                ends[static_cast<std::size_t>(i)] = static_cast<std::size_t>(j + 1);
+    return ends;
 }
 
 }  // namespace
-
-// Scaling and squaring a Taylor series, each product summed term by term in
-// order (as lazyProduct does): a Pade approximant, as Eigen's MatrixFunctions
-// has it, moves the steps' last bits, and with them the figures read from the
-// steps.
-StateMatrix exponential(const StateMatrix &m)
-{
-    const Wide norm = m.cwiseAbs().colwise().sum().maxCoeff();
-    const int squarings = norm > kScaledNorm ? static_cast<int>(std::ceil(std::log2(norm / kScaledNorm))) : 0;
-    const StateMatrix scaled = m.unaryExpr([squarings](Wide value) { return std::ldexp(value, -squarings); });
-    // Horner: I + A (I + A/2 (I + A/3 (...))).
-    StateMatrix result = StateMatrix::Zero(m.rows(), m.cols());
-    for (int term = kTaylorTerms; term >= 1; --term) {
-        StateMatrix next = product(scaled, result);
-        next /= static_cast<Wide>(term);
-        next.diagonal().array() += 1;
-        result = std::move(next);
-    }
-    for (int i = 0; i < squarings; ++i) {
-        StateMatrix squared = product(result, result);
-        result = std::move(squared);
-    }
-    return result;
-}
 
 double referenceFrequency(std::span<const Section> stages)
 {
@@ -134,12 +76,13 @@ Stepper::Stepper(const LinearSystem &system, double step)
     , m_x(system.initial)
     , m_next(m_n)
 {
-    const StateMatrix phi = exponential(system.a * static_cast<Wide>(step));
+    // Eigen's Pade approximant squares fewer times than a Taylor series would,
+    // which keeps the step of a stiff block (an op-amp's pole) nearer exact.
+    const StateMatrix phi = (system.a * static_cast<Wide>(step)).exp();
     for (std::size_t i = 0; i < m_n; ++i)
         for (std::size_t j = 0; j < m_n; ++j)
             m_phi[i * m_n + j] = static_cast<double>(phi(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)));
-    for (const Span &row : rowSpans(phi))
-        m_rowEnd.push_back(static_cast<std::size_t>(row.end));
+    m_rowEnd = rowEnds(phi);
     for (std::size_t j = 0; j < m_n; ++j) {
         Wide sum = 0;
         for (std::size_t i = 0; i < m_n; ++i)

@@ -19,9 +19,6 @@ namespace zentavo::circuit::detail {
 // an op-amp's pole is among them.
 using StateMatrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
 
-// e^m.
-StateMatrix exponential(const StateMatrix &m);
-
 // A linear combination of states: what feeds a stage, what it puts out.
 struct Tap {
     struct Term {

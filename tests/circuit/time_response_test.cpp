@@ -1,11 +1,14 @@
 // The time response against references of its own: the closed forms of one
 // stage, the sum of the cascade's modes built from each stage's poles, and
-// the circuit's nodal equations stepped finely (with the op-amp's pole).
+// the circuit's nodal equations stepped finely or solved by their modes
+// (with the op-amp's pole).
 #include "circuit/cascade.h"
 #include "circuit/cascade_parts.h"
 #include "circuit/time_response.h"
 #include "tests/circuit/case_table.h"
 
+#include <Eigen/Eigenvalues>
+#include <Eigen/LU>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,32 +83,38 @@ double modalStep(const std::vector<Biquad> &stages, double t)
     return sum.real();
 }
 
-// The chained circuits' nodal equations by classical Runge-Kutta: per stage
-// the voltages across C1 and C2 and the op-amp's output, its pole node; the
-// input is 1 (a step) or sin(2 pi burst t).
+using State = std::vector<double>;
+
+// The chained circuits' nodal equations: per stage the voltages across C1 and
+// C2 and the op-amp's output, its pole node, driven by `in`.
+State nodalRate(std::span<const Section> stages, const OpAmp &opamp, const State &x, double in)
+{
+    const double gbwRate = kTwoPi * opamp.gbw;
+    State dx(x.size());
+    for (std::size_t s = 0; s < stages.size(); ++s) {
+        const Section &p = stages[s];
+        const double vc1 = x[3 * s], vc2 = x[3 * s + 1], vo = x[3 * s + 2];
+        const double vx = vc1 + vo, vn = vx - vc2;
+        const double i2 = (vn - vo) / p["R3"], i1 = (in - vx) / p["R1"] - vx / p["R2"] - i2;
+        dx[3 * s] = i1 / p["C1"];
+        dx[3 * s + 1] = i2 / p["C2"];
+        dx[3 * s + 2] = -gbwRate * (vn + vo / opamp.a0);
+        in = vo;
+    }
+    return dx;
+}
+
+// The nodal equations by classical Runge-Kutta; the input is 1 (a step) or
+// sin(2 pi burst t).
 std::vector<double> nodalResponse(std::span<const Section> stages, const OpAmp &opamp, const std::vector<double> &times,
                                   std::optional<double> burst = std::nullopt, double phase = 0)
 {
     double fastest = 0;
     for (const Section &p : stages)
         fastest = std::max(fastest, idealFigures(p).f0);
-    const double gbwRate = kTwoPi * opamp.gbw;
-    const double h = std::min(1 / (400 * fastest), 0.1 / gbwRate);
-    using State = std::vector<double>;
+    const double h = std::min(1 / (400 * fastest), 0.1 / (kTwoPi * opamp.gbw));
     const auto rate = [&](const State &x, double t) {
-        State dx(x.size());
-        double in = burst ? std::sin(kTwoPi * *burst * t + phase) : 1;
-        for (std::size_t s = 0; s < stages.size(); ++s) {
-            const Section &p = stages[s];
-            const double vc1 = x[3 * s], vc2 = x[3 * s + 1], vo = x[3 * s + 2];
-            const double vx = vc1 + vo, vn = vx - vc2;
-            const double i2 = (vn - vo) / p["R3"], i1 = (in - vx) / p["R1"] - vx / p["R2"] - i2;
-            dx[3 * s] = i1 / p["C1"];
-            dx[3 * s + 1] = i2 / p["C2"];
-            dx[3 * s + 2] = -gbwRate * (vn + vo / opamp.a0);
-            in = vo;
-        }
-        return dx;
+        return nodalRate(stages, opamp, x, burst ? std::sin(kTwoPi * *burst * t + phase) : 1);
     };
     const auto plus = [](const State &x, const State &dx, double scale) {
         State y = x;
@@ -127,6 +136,43 @@ std::vector<double> nodalResponse(std::span<const Section> stages, const OpAmp &
                 x[j] += dt / 6 * (k1[j] + 2 * k2[j] + 2 * k3[j] + k4[j]);
         }
         out.push_back(x.back());
+    }
+    return out;
+}
+
+// The same equations' step response in closed form, x' = M x + b from rest:
+// x(t) = sum over M's modes of v c (e^(lambda t) - 1) / lambda, with V c = b.
+// No stepping, so no error grows with the time.
+std::vector<double> modalNodalStep(std::span<const Section> stages, const OpAmp &opamp,
+                                   const std::vector<double> &times)
+{
+    using Matrix = Eigen::Matrix<long double, Eigen::Dynamic, Eigen::Dynamic>;
+    using WideComplex = std::complex<long double>;
+    const std::size_t n = 3 * stages.size();
+    const auto size = static_cast<Eigen::Index>(n);
+    Matrix m(size, size);
+    Eigen::Matrix<long double, Eigen::Dynamic, 1> b(size);
+    const State rest(n);
+    const State drive = nodalRate(stages, opamp, rest, 1);
+    for (std::size_t j = 0; j < n; ++j) {
+        State unit(n);
+        unit[j] = 1;
+        const State column = nodalRate(stages, opamp, unit, 0);
+        for (std::size_t i = 0; i < n; ++i)
+            m(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)) = column[i];
+        b(static_cast<Eigen::Index>(j)) = drive[j];
+    }
+    const Eigen::EigenSolver<Matrix> modes(m);
+    const auto &v = modes.eigenvectors();
+    const Eigen::Matrix<WideComplex, Eigen::Dynamic, 1> c = v.partialPivLu().solve(b.cast<WideComplex>());
+    std::vector<double> out;
+    for (double t : times) {
+        WideComplex sum = 0;
+        for (Eigen::Index k = 0; k < size; ++k) {
+            const WideComplex lambda = modes.eigenvalues()(k);
+            sum += v(size - 1, k) * c(k) * (std::exp(lambda * static_cast<long double>(t)) - 1.0L) / lambda;
+        }
+        out.push_back(static_cast<double>(sum.real()));
     }
     return out;
 }
@@ -341,6 +387,38 @@ TEST_P(CascadeStepTest, GroupDelayIsTheSumOverStagesAndTheSlopeOfThePhase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cascades, CascadeStepTest, testing::ValuesIn(kCascadeCases), zentavo::test::caseName);
+
+// With the op-amp's fast pole among the filter's, each exact step is the
+// exponential of a stiff matrix: the curves against the nodal equations'
+// modes, to 1e-9 of their peak.
+struct ModalCase {
+    const char *name;
+    std::vector<Section> stages;
+    OpAmp opamp;
+};
+
+const ModalCase kModalCases[] = {
+    {"stage_q50", {stageOf(50, 10)}, OpAmp{1e6, 2e5}},
+    {"stage_q5_slow_opamp", {stageOf(5, 2)}, OpAmp{30e3, 1e5}},
+    {"butterworth_5", designCascade({{Family::Butterworth, 5, 1}, 900, 1100, 1, 10e-9}).parts, OpAmp{3e6, 2e5}},
+    {"chebyshev_5_narrow", designCascade({{Family::Chebyshev, 5, 0.5}, 9800, 10200, 1, 10e-9}).parts, OpAmp{1e7, 2e5}},
+};
+
+class ModalStepTest : public testing::TestWithParam<ModalCase> {};
+
+TEST_P(ModalStepTest, StepIsTheSumOfTheNodalEquationsModes)
+{
+    const ModalCase &c = GetParam();
+    ASSERT_FALSE(c.stages.empty());
+    const TimeFigures figures = timeFigures(c.stages, c.opamp);
+    const TimeCurves curves = timeCurves(c.stages, c.opamp, figures.fm, defaultTimeSpan(figures), 2001);
+    const std::vector<double> reference = modalNodalStep(c.stages, c.opamp, curves.time);
+    const double allowed = 1e-9 * peakOf(reference);
+    for (std::size_t i = 0; i < reference.size(); ++i)
+        ASSERT_NEAR(curves.step[i], reference[i], allowed) << "t = " << curves.time[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(OpAmp, ModalStepTest, testing::ValuesIn(kModalCases), kCaseName);
 
 // With an op-amp every figure is the circuit's as built: fm the middle of its
 // own -3 dB band (which a slow op-amp moves far), the burst there, and the

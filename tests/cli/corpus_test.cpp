@@ -25,6 +25,9 @@ using zentavo::test::Finished;
 constexpr std::string_view kProgram = "zentavo-calc";
 constexpr std::string_view kCurveMark = "@curve ";
 constexpr double kCurveTolerance = 1e-12;
+// A curve's values are printed to this many significant digits: two such
+// prints of values within the tolerance may still part by a unit in the last.
+constexpr std::size_t kCurveDigits = 12;
 // Line i runs in shard i % kShards, so that ctest -j runs the corpus in parallel.
 constexpr int kShards = 8;
 // The sanitized tree runs every ZENTAVO_CORPUS_STRIDE-th line of each shard:
@@ -261,8 +264,24 @@ double valueOf(std::string_view field)
     return std::strtod(std::string(field).c_str(), nullptr);
 }
 
+// A unit of the last digit of a number printed to kCurveDigits digits; 0 for
+// a shorter field, which is as exact as it reads.
+double printedUnit(std::string_view number)
+{
+    const std::size_t e = std::min(number.find_first_of("eE"), number.size());
+    const std::string_view mantissa = number.substr(0, e);
+    const int exponent = e < number.size() ? std::atoi(std::string(number.substr(e + 1)).c_str()) : 0;
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const int fraction = static_cast<int>(mantissa.size() - std::min(point + 1, mantissa.size()));
+    std::size_t significant = 0;
+    for (char c : mantissa)
+        significant += isDigit(c) && (significant > 0 || c != '0');
+    return significant < kCurveDigits ? 0 : std::pow(10.0, exponent - fraction);
+}
+
 // The same CSV but for numeric fields, each within kCurveTolerance of the
-// largest magnitude of its column in the recording.
+// largest magnitude of its column in the recording, and the rounding of its
+// last printed digit.
 bool curvesMatch(std::string_view recorded, std::string_view now)
 {
     std::vector<std::vector<std::string_view>> rows, others;
@@ -286,7 +305,10 @@ bool curvesMatch(std::string_view recorded, std::string_view now)
             const std::string_view a = rows[r][i], b = others[r][i];
             if (a == b)
                 continue;
-            if (!isNumber(a) || !isNumber(b) || !(std::abs(valueOf(a) - valueOf(b)) <= kCurveTolerance * largest[i]))
+            if (!isNumber(a) || !isNumber(b))
+                return false;
+            const double allowed = kCurveTolerance * largest[i] + std::max(printedUnit(a), printedUnit(b));
+            if (!(std::abs(valueOf(a) - valueOf(b)) <= allowed))
                 return false;
         }
     return true;
@@ -490,6 +512,13 @@ const CurveCase kCurveCases[] = {
     {"LastNewlineLost", kCurve, kCurve.substr(0, kCurve.size() - 1), false},
     {"NumberBecameText", kCurve, "f_hz,gain_db\n10,-40.0000000000\n1000,nan\n100000,-40.0000000000\n", false},
     {"ExponentForm", "t_s,v\n1e-04,-0.1\n", "t_s,v\n0.0001,-0.1\n", true},
+    // 1e-12 of 18.5 is below a unit of the twelfth digit, 1e-10: the rounding may flip it.
+    {"LastPrintedDigitFlips", "t_s,v\n0,-16.7043214807\n1,18.5\n", "t_s,v\n0,-16.7043214808\n1,18.5\n", true},
+    {"TwoUnitsOfTheLastPrintedDigit", "t_s,v\n0,-16.7043214807\n1,18.5\n", "t_s,v\n0,-16.7043214809\n1,18.5\n", false},
+    {"FlipIntoFewerDigits", "t_s,v\n0,1.23456789011e-05\n", "t_s,v\n0,1.2345678901e-05\n", true},
+    {"FlipOfTheShorterField", "t_s,v\n0,1.2345678901e-05\n", "t_s,v\n0,1.23456789011e-05\n", true},
+    // A shortest decimal of a time is exact as it reads: no unit of slack.
+    {"ShortFieldHasNoSlack", "t_s,v\n0.5,1\n", "t_s,v\n0.50000000001,1\n", false},
 };
 
 std::ostream &operator<<(std::ostream &os, const CurveCase &c)

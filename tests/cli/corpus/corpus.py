@@ -26,6 +26,9 @@ CURVE_MARK = "@curve"
 # them but for those it names itself.
 LANGUAGE_VARIABLES = ("LANGUAGE", "LANG")
 CURVE_TOLERANCE = 1e-12
+# A curve's values are printed to this many significant digits: two such
+# prints of values within the tolerance may still part by a unit in the last.
+CURVE_DIGITS = 12
 
 _BARE = re.compile(rb"^[A-Za-z0-9_.,:+\-/%=*^]+$")
 _ENVIRONMENT = re.compile(rb"^[A-Za-z_][A-Za-z0-9_]*=")
@@ -234,8 +237,19 @@ def run_all(calc, lines, jobs):
 # ---- comparing -------------------------------------------------------------------
 
 
+def printed_unit(field):
+    """A unit of the last digit of a value printed to CURVE_DIGITS digits; 0 for a shorter field."""
+    mantissa, _, exponent = field.lower().partition("e")
+    whole, _, fraction = mantissa.lstrip("+-").partition(".")
+    significant = (whole + fraction).lstrip("0")
+    if len(significant) < CURVE_DIGITS:
+        return 0.0
+    return 10.0 ** (int(exponent or 0) - len(fraction))
+
+
 def curves_match(expected, actual):
-    """CSV lines alike but for numeric fields within the tolerance of their column."""
+    """CSV lines alike but for numeric fields within the tolerance of their column
+    (and the rounding of their last printed digit)."""
     rows = [r.split(",") for r in expected.decode("utf-8", "replace").split("\n")]
     others = [r.split(",") for r in actual.decode("utf-8", "replace").split("\n")]
     if len(rows) != len(others) or any(len(a) != len(b) for a, b in zip(rows, others)):
@@ -251,7 +265,8 @@ def curves_match(expected, actual):
                 continue
             if not (_NUMBER.match(a) and _NUMBER.match(b)):
                 return False
-            if not abs(float(a) - float(b)) <= CURVE_TOLERANCE * largest[i]:
+            allowed = CURVE_TOLERANCE * largest[i] + max(printed_unit(a), printed_unit(b))
+            if not abs(float(a) - float(b)) <= allowed:
                 return False
     return True
 
@@ -291,9 +306,14 @@ def describe(line, expected, actual):
 def record(calc, jobs):
     lines = read_commands()
     runs = run_all(calc, lines, jobs)
+    previous = read_expected() if os.path.isdir(EXPECTED) else {}
     files = {}
     for line, run in zip(lines, runs):
-        files.setdefault(line.group, []).append(format_entry(line.key, run))
+        # A curve within its tolerance keeps its recording: the diff then
+        # shows only the outputs that moved.
+        old = previous.get(line.key)
+        kept = old if old is not None and line.curve and same(line, old, run) else run
+        files.setdefault(line.group, []).append(format_entry(line.key, kept))
     os.makedirs(EXPECTED, exist_ok=True)
     for name in os.listdir(EXPECTED):
         if name.endswith(".txt") and name[:-4] not in files:
@@ -311,11 +331,13 @@ def compare(calc, jobs):
     recorded = [line for line in lines if line.key in expected]
     unrecorded = [line for line in lines if line.key not in expected]
     runs = run_all(calc, recorded, jobs)
-    changed = 0
+    changed = near = 0
     for line, run in zip(recorded, runs):
         if not same(line, expected[line.key], run):
             changed += 1
             print(describe(line, expected[line.key], run))
+        elif run != expected[line.key]:
+            near += 1
     for line in unrecorded:
         print(f"not recorded: {line.text}")
     keys = {line.key for line in lines}
@@ -323,7 +345,7 @@ def compare(calc, jobs):
     for key in stale:
         print(f"recorded, no longer in commands.txt: {key}")
     print(f"{changed} of {len(recorded)} recorded lines changed, {len(unrecorded)} not recorded, "
-          f"{len(stale)} recordings without a line")
+          f"{len(stale)} recordings without a line; {near} curves differ within their tolerance")
     return 1 if changed or unrecorded or stale else 0
 
 

@@ -19,10 +19,14 @@ import corpus  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Lines whose curves may differ in their last digits from one linear-algebra
-# library to another: compared field by field within a tolerance of their
-# column (corpus.py). None yet.
-CURVE_LINES = set()
+# The commands whose output is a curve, a CSV of samples: their last digits
+# follow the linear algebra's rounding, so they are compared field by field
+# within a tolerance of their column (corpus.py). Figures stay exact.
+CURVE_COMMANDS = {"step", "response"}
+
+
+def writes_a_curve(args):
+    return bool(args) and (args[0] in CURVE_COMMANDS or (args[0] == "noise" and "--csv" in args))
 
 # ---- the values the lines are made of ----------------------------------------
 
@@ -855,7 +859,7 @@ def all_lines():
         line = corpus.Line(env=env, args=args, stdin=text)
         if line.key not in seen:
             seen.add(line.key)
-            line.curve = line.key in CURVE_LINES
+            line.curve = writes_a_curve(args)
             lines.append(line)
     return lines
 
