@@ -418,7 +418,7 @@ TEST_P(ModalStepTest, StepIsTheSumOfTheNodalEquationsModes)
         ASSERT_NEAR(curves.step[i], reference[i], allowed) << "t = " << curves.time[i];
 }
 
-INSTANTIATE_TEST_SUITE_P(OpAmp, ModalStepTest, testing::ValuesIn(kModalCases), kCaseName);
+INSTANTIATE_TEST_SUITE_P(OpAmp, ModalStepTest, testing::ValuesIn(kModalCases), zentavo::test::caseName);
 
 // With an op-amp every figure is the circuit's as built: fm the middle of its
 // own -3 dB band (which a slow op-amp moves far), the burst there, and the
