@@ -388,27 +388,29 @@ TEST_P(CascadeStepTest, GroupDelayIsTheSumOverStagesAndTheSlopeOfThePhase)
 
 INSTANTIATE_TEST_SUITE_P(Cascades, CascadeStepTest, testing::ValuesIn(kCascadeCases), zentavo::test::caseName);
 
-// With the op-amp's fast pole among the filter's, each exact step is the
-// exponential of a stiff matrix: the curves against the nodal equations'
-// modes, to 1e-9 of their peak.
-struct ModalCase {
+// Stages built with one op-amp.
+struct OpAmpCase {
     const char *name;
     std::vector<Section> stages;
     OpAmp opamp;
 };
 
-const ModalCase kModalCases[] = {
+// With the op-amp's fast pole among the filter's, each exact step is the
+// exponential of a stiff matrix: the curves against the nodal equations'
+// modes, to 1e-9 of their peak.
+
+const OpAmpCase kModalCases[] = {
     {"stage_q50", {stageOf(50, 10)}, OpAmp{1e6, 2e5}},
     {"stage_q5_slow_opamp", {stageOf(5, 2)}, OpAmp{30e3, 1e5}},
     {"butterworth_5", designCascade({{Family::Butterworth, 5, 1}, 900, 1100, 1, 10e-9}).parts, OpAmp{3e6, 2e5}},
     {"chebyshev_5_narrow", designCascade({{Family::Chebyshev, 5, 0.5}, 9800, 10200, 1, 10e-9}).parts, OpAmp{1e7, 2e5}},
 };
 
-class ModalStepTest : public testing::TestWithParam<ModalCase> {};
+class ModalStepTest : public testing::TestWithParam<OpAmpCase> {};
 
 TEST_P(ModalStepTest, StepIsTheSumOfTheNodalEquationsModes)
 {
-    const ModalCase &c = GetParam();
+    const OpAmpCase &c = GetParam();
     ASSERT_FALSE(c.stages.empty());
     const TimeFigures figures = timeFigures(c.stages, c.opamp);
     const TimeCurves curves = timeCurves(c.stages, c.opamp, figures.fm, defaultTimeSpan(figures), 2001);
@@ -423,13 +425,7 @@ INSTANTIATE_TEST_SUITE_P(OpAmp, ModalStepTest, testing::ValuesIn(kModalCases), z
 // With an op-amp every figure is the circuit's as built: fm the middle of its
 // own -3 dB band (which a slow op-amp moves far), the burst there, and the
 // settling against the nodal equations stepped finely.
-struct OpAmpFiguresCase {
-    const char *name;
-    std::vector<Section> stages;
-    OpAmp opamp;
-};
-
-const OpAmpFiguresCase kOpAmpFigures[] = {
+const OpAmpCase kOpAmpFigures[] = {
     // Its ideal band is at 763 kHz; this op-amp leaves it at 219 kHz.
     {"mhz_stage_gbw_6_82_mhz", {equalCapacitors(3.34234, 0.0238045, 236.362, 88.21e-9)}, OpAmp{6.82e6, 2e5}},
     {"q5_slow_opamp", {stageOf(5, 2)}, OpAmp{30e3, 1e5}},
@@ -437,11 +433,11 @@ const OpAmpFiguresCase kOpAmpFigures[] = {
      OpAmp{100e3, 1e5}},
 };
 
-class OpAmpFiguresTest : public testing::TestWithParam<OpAmpFiguresCase> {};
+class OpAmpFiguresTest : public testing::TestWithParam<OpAmpCase> {};
 
 TEST_P(OpAmpFiguresTest, FollowTheBandAsBuilt)
 {
-    const OpAmpFiguresCase &c = GetParam();
+    const OpAmpCase &c = GetParam();
     const TimeFigures figures = timeFigures(c.stages, c.opamp);
     const TimeFigures ideal = timeFigures(c.stages);
     const CascadeFigures band = realisedCascade(c.stages, c.opamp, Prototype{Family::Butterworth});

@@ -8,7 +8,6 @@
 #include "tests/response/response_fixture.h"
 #include "tests/support/translations.h"
 #include "translations/language.h"
-#include "ui/response/cascade_section.h"
 #include "ui/response/window.h"
 
 #include <QApplication>
@@ -24,7 +23,6 @@
 
 namespace window_layout_test {
 
-using zentavo::response::CascadeSection;
 using zentavo::response::Window;
 using zentavo::translations::Language;
 
@@ -81,12 +79,7 @@ TEST_P(WindowLayout, NoTextCutOrElidedAndEveryStageRowInSight)
     zentavo::settings::saveResponseSettings(settingsPath(), start);
     Window &window = open(componentsPage(900, 1100, 100, 10, 10));
     window.resize(c.size);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto *section = window.findChild<CascadeSection *>();
-            return c.stages == 1 || (section->analysis() && section->analysis()->joint);
-        },
-        60000));
+    ASSERT_TRUE(waitForAnalysis(window));
     ASSERT_TRUE(waitForLayout(window));
 
     for (const QLabel *label : window.findChildren<QLabel *>()) {
@@ -171,12 +164,7 @@ TEST_P(SideTabs, EveryCaptionWhole)
     zentavo::settings::saveResponseSettings(settingsPath(), start);
     Window &window = open(componentsPage(900, 1100, 100, 10, 10));
     window.resize(c.size / c.scale);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const auto *section = window.findChild<CascadeSection *>();
-            return c.stages == 1 || (section->analysis() && section->analysis()->joint);
-        },
-        60000));
+    ASSERT_TRUE(waitForAnalysis(window));
     ASSERT_TRUE(waitForLayout(window));
 
     const QTabBar *bar = child<QTabWidget>("SideTabs")->tabBar();
