@@ -48,12 +48,16 @@ public:
     Response(NormalisedPower power, double low, double high)
         : m_power(power)
     {
-        const int n = static_cast<int>(std::ceil((high - low) / kStep)) + 1;
-        m_x.reserve(static_cast<std::size_t>(n));
-        m_values.reserve(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            m_x.push_back(low + (high - low) * i / (n - 1));
+        // Far inside a band wider than any filter is built for, both sides
+        // are flat: there the grid keeps only the centre, so that such a band
+        // is refused at once instead of after millions of points.
+        if (high - low > 2 * kFlatBeyond) {
+            sample(low, low + kSideReach);
+            m_x.push_back((low + high) / 2);
             m_values.push_back(m_power(m_x.back()));
+            sample(high - kSideReach, high);
+        } else {
+            sample(low, high);
         }
         // Every local maximum is refined: ripple peaks differ by little.
         m_peak = *std::ranges::max_element(m_values);
@@ -85,6 +89,19 @@ public:
 
 private:
     static constexpr double kStep = 0.004;
+    static constexpr double kFlatBeyond = 50;  // ln f: bands over e^100 wide
+    static constexpr double kSideReach = 30;   // each side's corner and ripple, and far beyond
+
+    void sample(double from, double to)
+    {
+        const int n = static_cast<int>(std::ceil((to - from) / kStep)) + 1;
+        m_x.reserve(m_x.size() + static_cast<std::size_t>(n));
+        m_values.reserve(m_values.size() + static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            m_x.push_back(from + (to - from) * i / (n - 1));
+            m_values.push_back(m_power(m_x.back()));
+        }
+    }
 
     // Golden section; the value is what matters, and it is flat at the top.
     double refinedMaximum(double a, double b) const

@@ -254,6 +254,26 @@ TEST(NarrowestBandTest, ButterworthInClosedForm)
     }
 }
 
+// A band far wider than any filter is built for, where the search's grid skips
+// the flat middle: the edges still land, read off the built transfer.
+class FarApartTest : public testing::TestWithParam<Prototype> {};
+
+TEST_P(FarApartTest, EdgesLandAtTheShapesLevel)
+{
+    const Prototype &p = GetParam();
+    const double fl = 1, fh = 1e50, gain = 2;
+    const CascadeDesign design = hpLp(p, fl, fh, gain, 10e-9);
+    ASSERT_FALSE(design.parts.empty());
+    const auto magnitude = [&](double f) { return std::abs(cascadeTransfer(design.parts, std::nullopt, f)); };
+    EXPECT_NEAR(magnitude(fl) / (edgeLevel(p) * gain), 1, 1e-9);
+    EXPECT_NEAR(magnitude(fh) / (edgeLevel(p) * gain), 1, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FarApartTest,
+                         testing::Values(Prototype{Family::Butterworth, 2}, Prototype{Family::Bessel, 3},
+                                         Prototype{Family::Chebyshev, 5, 1.0}, Prototype{Family::Chebyshev, 4, 0.5}),
+                         [](const auto &info) { return prototypeName(info.param); });
+
 // ------------------------------------------------------ slopes far out
 
 class SlopeTest : public testing::TestWithParam<Prototype> {};
