@@ -52,11 +52,11 @@ struct AnalysisRequest {
         bool timeCurves = false;                // the step and the burst over the default span
         bool details = true;                    // sensitivities
         bool noise = true;                      // noise figures
-        bool stageGbw = true;                   // a cascade's GBW needed by each stage alone
         std::optional<SweepRange> noiseCurves;  // noise densities over this sweep
         // A cascade's standard parts chosen together and its spread; else
         // each stage's own best, and no spread.
         bool jointChoice = true;
+        bool stageGbw = true;  // a cascade's GBW needed by each stage alone
     } costly;
 };
 
