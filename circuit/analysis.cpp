@@ -135,7 +135,9 @@ void measureSignalOrder(Analysis &a)
     for (StageResult &s : a.stages) {
         s.realised = idealFigures(s.parts);
         s.withOpAmp = realisedFigures(s.parts, a.request.opamp);
-        s.gbwNeeded = gbwNeeded(s.parts, a.request.opamp.a0);
+        // A search of a few dozen shapes a stage; one stage's is the whole's.
+        if (!a.cascade || costly.stageGbw)
+            s.gbwNeeded = gbwNeeded(s.parts, a.request.opamp.a0);
     }
     if (a.cascade || a.request.supply) {
         const std::vector<StageHeadroom> headroom = stageHeadroom(signal, a.request.opamp, a.request.noise.fullScale);

@@ -56,6 +56,7 @@ struct AnalysisRequest {
         // A cascade's standard parts chosen together and its spread; else
         // each stage's own best, and no spread.
         bool jointChoice = true;
+        bool stageGbw = true;  // a cascade's GBW needed by each stage alone
     } costly;
 };
 

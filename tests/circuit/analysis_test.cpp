@@ -130,7 +130,13 @@ TEST(AnalysisTest, CostlyFiguresOnlyWhenAsked)
         const StandardChoice own = chooseStandardParts(request.series, input.design.parts[s.index],
                                                        {stage.f0, stage.f0 / stage.q, stage.gain, stage.q});
         EXPECT_EQ(s.parts["R2"], own.chosen["R2"]);
+        EXPECT_TRUE(s.gbwNeeded) << "each stage's own GBW unless told otherwise";
     }
+    request.costly.stageGbw = false;
+    const Analysis withoutStageGbw = *analyseDesign(input, request).analysis;
+    for (const StageResult &s : withoutStageGbw.stages)
+        EXPECT_FALSE(s.gbwNeeded);
+    request.costly.stageGbw = true;
     request.costly.noiseCurves = SweepRange{500, 2000, 11};
     request.costly.timeCurves = true;
     const Analysis curves = *analyseDesign(input, request).analysis;

@@ -164,6 +164,7 @@ circuit::AnalysisRequest requestOf(const Inputs &inputs)
     request.costly.time = request.costly.timeCurves = shown.time || shown.details;
     request.costly.details = request.costly.noise = shown.details;
     request.costly.jointChoice = false;  // the worker's
+    request.costly.stageGbw = false;     // no stage's own is shown
     if (shown.fit)
         request.fit = circuit::FitRequest{inputs.catalogue, std::nullopt};
     return request;
