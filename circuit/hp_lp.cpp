@@ -11,6 +11,7 @@
 #include <functional>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 namespace zentavo::circuit {
 namespace {
@@ -187,41 +188,46 @@ double solveSpread(const std::vector<Factor> &factors, double half, double edgeP
     return (low + high) / 2;
 }
 
-bool sameFactors(std::span<const Factor> a, std::span<const Factor> b)
-{
-    return std::ranges::equal(a, b, [](Factor x, Factor y) { return x.a1 == y.a1 && x.b1 == y.b1; });
-}
-
 // Each spread takes some ten thousand evaluations per bisection step, and
 // depends on the shape and FH / FL alone: a keystroke in the gain or C finds
 // the last one solved. One per thread, since workers design too.
-struct NarrowestSpread {
+template <class Key, class Value, class Compute>
+const Value &keptFromLastCall(const Key &key, const Compute &compute)
+{
+    thread_local std::optional<std::pair<Key, Value>> last;
+    if (!last || !(last->first == key))
+        last.emplace(key, compute());
+    return last->second;
+}
+
+struct NarrowestKey {
     std::vector<Factor> factors;
-    double edgePower, spread, edge;
+    double edgePower;
+    friend bool operator==(const NarrowestKey &, const NarrowestKey &) = default;
+};
+
+struct NarrowestSpread {
+    double spread, edge;
 };
 
 const NarrowestSpread &narrowestOf(const std::vector<Factor> &factors, double edgePower)
 {
-    thread_local std::optional<NarrowestSpread> last;
-    if (!last || !sameFactors(last->factors, factors) || last->edgePower != edgePower) {
+    return keptFromLastCall<NarrowestKey, NarrowestSpread>({factors, edgePower}, [&] {
         const double spread = narrowestSpread(factors, edgePower);
-        last = NarrowestSpread{factors, edgePower, spread, upperEdge(factors, spread, edgePower)};
-    }
-    return *last;
+        return NarrowestSpread{spread, upperEdge(factors, spread, edgePower)};
+    });
 }
 
-struct SolvedSpread {
+struct SpreadKey {
     std::vector<Factor> factors;
-    double half, edgePower, narrowest, spread;
+    double half, edgePower, narrowest;
+    friend bool operator==(const SpreadKey &, const SpreadKey &) = default;
 };
 
 double solvedSpread(const std::vector<Factor> &factors, double half, double edgePower, double narrowest)
 {
-    thread_local std::optional<SolvedSpread> last;
-    if (!last || !sameFactors(last->factors, factors) || last->half != half || last->edgePower != edgePower
-        || last->narrowest != narrowest)
-        last = SolvedSpread{factors, half, edgePower, narrowest, solveSpread(factors, half, edgePower, narrowest)};
-    return last->spread;
+    return keptFromLastCall<SpreadKey, double>({factors, half, edgePower, narrowest},
+                                               [&] { return solveSpread(factors, half, edgePower, narrowest); });
 }
 
 // Fewest parts outside part_limits.h, then resistors nearest 10 kohm.

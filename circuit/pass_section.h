@@ -11,6 +11,7 @@ namespace zentavo::circuit {
 // for a real pole.
 struct Factor {
     double a1, b1;
+    friend bool operator==(const Factor &, const Factor &) = default;
 };
 
 // Ideal designs: H = -k / factor(s / wc) for a low-pass, -k / factor(wc / s)
