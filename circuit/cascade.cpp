@@ -4,6 +4,7 @@
 
 #include "circuit/cascade_analysis.h"
 #include "circuit/hp_lp.h"
+#include "circuit/last_call.h"
 #include "circuit/section_kind.h"
 
 #include <algorithm>
@@ -199,11 +200,27 @@ Response wholeResponse(std::span<const Section> stages)
     return Response::BandPass;
 }
 
+namespace {
+
+// What the band as built depends on: the transfer reads only GBW and A0.
+struct BandKey {
+    std::vector<Section> stages;
+    bool opamp;
+    double gbw, a0;
+    friend bool operator==(const BandKey &, const BandKey &) = default;
+};
+
+}  // namespace
+
 BuiltBand builtBand(std::span<const Section> stages, const std::optional<OpAmp> &opamp)
 {
     constexpr Prototype kHalfPower{Family::Butterworth};
     if (opamp || stages.size() != 1 || modelOf(stages.front()).response != Response::BandPass) {
-        const CascadeFigures f = realisedCascade(stages, opamp, kHalfPower);
+        // The time, noise and headroom figures of one analysis each need it.
+        const BandKey key{
+            {stages.begin(), stages.end()}, opamp.has_value(), opamp ? opamp->gbw : 0, opamp ? opamp->a0 : 0};
+        const CascadeFigures f = detail::keptFromLastCall<BandKey, CascadeFigures>(
+            key, [&] { return realisedCascade(stages, opamp, kHalfPower); });
         switch (wholeResponse(stages)) {
         case Response::LowPass: return {0, f.fh, f.fh};
         case Response::HighPass: return {f.fl, f.fh, f.fl};

@@ -2,6 +2,8 @@
 // normalised response, then gains and capacitors section by section.
 #include "circuit/hp_lp.h"
 
+#include "circuit/last_call.h"
+
 #include "circuit/part_limits.h"
 #include "circuit/pass_section.h"
 
@@ -190,16 +192,7 @@ double solveSpread(const std::vector<Factor> &factors, double half, double edgeP
 
 // Each spread takes some ten thousand evaluations per bisection step, and
 // depends on the shape and FH / FL alone: a keystroke in the gain or C finds
-// the last one solved. One per thread, since workers design too.
-template <class Key, class Value, class Compute>
-const Value &keptFromLastCall(const Key &key, const Compute &compute)
-{
-    thread_local std::optional<std::pair<Key, Value>> last;
-    if (!last || !(last->first == key))
-        last.emplace(key, compute());
-    return last->second;
-}
-
+// the last one solved.
 struct NarrowestKey {
     std::vector<Factor> factors;
     double edgePower;
@@ -212,7 +205,7 @@ struct NarrowestSpread {
 
 const NarrowestSpread &narrowestOf(const std::vector<Factor> &factors, double edgePower)
 {
-    return keptFromLastCall<NarrowestKey, NarrowestSpread>({factors, edgePower}, [&] {
+    return detail::keptFromLastCall<NarrowestKey, NarrowestSpread>({factors, edgePower}, [&] {
         const double spread = narrowestSpread(factors, edgePower);
         return NarrowestSpread{spread, upperEdge(factors, spread, edgePower)};
     });
@@ -226,8 +219,8 @@ struct SpreadKey {
 
 double solvedSpread(const std::vector<Factor> &factors, double half, double edgePower, double narrowest)
 {
-    return keptFromLastCall<SpreadKey, double>({factors, half, edgePower, narrowest},
-                                               [&] { return solveSpread(factors, half, edgePower, narrowest); });
+    return detail::keptFromLastCall<SpreadKey, double>(
+        {factors, half, edgePower, narrowest}, [&] { return solveSpread(factors, half, edgePower, narrowest); });
 }
 
 // Fewest parts outside part_limits.h, then resistors nearest 10 kohm.
